@@ -1,0 +1,61 @@
+// Text files as the host writes them: a byte-order mark selects UTF-8 or UTF-16 (either byte
+// order); a file without one is in CP932 (Windows-31J), whatever the machine's locale.
+#pragma once
+
+#include <QByteArray>
+#include <QString>
+#include <QStringList>
+#include <QStringView>
+
+namespace platform {
+
+enum class TextEncoding { Cp932, Utf8Bom, Utf16LE, Utf16BE };
+
+struct TextFileData {
+    bool ok = false;  // false when the file could not be opened or read
+    TextEncoding encoding = TextEncoding::Cp932;
+    QString text;  // the decoded content without its byte-order mark
+};
+
+// Reads and decodes a whole file. Undecodable bytes become U+FFFD; a UTF-16 file with an
+// odd number of bytes loses its last byte.
+TextFileData ReadTextFile(const QString& path);
+// Decodes bytes with the encoding their byte-order mark selects (CP932 without one).
+TextFileData DecodeText(const QByteArray& bytes);
+
+QString DecodeCp932(const QByteArray& bytes);
+// Characters CP932 cannot hold are written as "?"; lossy (when given) tells whether any was.
+QByteArray EncodeCp932(QStringView text, bool* lossy = nullptr);
+
+// Calls fn(QStringView line) for every line of text, split at CR LF, LF or CR. A final line
+// terminator does not start another line.
+template <class Fn>
+void ForEachLine(QStringView text, Fn&& fn) {
+    const qsizetype n = text.size();
+    qsizetype start = 0;
+    qsizetype i = 0;
+    while (i < n) {
+        const char16_t c = text[i].unicode();
+        if (c == u'\r' || c == u'\n') {
+            fn(text.mid(start, i - start));
+            if (c == u'\r' && i + 1 < n && text[i + 1].unicode() == u'\n') ++i;
+            start = ++i;
+        } else {
+            ++i;
+        }
+    }
+    if (start < n) fn(text.mid(start));
+}
+
+QStringList SplitLines(QStringView text);
+
+// Encodes lines, each followed by CR LF: UTF-8 with its byte-order mark for Utf8Bom,
+// otherwise CP932 without a mark (UTF-16 encodings are written as UTF-8 with a mark).
+QByteArray EncodeLines(const QStringList& lines, TextEncoding encoding, bool* lossy = nullptr);
+
+// Writes bytes to path without ever leaving a half-written target: the bytes go to a
+// temporary file in the same directory, which is renamed over the target. On failure the
+// temporary file is removed and false is returned; the target is then untouched.
+bool WriteFileAtomic(const QString& path, const QByteArray& bytes);
+
+}  // namespace platform

@@ -1,0 +1,5 @@
+set(VANTLE_PLATFORM_SOURCES
+  platform/TextFile.cpp
+  platform/KeyState.cpp
+  platform/Locale.cpp
+)

@@ -1,0 +1,67 @@
+#include "render/UnitGval.h"
+
+#include "platform/KeyState.h"
+#include "util/MyFunc.h"
+
+double ViewMinX = 0.0, ViewMinY = 0.0, ViewMaxX = 0.0, ViewMaxY = 0.0;
+double ViewScale = 0.0;
+int ViewWidth = 0, ViewHeight = 0;
+
+double PrevViewMinX = 0.0, PrevViewMinY = 0.0, PrevViewMaxX = 0.0, PrevViewMaxY = 0.0,
+       PrevViewScale = 0.0;
+
+double ExtMinX = 0.0, ExtMinY = 0.0, ExtMaxX = 0.0, ExtMaxY = 0.0;
+
+bool DrawBusy = false;
+bool DrawAbort = false;
+int DrawInterruptible = 0;
+
+TgraAttribute* DrawAttr = nullptr;
+
+QString ProgramDir;
+
+QString SpFileName;
+QString SpTime;
+QString SpM1;
+QString SpM2;
+double SpScale = 0.0;
+double SpFactor = 0.0;
+QDateTime SpFileDate;
+
+std::vector<TGraph_Point> PolyPts;
+int PolyPtN = 0;
+std::vector<DevPoint> DevPts;
+int DevPtN = 0;
+
+void PolyPtAdd(double x, double y) {
+    if (PolyPtN >= static_cast<int>(PolyPts.size())) PolyPts.resize(PolyPtN + 64);
+    PolyPts[PolyPtN++] = {x, y};
+}
+
+void DevPtAdd(int x, int y) {
+    if (DevPtN >= static_cast<int>(DevPts.size())) DevPts.resize(DevPtN + 64);
+    DevPts[DevPtN++] = {x, y};
+}
+
+int WorldToDevX(double x) { return RoundInt((x - ViewMinX) * ViewScale); }
+
+int WorldToDevY(double y) { return ViewHeight - RoundInt((y - ViewMinY) * ViewScale); }
+
+bool DrawCancelled() {
+    if (platform::EscKeyDown()) return true;
+    if (DrawInterruptible != 0 && DrawBusy) {
+        platform::ProcessPendingEvents();
+        return DrawAbort;
+    }
+    return false;
+}
+
+void SetView(double minX, double minY, double scale, int width, int height) {
+    ViewMinX = minX;
+    ViewMinY = minY;
+    ViewScale = scale;
+    ViewWidth = width;
+    ViewHeight = height;
+    ViewMaxX = minX + width / scale;
+    ViewMaxY = minY + height / scale;
+}

@@ -1,0 +1,64 @@
+// UnitGval: the process-wide values that the renderer and the editor share: the view window
+// and its world-to-pixel mapping, the previous view, the drawing extents, the redraw flags,
+// the display attributes, the program directory, the special-text values and the scratch
+// point buffers of the primitives. Only the user-interface thread touches them.
+#pragma once
+
+#include <vector>
+
+#include <QDateTime>
+#include <QString>
+
+#include "render/Canvas.h"
+
+class TgraAttribute;
+
+struct TGraph_Point {
+    double x = 0.0;
+    double y = 0.0;
+};
+
+// View window (world coordinates are sheet millimetres; y grows upwards).
+extern double ViewMinX, ViewMinY, ViewMaxX, ViewMaxY;
+extern double ViewScale;  // pixels per world unit; 0 until the first fit
+extern int ViewWidth, ViewHeight;
+
+extern double PrevViewMinX, PrevViewMinY, PrevViewMaxX, PrevViewMaxY, PrevViewScale;
+
+extern double ExtMinX, ExtMinY, ExtMaxX, ExtMaxY;
+
+extern bool DrawBusy;
+extern bool DrawAbort;
+extern int DrawInterruptible;
+
+extern TgraAttribute* DrawAttr;
+
+extern QString ProgramDir;
+
+extern QString SpFileName;
+extern QString SpTime;
+extern QString SpM1;
+extern QString SpM2;
+extern double SpScale;
+extern double SpFactor;
+extern QDateTime SpFileDate;
+
+// Scratch buffers: a primitive's caller fills one, calls the primitive, and sets the count back
+// to 0. The vectors keep their capacity, so a redraw allocates nothing per entity.
+extern std::vector<TGraph_Point> PolyPts;
+extern int PolyPtN;
+extern std::vector<DevPoint> DevPts;
+extern int DevPtN;
+
+void PolyPtAdd(double x, double y);
+void DevPtAdd(int x, int y);
+
+int WorldToDevX(double x);
+int WorldToDevY(double y);
+
+// Asked between entities during a redraw: true when Esc is held, or, for an interruptible
+// redraw, when pumping the waiting messages has set DrawAbort.
+bool DrawCancelled();
+
+// Sets the view so that it shows [minX, minX + width / scale] x [minY, minY + height / scale].
+void SetView(double minX, double minY, double scale, int width, int height);

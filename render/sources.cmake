@@ -1,0 +1,16 @@
+set(VANTLE_RENDER_SOURCES
+  render/UnitGval.cpp
+  render/UnitGraAtt.cpp
+  render/clipping.cpp
+  render/RecordingCanvas.cpp
+  render/QtCanvas.cpp
+  render/QtCanvasText.cpp
+  render/UnitGraPrim.cpp
+  render/UnitGraMark.cpp
+  render/UnitGraText.cpp
+  render/UnitGraCodes.cpp
+  render/SpecialText.cpp
+  render/JwwDraw.cpp
+  render/JwwDrawImage.cpp
+  render/JwwDrawText.cpp
+)

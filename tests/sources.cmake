@@ -1,0 +1,19 @@
+# One test program per tests/test_*.cpp, so that a module's tests build and fail on their own.
+find_package(GTest REQUIRED)
+include(GoogleTest)
+
+file(GLOB VANTLE_TEST_FILES CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/tests/test_*.cpp)
+foreach(test_file ${VANTLE_TEST_FILES})
+  get_filename_component(test_name ${test_file} NAME_WE)
+  add_executable(${test_name} ${test_file} ${CMAKE_CURRENT_SOURCE_DIR}/tests/TestSupport.cpp)
+  target_link_libraries(${test_name} PRIVATE vantle_core GTest::gtest GTest::gtest_main Qt6::Test)
+  if(TARGET vantle_editor)
+    target_link_libraries(${test_name} PRIVATE vantle_editor)
+  endif()
+  target_compile_definitions(${test_name} PRIVATE
+    VANTLE_TEST_DATA="${CMAKE_CURRENT_SOURCE_DIR}/tests/data"
+    VANTLE_BINARY_DIR="${CMAKE_BINARY_DIR}")
+  gtest_discover_tests(${test_name}
+    DISCOVERY_MODE PRE_TEST
+    PROPERTIES ENVIRONMENT "QT_QPA_PLATFORM=offscreen;LC_ALL=C.UTF-8")
+endforeach()

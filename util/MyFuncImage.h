@@ -1,0 +1,25 @@
+// Image references: texts of the form "^@BM" name "," width "," height "," ... that place a
+// picture on the sheet.
+#pragma once
+
+#include <QString>
+
+struct TImageSpec {
+    QString name;
+    double width = 0.0;
+    double height = 0.0;
+    double real3 = 0.0;
+    double real4 = 0.0;
+    double real5 = 1.0;
+    double real6 = 0.0;
+    int int1 = -1;
+    int int2 = -1;
+    int int3 = -1;
+};
+
+// True when the text begins with "^@BM" and holds a ",".
+bool IsImageText(const QString& text);
+// The fields of an image reference; the defaults when the text is not one.
+TImageSpec ParseImageSpec(const QString& text);
+// File name, width and height of ParseImageSpec.
+void ImageSpecSize(const QString& text, QString& name, double& width, double& height);

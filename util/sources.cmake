@@ -1,0 +1,6 @@
+set(VANTLE_UTIL_SOURCES
+  util/MyFuncText.cpp
+  util/MyFuncGeom.cpp
+  util/MyFuncJapanese.cpp
+  util/MyFuncImage.cpp
+)
