@@ -113,6 +113,19 @@ public:
     void SetEntNo(int a_yn, int a_no);
     void SetEntAttr(TJwwEntAttr& at) const;
     static void CopyEntAttr(TJwwEntAttr& a1, const TJwwEntAttr& a2);
+    // Creates an entity the way the reader and the append operations both do: its index entry,
+    // the count incremented, the array grown, a fresh record whose att comes from the running
+    // state. Returns the new record (valid until the array grows again).
+    template <class T>
+    T& NewEntity(std::vector<T>& arr, int& count, int kind) {
+        SetEntNo(kind, count);
+        ++count;
+        GrowBlock(arr, count);
+        T& e = arr[static_cast<size_t>(count) - 1];
+        e = T{};
+        SetEntAttr(e.att);
+        return e;
+    }
 
     // ---- Reading the exchange file (JwwRead.cpp) ----
     void OpenTempFile(const QString& fn);
