@@ -1,1 +1,258 @@
-// (not written yet)
+// The entity renderer: GLDrawALL walks the entity arrays in a fixed order of kinds, decides
+// which entities are visible and draws each with its own method. Coordinates and lengths are
+// divided by the layer group's scale (unless the drawing is in paper coordinates); angles and
+// ratios are not.
+#include <algorithm>
+#include <cmath>
+#include <numbers>
+#include <vector>
+
+#include "model/JwwGaibu2.h"
+#include "render/UnitGra.h"
+#include "render/UnitGraAtt.h"
+#include "render/UnitGval.h"
+
+namespace {
+
+constexpr double kDegToRad = std::numbers::pi / 180.0;
+
+int LayerIndex(const TJwwEntAttr& att) {
+    return att.LGrp * 16 + att.Lay;
+}
+
+// An angle in degrees brought into [0, 360) by whole turns. Small values take the exact steps
+// of adding or subtracting 360; very large ones go through fmod so that the loop always ends.
+// A value that is not finite gives 0.
+double Norm360(double a) {
+    if (!std::isfinite(a)) return 0.0;
+    if (std::fabs(a) > 36000.0) a = std::fmod(a, 360.0);
+    while (a < 0.0) a += 360.0;
+    while (a >= 360.0) a -= 360.0;
+    return a;
+}
+
+// Pen and brush of a solid: its own RGB colour for pen number 10, else the pen's colour.
+void SolidSetup(Canvas& C, const TJwwEntAttr& att, int color, int dcol) {
+    if (att.Col == 10) {
+        C.pen.color = color;
+        C.pen.style = PenStyle::Solid;
+        C.pen.width = 0;
+        C.brush.color = color;
+        C.brush.style = BrushStyle::Solid;
+    } else {
+        GrEntPen(C, LayerIndex(att), att.Col, 1, 0.0);
+        GrEntBrush(C, LayerIndex(att), att.Col, 1);
+    }
+    if (dcol >= 0) {
+        C.pen.color = dcol;
+        C.brush.color = dcol;
+    }
+}
+
+// Pen of a line, circle or arc: its width in hundredths of a millimetre, or the pen's default.
+void LineSetup(Canvas& C, const TJwwEntAttr& att, int dcol) {
+    const double width = att.Wid != 0 ? att.Wid * 0.01 : DrawAttr->GetAttrColwid(att.Col);
+    GrEntPen(C, LayerIndex(att), att.Col, att.Ltp, width);
+    if (dcol >= 0) C.pen.color = dcol;
+}
+
+// Draws the first count records of arr that pass visible(), asking DrawCancelled after every
+// tenth position (skipped records count) and once at the end. False when the redraw is to stop.
+template <class T, class Visible, class Draw>
+bool DrawKind(const std::vector<T>& arr, int count, Visible visible, Draw draw) {
+    const int n = std::min(count, static_cast<int>(arr.size()));
+    for (int i = 0; i < n; ++i) {
+        const T& e = arr[static_cast<size_t>(i)];
+        if (visible(e)) draw(e);
+        if (i % 10 == 0 && DrawCancelled()) return false;
+    }
+    return !DrawCancelled();
+}
+
+}  // namespace
+
+double TJGdata::EntScale(int lgrp) const {
+    if (Zusun || lgrp < 0 || lgrp >= static_cast<int>(LGrpScale.size())) return 1.0;
+    const double s = LGrpScale[static_cast<size_t>(lgrp)];
+    // A scale of 0 (or a broken one) would send every coordinate to infinity; draw such a
+    // layer group at paper size instead.
+    if (s == 0.0 || !std::isfinite(s)) return 1.0;
+    return s;
+}
+
+void TJGdata::GLDrawALL(Canvas& C) {
+    if (!DrawAttr) return;
+    const TgraAttribute& att = *DrawAttr;
+    const bool dispmode = att.GetDisplayMode();
+    const bool hide = att.GetDispHojo() == 0;
+    const bool showHatch = att.DisplayHatch;
+    const bool showHasen = att.DisplayHasen;
+
+    // Visible: the layer is not hidden and, with auxiliary display off, the pen is not 9.
+    auto shown = [&](const TJwwEntAttr& a) {
+        return att.GetAttrLayerState(LayerIndex(a)) != 3 && !(hide && a.Col == 9);
+    };
+    // Lines, circles and arcs: also line type 9 is auxiliary, and the hatch and line-type
+    // filters apply.
+    auto lineShown = [&](const TJwwEntAttr& a) {
+        if (!shown(a)) return false;
+        if (hide && a.Ltp == 9) return false;
+        if (!showHatch && (a.Attr & 1) != 0) return false;
+        if (!showHasen && a.Ltp != 1) return false;
+        return true;
+    };
+    auto vis = [&](const auto& e) { return shown(e.att); };
+    auto lineVis = [&](const auto& e) { return lineShown(e.att); };
+    const int dcol = -1;
+
+    if (!DrawKind(EntText, EntTextN, vis,
+                  [&](const TJwwEntText& e) { GLDrawImage(C, dispmode, dcol, e); }))
+        return;
+    if (!DrawKind(EntSld2, EntSld2N, vis,
+                  [&](const TJwwEntSld2& e) { GLDrawSolid2(C, dispmode, dcol, e); }))
+        return;
+    if (!DrawKind(EntSld3, EntSld3N, vis,
+                  [&](const TJwwEntSld3& e) { GLDrawSolid3(C, dispmode, dcol, e); }))
+        return;
+    if (!DrawKind(EntSld4, EntSld4N, vis,
+                  [&](const TJwwEntSld4& e) { GLDrawSolid4(C, dispmode, dcol, e); }))
+        return;
+    if (!DrawKind(EntSldC, EntSldCN, vis,
+                  [&](const TJwwEntSldC& e) { GLDrawSolidC(C, dispmode, dcol, e); }))
+        return;
+    if (!DrawKind(EntSldE, EntSldEN, vis,
+                  [&](const TJwwEntSldC& e) { GLDrawSolidE(C, dispmode, dcol, e); }))
+        return;
+    if (!DrawKind(EntSldO, EntSldON, vis,
+                  [&](const TJwwEntSldD& e) { GLDrawSolidO(C, dispmode, dcol, e); }))
+        return;
+    if (!DrawKind(EntSldG, EntSldGN, vis,
+                  [&](const TJwwEntSldD& e) { GLDrawSolidG(C, dispmode, dcol, e); }))
+        return;
+
+    C.brush.style = BrushStyle::Clear;
+
+    if (!DrawKind(EntLine, EntLineN, lineVis,
+                  [&](const TJwwEntLine& e) { GLDrawLine(C, dispmode, dcol, e); }))
+        return;
+    if (!DrawKind(EntCirc, EntCircN, lineVis,
+                  [&](const TJwwEntCircle& e) { GLDrawCirc(C, dispmode, dcol, e); }))
+        return;
+    if (!DrawKind(EntArc, EntArcN, lineVis,
+                  [&](const TJwwEntArc& e) { GLDrawArc(C, dispmode, dcol, e); }))
+        return;
+    if (!DrawKind(EntPnt, EntPntN, vis,
+                  [&](const TJwwEntPnt& e) { GLDrawPnt(C, dispmode, dcol, e); }))
+        return;
+    if (!DrawKind(EntMark, EntMarkN, vis,
+                  [&](const TJwwEntMark& e) { GLDrawMark(C, dispmode, dcol, e); }))
+        return;
+    if (!DrawKind(EntText, EntTextN, vis,
+                  [&](const TJwwEntText& e) { GLDrawText(C, dispmode, dcol, e); }))
+        return;
+    // Dimensions are filtered by their layer only; GLDrawDim hides their auxiliary parts.
+    DrawKind(
+        EntDim, EntDimN,
+        [&](const TJwwEntDim& e) { return att.GetAttrLayerState(LayerIndex(e.att)) != 3; },
+        [&](const TJwwEntDim& e) { GLDrawDim(C, dispmode, hide, dcol, e); });
+}
+
+void TJGdata::GLDrawSolid2(Canvas& C, bool /*dispmode*/, int dcol, TJwwEntSld2 e) {
+    SolidSetup(C, e.att, e.Color, dcol);
+    const double s = EntScale(e.att.LGrp);
+    PolyPtN = 0;
+    PolyPtAdd(e.x1 / s, e.y1 / s);
+    PolyPtAdd(e.x2 / s, e.y2 / s);
+    GrWPolyline(C);
+    PolyPtN = 0;
+}
+
+void TJGdata::GLDrawSolid3(Canvas& C, bool /*dispmode*/, int dcol, TJwwEntSld3 e) {
+    SolidSetup(C, e.att, e.Color, dcol);
+    const double s = EntScale(e.att.LGrp);
+    PolyPtN = 0;
+    PolyPtAdd(e.x1 / s, e.y1 / s);
+    PolyPtAdd(e.x2 / s, e.y2 / s);
+    PolyPtAdd(e.x3 / s, e.y3 / s);
+    GrWPolygon(C);
+    PolyPtN = 0;
+}
+
+void TJGdata::GLDrawSolid4(Canvas& C, bool /*dispmode*/, int dcol, TJwwEntSld4 e) {
+    SolidSetup(C, e.att, e.Color, dcol);
+    const double s = EntScale(e.att.LGrp);
+    PolyPtN = 0;
+    PolyPtAdd(e.x1 / s, e.y1 / s);
+    PolyPtAdd(e.x2 / s, e.y2 / s);
+    PolyPtAdd(e.x3 / s, e.y3 / s);
+    PolyPtAdd(e.x4 / s, e.y4 / s);
+    GrWPolygon(C);
+    PolyPtN = 0;
+}
+
+void TJGdata::GLDrawSolidC(Canvas& C, bool /*dispmode*/, int dcol, TJwwEntSldC e) {
+    SolidSetup(C, e.att, e.Color, dcol);
+    const double s = EntScale(e.att.LGrp);
+    GrWArcSolid(C, 101, e.cx / s, e.cy / s, e.cr / s, e.he, e.ka, e.sa, e.da, e.fl);
+}
+
+void TJGdata::GLDrawSolidE(Canvas& C, bool /*dispmode*/, int dcol, TJwwEntSldC e) {
+    SolidSetup(C, e.att, e.Color, dcol);
+    const double s = EntScale(e.att.LGrp);
+    GrWArcSolid(C, 111, e.cx / s, e.cy / s, e.cr / s, e.he, e.ka, e.sa, e.da, e.fl);
+}
+
+void TJGdata::GLDrawSolidO(Canvas& C, bool /*dispmode*/, int dcol, TJwwEntSldD e) {
+    SolidSetup(C, e.att, e.Color, dcol);
+    const double s = EntScale(e.att.LGrp);
+    GrWArcSolid(C, 105, e.cx / s, e.cy / s, e.cr / s, e.he, e.ka, e.sa, e.da, e.ri / s);
+}
+
+void TJGdata::GLDrawSolidG(Canvas& C, bool /*dispmode*/, int dcol, TJwwEntSldD e) {
+    SolidSetup(C, e.att, e.Color, dcol);
+    const double s = EntScale(e.att.LGrp);
+    GrWArcSolid(C, 106, e.cx / s, e.cy / s, e.cr / s, e.he, e.ka, e.sa, e.da, e.ri / s);
+}
+
+void TJGdata::GLDrawLine(Canvas& C, bool /*dispmode*/, int dcol, TJwwEntLine e) {
+    LineSetup(C, e.att, dcol);
+    const double s = EntScale(e.att.LGrp);
+    GrWLine(C, e.x1 / s, e.y1 / s, e.x2 / s, e.y2 / s);
+}
+
+void TJGdata::GLDrawCirc(Canvas& C, bool /*dispmode*/, int dcol, TJwwEntCircle e) {
+    LineSetup(C, e.att, dcol);
+    const double s = EntScale(e.att.LGrp);
+    GrWEllipse(C, e.cx / s, e.cy / s, e.cr / s, 1.0, 0.0);
+}
+
+void TJGdata::GLDrawArc(Canvas& C, bool /*dispmode*/, int dcol, TJwwEntArc e) {
+    LineSetup(C, e.att, dcol);
+    const double s = EntScale(e.att.LGrp);
+    const double start = Norm360(e.sa);
+    const double sweep = Norm360(e.ea - e.sa);
+    // No sweep left after normalising (also ea = sa + 360): the whole ellipse.
+    if (std::fabs(sweep) <= 1e-10) {
+        GrWEllipse(C, e.cx / s, e.cy / s, e.cr / s, e.he, e.ka * kDegToRad);
+    } else {
+        GrWArc(C, e.cx / s, e.cy / s, e.cr / s, e.he, e.ka * kDegToRad, start * kDegToRad,
+               sweep * kDegToRad);
+    }
+}
+
+void TJGdata::GLDrawPnt(Canvas& C, bool /*dispmode*/, int dcol, TJwwEntPnt e) {
+    const double s = EntScale(e.att.LGrp);
+    GrPointMark(C, 0, e.px / s, e.py / s, 0.0, 1.0, LayerIndex(e.att), e.att.Col, dcol, e.att.Wid);
+}
+
+void TJGdata::GLDrawMark(Canvas& C, bool /*dispmode*/, int dcol, TJwwEntMark e) {
+    const double s = EntScale(e.att.LGrp);
+    GrPointMark(C, e.cod, e.px / s, e.py / s, e.ang * kDegToRad, e.bai, LayerIndex(e.att),
+                e.att.Col, dcol, e.att.Wid);
+}
+
+void TJGdata::GLDrawDim(Canvas& C, bool dispmode, bool hojof, int dcol, const TJwwEntDim& e) {
+    if (!(hojof && (e.lin.att.Ltp == 9 || e.lin.att.Col == 9)))
+        GLDrawLine(C, dispmode, dcol, e.lin);
+    if (!(hojof && e.txt.att.Col == 9)) GLDrawText(C, dispmode, dcol, e.txt);
+}

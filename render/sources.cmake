@@ -13,4 +13,6 @@ set(VANTLE_RENDER_SOURCES
   render/JwwDraw.cpp
   render/JwwDrawImage.cpp
   render/JwwDrawText.cpp
+  render/ViewFit.cpp
+  render/RedrawPicture.cpp
 )
