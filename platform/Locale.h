@@ -1,0 +1,45 @@
+// The user's locale settings and the clock, as the special texts of the drawing use them:
+// date-time formatting with the format letters of the host program, the date and time
+// separators, the short weekday names and the decimal separator. Tests fix both the clock and
+// the locale.
+#pragma once
+
+#include <array>
+
+#include <QChar>
+#include <QDateTime>
+#include <QLocale>
+#include <QString>
+
+namespace platform {
+
+struct LocaleSettings {
+    QString dateSeparator = QStringLiteral("/");
+    QString timeSeparator = QStringLiteral(":");
+    // Short weekday names by Qt's numbering: [1] Monday .. [7] Sunday; [0] unused.
+    std::array<QString, 8> shortDayNames;
+    QChar decimalSeparator = QLatin1Char('.');
+};
+
+// The settings of a Qt locale: separators taken from its short date and time formats.
+LocaleSettings LocaleSettingsOf(const QLocale& locale);
+
+// The settings in force: the user's locale as it was when first asked, or the test override.
+const LocaleSettings& CurrentLocale();
+void SetLocaleOverride(const LocaleSettings& settings);
+void ClearLocaleOverride();
+
+// The current local date and time, or the fixed time a test has set.
+QDateTime LocalNow();
+void SetClockOverride(const QDateTime& now);
+void ClearClockOverride();
+
+// Formats dt with these letters: yyyy, yy, m, mm, d, dd, h, hh, n, nn, s, ss (a doubled
+// letter pads with a leading zero), aaa (short weekday name) and AM/PM ("AM" or "PM"; h and hh
+// then count the 12-hour clock 1..12). "/" is the date separator and ":" the time separator of
+// the locale; text in double or single quotes and every other character is copied as it
+// stands. An invalid dt formats as an empty text.
+QString FormatDateTime(const QString& format, const QDateTime& dt);
+QString FormatDateTime(const QString& format, const QDateTime& dt, const LocaleSettings& loc);
+
+}  // namespace platform
