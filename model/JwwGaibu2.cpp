@@ -1,1 +1,138 @@
-// (not written yet)
+#include "model/JwwGaibu2.h"
+
+#include <type_traits>
+
+TJGdata::TJGdata() {
+    DataInit();
+}
+
+TJGdata::~TJGdata() {
+    DataFree();
+}
+
+void TJGdata::DataInit() {
+    MojiCode = false;
+    Jikukaku = 0.0;
+    ZumenFile.clear();
+    LGrpScale.fill(1.0);
+    ZumenXsize = 1189.0;
+    ZumenYsize = 841.0;
+    for (int j = 1; j <= 10; ++j) Mojisyu[j] = {3.0, 3.0, 0.0, 2};
+    Zusun = false;
+    AreaX1 = AreaY1 = AreaX2 = AreaY2 = 0.0;
+    CurLGrp = 0;
+    CurLay = 0;
+    CurCol = 1;
+    CurLtp = 1;
+    CurWid = 0;
+    CurMjs = 1;
+    CurMjsW = 2.0;
+    CurMjsH = 2.0;
+    CurMjsD = 0.0;
+    CurMjsC = 1;
+    CurFont.clear();
+    LGrpStat.assign(16, 0);
+    LGrpName.assign(16, QString());
+    LayStat.assign(256, 0);
+    LayName.assign(256, QString());
+    IPoints.assign(100, TJwwIndPoint{});
+    IPointN = 0;
+    WidF = false;
+
+    w_FlgLGrp = w_FlgLay = w_FlgCol = w_FlgLtp = w_FlgWid = true;
+    w_FlgMjs = w_FlgMbs = w_FlgFont = w_FlgPCol = w_FlgSCol = true;
+    w_IPNo = 0;
+    w_LGrp = 0;
+    w_Lay = 0;
+    w_Col = 1;
+    w_Ltp = 1;
+    w_Wid = 0;
+    w_Mjs = 1;
+    w_MjsW = 2.0;
+    w_MjsH = 2.0;
+    w_MjsD = 0.0;
+    w_MjsC = 1;
+    w_Mbs = 0;
+    w_Font = QStringLiteral("<ＭＳ ゴシック>");
+    w_Attr = 0;
+    w_CrvNo = 0;
+    w_CrvFl = false;
+    w_DimFl = false;
+    w_PtCol = 1;
+    w_SlCol = 0;
+
+    EntSunLine = TJwwEntLine{};
+    EntSunLine.att.Col = 1;
+    EntSunLine.att.Ltp = 1;
+    EntSunLine.x2 = 1.0;
+
+    EntN = 0;
+    EntNo.clear();
+    EntLineN = EntCircN = EntArcN = EntTextN = EntPntN = EntMarkN = EntDimN = EntBlkN = 0;
+    EntSld2N = EntSld3N = EntSld4N = EntSldCN = EntSldEN = EntSldON = EntSldGN = 0;
+    EntLine.clear();
+    EntCirc.clear();
+    EntArc.clear();
+    EntText.clear();
+    EntPnt.clear();
+    EntMark.clear();
+    EntDim.clear();
+    EntBlk.clear();
+    EntSld2.clear();
+    EntSld3.clear();
+    EntSld4.clear();
+    EntSldC.clear();
+    EntSldE.clear();
+    EntSldO.clear();
+    EntSldG.clear();
+    t_MemN = 0;
+    t_Mem.clear();
+    aCol = 0;
+}
+
+void TJGdata::DataFree() {
+    // Releases the storage; the counts stay, so this is only for the way to destruction.
+    auto release = [](auto& v) { std::decay_t<decltype(v)>().swap(v); };
+    release(LGrpStat);
+    release(LGrpName);
+    release(LayStat);
+    release(LayName);
+    release(IPoints);
+    release(EntNo);
+    release(EntLine);
+    release(EntCirc);
+    release(EntArc);
+    release(EntText);
+    release(EntPnt);
+    release(EntMark);
+    release(EntDim);
+    release(EntBlk);
+    release(EntSld2);
+    release(EntSld3);
+    release(EntSld4);
+    release(EntSldC);
+    release(EntSldE);
+    release(EntSldO);
+    release(EntSldG);
+    release(t_Mem);
+}
+
+void TJGdata::SetEntNo(int a_yn, int a_no) {
+    ++EntN;
+    GrowBlock(EntNo, EntN);
+    EntNo[EntN - 1] = {a_yn, a_no};
+}
+
+void TJGdata::SetEntAttr(TJwwEntAttr& at) const {
+    at.IPNo = w_IPNo;
+    at.LGrp = w_LGrp;
+    at.Lay = w_Lay;
+    at.Col = w_Col;
+    at.Ltp = w_Ltp;
+    at.Wid = w_Wid;
+    at.Attr = w_Attr;
+}
+
+void TJGdata::CopyEntAttr(TJwwEntAttr& a1, const TJwwEntAttr& a2) {
+    a1 = a2;
+}

@@ -258,7 +258,7 @@ public:
 private:
     // Reading
     void CloseEntity();
-    void NewText(TJwwEntText& t, int no, int ntok);
+    void NewText(TJwwEntText& t, int no);
     void ReadRefPoint(const QString& t0);
     void ReadNextRefPoint(const QString& t0);
     void AddSolid2(double x1, double y1, double x2, double y2);
