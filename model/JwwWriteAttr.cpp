@@ -1,1 +1,229 @@
-// (not written yet)
+// Output buffer and attribute commands of TJGdata. Each attribute command writes its line only
+// when the value differs from what the host was last told, or when its kind's flag forces it,
+// and then records the written value as the new state.
+#include <algorithm>
+
+#include <QStringBuilder>
+#include <QStringList>
+
+#include "model/JwwGaibu2.h"
+#include "platform/TextFile.h"
+#include "util/MyFuncText.h"
+
+namespace {
+
+// Upper-case hexadecimal with at least one digit; negative values show their 32-bit pattern.
+QString HexDigits(int v) {
+    return QString::number(static_cast<uint>(v), 16).toUpper();
+}
+
+// A text placed on one exchange-file line: control characters (line breaks above all) would
+// split the line or be dropped by the reader, so they are left out.
+QString OneLine(const QString& s) {
+    for (const QChar c : s) {
+        if (c.unicode() < 0x20) {
+            QString r;
+            r.reserve(s.size());
+            for (const QChar d : s)
+                if (d.unicode() >= 0x20) r.append(d);
+            return r;
+        }
+    }
+    return s;
+}
+
+}  // namespace
+
+void TJGdata::S_Init() {
+    w_FlgLGrp = w_FlgLay = w_FlgCol = w_FlgLtp = w_FlgWid = true;
+    w_FlgMjs = w_FlgMbs = w_FlgFont = w_FlgPCol = w_FlgSCol = true;
+    w_LGrp = 0;
+    w_Lay = 0;
+    w_Col = 1;
+    w_Ltp = 1;
+    w_Wid = 0;
+    w_Mjs = 1;
+    w_MjsW = 2.0;
+    w_MjsH = 2.0;
+    w_MjsD = 0.0;
+    w_MjsC = 1;
+    w_Mbs = 0;
+    w_Font = QStringLiteral("<ＭＳ ゴシック>");
+    w_PtCol = 1;
+    w_SlCol = 0;
+}
+
+void TJGdata::SendMem(const QString& s) {
+    ++t_MemN;
+    GrowBlock(t_Mem, t_MemN);
+    t_Mem[static_cast<size_t>(t_MemN) - 1] = s;
+}
+
+void TJGdata::S_LGrp(int lgrp) {
+    if (!w_FlgLGrp && lgrp == w_LGrp) return;
+    SendMem(u"lg" % HexDigits(lgrp));
+    w_LGrp = lgrp;
+    w_FlgLGrp = false;
+    w_FlgLay = true;  // the host resets the layer with the group: always say the layer again
+}
+
+void TJGdata::S_Lay(int lay) {
+    if (!w_FlgLay && lay == w_Lay) return;
+    SendMem(u"ly" % HexDigits(lay));
+    w_Lay = lay;
+    w_FlgLay = false;
+}
+
+void TJGdata::S_Col(int col, int mode) {
+    if (mode == 1) col = GetColorNo(col);
+    if (!w_FlgCol && col == w_Col) return;
+    SendMem(u"lc" % IntToText(col));
+    w_Col = col;
+    w_FlgCol = false;
+    w_FlgSCol = false;
+}
+
+void TJGdata::S_Ltp(int ltp, int mode) {
+    if (mode == 1) ltp = GetLtpNo(ltp);
+    if (!w_FlgLtp && ltp == w_Ltp) return;
+    SendMem(u"lt" % IntToText(ltp));
+    w_Ltp = ltp;
+    w_FlgLtp = false;
+}
+
+void TJGdata::S_Wid(int wid) {
+    if (!WidF) return;
+    if (wid == -1) wid = CurWid;
+    if (wid < 0 || wid > 30000) wid = 0;
+    if (!w_FlgWid && wid == w_Wid) return;
+    SendMem(u"lw" % IntToText(wid));
+    w_Wid = wid;
+    w_FlgWid = false;
+}
+
+void TJGdata::S_Mjs(int mjs, double mw, double mh, double md, int col, int mode) {
+    if (mode == 1) col = GetColorNo(col);
+    if (mjs < 0 || mjs > 10) {
+        mjs = CurMjs;
+        if (mjs == 0) {
+            mw = CurMjsW;
+            mh = CurMjsH;
+            md = CurMjsD;
+            col = CurMjsC;
+        }
+    }
+    const bool due = w_FlgMjs || mjs != w_Mjs ||
+                     (mjs == 0 && (mw != w_MjsW || mh != w_MjsH || md != w_MjsD || col != w_MjsC));
+    if (!due) return;
+    if (mjs != 0) {
+        SendMem(u"cn" % IntToText(mjs));
+    } else {
+        SendMem(u"cn0 " % FloatToText(mw) % u' ' % FloatToText(mh) % u' ' % FloatToText(md) % u' ' %
+                FloatToText(static_cast<double>(col)));
+        w_MjsW = mw;
+        w_MjsH = mh;
+        w_MjsD = md;
+        w_MjsC = col;
+    }
+    w_Mjs = mjs;
+    w_FlgMjs = false;
+}
+
+void TJGdata::S_Mbs(int mbs) {
+    if (mbs < 0 || mbs > 8) mbs = 0;
+    if (!w_FlgMbs && mbs == w_Mbs) return;
+    SendMem(u"cc" % IntToText(mbs));
+    w_Mbs = mbs;
+    w_FlgMbs = false;
+}
+
+void TJGdata::S_Font(const QString& fnt) {
+    QString f = (fnt.isEmpty() || fnt == u"<>") ? CurFont : fnt;
+    f = OneLine(f);
+    if (!w_FlgFont && f == w_Font) return;
+    // The quote ends the reader's splitting, so a name with blanks stays one token.
+    SendMem(u"cn\"$" % f);
+    w_Font = f;
+    w_FlgFont = false;
+}
+
+void TJGdata::S_PCol(int col, int mode) {
+    if (mode == 1) col = GetColorNo(col);
+    if (!w_FlgPCol && col == w_PtCol) return;
+    SendMem(u"pn" % IntToText(col));
+    w_PtCol = col;
+    w_FlgPCol = false;
+}
+
+void TJGdata::S_SCol(int col) {
+    if (col < 0 || col > 16777215) col = 0;
+    if (!w_FlgCol && w_Col == 10 && !w_FlgSCol && col == w_SlCol) return;
+    SendMem(u"lc10 " % IntToText(col));
+    w_SlCol = col;
+    w_FlgSCol = false;
+    w_Col = 10;
+    w_FlgCol = false;
+}
+
+void TJGdata::S_Attr(int att) {
+    if (att & 1) SendMem(QStringLiteral("z1"));
+    if (att & 2) SendMem(QStringLiteral("z2"));
+    if (att & 4) SendMem(QStringLiteral("z3"));
+    if ((att & 8) && !(att & 16)) SendMem(QStringLiteral("z4"));
+    if (att & 16) SendMem(QStringLiteral("z5"));
+}
+
+int TJGdata::GetColorNo(int col) const {
+    if (col <= 0) return CurCol;
+    if (col <= 9) return col;
+    return col + 91;
+}
+
+int TJGdata::GetLtpNo(int ltp) const {
+    if (ltp <= 0) return CurLtp;
+    if (ltp <= 9) return ltp;
+    if (ltp <= 18) return ltp + 1;
+    return ltp + 12;
+}
+
+int TJGdata::GetColorDisp(int col) {
+    struct Rgb {
+        int r, g, b;
+    };
+    static constexpr Rgb kPens[10] = {{0, 0, 0},     {0, 192, 192},  {0, 0, 0},   {0, 192, 0},
+                                      {192, 192, 0}, {192, 0, 192},  {0, 0, 255}, {0, 128, 128},
+                                      {255, 0, 128}, {255, 128, 255}};
+    static constexpr Rgb kSxf[16] = {
+        {0, 0, 0},     {255, 0, 0},    {0, 255, 0},     {0, 0, 255},
+        {255, 255, 0}, {255, 0, 255},  {0, 255, 255},   {0, 0, 0},
+        {192, 0, 128}, {192, 128, 64}, {255, 128, 0},   {128, 192, 128},
+        {0, 128, 255}, {128, 64, 255}, {192, 192, 192}, {128, 128, 128}};
+    Rgb c{0, 0, 0};
+    if (col >= 1 && col <= 9) {
+        c = kPens[col];
+    } else if (col >= 101 && col <= 116) {
+        c = kSxf[col - 101];
+    }
+    return MakeRGB(c.r, c.g, c.b);
+}
+
+void TJGdata::SaveTempFile(const QString& fn) {
+    QStringList lines;
+    if (t_MemN <= 0) {
+        lines.append(QStringLiteral("hq"));
+    } else {
+        const int n = std::min<int>(t_MemN, static_cast<int>(t_Mem.size()));
+        lines.reserve(n);
+        for (int i = 0; i < n; ++i) lines.append(t_Mem[static_cast<size_t>(i)]);
+    }
+    // A character CP932 cannot hold is written as "?": the texts come from the host's own
+    // file, so only text that was already undecodable there can meet this.
+    const QByteArray bytes = platform::EncodeLines(
+        lines, MojiCode ? platform::TextEncoding::Utf8Bom : platform::TextEncoding::Cp932);
+    // The bytes go to a temporary file that is renamed over fn, so fn is never half-written.
+    // If that fails, fn is removed as well: the host must not take its own input for our
+    // answer.
+    if (!platform::WriteFileAtomic(fn, bytes)) {
+        if (FileExistsSafe(fn)) DeleteFileSafe(fn);
+    }
+}

@@ -1,1 +1,439 @@
-// (not written yet)
+// Entity output of TJGdata: the walk over all entities that answers the host on OK, the
+// per-kind writers that emit attribute commands before each entity, and the entity commands
+// that format one entity as exchange-file lines.
+#include <algorithm>
+#include <cmath>
+#include <initializer_list>
+
+#include <QStringBuilder>
+
+#include "model/JwwGaibu2.h"
+#include "util/MyFuncText.h"
+
+namespace {
+
+constexpr double kTiny = 1e-10;
+
+// True when the two points differ by less than 1e-10 in both coordinates.
+bool Near(double x1, double y1, double x2, double y2) {
+    return std::abs(x2 - x1) < kTiny && std::abs(y2 - y1) < kTiny;
+}
+
+// Appends " " and the number, as every entity line separates its fields.
+void AddNum(QString& s, double x) {
+    s += u' ';
+    s += FloatToText(x);
+}
+
+// A line that starts with a command name followed by the given numbers.
+QString NumLine(QStringView head, std::initializer_list<double> xs) {
+    QString s;
+    s.reserve(head.size() + 20 * static_cast<qsizetype>(xs.size()));
+    s += head;
+    bool first = head.isEmpty();
+    for (const double x : xs) {
+        if (first) {
+            s += FloatToText(x);
+            first = false;
+        } else {
+            AddNum(s, x);
+        }
+    }
+    return s;
+}
+
+// The entity text on its line: control characters (line breaks above all) would split the
+// line or be dropped by the reader, so they are left out.
+QString TextOnLine(const QString& m) {
+    for (const QChar c : m) {
+        if (c.unicode() < 0x20) {
+            QString r;
+            r.reserve(m.size());
+            for (const QChar d : m)
+                if (d.unicode() >= 0x20) r.append(d);
+            return r;
+        }
+    }
+    return m;
+}
+
+QStringView TextCommand(int no) {
+    static constexpr const char16_t* kNames[10] = {u"ch", u"cv", u"cs", u"cr", u"co",
+                                                   u"cp", u"ct", u"ck", u"cz", u"c2"};
+    return (no >= 0 && no <= 9) ? QStringView(kNames[no]) : QStringView(u"ch");
+}
+
+// Length of a dimension line. (Kept local until the geometry helpers are in.)
+double LineLength(double x1, double y1, double x2, double y2) {
+    const double dx = x2 - x1, dy = y2 - y1;
+    return std::sqrt(dx * dx + dy * dy);
+}
+
+int Own(int override, int own) {
+    return override == -1 ? own : override;
+}
+int InRangeOr(int override, int own) {
+    return (override >= 0 && override <= 15) ? override : own;
+}
+
+// The colour command of a solid: its RGB colour when it is painted with colour 10.
+void SolidColour(TJGdata& g, int a3, int a8, int col, int rgb) {
+    if (a3 == -1) {
+        if (col == 10) {
+            g.S_SCol(rgb);
+        } else {
+            g.S_Col(col, 0);
+        }
+    } else if (a3 == 10) {
+        g.S_SCol(a8);
+    } else {
+        g.S_Col(a3, 0);
+    }
+}
+
+// Entries outside the valid part of an array are skipped rather than read.
+template <class T>
+const T* At(const std::vector<T>& v, int count, int i) {
+    if (i < 0 || i >= count || static_cast<size_t>(i) >= v.size()) return nullptr;
+    return &v[static_cast<size_t>(i)];
+}
+
+}  // namespace
+
+// ---- Walk ----
+
+void TJGdata::S_EntAll(int a1, int a2, int a3, int a4, int a5, int a6, int a7, int a8) {
+    if (Zusun) SendMem(QStringLiteral("bz"));
+    const int n = std::min<int>(EntN, static_cast<int>(EntNo.size()));
+    for (int i = 0; i < n; ++i) {
+        if (i % 100 == 0 && EscPressed()) {
+            StopJwwGaibu();
+            break;
+        }
+        const TJwwEntNo& e = EntNo[static_cast<size_t>(i)];
+        switch (e.yn) {
+            case kKindLine:
+                S_EntLine(e.no, a1, a2, a3, a4, a5);
+                break;
+            case kKindCircle:
+                S_EntCirc(e.no, a1, a2, a3, a4, a5);
+                break;
+            case kKindArc:
+                S_EntArc(e.no, a1, a2, a3, a4, a5);
+                break;
+            case kKindText:
+                S_EntText(e.no, a1, a2, a6, a7);
+                break;
+            case kKindPoint:
+                S_EntPnt(e.no, a1, a2, a3, a5);
+                break;
+            case kKindMark:
+                S_EntMark(e.no, a1, a2, a3, a5);
+                break;
+            case kKindDim:
+                S_EntDim(e.no, a1, a2, a3, a4, a5, a6, a7);
+                break;
+            case kKindSolid2:
+                S_EntSld2(e.no, a1, a2, a3, a5, a8);
+                break;
+            case kKindSolid3:
+                S_EntSld3(e.no, a1, a2, a3, a8);
+                break;
+            case kKindSolid4:
+                S_EntSld4(e.no, a1, a2, a3, a8);
+                break;
+            case kKindSolidC:
+                S_EntSldC(e.no, a1, a2, a3, a8);
+                break;
+            case kKindSolidE:
+                S_EntSldE(e.no, a1, a2, a3, a5, a8);
+                break;
+            case kKindSolidO:
+                S_EntSldO(e.no, a1, a2, a3, a8);
+                break;
+            case kKindSolidG:
+                S_EntSldG(e.no, a1, a2, a3, a8);
+                break;
+            default:
+                break;  // block inserts are not written back
+        }
+    }
+    S_LGrp(CurLGrp);
+    S_Lay(CurLay);
+}
+
+void TJGdata::StopJwwGaibu() {
+    t_MemN = 0;
+    std::vector<QString>().swap(t_Mem);
+}
+
+// ---- Writers of stored entities ----
+
+void TJGdata::S_EntLine(int i, int a1, int a2, int a3, int a4, int a5) {
+    const TJwwEntLine* e = At(EntLine, EntLineN, i);
+    if (!e) return;
+    S_LGrp(InRangeOr(a1, e->att.LGrp));
+    S_Lay(InRangeOr(a2, e->att.Lay));
+    S_Col(Own(a3, e->att.Col), 0);
+    S_Ltp(Own(a4, e->att.Ltp), 0);
+    S_Wid(Own(a5, e->att.Wid));
+    S_Attr(e->att.Attr);
+    S_Line(e->x1, e->y1, e->x2, e->y2);
+}
+
+void TJGdata::S_EntCirc(int i, int a1, int a2, int a3, int a4, int a5) {
+    const TJwwEntCircle* e = At(EntCirc, EntCircN, i);
+    if (!e) return;
+    S_LGrp(InRangeOr(a1, e->att.LGrp));
+    S_Lay(InRangeOr(a2, e->att.Lay));
+    S_Col(Own(a3, e->att.Col), 0);
+    S_Ltp(Own(a4, e->att.Ltp), 0);
+    S_Wid(Own(a5, e->att.Wid));
+    S_Attr(e->att.Attr);
+    S_Circle(e->cx, e->cy, e->cr);
+}
+
+void TJGdata::S_EntArc(int i, int a1, int a2, int a3, int a4, int a5) {
+    const TJwwEntArc* e = At(EntArc, EntArcN, i);
+    if (!e) return;
+    S_LGrp(InRangeOr(a1, e->att.LGrp));
+    S_Lay(InRangeOr(a2, e->att.Lay));
+    S_Col(Own(a3, e->att.Col), 0);
+    S_Ltp(Own(a4, e->att.Ltp), 0);
+    S_Wid(Own(a5, e->att.Wid));
+    S_Attr(e->att.Attr);
+    S_Arc(e->cx, e->cy, e->cr, e->sa, e->ea, e->he, e->ka);
+}
+
+void TJGdata::S_EntText(int i, int a1, int a2, int a6, int a7) {
+    const TJwwEntText* e = At(EntText, EntTextN, i);
+    if (!e) return;
+    S_LGrp(InRangeOr(a1, e->att.LGrp));
+    S_Lay(InRangeOr(a2, e->att.Lay));
+    if (a6 == -1) {
+        S_Mjs(e->cn, e->mw, e->mh, e->md, e->att.Col, 0);
+    } else {
+        S_Mjs(0, e->mw, e->mh, e->md, a6, 0);
+    }
+    S_Mbs(Own(a7, e->cc));
+    S_Font(e->fo);
+    S_Attr(e->att.Attr);
+    S_Text(e->no, e->x1, e->y1, e->x2, e->y2, e->st);
+}
+
+void TJGdata::S_EntPnt(int i, int a1, int a2, int a3, int a5) {
+    const TJwwEntPnt* e = At(EntPnt, EntPntN, i);
+    if (!e) return;
+    S_LGrp(InRangeOr(a1, e->att.LGrp));
+    S_Lay(InRangeOr(a2, e->att.Lay));
+    S_PCol(Own(a3, e->att.Col), 0);
+    S_Wid(Own(a5, e->att.Wid));
+    S_Attr(e->att.Attr);
+    S_Ten(e->px, e->py);
+}
+
+void TJGdata::S_EntMark(int i, int a1, int a2, int a3, int a5) {
+    const TJwwEntMark* e = At(EntMark, EntMarkN, i);
+    if (!e) return;
+    S_LGrp(InRangeOr(a1, e->att.LGrp));
+    S_Lay(InRangeOr(a2, e->att.Lay));
+    S_PCol(Own(a3, e->att.Col), 0);
+    S_Wid(Own(a5, e->att.Wid));
+    S_Attr(e->att.Attr);
+    S_Mark(e->px, e->py, e->bai, e->ang, e->cod);
+}
+
+void TJGdata::S_EntDim(int i, int a1, int a2, int a3, int a4, int a5, int a6, int a7) {
+    const TJwwEntDim* e = At(EntDim, EntDimN, i);
+    if (!e) return;
+    const TJwwEntText& t = e->txt;
+    S_LGrp(InRangeOr(a1, e->att.LGrp));
+    S_Lay(InRangeOr(a2, e->att.Lay));
+    S_Col(Own(a3, e->lin.att.Col), 0);
+    S_Ltp(Own(a4, e->lin.att.Ltp), 0);
+    S_Wid(Own(a5, e->lin.att.Wid));
+    if (a6 == -1) {
+        S_Mjs(t.cn, t.mw, t.mh, t.md, t.att.Col, 0);
+    } else {
+        S_Mjs(0, t.mw, t.mh, t.md, a6, 0);
+    }
+    S_Mbs(Own(a7, t.cc));
+    S_Font(t.fo);
+    // The reader keeps the attribute bits written before a dimension in its line (they are
+    // cleared once the dimension line has been read), so both records carry them.
+    S_Attr(e->att.Attr | e->lin.att.Attr);
+    S_Dim(e->lin.x1, e->lin.y1, e->lin.x2, e->lin.y2, t.x1, t.y1, t.x2, t.y2, t.st);
+}
+
+void TJGdata::S_EntSld2(int i, int a1, int a2, int a3, int a5, int a8) {
+    const TJwwEntSld2* e = At(EntSld2, EntSld2N, i);
+    if (!e) return;
+    S_LGrp(InRangeOr(a1, e->att.LGrp));
+    S_Lay(InRangeOr(a2, e->att.Lay));
+    SolidColour(*this, a3, a8, e->att.Col, e->Color);
+    S_Wid(Own(a5, e->att.Wid));
+    S_Attr(e->att.Attr);
+    S_Solid2(e->x1, e->y1, e->x2, e->y2);
+}
+
+void TJGdata::S_EntSld3(int i, int a1, int a2, int a3, int a8) {
+    const TJwwEntSld3* e = At(EntSld3, EntSld3N, i);
+    if (!e) return;
+    S_LGrp(InRangeOr(a1, e->att.LGrp));
+    S_Lay(InRangeOr(a2, e->att.Lay));
+    SolidColour(*this, a3, a8, e->att.Col, e->Color);
+    S_Attr(e->att.Attr);
+    S_Solid3(e->x1, e->y1, e->x2, e->y2, e->x3, e->y3);
+}
+
+void TJGdata::S_EntSld4(int i, int a1, int a2, int a3, int a8) {
+    const TJwwEntSld4* e = At(EntSld4, EntSld4N, i);
+    if (!e) return;
+    S_LGrp(InRangeOr(a1, e->att.LGrp));
+    S_Lay(InRangeOr(a2, e->att.Lay));
+    SolidColour(*this, a3, a8, e->att.Col, e->Color);
+    S_Attr(e->att.Attr);
+    S_Solid4(e->x1, e->y1, e->x2, e->y2, e->x3, e->y3, e->x4, e->y4);
+}
+
+void TJGdata::S_EntSldC(int i, int a1, int a2, int a3, int a8) {
+    const TJwwEntSldC* e = At(EntSldC, EntSldCN, i);
+    if (!e) return;
+    S_LGrp(InRangeOr(a1, e->att.LGrp));
+    S_Lay(InRangeOr(a2, e->att.Lay));
+    SolidColour(*this, a3, a8, e->att.Col, e->Color);
+    S_Attr(e->att.Attr);
+    S_SolidC(e->cx, e->cy, e->cr, e->he, e->ka, e->sa, e->da, e->fl);
+}
+
+void TJGdata::S_EntSldE(int i, int a1, int a2, int a3, int a5, int a8) {
+    const TJwwEntSldC* e = At(EntSldE, EntSldEN, i);
+    if (!e) return;
+    S_LGrp(InRangeOr(a1, e->att.LGrp));
+    S_Lay(InRangeOr(a2, e->att.Lay));
+    SolidColour(*this, a3, a8, e->att.Col, e->Color);
+    S_Wid(Own(a5, e->att.Wid));
+    S_Attr(e->att.Attr);
+    S_SolidD(e->cx, e->cy, e->cr, e->he, e->ka, e->sa, e->da, e->fl);
+}
+
+void TJGdata::S_EntSldO(int i, int a1, int a2, int a3, int a8) {
+    const TJwwEntSldD* e = At(EntSldO, EntSldON, i);
+    if (!e) return;
+    S_LGrp(InRangeOr(a1, e->att.LGrp));
+    S_Lay(InRangeOr(a2, e->att.Lay));
+    SolidColour(*this, a3, a8, e->att.Col, e->Color);
+    S_Attr(e->att.Attr);
+    S_SolidO(e->cx, e->cy, e->cr, e->he, e->ka, e->sa, e->da, e->ri);
+}
+
+void TJGdata::S_EntSldG(int i, int a1, int a2, int a3, int a8) {
+    const TJwwEntSldD* e = At(EntSldG, EntSldGN, i);
+    if (!e) return;
+    S_LGrp(InRangeOr(a1, e->att.LGrp));
+    S_Lay(InRangeOr(a2, e->att.Lay));
+    SolidColour(*this, a3, a8, e->att.Col, e->Color);
+    S_Attr(e->att.Attr);
+    S_SolidG(e->cx, e->cy, e->cr, e->he, e->ka, e->sa, e->da, e->ri);
+}
+
+// ---- Entity commands ----
+
+void TJGdata::S_Line(double x1, double y1, double x2, double y2) {
+    if (Near(x1, y1, x2, y2)) return;
+    SendMem(NumLine(u"", {x1, y1, x2, y2}));  // the only command without a name
+}
+
+void TJGdata::S_Ten(double x, double y) {
+    SendMem(NumLine(u"pt", {x, y}));
+}
+
+void TJGdata::S_Mark(double x, double y, double bai, double ang, int cod) {
+    if (cod < -7 || cod > 11) cod = -3;
+    if (std::abs(bai) <= kTiny) bai = 1.0;
+    SendMem(NumLine(u"pt", {x, y, bai, ang}) % u' ' % IntToText(cod));
+}
+
+void TJGdata::S_Circle(double x, double y, double r) {
+    if (r <= kTiny) return;
+    SendMem(NumLine(u"ci", {x, y, r}));
+}
+
+void TJGdata::S_Arc(double x, double y, double r, double sa, double ea, double h, double ka) {
+    if (r <= kTiny || std::abs(h) <= kTiny) return;
+    SendMem(NumLine(u"ci", {x, y, r, sa, ea, h, ka}));
+}
+
+void TJGdata::S_Text(int no, double x1, double y1, double x2, double y2, const QString& m) {
+    if (std::abs(x2) <= kTiny && std::abs(y2) <= kTiny) return;
+    if (StripBlanks(m).isEmpty()) return;
+    // The quote keeps the whole rest of the line, blanks included, as the text.
+    SendMem(NumLine(TextCommand(no), {x1, y1, x2, y2}) % u" \"" % TextOnLine(m));
+}
+
+void TJGdata::S_Dim(double lx1, double ly1, double lx2, double ly2, double tx1, double ty1,
+                    double tx2, double ty2, const QString& m) {
+    if (Near(lx1, ly1, lx2, ly2)) return;
+    if (std::abs(tx2) <= kTiny && std::abs(ty2) <= kTiny) return;
+    const QString text = StripBlanks(m).isEmpty()
+                             ? FloatToText(RoundTiny(LineLength(lx1, ly1, lx2, ly2)))
+                             : TextOnLine(m);
+    SendMem(QStringLiteral("msg"));
+    SendMem(NumLine(u"", {lx1, ly1, lx2, ly2}));
+    SendMem(NumLine(u"cs", {tx1, ty1, tx2, ty2}) % u" \"" % text);
+}
+
+void TJGdata::S_Solid2(double x1, double y1, double x2, double y2) {
+    if (Near(x1, y1, x2, y2)) return;
+    SendMem(NumLine(u"sl", {x1, y1, x2, y2}));
+}
+
+void TJGdata::S_Solid3(double x1, double y1, double x2, double y2, double x3, double y3) {
+    if (Near(x1, y1, x2, y2) || Near(x1, y1, x3, y3) || Near(x2, y2, x3, y3)) return;
+    SendMem(NumLine(u"sl", {x1, y1, x2, y2, x3, y3}));
+}
+
+void TJGdata::S_Solid4(double x1, double y1, double x2, double y2, double x3, double y3, double x4,
+                       double y4) {
+    if (Near(x1, y1, x2, y2)) {
+        S_Solid3(x1, y1, x3, y3, x4, y4);
+    } else if (Near(x3, y3, x1, y1)) {
+        return;
+    } else if (Near(x4, y4, x1, y1)) {
+        S_Solid3(x1, y1, x2, y2, x3, y3);
+    } else if (Near(x3, y3, x2, y2)) {
+        S_Solid3(x1, y1, x2, y2, x4, y4);
+    } else if (Near(x4, y4, x2, y2)) {
+        return;
+    } else if (Near(x4, y4, x3, y3)) {
+        S_Solid3(x1, y1, x2, y2, x3, y3);
+    } else {
+        SendMem(NumLine(u"sl", {x1, y1, x2, y2, x3, y3, x4, y4}));
+    }
+}
+
+void TJGdata::S_SolidC(double x, double y, double r, double h, double ka, double sa, double da,
+                       int cod) {
+    if (r <= kTiny || std::abs(h) <= kTiny) return;
+    if (cod != 0 && cod != 5 && cod != 100 && cod != -1) return;
+    SendMem(NumLine(u"sc", {x, y, r, h, ka, sa, da}) % u' ' % IntToText(cod));
+}
+
+void TJGdata::S_SolidD(double x, double y, double r, double h, double ka, double sa, double da,
+                       int cod) {
+    if (r <= kTiny || std::abs(h) <= kTiny) return;
+    if (cod != 0 && cod != 100) return;
+    SendMem(NumLine(u"se", {x, y, r, h, ka, sa, da}) % u' ' % IntToText(cod));
+}
+
+void TJGdata::S_SolidO(double x, double y, double r, double h, double ka, double sa, double da,
+                       double ri) {
+    if (r <= kTiny || ri <= kTiny || ri >= r - kTiny || std::abs(h) <= kTiny) return;
+    SendMem(NumLine(u"so", {x, y, r, h, ka, sa, da, ri}));
+}
+
+void TJGdata::S_SolidG(double x, double y, double r, double h, double ka, double sa, double da,
+                       double ri) {
+    if (r <= kTiny || ri <= kTiny || ri >= r - kTiny || std::abs(h) <= kTiny) return;
+    SendMem(NumLine(u"sg", {x, y, r, h, ka, sa, da, ri}));
+}
