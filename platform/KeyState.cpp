@@ -1,11 +1,17 @@
 #include "platform/KeyState.h"
 
 #include <atomic>
+#include <cstdlib>
 
 #include <QCoreApplication>
 #include <QEvent>
 #include <QKeyEvent>
 #include <QObject>
+
+#ifdef VANTLE_HAVE_XCB
+#include <xcb/xcb.h>
+#include <QGuiApplication>
+#endif
 
 namespace platform {
 namespace {
@@ -15,10 +21,10 @@ std::atomic<int> g_escOverride{-1};
 // Follows Esc presses and releases of the whole application, for platforms where the key
 // state cannot be queried directly.
 class EscTracker : public QObject {
-public:
+  public:
     bool down = false;
 
-protected:
+  protected:
     bool eventFilter(QObject* obj, QEvent* ev) override {
         if (ev->type() == QEvent::KeyPress || ev->type() == QEvent::KeyRelease) {
             auto* ke = static_cast<QKeyEvent*>(ev);
@@ -43,16 +49,74 @@ EscTracker* Tracker() {
     return tracker;
 }
 
+#ifdef VANTLE_HAVE_XCB
+
+// The X connection of the application when it runs on the xcb platform, else null.
+xcb_connection_t* X11Connection() {
+    auto* app = qobject_cast<QGuiApplication*>(QCoreApplication::instance());
+    if (!app) return nullptr;
+    auto* x11 = app->nativeInterface<QNativeInterface::QX11Application>();
+    return x11 ? x11->connection() : nullptr;
+}
+
+// The keycode that carries the Escape keysym (0xff1b) on this connection, 0 when none does.
+// Looked up once per connection.
+xcb_keycode_t EscKeycode(xcb_connection_t* c) {
+    static xcb_connection_t* cached = nullptr;
+    static xcb_keycode_t code = 0;
+    if (c == cached) return code;
+    cached = c;
+    code = 0;
+    const xcb_setup_t* setup = xcb_get_setup(c);
+    if (!setup || setup->max_keycode < setup->min_keycode) return code;
+    const int count = setup->max_keycode - setup->min_keycode + 1;
+    xcb_get_keyboard_mapping_reply_t* map = xcb_get_keyboard_mapping_reply(
+        c, xcb_get_keyboard_mapping(c, setup->min_keycode, static_cast<uint8_t>(count)), nullptr);
+    if (!map) return code;
+    const xcb_keysym_t* syms = xcb_get_keyboard_mapping_keysyms(map);
+    const int nsyms = xcb_get_keyboard_mapping_keysyms_length(map);
+    const int per = map->keysyms_per_keycode;
+    for (int i = 0; per > 0 && i < nsyms; ++i) {
+        if (syms[i] == 0xff1b) {
+            code = static_cast<xcb_keycode_t>(setup->min_keycode + i / per);
+            break;
+        }
+    }
+    std::free(map);
+    return code;
+}
+
+// Asks the X server whether Esc is down at this moment. Returns -1 when it cannot be asked.
+int X11EscState() {
+    xcb_connection_t* c = X11Connection();
+    if (!c || xcb_connection_has_error(c)) return -1;
+    const xcb_keycode_t code = EscKeycode(c);
+    if (code == 0) return -1;
+    xcb_query_keymap_reply_t* km = xcb_query_keymap_reply(c, xcb_query_keymap(c), nullptr);
+    if (!km) return -1;
+    const bool down = (km->keys[code / 8] >> (code % 8)) & 1;
+    std::free(km);
+    return down ? 1 : 0;
+}
+
+#endif
+
 }  // namespace
 
 bool EscKeyDown() {
     const int o = g_escOverride.load();
     if (o >= 0) return o == 1;
     if (!QCoreApplication::instance()) return false;
+#ifdef VANTLE_HAVE_XCB
+    const int x = X11EscState();
+    if (x >= 0) return x == 1;
+#endif
     return Tracker()->down;
 }
 
-void SetEscOverride(int state) { g_escOverride.store(state < 0 ? -1 : (state ? 1 : 0)); }
+void SetEscOverride(int state) {
+    g_escOverride.store(state < 0 ? -1 : (state ? 1 : 0));
+}
 
 void ProcessPendingEvents() {
     if (QCoreApplication::instance()) QCoreApplication::processEvents();
@@ -62,7 +126,9 @@ namespace {
 void (*g_beep)() = nullptr;
 }
 
-void SetBeepHandler(void (*fn)()) { g_beep = fn; }
+void SetBeepHandler(void (*fn)()) {
+    g_beep = fn;
+}
 
 void Beep() {
     if (g_beep) g_beep();
