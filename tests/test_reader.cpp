@@ -1,0 +1,547 @@
+// The drawing model's defaults and growth, and the exchange-file reader: tokenising, header,
+// attribute, block, reference-point and entity commands, solid reductions, encodings and bad
+// input.
+#include <random>
+
+#include <gtest/gtest.h>
+#include <QTemporaryDir>
+
+#include "model/JwwGaibu2.h"
+#include "tests/TestSupport.h"
+
+namespace {
+
+void Read(TJGdata& jg, std::initializer_list<const char16_t*> lines) {
+    for (const char16_t* l : lines) jg.ParseLine(QString::fromUtf16(l));
+}
+
+// ---- Model ----
+
+TEST(Model, DefaultsOfAFreshModel) {
+    TJGdata jg;
+    EXPECT_EQ(jg.EntN, 0);
+    EXPECT_EQ(jg.EntLineN + jg.EntCircN + jg.EntTextN + jg.EntSld4N, 0);
+    EXPECT_EQ(jg.CurLGrp, 0);
+    EXPECT_EQ(jg.CurLay, 0);
+    EXPECT_EQ(jg.CurCol, 1);
+    EXPECT_EQ(jg.CurLtp, 1);
+    EXPECT_EQ(jg.CurMjs, 1);
+    EXPECT_EQ(jg.ZumenXsize, 1189.0);
+    EXPECT_EQ(jg.ZumenYsize, 841.0);
+    for (double s : jg.LGrpScale) EXPECT_EQ(s, 1.0);
+    for (int j = 1; j <= 10; ++j) {
+        EXPECT_EQ(jg.Mojisyu[j].W, 3.0);
+        EXPECT_EQ(jg.Mojisyu[j].C, 2);
+    }
+    EXPECT_EQ(jg.LayStat.size(), 256u);
+    EXPECT_EQ(jg.LGrpName.size(), 16u);
+    EXPECT_EQ(jg.IPoints.size(), 100u);
+    EXPECT_EQ(jg.w_Font, QString::fromUtf16(u"<ＭＳ ゴシック>"));
+    EXPECT_TRUE(jg.w_FlgLGrp && jg.w_FlgSCol);
+    EXPECT_EQ(jg.EntSunLine.att.Col, 1);
+    EXPECT_EQ(jg.EntSunLine.x2, 1.0);
+    EXPECT_EQ(jg.RGB[1], 0);
+}
+
+TEST(Model, MissingAndEmptyFilesLeaveTheDefaults) {
+    QTemporaryDir dir;
+    const QString empty = dir.filePath("JWC_TEMP.TXT");
+    WriteAll(empty, QByteArray());
+    for (const QString& fn : {dir.filePath("missing.txt"), empty, dir.path(), QString()}) {
+        TJGdata jg;
+        jg.OpenTempFile(fn);
+        EXPECT_EQ(jg.EntN, 0);
+        EXPECT_FALSE(jg.MojiCode);
+        EXPECT_EQ(jg.CurCol, 1);
+        EXPECT_EQ(jg.ZumenXsize, 1189.0);
+    }
+}
+
+TEST(Model, ArraysGrowInBlocksOfAThousand) {
+    TJGdata jg;
+    for (int i = 0; i < 1000; ++i) jg.ParseLine(QStringLiteral("0 0 %1 1").arg(i));
+    EXPECT_EQ(jg.EntLine.size(), 1000u);
+    EXPECT_EQ(jg.EntNo.size(), 1000u);
+    jg.ParseLine(QStringLiteral("1 1 2 2"));
+    EXPECT_EQ(jg.EntLineN, 1001);
+    EXPECT_EQ(jg.EntLine.size(), 2000u);
+    EXPECT_EQ(jg.EntNo.size(), 2000u);
+    EXPECT_EQ(jg.EntNo[1000].yn, kKindLine);
+    EXPECT_EQ(jg.EntNo[1000].no, 1000);
+
+    // Taking back the newest entity and adding another reuses the same slots.
+    --jg.EntN;
+    --jg.EntLineN;
+    jg.ParseLine(QStringLiteral("5 5 6 6"));
+    EXPECT_EQ(jg.EntN, 1001);
+    EXPECT_EQ(jg.EntLine.size(), 2000u);
+    EXPECT_EQ(jg.EntLine[1000].x1, 5.0);
+    EXPECT_EQ(jg.EntNo[1000].no, 1000);
+}
+
+// ---- Tokens ----
+
+TEST(Reader, TokensSplitAtBlanksAndTabsUntilQuoteOrEquals) {
+    TJGdata jg;
+    Read(jg, {u"  0\t0   10\t 20", u"ch 1 2 1 0 \"two  blanks \"quote\" = x",
+              u"file=C:\\My Drawings\\a b.jww", u"cn\"$ＭＳ Ｐ明朝 Bold"});
+    ASSERT_EQ(jg.EntLineN, 1);
+    EXPECT_EQ(jg.EntLine[0].x2, 10.0);
+    EXPECT_EQ(jg.EntLine[0].y2, 20.0);
+    ASSERT_EQ(jg.EntTextN, 1);
+    EXPECT_EQ(jg.EntText[0].st, QString::fromUtf16(u"two  blanks \"quote\" = x"));
+    EXPECT_EQ(jg.ZumenFile, QString::fromUtf16(u"C:\\My Drawings\\a b.jww"));
+    EXPECT_EQ(jg.w_Font, QString::fromUtf16(u"ＭＳ Ｐ明朝 Bold"));
+    EXPECT_EQ(jg.CurFont, jg.w_Font);
+}
+
+TEST(Reader, ControlCharactersAreDroppedAndEmptyLinesIgnored) {
+    TJGdata jg;
+    Read(jg, {u"", u"   ", u"\x01\x02",
+              u"1\x01"
+              u"0 0 5 5",
+              u"ch 0 0 1 0 \"a\tb\x7f"});
+    ASSERT_EQ(jg.EntLineN, 1);
+    EXPECT_EQ(jg.EntLine[0].x1, 10.0);
+    ASSERT_EQ(jg.EntTextN, 1);
+    EXPECT_EQ(jg.EntText[0].st, QString::fromUtf16(u"ab\x7f"));
+    EXPECT_EQ(jg.EntN, 2);
+}
+
+TEST(Reader, TrailingBlankCountsAnEmptyLastToken) {
+    TJGdata jg;
+    Read(jg, {u"1 2 3 ", u"pt 1 2 "});  // n = 4: a line; n = 4 with "pt": also a line
+    EXPECT_EQ(jg.EntLineN, 2);
+    EXPECT_EQ(jg.EntPntN, 0);
+    EXPECT_EQ(jg.EntLine[1].x1, 0.0);  // "pt" reads as 0
+}
+
+TEST(Reader, OverlongLinesKeepTheFirstFourHundredTokens) {
+    TJGdata jg;
+    QString line = QStringLiteral("hrgb");
+    for (int i = 1; i <= 450; ++i) line += QStringLiteral(" %1").arg(i);
+    jg.ParseLine(line);
+    EXPECT_EQ(jg.RGB[1], 1);
+    EXPECT_EQ(jg.RGB[356], 356);
+    QString lgn = QStringLiteral("lgnA");
+    for (int i = 1; i <= 450; ++i) lgn += QStringLiteral(" w");
+    jg.ParseLine(lgn);
+    EXPECT_EQ(jg.LGrpName[0].size(), 1 + 399 * 2);
+}
+
+// ---- Header commands ----
+
+TEST(Reader, HeaderCommands) {
+    TJGdata jg;
+    Read(jg, {u"hk 0.5", u"hs 1 2 3 4 5 6 7 8 9 10 11 12 13 14 15 16", u"hzs 420 297",
+              u"hcw 1 2 3 4 5 6 7 8 9 10", u"hch 11 12 13 14 15 16 17 18 19 20",
+              u"hcd 0.1 0.2 0.3 0.4 0.5 0.6 0.7 0.8 0.9 1", u"hcc 1 2 3 4 5 6 7 8 9 10",
+              u"hn -1 -2 3 4", u"hrgb 255 65280 3 4 5 6 7 8", u"bz",
+              u"hs 9 9 9"});  // too few tokens: ignored
+    EXPECT_EQ(jg.Jikukaku, 0.5);
+    EXPECT_EQ(jg.LGrpScale[0], 1.0);
+    EXPECT_EQ(jg.LGrpScale[15], 16.0);
+    EXPECT_EQ(jg.ZumenXsize, 420.0);
+    EXPECT_EQ(jg.ZumenYsize, 297.0);
+    EXPECT_EQ(jg.Mojisyu[1].W, 1.0);
+    EXPECT_EQ(jg.Mojisyu[10].H, 20.0);
+    EXPECT_EQ(jg.Mojisyu[3].D, 0.3);
+    EXPECT_EQ(jg.Mojisyu[7].C, 7);
+    EXPECT_EQ(jg.AreaX1, -1.0);
+    EXPECT_EQ(jg.AreaY2, 4.0);
+    EXPECT_EQ(jg.RGB[1], 255);
+    EXPECT_EQ(jg.RGB[2], 65280);
+    EXPECT_EQ(jg.RGB[8], 8);
+    EXPECT_EQ(jg.RGB[9], 0);
+    EXPECT_TRUE(jg.Zusun);
+}
+
+TEST(Reader, LayerNamesFollowTheCurrentGroupAndLayer) {
+    TJGdata jg;
+    Read(jg, {u"lg2", u"lgn平面 図 A", u"ly5", u"lyn壁", u"lyn", u"lg3", u"lgnX "});
+    EXPECT_EQ(jg.LGrpName[2], QString::fromUtf16(u"平面 図 A"));
+    EXPECT_EQ(jg.LayName[2 * 16 + 5], QString());  // the later empty "lyn" replaced it
+    EXPECT_EQ(jg.LGrpName[3], QStringLiteral("X "));
+}
+
+// ---- Attribute commands ----
+
+struct GroupCase {
+    const char16_t* line;
+    int expected;
+};
+
+TEST(Reader, LayerGroupAndLayerDigitsAreHexadecimal) {
+    const GroupCase cases[] = {{u"lg0", 0}, {u"lg9", 9}, {u"lgA", 10}, {u"lgf", 15},
+                               {u"lgZ", 0}, {u"lg", 0},  {u"lg12", 1}, {u"lg-", 0}};
+    for (const GroupCase& c : cases) {
+        TJGdata jg;
+        jg.ParseLine(QString::fromUtf16(c.line));
+        EXPECT_EQ(jg.w_LGrp, c.expected) << QString::fromUtf16(c.line).toStdString();
+        EXPECT_EQ(jg.CurLGrp, c.expected);
+    }
+}
+
+TEST(Reader, LayerStatesAndTheFirstCommandOfEachKind) {
+    TJGdata jg;
+    Read(jg, {u"lg1 3", u"ly3 2", u"lc5", u"lt2", u"lw40", u"cn3", u"lg4", u"ly6", u"lc7", u"lt9",
+              u"lw10", u"cn0 2.5 3.5 0.5 6", u"cn$Arial", u"cn$Mincho"});
+    EXPECT_EQ(jg.LGrpStat[1], 3);
+    EXPECT_EQ(jg.LayStat[19], 2);
+    EXPECT_EQ(jg.CurLGrp, 1);
+    EXPECT_EQ(jg.CurLay, 3);
+    EXPECT_EQ(jg.CurCol, 5);
+    EXPECT_EQ(jg.CurLtp, 2);
+    EXPECT_EQ(jg.CurWid, 40);
+    EXPECT_EQ(jg.CurMjs, 3);
+    EXPECT_EQ(jg.CurMjsW, 2.0);  // the first "cn" was not free size
+    EXPECT_EQ(jg.CurFont, "Arial");
+    EXPECT_EQ(jg.w_LGrp, 4);
+    EXPECT_EQ(jg.w_Lay, 6);
+    EXPECT_EQ(jg.w_Col, 7);
+    EXPECT_EQ(jg.w_Ltp, 9);
+    EXPECT_EQ(jg.w_Wid, 10);
+    EXPECT_TRUE(jg.WidF);
+    EXPECT_EQ(jg.w_Mjs, 0);
+    EXPECT_EQ(jg.w_MjsW, 2.5);
+    EXPECT_EQ(jg.w_MjsH, 3.5);
+    EXPECT_EQ(jg.w_MjsD, 0.5);
+    EXPECT_EQ(jg.w_MjsC, 6);
+    EXPECT_EQ(jg.w_Font, "Mincho");
+}
+
+TEST(Reader, FirstFreeTextSizeSetsTheCurrentOne) {
+    TJGdata jg;
+    Read(jg, {u"cn0 4 5 1 3"});
+    EXPECT_EQ(jg.CurMjs, 0);
+    EXPECT_EQ(jg.CurMjsW, 4.0);
+    EXPECT_EQ(jg.CurMjsH, 5.0);
+    EXPECT_EQ(jg.CurMjsD, 1.0);
+    EXPECT_EQ(jg.CurMjsC, 3);
+}
+
+TEST(Reader, SolidColourComesWithColourTen) {
+    TJGdata jg;
+    Read(jg, {u"lc10 16711680", u"sl 0 0 1 1", u"sl 0 0 1 0 1 1"});
+    EXPECT_EQ(jg.w_Col, 10);
+    ASSERT_EQ(jg.EntSld2N, 1);
+    EXPECT_EQ(jg.EntSld2[0].Color, 16711680);
+    EXPECT_EQ(jg.EntSld2[0].att.Col, 10);
+    ASSERT_EQ(jg.EntSld3N, 1);
+    EXPECT_EQ(jg.EntSld3[0].Color, 16711680);
+}
+
+TEST(Reader, AnchorCodesAttributeBitsAndPointColour) {
+    const GroupCase anchors[] = {{u"cc4", 4}, {u"cc8", 8}, {u"cc9", 0}, {u"cc", 0}, {u"cc-1", 0}};
+    for (const GroupCase& c : anchors) {
+        TJGdata jg;
+        jg.ParseLine(QString::fromUtf16(c.line));
+        EXPECT_EQ(jg.w_Mbs, c.expected);
+    }
+    TJGdata jg;
+    Read(jg, {u"z1", u"z3", u"z3", u"z5", u"pn7"});
+    EXPECT_EQ(jg.w_Attr, 1 + 4 + 16);
+    EXPECT_EQ(jg.w_PtCol, 7);
+    Read(jg, {u"pt 1 2", u"3 4 5 6"});
+    EXPECT_EQ(jg.EntPnt[0].att.Attr, 21);
+    EXPECT_EQ(jg.EntPnt[0].att.Col, 7);
+    EXPECT_EQ(jg.EntLine[0].att.Attr, 0);  // closing the point cleared the bits
+}
+
+// ---- Blocks ----
+
+TEST(Reader, PolylineBlocksShareANumber) {
+    TJGdata jg;
+    Read(jg, {u"pl", u"0 0 1 0", u"1 0 1 1", u"1 1 0 1", u"#", u"0 1 0 0", u"pl", u"0 0 2 2",
+              u"lc3", u"2 2 3 3"});
+    ASSERT_EQ(jg.EntLineN, 6);
+    EXPECT_EQ(jg.EntLine[0].CrvNo, 1);
+    EXPECT_EQ(jg.EntLine[1].CrvNo, 1);
+    EXPECT_EQ(jg.EntLine[2].CrvNo, 1);
+    EXPECT_EQ(jg.EntLine[3].CrvNo, 0);
+    EXPECT_EQ(jg.EntLine[4].CrvNo, 2);
+    EXPECT_EQ(jg.EntLine[5].CrvNo, 0);  // an attribute command ends the block
+}
+
+TEST(Reader, DimensionBlockMakesOneDimension) {
+    TJGdata jg;
+    Read(jg, {u"lc4", u"lt2", u"msg", u"0 0 9 9", u"0 0 30 0", u"lc6", u"cs 0 5 1 0 \"30"});
+    EXPECT_EQ(jg.EntLineN, 0);
+    EXPECT_EQ(jg.EntTextN, 0);
+    ASSERT_EQ(jg.EntDimN, 1);
+    const TJwwEntDim& d = jg.EntDim[0];
+    EXPECT_EQ(d.lin.x2, 30.0);  // the later four-number line replaced the pending one
+    EXPECT_EQ(d.lin.att.Col, 4);
+    EXPECT_EQ(d.lin.att.Ltp, 2);
+    EXPECT_EQ(d.att.Col, 6);
+    EXPECT_EQ(d.txt.no, 2);
+    EXPECT_EQ(d.txt.st, "30");
+    EXPECT_EQ(d.txt.y1, 5.0);
+    EXPECT_EQ(d.txt.att.Col, 2);  // the text colour of size kind 1
+    EXPECT_FALSE(jg.w_DimFl);
+
+    TJGdata plain;
+    Read(plain, {u"0 0 30 0", u"cs 0 5 1 0 \"30"});
+    EXPECT_EQ(plain.EntLineN, 1);
+    EXPECT_EQ(plain.EntTextN, 1);
+    EXPECT_EQ(plain.EntText[0].no, 2);
+    EXPECT_EQ(plain.EntDimN, 0);
+}
+
+// ---- Reference points ----
+
+struct RefCase {
+    const char16_t* line;
+    int index;  // 0: no effect
+    int kind;
+};
+
+TEST(Reader, HostReferencePoints) {
+    const RefCase cases[] = {
+        {u"hp3ln 10 20", 3, 2},   {u"hp3 10 20", 3, 0},     {u"hp7- 10 20", 7, 1},
+        {u"hp12ci 10 20", 12, 3}, {u"hp99ch 10 20", 99, 4}, {u"hp0ln 10 20", 0, 0},
+        {u"hp100ln 10 20", 0, 0}, {u"hp3ln 10", 0, 0},
+    };
+    for (const RefCase& c : cases) {
+        TJGdata jg;
+        jg.ParseLine(QString::fromUtf16(c.line));
+        const std::string name = QString::fromUtf16(c.line).toStdString();
+        if (c.index == 0) {
+            EXPECT_EQ(jg.IPointN, 0) << name;
+            continue;
+        }
+        EXPECT_EQ(jg.IPointN, 1) << name;
+        const TJwwIndPoint& p = jg.IPoints[c.index];
+        EXPECT_TRUE(p.flg) << name;
+        EXPECT_EQ(p.x, 10.0);
+        EXPECT_EQ(p.y, 20.0);
+        EXPECT_EQ(p.sta, c.kind) << name;
+    }
+}
+
+TEST(Reader, NextEntityReferencePointLastsOneEntity) {
+    const GroupCase cases[] = {
+        {u"hhp5ci", 5}, {u"hhp5", 5}, {u"hhp12ch", 12}, {u"hhp7ln", 7}, {u"hhpx", 0}};
+    for (const GroupCase& c : cases) {
+        TJGdata jg;
+        Read(jg, {c.line, u"ci 0 0 5", u"ci 0 0 6"});
+        EXPECT_EQ(jg.EntCirc[0].att.IPNo, c.expected);
+        EXPECT_EQ(jg.EntCirc[1].att.IPNo, 0);
+    }
+}
+
+// ---- Entities ----
+
+TEST(Reader, EntityCommands) {
+    TJGdata jg;
+    Read(jg, {u"lg2", u"ly1", u"lc3", u"lt4", u"ci 1 2 3", u"ci 1 2 3 10 20 0.5 30",
+              u"ci 1 2 3 4 5",  // five tokens: ignored
+              u"pt 5 6", u"pt 5 6 2 45 -3", u"BL 7 8 door", u"sc 1 2 3 0.5 0.1 0.2 1.5 5",
+              u"se 1 2 3 1 0 0 3.14 100", u"so 1 2 3 1 0 0 6.28 1", u"sg 1 2 4 1 0 0 6.28 2"});
+    EXPECT_EQ(jg.EntN, 9);
+    ASSERT_EQ(jg.EntCircN, 1);
+    EXPECT_EQ(jg.EntCirc[0].cr, 3.0);
+    EXPECT_EQ(jg.EntCirc[0].att.LGrp, 2);
+    EXPECT_EQ(jg.EntCirc[0].att.Lay, 1);
+    EXPECT_EQ(jg.EntCirc[0].att.Col, 3);
+    EXPECT_EQ(jg.EntCirc[0].att.Ltp, 4);
+    ASSERT_EQ(jg.EntArcN, 1);
+    const TJwwEntArc& a = jg.EntArc[0];
+    EXPECT_EQ(a.sa, 10.0);
+    EXPECT_EQ(a.ea, 20.0);
+    EXPECT_EQ(a.he, 0.5);
+    EXPECT_EQ(a.ka, 30.0);
+    ASSERT_EQ(jg.EntPntN, 1);
+    EXPECT_EQ(jg.EntPnt[0].att.Col, 1);  // the point colour, not the line colour
+    ASSERT_EQ(jg.EntMarkN, 1);
+    EXPECT_EQ(jg.EntMark[0].bai, 2.0);
+    EXPECT_EQ(jg.EntMark[0].ang, 45.0);
+    EXPECT_EQ(jg.EntMark[0].cod, -3);
+    ASSERT_EQ(jg.EntBlkN, 1);
+    EXPECT_EQ(jg.EntBlk[0].nam, "door");
+    ASSERT_EQ(jg.EntSldCN, 1);
+    EXPECT_EQ(jg.EntSldC[0].da, 1.5);
+    EXPECT_EQ(jg.EntSldC[0].fl, 5);
+    ASSERT_EQ(jg.EntSldEN, 1);
+    EXPECT_EQ(jg.EntSldE[0].fl, 100);
+    ASSERT_EQ(jg.EntSldON, 1);
+    EXPECT_EQ(jg.EntSldO[0].ri, 1.0);
+    ASSERT_EQ(jg.EntSldGN, 1);
+    EXPECT_EQ(jg.EntSldG[0].ri, 2.0);
+    const int kinds[] = {kKindCircle, kKindArc,    kKindPoint,  kKindMark,  kKindBlock,
+                         kKindSolidC, kKindSolidE, kKindSolidO, kKindSolidG};
+    for (int i = 0; i < 9; ++i) {
+        EXPECT_EQ(jg.EntNo[i].yn, kinds[i]);
+        EXPECT_EQ(jg.EntNo[i].no, 0);
+    }
+}
+
+struct TextKindCase {
+    const char16_t* command;
+    int no;
+};
+
+TEST(Reader, TextCommandsAndTheirSizes) {
+    const TextKindCase kinds[] = {{u"ch", 0}, {u"cv", 1}, {u"cs", 2}, {u"cr", 3}, {u"co", 4},
+                                  {u"cp", 5}, {u"ct", 6}, {u"ck", 7}, {u"cz", 8}, {u"c2", 9}};
+    for (const TextKindCase& k : kinds) {
+        TJGdata jg;
+        jg.ParseLine(QString::fromUtf16(k.command) + QStringLiteral(" 1 2 3 4 \"x"));
+        ASSERT_EQ(jg.EntTextN, 1);
+        EXPECT_EQ(jg.EntText[0].no, k.no);
+    }
+    TJGdata jg;
+    Read(jg, {u"hcw 1 2 3 4 5 6 7 8 9 10", u"hcc 1 2 3 4 5 6 7 8 9 10", u"cn4", u"cc7",
+              u"cn$Gothic", u"ch 1 2 3 4 \"size four", u"cn0 2.5 3.5 0.25 6", u"ch 1 2 3 4 \"free",
+              u"ch 1 2 3 4 one two", u"ch 1 2 3 4"});
+    ASSERT_EQ(jg.EntTextN, 3);
+    const TJwwEntText& t = jg.EntText[0];
+    EXPECT_EQ(t.cn, 4);
+    EXPECT_EQ(t.cc, 7);
+    EXPECT_EQ(t.mw, 4.0);
+    EXPECT_EQ(t.mh, 3.0);
+    EXPECT_EQ(t.att.Col, 4);
+    EXPECT_EQ(t.fo, "Gothic");
+    EXPECT_EQ(t.x2, 3.0);
+    EXPECT_EQ(t.st, "size four");
+    const TJwwEntText& f = jg.EntText[1];
+    EXPECT_EQ(f.cn, 0);
+    EXPECT_EQ(f.mw, 2.5);
+    EXPECT_EQ(f.mh, 3.5);
+    EXPECT_EQ(f.md, 0.25);
+    EXPECT_EQ(f.att.Col, 6);
+    EXPECT_EQ(jg.EntText[2].st, "one");  // without the quote only the first word
+}
+
+struct SolidCase {
+    const char16_t* line;
+    int kind;      // kKindSolid2 / 3 / 4
+    double xs[8];  // expected points
+};
+
+TEST(Reader, SolidReductions) {
+    const SolidCase cases[] = {
+        {u"sl 0 0 0 0 5 5", kKindSolid2, {0, 0, 5, 5}},
+        {u"sl 0 0 5 5 5 5", kKindSolid2, {0, 0, 5, 5}},
+        {u"sl 0 0 5 0 5 5", kKindSolid3, {0, 0, 5, 0, 5, 5}},
+        {u"sl 0 0 0 0 0 0 7 7", kKindSolid2, {0, 0, 7, 7}},
+        {u"sl 0 0 5 5 5 5 5 5", kKindSolid2, {0, 0, 5, 5}},
+        {u"sl 0 0 0 0 5 5 5 5", kKindSolid2, {0, 0, 5, 5}},
+        {u"sl 0 0 5 0 5 5 0 0", kKindSolid3, {0, 0, 5, 0, 5, 5}},
+        {u"sl 0 0 5 0 5 5 5 0", kKindSolid3, {0, 0, 5, 0, 5, 5}},
+        {u"sl 0 0 5 0 0 0 5 5", kKindSolid3, {0, 0, 5, 0, 5, 5}},
+        {u"sl 0 0 5 0 5 0 5 5", kKindSolid3, {0, 0, 5, 0, 5, 5}},
+        {u"sl 0 0 0 0 5 0 5 5", kKindSolid3, {0, 0, 5, 0, 5, 5}},
+        {u"sl 0 0 5 0 5 5 0 5", kKindSolid4, {0, 0, 5, 0, 5, 5, 0, 5}},
+    };
+    for (const SolidCase& c : cases) {
+        TJGdata jg;
+        jg.ParseLine(QString::fromUtf16(c.line));
+        const std::string name = QString::fromUtf16(c.line).toStdString();
+        ASSERT_EQ(jg.EntN, 1) << name;
+        EXPECT_EQ(jg.EntNo[0].yn, c.kind) << name;
+        if (c.kind == kKindSolid2) {
+            const TJwwEntSld2& s = jg.EntSld2[0];
+            EXPECT_EQ((std::vector<double>{s.x1, s.y1, s.x2, s.y2}),
+                      (std::vector<double>(c.xs, c.xs + 4)))
+                << name;
+        } else if (c.kind == kKindSolid3) {
+            const TJwwEntSld3& s = jg.EntSld3[0];
+            EXPECT_EQ((std::vector<double>{s.x1, s.y1, s.x2, s.y2, s.x3, s.y3}),
+                      (std::vector<double>(c.xs, c.xs + 6)))
+                << name;
+        }
+    }
+    // Points within 1e-12 count as equal: P1 = P2 and P3 = P4 give one two-point solid P1-P3.
+    TJGdata jg;
+    jg.ParseLine(QStringLiteral("sl 0 0 1e-13 0 5 5 5.0000000000001 5"));
+    ASSERT_EQ(jg.EntSld2N, 1);
+    EXPECT_EQ(jg.EntSld2[0].x2, 5.0);
+    EXPECT_EQ(jg.EntSld4N, 0);
+}
+
+TEST(Reader, UnknownAndShortCommandsAreIgnored) {
+    TJGdata jg;
+    Read(jg, {u"hd", u"hq", u"h# a comment line here", u"ci 1 2", u"pt 1", u"sl 1 2", u"sc 1 2",
+              u"xyz 1 2 3 4 5", u"ch 1 2 3 \"x"});
+    EXPECT_EQ(jg.EntN, 0);
+    Read(jg, {u"hd 1 2 3"});  // any four-token line is a line
+    EXPECT_EQ(jg.EntLineN, 1);
+    EXPECT_EQ(jg.EntLine[0].x1, 0.0);
+}
+
+// ---- Files and encodings ----
+
+struct EncodingCase {
+    const char* file;
+    bool mojiCode;
+};
+
+TEST(ReaderFile, EncodingsReadIntoTheSameTexts) {
+    const EncodingCase cases[] = {{"read_cp932.txt", false},
+                                  {"read_utf8bom.txt", true},
+                                  {"read_utf16le.txt", false},
+                                  {"read_utf16be.txt", false}};
+    for (const EncodingCase& c : cases) {
+        TJGdata jg;
+        jg.OpenTempFile(TestData(c.file));
+        EXPECT_EQ(jg.MojiCode, c.mojiCode) << c.file;
+        EXPECT_EQ(jg.ZumenFile, QString::fromUtf16(u"C:\\図面\\平面 図.jww")) << c.file;
+        EXPECT_EQ(jg.w_Font, QString::fromUtf16(u"ＭＳ 明朝")) << c.file;
+        EXPECT_EQ(jg.LayStat[1 * 16 + 3], 2) << c.file;
+        ASSERT_EQ(jg.EntTextN, 1) << c.file;
+        EXPECT_EQ(jg.EntText[0].st, QString::fromUtf16(u"漢字ｱｲｳ①㈱髙  end")) << c.file;
+        ASSERT_EQ(jg.EntLineN, 1) << c.file;
+        EXPECT_EQ(jg.EntLine[0].x2, 100.0) << c.file;
+        EXPECT_EQ(jg.EntLine[0].att.Col, 2) << c.file;
+    }
+}
+
+TEST(ReaderFile, UTF8WithoutMarkIsNotUTF8) {
+    TJGdata jg;
+    jg.OpenTempFile(TestData("read_utf8nobom.txt"));
+    EXPECT_FALSE(jg.MojiCode);
+    EXPECT_EQ(jg.EntLineN, 1);
+}
+
+TEST(ReaderFile, LineEndingsOfEveryKind) {
+    QTemporaryDir dir;
+    const QString fn = dir.filePath("JWC_TEMP.TXT");
+    WriteAll(fn, "0 0 1 1\r\n0 0 2 2\n0 0 3 3\r0 0 4 4\r\n\r\n0 0 5 5");
+    TJGdata jg;
+    jg.OpenTempFile(fn);
+    ASSERT_EQ(jg.EntLineN, 5);
+    EXPECT_EQ(jg.EntLine[4].x2, 5.0);
+}
+
+TEST(ReaderFile, BadInputNeverCrashes) {
+    QTemporaryDir dir;
+    const QString fn = dir.filePath("JWC_TEMP.TXT");
+    std::mt19937 rng(7);
+    QByteArray garbage(200000, '\0');
+    for (char& b : garbage) b = static_cast<char>(rng());
+    QByteArray longLine(10 * 1024 * 1024, 'x');
+    longLine.append("\r\n0 0 1 1\r\n");
+    QByteArray controls;
+    for (int i = 0; i < 1000; ++i) controls.append(static_cast<char>(1 + i % 31));
+    controls.append("\n0 0 1 1\n");
+    const QByteArray inputs[] = {
+        garbage,
+        longLine,
+        controls,
+        QByteArray("\xff\xfe\x30\x00\x20\x00\x30\x00\x20\x00\x31\x00\x20\x00\x31\x00\x41", 17),
+        QByteArray("\xef\xbb\xbf\x30 \xc3\x28 0 1 1\r\n0 0 1 1"),
+        QByteArray("\x82\x0a\x30 0 1 1\n\x80\xa0\xfd\xfe\xff\n0 0 1 1\n\x81"),
+    };
+    const int lines[] = {-1, 1, 1, 1, 1, 2};
+    for (size_t i = 0; i < std::size(inputs); ++i) {
+        WriteAll(fn, inputs[i]);
+        TJGdata jg;
+        jg.OpenTempFile(fn);
+        if (lines[i] >= 0) {
+            EXPECT_EQ(jg.EntLineN, lines[i]) << "input " << i;
+        }
+    }
+}
+
+}  // namespace
