@@ -1,0 +1,341 @@
+// Text files: byte-order-mark detection, CP932 decoding and encoding, line splitting, and
+// replacing a file without leaving it half-written.
+#include <gtest/gtest.h>
+
+#include <QDir>
+#include <QFile>
+#include <QTemporaryDir>
+
+#include <unistd.h>
+#include <random>
+
+#include "platform/TextFile.h"
+#include "tests/TestSupport.h"
+
+using namespace Qt::StringLiterals;
+using platform::TextEncoding;
+
+namespace {
+
+QByteArray Bytes(const char* s) {
+    return QByteArray(s);
+}
+QByteArray Bytes(const char* s, qsizetype n) {
+    return QByteArray(s, n);
+}
+// Text with code units a literal cannot hold on its own (NUL, lone surrogates).
+QString Units(const char16_t* s, qsizetype n) {
+    return QStringView(s, n).toString();
+}
+
+// ---- fixtures -------------------------------------------------------------------------------
+
+// Texts of the fixture files. The CP932 one was written byte by byte from the code table:
+// 漢 8A BF, 字 8E 9A, か 82 A9, な 82 C8, あ 82 A0, ｱｲｳ B1 B2 B3, ﾊﾟ CA DF, ① 87 40,
+// ㈱ 87 8A, 髙 FB FC, ⅰ FA 40, ≒ 81 E0, ソ 83 5C, 表 95 5C, \ 5C, ～ 81 60.
+const QStringList kCp932Lines = {u"漢字 かなあ"_s, u"ｱｲｳ ﾊﾟ"_s, u"①㈱髙ⅰ≒"_s, u"ソ表\\～"_s,
+                                 u"lg0 1.5 -2"_s};
+// The UTF-8 and UTF-16 fixtures hold characters CP932 has no code for (🀄, é).
+const QStringList kUnicodeLines = {u"漢字 かな"_s, u"①㈱髙ⅰ"_s, u"🀄 é"_s};
+
+struct FixtureCase {
+    const char* file;
+    TextEncoding encoding;
+    const QStringList* lines;
+};
+
+class FixtureTest : public testing::TestWithParam<FixtureCase> {};
+
+TEST_P(FixtureTest, ReadsTextAndEncoding) {
+    const FixtureCase& c = GetParam();
+    const platform::TextFileData d = platform::ReadTextFile(TestData(c.file));
+    ASSERT_TRUE(d.ok);
+    EXPECT_EQ(d.encoding, c.encoding);
+    EXPECT_EQ(platform::SplitLines(d.text), *c.lines);
+    EXPECT_EQ(d.text, c.lines->join(u"\r\n"_s) + u"\r\n"_s);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Files, FixtureTest,
+    testing::Values(FixtureCase{"enc_cp932.txt", TextEncoding::Cp932, &kCp932Lines},
+                    FixtureCase{"enc_utf8bom.txt", TextEncoding::Utf8Bom, &kUnicodeLines},
+                    FixtureCase{"enc_utf16le.txt", TextEncoding::Utf16LE, &kUnicodeLines},
+                    FixtureCase{"enc_utf16be.txt", TextEncoding::Utf16BE, &kUnicodeLines}));
+
+TEST(EncodeLines, WritesTheFixtureFilesBack) {
+    bool lossy = true;
+    EXPECT_EQ(platform::EncodeLines(kCp932Lines, TextEncoding::Cp932, &lossy),
+              ReadAll(TestData("enc_cp932.txt")));
+    EXPECT_FALSE(lossy);
+    lossy = true;
+    EXPECT_EQ(platform::EncodeLines(kUnicodeLines, TextEncoding::Utf8Bom, &lossy),
+              ReadAll(TestData("enc_utf8bom.txt")));
+    EXPECT_FALSE(lossy);
+    // A file read as UTF-16 is written as UTF-8 with its mark, so no character is lost.
+    EXPECT_EQ(platform::EncodeLines(kUnicodeLines, TextEncoding::Utf16LE),
+              ReadAll(TestData("enc_utf8bom.txt")));
+}
+
+TEST(EncodeLines, EmptyListAndEmptyLines) {
+    EXPECT_EQ(platform::EncodeLines({}, TextEncoding::Cp932), QByteArray());
+    EXPECT_EQ(platform::EncodeLines({}, TextEncoding::Utf8Bom), Bytes("\xEF\xBB\xBF"));
+    EXPECT_EQ(platform::EncodeLines({u""_s, u"hq"_s}, TextEncoding::Cp932), Bytes("\r\nhq\r\n"));
+}
+
+TEST(EncodeLines, CharacterOutsideCp932IsLossy) {
+    bool lossy = false;
+    EXPECT_EQ(platform::EncodeLines({u"a🀄"_s, u"b"_s}, TextEncoding::Cp932, &lossy),
+              Bytes("a?\r\nb\r\n"));
+    EXPECT_TRUE(lossy);
+}
+
+// ---- CP932 decoding ------------------------------------------------------------------------
+
+struct DecodeCase {
+    QByteArray bytes;
+    QString text;
+};
+
+class DecodeCp932Test : public testing::TestWithParam<DecodeCase> {};
+
+TEST_P(DecodeCp932Test, Decodes) {
+    EXPECT_EQ(platform::DecodeCp932(GetParam().bytes), GetParam().text);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Table, DecodeCp932Test,
+    testing::Values(DecodeCase{Bytes(""), u""_s}, DecodeCase{Bytes("\x8A\xBF"), u"漢"_s},
+                    DecodeCase{Bytes("\xB1"), u"ｱ"_s},
+                    DecodeCase{Bytes("\x87\x40\x87\x8A"), u"①㈱"_s},
+                    DecodeCase{Bytes("\xFB\xFC"), u"髙"_s}, DecodeCase{Bytes("\x82\xA0"), u"あ"_s},
+                    // NEC duplicates and NEC-selected IBM codes give the same characters.
+                    DecodeCase{Bytes("\x87\x90\xEE\xEF"), u"≒ⅰ"_s},
+                    // 5C and 7E are the ASCII characters, also as second byte of a pair.
+                    DecodeCase{Bytes("\\~\x83\x5C\\"), u"\\~ソ\\"_s},
+                    DecodeCase{Bytes("\x81\x60\x81\x7C"), u"～－"_s},
+                    DecodeCase{Bytes("\xF0\x40"), u"\uE000"_s},  // user-defined area
+                    // Bytes that are no character become U+FFFD, one each, and decoding goes on.
+                    DecodeCase{Bytes("A\x80"
+                                     "B\xA0"
+                                     "C"),
+                               u"A\uFFFDB\uFFFDC"_s},
+                    DecodeCase{Bytes("\xFD\xFE\xFF"), u"\uFFFD\uFFFD\uFFFD"_s},
+                    DecodeCase{Bytes("\x81 x"), u"\uFFFD x"_s},      // lead byte without its trail
+                    DecodeCase{Bytes("\x81\x7F"), u"\uFFFD\x7F"_s},  // 7F is no trail byte
+                    DecodeCase{Bytes("abc\x8A"), u"abc\uFFFD"_s},    // cut off at the end
+                    DecodeCase{Bytes("a\0b", 3), Units(u"a\0b", 3)}));  // NUL is kept
+
+// ---- CP932 encoding ------------------------------------------------------------------------
+
+struct EncodeCase {
+    QString text;
+    QByteArray bytes;
+    bool lossy;
+};
+
+class EncodeCp932Test : public testing::TestWithParam<EncodeCase> {};
+
+TEST_P(EncodeCp932Test, Encodes) {
+    bool lossy = !GetParam().lossy;
+    EXPECT_EQ(platform::EncodeCp932(GetParam().text, &lossy), GetParam().bytes);
+    EXPECT_EQ(lossy, GetParam().lossy);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Table, EncodeCp932Test,
+    testing::Values(EncodeCase{u""_s, Bytes(""), false},
+                    EncodeCase{u"漢ｱ①㈱髙あ"_s,
+                               Bytes("\x8A\xBF\xB1\x87\x40\x87\x8A\xFB\xFC\x82\xA0"), false},
+                    // A character with two codes gets the one Windows writes.
+                    EncodeCase{u"ⅰ≒"_s, Bytes("\xFA\x40\x81\xE0"), false},
+                    EncodeCase{u"ソ\\"_s, Bytes("\x83\x5C\\"), false},
+                    // Characters without a code: one "?" each, a surrogate pair included.
+                    EncodeCase{u"a🀄b"_s, Bytes("a?b"), true},
+                    EncodeCase{u"🀄🀄"_s, Bytes("??"), true},
+                    EncodeCase{u"é漢"_s, Bytes("?\x8A\xBF"), true},
+                    EncodeCase{Units(u"\xD800x", 2), Bytes("?x"), true},  // lone surrogates
+                    EncodeCase{Units(u"x\xDC00", 2), Bytes("x?"), true},
+                    EncodeCase{Units(u"x\xD800", 2), Bytes("x?"), true}));
+
+TEST(EncodeCp932, NullLossyPointerIsAccepted) {
+    EXPECT_EQ(platform::EncodeCp932(u"🀄"), Bytes("?"));
+}
+
+// ---- byte-order marks and bad input ----------------------------------------------------------
+
+struct BomCase {
+    QByteArray bytes;
+    TextEncoding encoding;
+    QString text;
+};
+
+class DecodeTextTest : public testing::TestWithParam<BomCase> {};
+
+TEST_P(DecodeTextTest, DetectsMarkAndDecodes) {
+    const platform::TextFileData d = platform::DecodeText(GetParam().bytes);
+    EXPECT_TRUE(d.ok);
+    EXPECT_EQ(d.encoding, GetParam().encoding);
+    EXPECT_EQ(d.text, GetParam().text);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Table, DecodeTextTest,
+    testing::Values(BomCase{Bytes(""), TextEncoding::Cp932, u""_s},
+                    BomCase{Bytes("\xEF\xBB\xBF"), TextEncoding::Utf8Bom, u""_s},
+                    BomCase{Bytes("\xEF\xBB"), TextEncoding::Cp932, u"\uFFFDｻ"_s},  // half a mark
+                    BomCase{Bytes("\xEF\xBB\xBF"
+                                  "A\xFF"
+                                  "B"),
+                            TextEncoding::Utf8Bom, u"A\uFFFDB"_s},
+                    BomCase{Bytes("\xFF\xFE"), TextEncoding::Utf16LE, u""_s},
+                    BomCase{Bytes("\xFF\xFE"
+                                  "A\0B",
+                                  5),
+                            TextEncoding::Utf16LE, u"A"_s},  // odd byte dropped
+                    BomCase{Bytes("\xFE\xFF\0A\0", 5), TextEncoding::Utf16BE, u"A"_s},
+                    BomCase{Bytes("\xFF\xFE\x3C\xD8\x04\xDC", 6), TextEncoding::Utf16LE,
+                            u"\U0001F004"_s},
+                    // A surrogate without its partner becomes U+FFFD.
+                    BomCase{Bytes("\xFF\xFE\x3D\xD8"
+                                  "A\0",
+                                  6),
+                            TextEncoding::Utf16LE, u"\uFFFDA"_s},
+                    BomCase{Bytes("\xFE\xFF\xDC\x04", 4), TextEncoding::Utf16BE, u"\uFFFD"_s}));
+
+TEST(ReadTextFile, FailsOnMissingFileAndDirectory) {
+    QTemporaryDir dir;
+    ASSERT_TRUE(dir.isValid());
+    EXPECT_FALSE(platform::ReadTextFile(dir.filePath("missing.txt")).ok);
+    EXPECT_FALSE(platform::ReadTextFile(dir.path()).ok);
+    EXPECT_FALSE(platform::ReadTextFile(QString()).ok);
+}
+
+TEST(ReadTextFile, FailsOnUnreadableFile) {
+    if (geteuid() == 0) GTEST_SKIP() << "permissions do not stop root";
+    QTemporaryDir dir;
+    const QString path = dir.filePath("locked.txt");
+    WriteAll(path, "hd\r\n");
+    ASSERT_TRUE(QFile::setPermissions(path, QFileDevice::WriteOwner));
+    EXPECT_FALSE(platform::ReadTextFile(path).ok);
+}
+
+TEST(ReadTextFile, EmptyFileIsEmptyCp932Text) {
+    QTemporaryDir dir;
+    const QString path = dir.filePath("empty.txt");
+    WriteAll(path, {});
+    ASSERT_TRUE(QFile::exists(path));
+    const platform::TextFileData d = platform::ReadTextFile(path);
+    EXPECT_TRUE(d.ok);
+    EXPECT_EQ(d.encoding, TextEncoding::Cp932);
+    EXPECT_TRUE(d.text.isEmpty());
+}
+
+TEST(ReadTextFile, TenMegabyteSingleLine) {
+    QTemporaryDir dir;
+    const QString path = dir.filePath("long.txt");
+    const qsizetype n = 10 * 1024 * 1024;
+    QByteArray bytes(n, 'x');
+    for (qsizetype i = 1000; i + 1 < n; i += 4096) {  // a kanji now and then
+        bytes[i] = '\x8A';
+        bytes[i + 1] = '\xBF';
+    }
+    WriteAll(path, bytes);
+    const platform::TextFileData d = platform::ReadTextFile(path);
+    ASSERT_TRUE(d.ok);
+    const qsizetype kanji = (n - 1 - 1000 + 4095) / 4096;
+    EXPECT_EQ(d.text.size(), n - kanji);
+    EXPECT_EQ(d.text.count(u'漢'), kanji);
+    EXPECT_EQ(platform::SplitLines(d.text).size(), 1);
+}
+
+TEST(DecodeText, RandomBytesDoNotCrash) {
+    std::mt19937 rng(12345);
+    for (const char* mark : {"", "\xEF\xBB\xBF", "\xFF\xFE", "\xFE\xFF"}) {
+        for (int round = 0; round < 20; ++round) {
+            QByteArray bytes(mark);
+            const int n = static_cast<int>(rng() % 5000);
+            for (int i = 0; i < n; ++i) bytes.append(static_cast<char>(rng() & 0xFF));
+            const platform::TextFileData d = platform::DecodeText(bytes);
+            EXPECT_TRUE(d.ok);
+            EXPECT_LE(d.text.size(), bytes.size());
+            // Whatever came in, the text is valid UTF-16 that CP932 encoding accepts.
+            EXPECT_TRUE(d.text.isValidUtf16());
+            platform::EncodeCp932(d.text);
+        }
+    }
+}
+
+// ---- line splitting --------------------------------------------------------------------------
+
+struct SplitCase {
+    QString text;
+    QStringList lines;
+};
+
+class SplitLinesTest : public testing::TestWithParam<SplitCase> {};
+
+TEST_P(SplitLinesTest, Splits) {
+    EXPECT_EQ(platform::SplitLines(GetParam().text), GetParam().lines);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Table, SplitLinesTest,
+    testing::Values(
+        SplitCase{u""_s, {}}, SplitCase{u"a"_s, {u"a"_s}}, SplitCase{u"a\r\nb"_s, {u"a"_s, u"b"_s}},
+        SplitCase{u"a\nb"_s, {u"a"_s, u"b"_s}}, SplitCase{u"a\rb"_s, {u"a"_s, u"b"_s}},
+        SplitCase{u"a\r\nb\nc\rd"_s, {u"a"_s, u"b"_s, u"c"_s, u"d"_s}},
+        SplitCase{u"a\r\n"_s, {u"a"_s}}, SplitCase{u"a\r"_s, {u"a"_s}}, SplitCase{u"\n"_s, {u""_s}},
+        SplitCase{u"a\r\n\r\nb"_s, {u"a"_s, u""_s, u"b"_s}},
+        SplitCase{u"a\n\rb"_s, {u"a"_s, u""_s, u"b"_s}},  // LF CR is two ends
+        SplitCase{u"a\r\r\nb"_s, {u"a"_s, u""_s, u"b"_s}}, SplitCase{u" x \t"_s, {u" x \t"_s}}));
+
+// ---- writing -------------------------------------------------------------------------------
+
+QStringList Entries(const QString& dir) {
+    return QDir(dir).entryList(
+        QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot, QDir::Name);
+}
+
+TEST(WriteFileAtomic, WritesNewAndReplacesExisting) {
+    QTemporaryDir dir;
+    const QString path = dir.filePath("JWC_TEMP.TXT");
+    ASSERT_TRUE(platform::WriteFileAtomic(path, "hd\r\n"));
+    EXPECT_EQ(ReadAll(path), Bytes("hd\r\n"));
+
+    WriteAll(path, QByteArray(10000, 'z'));
+    ASSERT_TRUE(platform::WriteFileAtomic(path, "hq\r\n"));
+    EXPECT_EQ(ReadAll(path), Bytes("hq\r\n"));
+
+    ASSERT_TRUE(platform::WriteFileAtomic(path, {}));
+    EXPECT_EQ(ReadAll(path), QByteArray());
+    EXPECT_EQ(Entries(dir.path()), QStringList{u"JWC_TEMP.TXT"_s});
+}
+
+TEST(WriteFileAtomic, FailsWithoutLeavingAnything) {
+    QTemporaryDir dir;
+    ASSERT_TRUE(dir.isValid());
+    // A directory that does not exist.
+    EXPECT_FALSE(platform::WriteFileAtomic(dir.filePath("nowhere/JWC_TEMP.TXT"), "hd\r\n"));
+    // A target that is a directory: it stays a directory.
+    const QString sub = dir.filePath("JWC_TEMP.TXT");
+    ASSERT_TRUE(QDir().mkdir(sub));
+    EXPECT_FALSE(platform::WriteFileAtomic(sub, "hd\r\n"));
+    EXPECT_TRUE(QFileInfo(sub).isDir());
+    EXPECT_EQ(Entries(dir.path()), QStringList{u"JWC_TEMP.TXT"_s});
+    EXPECT_TRUE(Entries(sub).isEmpty());
+}
+
+TEST(WriteFileAtomic, ReadOnlyDirectoryKeepsTarget) {
+    if (geteuid() == 0) GTEST_SKIP() << "permissions do not stop root";
+    QTemporaryDir dir;
+    const QString path = dir.filePath("JWC_TEMP.TXT");
+    WriteAll(path, "original\r\n");
+    ASSERT_TRUE(QFile::setPermissions(dir.path(), QFileDevice::ReadOwner | QFileDevice::ExeOwner));
+    EXPECT_FALSE(platform::WriteFileAtomic(path, "hd\r\n"));
+    QFile::setPermissions(dir.path(),
+                          QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner);
+    EXPECT_EQ(ReadAll(path), Bytes("original\r\n"));
+    EXPECT_EQ(Entries(dir.path()), QStringList{u"JWC_TEMP.TXT"_s});
+}
+
+}  // namespace
