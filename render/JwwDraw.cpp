@@ -71,15 +71,6 @@ bool DrawKind(const std::vector<T>& arr, int count, Visible visible, Draw draw) 
 
 }  // namespace
 
-double TJGdata::EntScale(int lgrp) const {
-    if (Zusun || lgrp < 0 || lgrp >= static_cast<int>(LGrpScale.size())) return 1.0;
-    const double s = LGrpScale[static_cast<size_t>(lgrp)];
-    // A scale of 0 (or a broken one) would send every coordinate to infinity; draw such a
-    // layer group at paper size instead.
-    if (s == 0.0 || !std::isfinite(s)) return 1.0;
-    return s;
-}
-
 void TJGdata::GLDrawALL(Canvas& C) {
     if (!DrawAttr) return;
     const TgraAttribute& att = *DrawAttr;

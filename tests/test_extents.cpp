@@ -1,0 +1,315 @@
+// Drawing extents: the start point, the margins for tiny drawings, the quadrant points of
+// arcs, image texts, layer-group scales and the +-1e8 limits.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cmath>
+#include <functional>
+#include <numbers>
+
+#include "model/JwwGaibu2.h"
+#include "render/UnitGval.h"
+#include "render/ViewFit.h"
+
+namespace {
+
+constexpr double kPi = std::numbers::pi;
+
+double CosD(double deg) {
+    return std::cos(deg * kPi / 180.0);
+}
+double SinD(double deg) {
+    return std::sin(deg * kPi / 180.0);
+}
+
+void AddPoint(TJGdata& jg, double x, double y, int lgrp = 0) {
+    auto& e = jg.NewEntity(jg.EntPnt, jg.EntPntN, kKindPoint);
+    e.att.LGrp = lgrp;
+    e.px = x;
+    e.py = y;
+}
+
+void AddLine(TJGdata& jg, double x1, double y1, double x2, double y2, int lgrp = 0) {
+    auto& e = jg.NewEntity(jg.EntLine, jg.EntLineN, kKindLine);
+    e.att.LGrp = lgrp;
+    e.x1 = x1;
+    e.y1 = y1;
+    e.x2 = x2;
+    e.y2 = y2;
+}
+
+void AddCircle(TJGdata& jg, double cx, double cy, double r) {
+    auto& e = jg.NewEntity(jg.EntCirc, jg.EntCircN, kKindCircle);
+    e.cx = cx;
+    e.cy = cy;
+    e.cr = r;
+}
+
+void AddArc(TJGdata& jg, double r, double sa, double ea, double he = 1.0, double ka = 0.0) {
+    auto& e = jg.NewEntity(jg.EntArc, jg.EntArcN, kKindArc);
+    e.cr = r;
+    e.sa = sa;
+    e.ea = ea;
+    e.he = he;
+    e.ka = ka;
+}
+
+void AddText(TJGdata& jg, double x, double y, const QString& st, int lgrp = 0) {
+    auto& e = jg.NewEntity(jg.EntText, jg.EntTextN, kKindText);
+    e.att.LGrp = lgrp;
+    e.x1 = x;
+    e.y1 = y;
+    e.st = st;
+}
+
+struct Box {
+    double minX, minY, maxX, maxY;
+};
+
+struct ExtRow {
+    const char* name;
+    std::function<void(TJGdata&)> build;
+    Box expected;
+};
+
+class Extents : public ::testing::TestWithParam<ExtRow> {};
+
+TEST_P(Extents, Box) {
+    const ExtRow& row = GetParam();
+    // Extents left over from an earlier computation; only a drawing without entities keeps them.
+    ExtMinX = 1.0;
+    ExtMinY = 2.0;
+    ExtMaxX = 3.0;
+    ExtMaxY = 4.0;
+    TJGdata jg;
+    row.build(jg);
+    jg.GetMinMaxZahyo();
+    EXPECT_NEAR(ExtMinX, row.expected.minX, 1e-9);
+    EXPECT_NEAR(ExtMinY, row.expected.minY, 1e-9);
+    EXPECT_NEAR(ExtMaxX, row.expected.maxX, 1e-9);
+    EXPECT_NEAR(ExtMaxY, row.expected.maxY, 1e-9);
+}
+
+const ExtRow kRows[] = {
+    {"EmptyDrawing", [](TJGdata&) {}, {-100, -100, 100, 100}},
+    {"OneLineMarginAroundStartOnly",
+     [](TJGdata& jg) {
+         jg.Zusun = true;
+         jg.LGrpScale[0] = 50.0;  // ignored in paper coordinates
+         AddLine(jg, 0, 0, 1000, 0);
+     },
+     {-100, -100, 1000, 100}},
+    {"TwoPointsNoMargin",
+     [](TJGdata& jg) {
+         AddPoint(jg, 0, 0);
+         AddPoint(jg, 10, 10);
+     },
+     {0, 0, 10, 10}},
+    {"TwoPointsOnOneSpot",
+     [](TJGdata& jg) {
+         AddPoint(jg, 5, 5);
+         AddPoint(jg, 5, 5);
+     },
+     {5, 5, 5, 5}},
+    {"SingleBlockKeepsOldBoxPlusMargin",
+     [](TJGdata& jg) {
+         auto& b = jg.NewEntity(jg.EntBlk, jg.EntBlkN, kKindBlock);
+         b.px = 500;
+         b.py = 500;
+     },
+     {1 - 100, 2 - 100, 3 + 100, 4 + 100}},
+    {"ArcOverAngleZero",
+     [](TJGdata& jg) {
+         AddArc(jg, 10, 350, 10);  // start point: the centre
+         AddPoint(jg, 0, 0);
+     },
+     {0, -10 * SinD(10), 10, 10 * SinD(10)}},
+    {"ArcTheLongWayRound",
+     [](TJGdata& jg) {
+         AddArc(jg, 10, 10, 350);
+         AddPoint(jg, 0, 0);
+     },
+     {-10, -10, 10 * CosD(10), 10}},
+    {"NegativeStartAngle",
+     [](TJGdata& jg) {
+         AddArc(jg, 10, -90, 0);  // 270 over 90: the lower right quarter
+         AddPoint(jg, 0, 0);
+     },
+     {0, -10, 10, 0}},
+    {"TiltedFlatEllipse",
+     [](TJGdata& jg) {
+         AddArc(jg, 10, 0, 360, 0.5, 90);  // major axis upright
+         AddPoint(jg, 0, 0);
+     },
+     {-5, -10, 5, 10}},
+    {"OneSmallCircleInsideMargin",
+     [](TJGdata& jg) { AddCircle(jg, 0, 0, 5); },
+     {-100, -100, 100, 100}},
+    {"TwoCircles",
+     [](TJGdata& jg) {
+         AddCircle(jg, 0, 0, 5);
+         AddCircle(jg, 20, 0, 5);
+     },
+     {-5, -5, 25, 5}},
+    {"ImageTextAddsFarCorner",
+     [](TJGdata& jg) {
+         AddText(jg, 3, 4, QStringLiteral("^@BMpic.bmp,20,10"));
+         AddPoint(jg, 3, 4);
+     },
+     {3, 4, 23, 14}},
+    {"ImagePrefixWithoutCommaIsPlainText",
+     [](TJGdata& jg) {
+         AddText(jg, 3, 4, QStringLiteral("^@BMpic.bmp 20 10"));
+         AddPoint(jg, 3, 4);
+     },
+     {3, 4, 3, 4}},
+    {"ImageSizeIsSheetMillimetres",
+     [](TJGdata& jg) {
+         // The frame is drawn from (10, 5) over 40 x 30 sheet millimetres.
+         jg.LGrpScale[0] = 100.0;
+         AddText(jg, 1000, 500, QStringLiteral("^@BMpic.bmp,40,30"));
+         AddPoint(jg, 1000, 500);
+     },
+     {10, 5, 50, 35}},
+    {"LayerGroupScale",
+     [](TJGdata& jg) {
+         jg.LGrpScale[3] = 100.0;
+         AddLine(jg, 0, 0, 1000, 500, 3);
+         AddPoint(jg, 0, 0, 3);
+     },
+     {0, 0, 10, 5}},
+    {"ZeroScaleCountsAsOne",
+     [](TJGdata& jg) {
+         jg.LGrpScale[1] = 0.0;
+         AddPoint(jg, 10, 10, 1);
+         AddPoint(jg, 20, 20, 1);
+     },
+     {10, 10, 20, 20}},
+    {"LimitsOfOneHundredMillion",
+     [](TJGdata& jg) {
+         AddPoint(jg, -5e9, 0);
+         AddPoint(jg, 5e9, 0);
+     },
+     {-1e8, 0, 1e8, 0}},
+    {"DimensionLineAndText",
+     [](TJGdata& jg) {
+         AddPoint(jg, 0, 0);
+         auto& d = jg.NewEntity(jg.EntDim, jg.EntDimN, kKindDim);
+         d.lin.x2 = 30;
+         d.txt.x1 = 15;
+         d.txt.y1 = 7;
+     },
+     {0, 0, 30, 7}},
+    {"DimensionAloneStartsAtItsLine",
+     [](TJGdata& jg) {
+         auto& d = jg.NewEntity(jg.EntDim, jg.EntDimN, kKindDim);
+         d.lin.x1 = 40;
+         d.lin.y1 = 60;
+         d.lin.x2 = 41;
+         d.lin.y2 = 60;
+         d.txt.x1 = 40;
+         d.txt.y1 = 60;
+     },
+     {40 - 100, 60 - 100, 40 + 100, 60 + 100}},
+    {"QuadrilateralSolid",
+     [](TJGdata& jg) {
+         auto& s = jg.NewEntity(jg.EntSld4, jg.EntSld4N, kKindSolid4);
+         s.x1 = 1, s.y1 = 1, s.x2 = 9, s.y2 = -3, s.x3 = 12, s.y3 = 6, s.x4 = -2, s.y4 = 8;
+         AddPoint(jg, 1, 1);
+     },
+     {-2, -3, 12, 8}},
+    {"ArcSolidWithNegativeSpan",
+     [](TJGdata& jg) {
+         // From 90 degrees clockwise to 0: the upper right quarter.
+         auto& s = jg.NewEntity(jg.EntSldC, jg.EntSldCN, kKindSolidC);
+         s.cr = 10, s.he = 1, s.sa = kPi / 2, s.da = -kPi / 2;
+         AddPoint(jg, 0, 0);
+     },
+     {0, 0, 10, 10}},
+    {"RingSolidIgnoresInnerRadius",
+     [](TJGdata& jg) {
+         auto& s = jg.NewEntity(jg.EntSldO, jg.EntSldON, kKindSolidO);
+         s.cx = 100, s.cr = 10, s.he = 1, s.sa = 0, s.da = 2 * kPi, s.ri = 50;
+         AddPoint(jg, 100, 0);
+     },
+     {90, -10, 110, 10}},
+};
+
+INSTANTIATE_TEST_SUITE_P(Cases, Extents, ::testing::ValuesIn(kRows),
+                         [](const auto& row) { return std::string(row.param.name); });
+
+}  // namespace
+
+// ---- Fitting the view to the extents ----
+
+namespace {
+
+struct FitRow {
+    const char* name;
+    Box ext;
+    int width, height;
+};
+
+class FitView : public ::testing::TestWithParam<FitRow> {};
+
+// The box fills nine tenths of the limiting direction of the paint area and is centred; the
+// view keeps its invariant max = min + size / scale.
+TEST_P(FitView, BoxFillsNineTenthsCentred) {
+    const FitRow& row = GetParam();
+    ExtMinX = row.ext.minX;
+    ExtMinY = row.ext.minY;
+    ExtMaxX = row.ext.maxX;
+    ExtMaxY = row.ext.maxY;
+    ASSERT_TRUE(FitViewToExtents(row.width, row.height));
+    EXPECT_EQ(ViewWidth, row.width);
+    EXPECT_EQ(ViewHeight, row.height);
+
+    const double left = WorldToDevX(row.ext.minX), right = WorldToDevX(row.ext.maxX);
+    const double top = WorldToDevY(row.ext.maxY), bottom = WorldToDevY(row.ext.minY);
+    // Centred: equal margins on both sides in both directions (within rounding).
+    EXPECT_NEAR(left, row.width - right, 1.0);
+    EXPECT_NEAR(top, row.height - bottom, 1.0);
+    // Nine tenths in one direction, at most that in the other.
+    const double fx = (right - left) / row.width, fy = (bottom - top) / row.height;
+    EXPECT_NEAR(std::max(fx, fy), 0.9, 0.002);
+    EXPECT_LE(std::min(fx, fy), 0.9 + 0.002);
+    EXPECT_NEAR(ViewMaxX, ViewMinX + row.width / ViewScale, 1e-9 * std::fabs(ViewMaxX) + 1e-9);
+    EXPECT_NEAR(ViewMaxY, ViewMinY + row.height / ViewScale, 1e-9 * std::fabs(ViewMaxY) + 1e-9);
+}
+
+const FitRow kFitRows[] = {
+    {"WideBox", {0, 0, 100, 20}, 1000, 800},
+    {"TallBox", {-50, -400, 50, 400}, 1200, 800},
+    {"SquareInSquare", {-100, -100, 100, 100}, 500, 500},
+    {"FarFromOrigin", {1e6, 2e6, 1e6 + 10, 2e6 + 30}, 640, 480},
+};
+
+INSTANTIATE_TEST_SUITE_P(Cases, FitView, ::testing::ValuesIn(kFitRows),
+                         [](const auto& row) { return std::string(row.param.name); });
+
+TEST(FitView, FlatBoxUsesTheOtherDirection) {
+    // All on one horizontal line: the height counts as 1e-12, so the width decides.
+    ExtMinX = 0, ExtMaxX = 200, ExtMinY = ExtMaxY = 7;
+    ASSERT_TRUE(FitViewToExtents(1000, 1000));
+    EXPECT_NEAR(ViewScale, 1000 / 200.0 * 0.9, 1e-12);
+    EXPECT_NEAR((ViewMinY + ViewMaxY) / 2, 7.0, 1e-9);
+
+    // A single spot: a view about 1e-12 units wide around it, finite.
+    ExtMinX = ExtMaxX = ExtMinY = ExtMaxY = 5;
+    ASSERT_TRUE(FitViewToExtents(1000, 500));
+    EXPECT_TRUE(std::isfinite(ViewScale));
+    EXPECT_NEAR(500 / ViewScale, 1e-12 / 0.9, 1e-20);
+    EXPECT_NEAR((ViewMinX + ViewMaxX) / 2, 5.0, 1e-9);
+}
+
+TEST(FitView, EmptyPaintAreaChangesNothing) {
+    SetView(1, 2, 3, 300, 200);
+    ExtMinX = ExtMinY = 0, ExtMaxX = ExtMaxY = 10;
+    EXPECT_FALSE(FitViewToExtents(0, 200));
+    EXPECT_FALSE(FitViewToExtents(300, -1));
+    EXPECT_EQ(ViewScale, 3.0);
+    EXPECT_EQ(ViewMinX, 1.0);
+    EXPECT_EQ(ViewWidth, 300);
+}
+
+}  // namespace
