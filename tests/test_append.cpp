@@ -1,0 +1,393 @@
+// Appending to the drawing model: the attribute operations and their normalisation, the
+// entity operations with their guards and the attributes they give, and the second form that
+// replaces the attributes of the appended entity.
+#include <cmath>
+#include <functional>
+
+#include <gtest/gtest.h>
+
+#include "model/JwwGaibu2.h"
+
+namespace {
+
+// ---- Attribute operations ----
+
+struct IntCase {
+    int in;
+    int out;
+};
+
+TEST(AppendAttr, ColourIndexMapsToHostNumberAndDisplayColour) {
+    TJGdata jg;
+    jg.CurCol = 7;
+    // Colour list: 0 the current colour, 1..9 the pens, then the 256 extended colours.
+    const IntCase rows[] = {{0, 7}, {-4, 7}, {1, 1}, {9, 9}, {10, 101}, {12, 103}, {265, 356}};
+    for (const IntCase& r : rows) {
+        jg.A_Col(r.in, 1);
+        EXPECT_EQ(jg.w_Col, r.out) << "index " << r.in;
+        jg.A_PCol(r.in, 1);
+        EXPECT_EQ(jg.w_PtCol, r.out) << "index " << r.in;
+    }
+    jg.A_Col(12, 1);
+    EXPECT_EQ(jg.aCol, 0x00FF00);  // extended colour 3 is pure green
+    jg.A_PCol(6, 1);
+    EXPECT_EQ(jg.aCol, 0xFF0000);  // pen 6 is pure blue (blue in the high byte)
+    jg.A_Col(12, 0);               // mode 0: the number as it stands
+    EXPECT_EQ(jg.w_Col, 12);
+    EXPECT_EQ(jg.aCol, 0);
+}
+
+TEST(AppendAttr, LineTypeIndexMapsToHostNumber) {
+    TJGdata jg;
+    jg.CurLtp = 5;
+    // Line-type list: current, 9 standard, 5 random, 4 double-length, 32 extended.
+    const IntCase rows[] = {{0, 5},   {-1, 5},  {1, 1},   {9, 9},   {10, 11},
+                            {14, 15}, {15, 16}, {18, 19}, {19, 31}, {50, 62}};
+    for (const IntCase& r : rows) {
+        jg.A_Ltp(r.in, 1);
+        EXPECT_EQ(jg.w_Ltp, r.out) << "index " << r.in;
+    }
+    jg.A_Ltp(19, 0);
+    EXPECT_EQ(jg.w_Ltp, 19);
+}
+
+TEST(AppendAttr, RangesAreClampedToZero) {
+    TJGdata jg;
+    jg.CurWid = 7;
+    const IntCase wid[] = {{-1, 7}, {-2, 0}, {0, 0}, {30000, 30000}, {30001, 0}};
+    for (const IntCase& r : wid) {
+        jg.A_Wid(r.in);
+        EXPECT_EQ(jg.w_Wid, r.out) << "width " << r.in;
+    }
+    const IntCase mbs[] = {{-1, 0}, {0, 0}, {8, 8}, {9, 0}};
+    for (const IntCase& r : mbs) {
+        jg.A_Mbs(r.in);
+        EXPECT_EQ(jg.w_Mbs, r.out) << "anchor " << r.in;
+    }
+    const IntCase scol[] = {{-1, 0}, {0, 0}, {16777215, 16777215}, {16777216, 0}};
+    for (const IntCase& r : scol) {
+        jg.A_SCol(r.in);
+        EXPECT_EQ(jg.w_SlCol, r.out) << "solid colour " << r.in;
+    }
+    // Attribute bits: 1, 2, 4, 16 as given; 8 only without 16; other bits dropped.
+    const IntCase att[] = {{0, 0}, {8, 8}, {24, 16}, {31, 23}, {12, 12}, {32, 0}, {-1, 23}};
+    for (const IntCase& r : att) {
+        jg.A_Attr(r.in);
+        EXPECT_EQ(jg.w_Attr, r.out) << "bits " << r.in;
+    }
+}
+
+TEST(AppendAttr, SolidColourFromComponents) {
+    struct Row {
+        int r, g, b, out;
+    } rows[] = {{255, 0, 128, 8388863},
+                {0, 255, 0, 65280},
+                {256, 10, 10, 2560 + 655360},
+                {-1, 1, 1, 256 + 65536},
+                {255, 255, 255, 16777215}};
+    TJGdata jg;
+    for (const Row& r : rows) {
+        jg.A_SColRGB(r.r, r.g, r.b);
+        EXPECT_EQ(jg.w_SlCol, r.out) << r.r << "," << r.g << "," << r.b;
+    }
+}
+
+TEST(AppendAttr, FontAndTextSizeFallBackToTheCurrentOnes) {
+    TJGdata jg;
+    jg.CurFont = QString::fromUtf16(u"ＭＳ 明朝");
+    jg.A_Font(QString());
+    EXPECT_EQ(jg.w_Font, jg.CurFont);
+    jg.A_Font(QStringLiteral("Arial"));
+    EXPECT_EQ(jg.w_Font, QStringLiteral("Arial"));
+    jg.A_Font(QStringLiteral("<>"));
+    EXPECT_EQ(jg.w_Font, jg.CurFont);
+
+    jg.A_Mjs(0, 2.5, 3.5, 0.5, 12, 1);  // free size, colour index 12 = colour 103
+    EXPECT_EQ(jg.w_Mjs, 0);
+    EXPECT_EQ(jg.w_MjsW, 2.5);
+    EXPECT_EQ(jg.w_MjsH, 3.5);
+    EXPECT_EQ(jg.w_MjsD, 0.5);
+    EXPECT_EQ(jg.w_MjsC, 103);
+    EXPECT_EQ(jg.aCol, 0x00FF00);
+
+    jg.CurMjs = 0;  // out-of-range kind takes the current free size
+    jg.CurMjsW = 4;
+    jg.CurMjsH = 5;
+    jg.CurMjsD = 1;
+    jg.CurMjsC = 3;
+    jg.A_Mjs(11, 9, 9, 9, 9, 0);
+    EXPECT_EQ(jg.w_Mjs, 0);
+    EXPECT_EQ(jg.w_MjsW, 4.0);
+    EXPECT_EQ(jg.w_MjsH, 5.0);
+    EXPECT_EQ(jg.w_MjsD, 1.0);
+    EXPECT_EQ(jg.w_MjsC, 3);
+
+    jg.CurMjs = 4;  // out-of-range kind takes the current kind, sizes as given
+    jg.A_Mjs(-1, 9, 8, 7, 6, 0);
+    EXPECT_EQ(jg.w_Mjs, 4);
+    EXPECT_EQ(jg.w_MjsW, 9.0);
+    EXPECT_EQ(jg.w_MjsC, 6);
+}
+
+// ---- Entity operations ----
+
+// Counts of every kind array, so that a guard can be checked to append nothing anywhere.
+std::vector<int> Counts(const TJGdata& jg) {
+    return {jg.EntN,     jg.EntLineN, jg.EntCircN, jg.EntArcN,  jg.EntTextN,
+            jg.EntPntN,  jg.EntMarkN, jg.EntDimN,  jg.EntSld2N, jg.EntSld3N,
+            jg.EntSld4N, jg.EntSldCN, jg.EntSldEN, jg.EntSldON, jg.EntSldGN};
+}
+
+struct GuardCase {
+    const char* name;
+    std::function<void(TJGdata&)> append;
+    int kind;  // kind appended, 0 for none
+};
+
+class AppendGuard : public testing::TestWithParam<GuardCase> {};
+
+TEST_P(AppendGuard, AppendsOneEntityOfItsKindOrNothing) {
+    const GuardCase& c = GetParam();
+    TJGdata jg;
+    c.append(jg);
+    if (c.kind == 0) {
+        for (int n : Counts(jg)) EXPECT_EQ(n, 0);
+        return;
+    }
+    ASSERT_EQ(jg.EntN, 1);
+    EXPECT_EQ(jg.EntNo[0].yn, c.kind);
+    EXPECT_EQ(jg.EntNo[0].no, 0);
+    int total = 0;
+    for (size_t k = 1; k < Counts(jg).size(); ++k) total += Counts(jg)[k];
+    EXPECT_EQ(total, 1);
+}
+
+const QString kBlank = QString::fromUtf16(u" \u3000\t ");
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, AppendGuard,
+    testing::Values(
+        GuardCase{"LineSameEnds", [](TJGdata& g) { g.A_Line(1, 2, 1 + 5e-11, 2 - 5e-11); }, 0},
+        GuardCase{"LineShort", [](TJGdata& g) { g.A_Line(1, 2, 1 + 2e-10, 2); }, kKindLine},
+        GuardCase{"Point", [](TJGdata& g) { g.A_Ten(0, 0); }, kKindPoint},
+        GuardCase{"CircleZero", [](TJGdata& g) { g.A_Circle(0, 0, 1e-10); }, 0},
+        GuardCase{"Circle", [](TJGdata& g) { g.A_Circle(0, 0, 2e-10); }, kKindCircle},
+        GuardCase{"ArcZero", [](TJGdata& g) { g.A_Arc(0, 0, 0, 0, 90, 1, 0); }, 0},
+        GuardCase{"ArcNegR", [](TJGdata& g) { g.A_Arc(0, 0, -1, 0, 90, 1, 0); }, 0},
+        GuardCase{"Arc", [](TJGdata& g) { g.A_Arc(0, 0, 1, 0, 90, 0, 0); }, kKindArc},
+        GuardCase{"Mark", [](TJGdata& g) { g.A_Mark(0, 0, 0, 0, 99); }, kKindMark},
+        GuardCase{"TextNoDir", [](TJGdata& g) { g.A_Text(0, 1, 1, 1e-10, -1e-10, "a"); }, 0},
+        GuardCase{"TextBlank", [](TJGdata& g) { g.A_Text(0, 1, 1, 1, 0, kBlank); }, 0},
+        GuardCase{"Text", [](TJGdata& g) { g.A_Text(0, 0, 0, 0, 1, "a"); }, kKindText},
+        GuardCase{"DimSameEnds", [](TJGdata& g) { g.A_Dim(1, 1, 1, 1 + 5e-11, 0, 0, 1, 0, "a"); },
+                  0},
+        GuardCase{"DimNoDir", [](TJGdata& g) { g.A_Dim(0, 0, 1, 1, 0, 0, 0, 0, "a"); }, 0},
+        GuardCase{"Dim", [](TJGdata& g) { g.A_Dim(0, 0, 1, 1, 0, 0, 0, 1, ""); }, kKindDim},
+        GuardCase{"Solid2Same", [](TJGdata& g) { g.A_Solid2(1, 1, 1, 1); }, 0},
+        GuardCase{"Solid2", [](TJGdata& g) { g.A_Solid2(1, 1, 1, 2); }, kKindSolid2},
+        GuardCase{"Solid3P1P3", [](TJGdata& g) { g.A_Solid3(0, 0, 1, 0, 0, 0); }, 0},
+        GuardCase{"Solid3P2P3", [](TJGdata& g) { g.A_Solid3(0, 0, 1, 0, 1, 0); }, 0},
+        GuardCase{"Solid3", [](TJGdata& g) { g.A_Solid3(0, 0, 1, 0, 1, 1); }, kKindSolid3},
+        GuardCase{"Solid4P1P2", [](TJGdata& g) { g.A_Solid4(0, 0, 0, 0, 1, 0, 1, 1); },
+                  kKindSolid3},
+        GuardCase{"Solid4P3P1", [](TJGdata& g) { g.A_Solid4(0, 0, 1, 0, 0, 0, 1, 1); }, 0},
+        GuardCase{"Solid4P4P1", [](TJGdata& g) { g.A_Solid4(0, 0, 1, 0, 1, 1, 0, 0); },
+                  kKindSolid3},
+        GuardCase{"Solid4P3P2", [](TJGdata& g) { g.A_Solid4(0, 0, 1, 0, 1, 0, 1, 1); },
+                  kKindSolid3},
+        GuardCase{"Solid4P4P2", [](TJGdata& g) { g.A_Solid4(0, 0, 1, 0, 1, 1, 1, 0); }, 0},
+        GuardCase{"Solid4P4P3", [](TJGdata& g) { g.A_Solid4(0, 0, 1, 0, 1, 1, 1, 1); },
+                  kKindSolid3},
+        GuardCase{"Solid4P1P2P3", [](TJGdata& g) { g.A_Solid4(0, 0, 0, 0, 0, 0, 1, 1); }, 0},
+        GuardCase{"Solid4", [](TJGdata& g) { g.A_Solid4(0, 0, 1, 0, 1, 1, 0, 1); }, kKindSolid4},
+        GuardCase{"SolidCBadCode", [](TJGdata& g) { g.A_SolidC(0, 0, 1, 1, 0, 0, 1, 3); }, 0},
+        GuardCase{"SolidCFlat", [](TJGdata& g) { g.A_SolidC(0, 0, 1, 1e-10, 0, 0, 1, 0); }, 0},
+        GuardCase{"SolidCZeroR", [](TJGdata& g) { g.A_SolidC(0, 0, 0, 1, 0, 0, 1, 0); }, 0},
+        GuardCase{"SolidC5", [](TJGdata& g) { g.A_SolidC(0, 0, 1, 1, 0, 0, 1, 5); }, kKindSolidC},
+        GuardCase{"SolidCMinus1", [](TJGdata& g) { g.A_SolidC(0, 0, 1, -1, 0, 0, 1, -1); },
+                  kKindSolidC},
+        GuardCase{"SolidD5", [](TJGdata& g) { g.A_SolidD(0, 0, 1, 1, 0, 0, 1, 5); }, 0},
+        GuardCase{"SolidD100", [](TJGdata& g) { g.A_SolidD(0, 0, 1, 1, 0, 0, 1, 100); },
+                  kKindSolidE},
+        GuardCase{"SolidOInnerTooBig",
+                  [](TJGdata& g) { g.A_SolidO(0, 0, 1, 1, 0, 0, 1, 1 - 5e-11); }, 0},
+        GuardCase{"SolidOInnerZero", [](TJGdata& g) { g.A_SolidO(0, 0, 1, 1, 0, 0, 1, 0); }, 0},
+        GuardCase{"SolidOFlat", [](TJGdata& g) { g.A_SolidO(0, 0, 1, 0, 0, 0, 1, 0.5); }, 0},
+        GuardCase{"SolidO", [](TJGdata& g) { g.A_SolidO(0, 0, 1, 1, 0, 0, 1, 0.5); }, kKindSolidO},
+        GuardCase{"SolidGInnerTooBig", [](TJGdata& g) { g.A_SolidG(0, 0, 1, 1, 0, 0, 1, 2); }, 0},
+        GuardCase{"SolidG", [](TJGdata& g) { g.A_SolidG(0, 0, 1, 1, 0, 0, 1, 0.5); }, kKindSolidG}),
+    [](const testing::TestParamInfo<GuardCase>& i) { return std::string(i.param.name); });
+
+TEST(AppendEntity, NewEntitiesTakeTheRunningState) {
+    TJGdata jg;
+    jg.S_Init();
+    jg.A_LGrp(3);
+    jg.A_Lay(12);
+    jg.A_Col(5, 0);
+    jg.A_PCol(8, 0);
+    jg.A_Ltp(31, 0);
+    jg.A_Wid(4);
+    jg.A_Attr(2);
+    jg.w_IPNo = 7;
+    jg.A_SCol(0x123456);
+
+    jg.A_Line(0, 0, 1, 2);
+    jg.A_Ten(3, 4);
+    jg.A_Solid2(0, 0, 1, 1);
+    ASSERT_EQ(jg.EntN, 3);
+    const TJwwEntAttr& a = jg.EntLine[0].att;
+    EXPECT_EQ(a.IPNo, 7);
+    EXPECT_EQ(a.LGrp, 3);
+    EXPECT_EQ(a.Lay, 12);
+    EXPECT_EQ(a.Col, 5);
+    EXPECT_EQ(a.Ltp, 31);
+    EXPECT_EQ(a.Wid, 4);
+    EXPECT_EQ(a.Attr, 2);
+    EXPECT_EQ(jg.EntLine[0].CrvNo, 0);
+    EXPECT_EQ(jg.EntLine[0].y2, 2.0);
+    EXPECT_EQ(jg.EntPnt[0].att.Col, 8);  // points take the point colour, whatever w_Col is
+    EXPECT_EQ(jg.EntPnt[0].att.LGrp, 3);
+    EXPECT_EQ(jg.EntSld2[0].Color, 0x123456);
+    EXPECT_EQ(jg.EntSld2[0].att.Col, 5);
+    // Unlike reading, appending leaves the per-entity values in place.
+    EXPECT_EQ(jg.w_Attr, 2);
+    EXPECT_EQ(jg.w_IPNo, 7);
+    EXPECT_EQ(jg.EntNo[1].yn, kKindPoint);
+    EXPECT_EQ(jg.EntNo[2].yn, kKindSolid2);
+}
+
+TEST(AppendEntity, ArcMarkAndSolidFields) {
+    TJGdata jg;
+    jg.A_PCol(4, 0);
+    jg.A_Arc(1, 2, 3, 10, 200, 0, 30);
+    jg.A_Arc(1, 2, 3, 10, 200, 0.5, 30);
+    jg.A_Mark(5, 6, 0, 45, 12);
+    jg.A_Mark(5, 6, -2, 45, -7);
+    jg.A_Solid4(0, 0, 0, 0, 1, 0, 1, 1);  // P1 = P2: the triangle P1, P3, P4
+    jg.A_SolidD(1, 2, 3, 0.5, 0.1, 0.2, 0.3, 100);
+    jg.A_SolidG(1, 2, 3, 0.5, 0.1, 0.2, 0.3, 2);
+    ASSERT_EQ(jg.EntArcN, 2);
+    EXPECT_EQ(jg.EntArc[0].he, 1.0);  // a flat axis ratio means a circular arc
+    EXPECT_EQ(jg.EntArc[1].he, 0.5);
+    EXPECT_EQ(jg.EntArc[0].sa, 10.0);
+    EXPECT_EQ(jg.EntArc[0].ea, 200.0);
+    EXPECT_EQ(jg.EntArc[0].ka, 30.0);
+    ASSERT_EQ(jg.EntMarkN, 2);
+    EXPECT_EQ(jg.EntMark[0].cod, -3);
+    EXPECT_EQ(jg.EntMark[0].bai, 1.0);
+    EXPECT_EQ(jg.EntMark[0].att.Col, 4);
+    EXPECT_EQ(jg.EntMark[1].cod, -7);
+    EXPECT_EQ(jg.EntMark[1].bai, -2.0);
+    ASSERT_EQ(jg.EntSld3N, 1);
+    const TJwwEntSld3& t = jg.EntSld3[0];
+    EXPECT_EQ((std::vector<double>{t.x1, t.y1, t.x2, t.y2, t.x3, t.y3}),
+              (std::vector<double>{0, 0, 1, 0, 1, 1}));
+    ASSERT_EQ(jg.EntSldEN, 1);
+    EXPECT_EQ(jg.EntSldE[0].fl, 100);
+    EXPECT_EQ(jg.EntSldE[0].da, 0.3);
+    ASSERT_EQ(jg.EntSldGN, 1);
+    EXPECT_EQ(jg.EntSldG[0].ri, 2.0);
+}
+
+TEST(AppendEntity, TextTakesSizeFromTheKindTableOrTheFreeSize) {
+    TJGdata jg;
+    jg.Mojisyu[3] = {4.5, 5.5, 0.25, 6};
+    jg.A_Mjs(3, 0, 0, 0, 0, 0);
+    jg.A_Mbs(7);
+    jg.A_Font(QStringLiteral("Gothic A"));
+    jg.A_Col(9, 0);
+    jg.A_Text(12, 1, 2, 0, 1, QString::fromUtf16(u"  漢字 \"q\""));
+    jg.A_Mjs(0, 2.5, 3, 0.5, 104, 0);
+    jg.A_Text(9, 1, 2, 1, 0, QStringLiteral("x"));
+    ASSERT_EQ(jg.EntTextN, 2);
+    const TJwwEntText& a = jg.EntText[0];
+    EXPECT_EQ(a.no, 0);  // kinds outside 0..9 become 0
+    EXPECT_EQ(a.cn, 3);
+    EXPECT_EQ(a.mw, 4.5);
+    EXPECT_EQ(a.mh, 5.5);
+    EXPECT_EQ(a.md, 0.25);
+    EXPECT_EQ(a.att.Col, 6);  // the text colour of the size kind, not w_Col
+    EXPECT_EQ(a.cc, 7);
+    EXPECT_EQ(a.fo, QStringLiteral("Gothic A"));
+    EXPECT_EQ(a.st, QString::fromUtf16(u"  漢字 \"q\""));
+    const TJwwEntText& b = jg.EntText[1];
+    EXPECT_EQ(b.no, 9);
+    EXPECT_EQ(b.cn, 0);
+    EXPECT_EQ(b.mw, 2.5);
+    EXPECT_EQ(b.mh, 3.0);
+    EXPECT_EQ(b.md, 0.5);
+    EXPECT_EQ(b.att.Col, 104);
+}
+
+TEST(AppendEntity, DimensionMeasuresItsLengthWhenItHasNoText) {
+    TJGdata jg;
+    jg.A_Col(3, 0);
+    jg.A_Ltp(2, 0);
+    jg.A_Attr(1);
+    jg.A_Dim(0, 0, 3, 4, 1, 1, 1, 0, kBlank);
+    jg.A_Dim(0, 0, 1, 1, 1, 1, 1, 0, QString());
+    jg.A_Dim(0, 0, 1, 0.1 + 0.2, 1, 1, 1, 0, QString());
+    jg.A_Dim(0, 0, 1, 1, 1, 1, 1, 0, QStringLiteral("R5"));
+    ASSERT_EQ(jg.EntDimN, 4);
+    EXPECT_EQ(jg.EntDim[0].txt.st, QStringLiteral("5"));
+    EXPECT_EQ(jg.EntDim[1].txt.st, QStringLiteral("1.4142135624"));  // sqrt 2 to 1e-10
+    EXPECT_EQ(jg.EntDim[2].txt.st, QStringLiteral("1.0440306509"));  // sqrt 1.09
+    EXPECT_EQ(jg.EntDim[3].txt.st, QStringLiteral("R5"));
+    const TJwwEntDim& d = jg.EntDim[0];
+    EXPECT_EQ(d.txt.no, 2);
+    EXPECT_EQ(d.lin.att.Col, 3);
+    EXPECT_EQ(d.lin.att.Ltp, 2);
+    EXPECT_EQ(d.lin.att.Attr, 1);
+    EXPECT_EQ(d.att.Col, 3);
+    EXPECT_EQ(d.lin.CrvNo, 0);
+    EXPECT_EQ(d.lin.x2, 3.0);
+    EXPECT_EQ(d.lin.y2, 4.0);
+    EXPECT_EQ(d.txt.x2, 1.0);
+    EXPECT_EQ(d.txt.att.Col, 2);  // a fresh model writes size kind 1, whose colour is 2
+}
+
+TEST(AppendEntity, SecondFormReplacesTheAttributesOfWhatWasAppended) {
+    TJGdata jg;
+    jg.A_Col(2, 0);
+    const TJwwEntAttr at{5, 4, 3, 6, 7, 8, 16};
+    jg.A_Line(at, 0, 0, 1, 1);
+    jg.A_Line(at, 0, 0, 0, 0);  // nothing appended: the line before keeps its attributes
+    jg.A_Line(0, 0, 2, 2);
+    jg.A_Solid4(at, 0, 0, 0, 0, 1, 0, 1, 1);  // appended as a triangle
+    jg.A_Dim(at, 0, 0, 1, 0, 0, 1, 1, 0, QStringLiteral("d"));
+    ASSERT_EQ(jg.EntN, 4);
+    const auto same = [](const TJwwEntAttr& a, const TJwwEntAttr& b) {
+        return a.IPNo == b.IPNo && a.LGrp == b.LGrp && a.Lay == b.Lay && a.Col == b.Col &&
+               a.Ltp == b.Ltp && a.Wid == b.Wid && a.Attr == b.Attr;
+    };
+    EXPECT_TRUE(same(jg.EntLine[0].att, at));
+    EXPECT_EQ(jg.EntLine[1].att.Col, 2);
+    EXPECT_TRUE(same(jg.EntSld3[0].att, at));
+    const TJwwEntDim& d = jg.EntDim[0];
+    EXPECT_TRUE(same(d.att, at));
+    EXPECT_TRUE(same(d.lin.att, at));  // the dimension line is drawn and written with them
+    EXPECT_EQ(d.txt.att.Col, 2);       // the text keeps its text colour (size kind 1)
+    EXPECT_EQ(d.txt.att.LGrp, 4);
+}
+
+TEST(AppendEntity, ArraysGrowInBlocksAndRemovalReusesSlots) {
+    TJGdata jg;
+    for (int i = 0; i < 1000; ++i) jg.A_Line(i, 0, i, 1);
+    EXPECT_EQ(jg.EntLine.size(), 1000u);
+    jg.A_Line(0, 0, 5, 5);
+    EXPECT_EQ(jg.EntLineN, 1001);
+    EXPECT_EQ(jg.EntN, 1001);
+    EXPECT_EQ(jg.EntLine.size(), 2000u);
+    EXPECT_EQ(jg.EntNo.size(), 2000u);
+    EXPECT_EQ(jg.EntNo[1000].no, 1000);
+    // The editor's undo drops the newest entity; the next one takes its slots.
+    --jg.EntN;
+    --jg.EntLineN;
+    jg.A_Line(0, 0, 7, 7);
+    EXPECT_EQ(jg.EntLineN, 1001);
+    EXPECT_EQ(jg.EntLine[1000].x2, 7.0);
+    EXPECT_EQ(jg.EntNo[1000].no, 1000);
+    EXPECT_EQ(jg.EntLine.size(), 2000u);
+}
+
+}  // namespace
