@@ -1,0 +1,279 @@
+// Output buffer and attribute commands: what each command writes after S_Init, the "write
+// only on change" rule with its flags and cross-effects, the list-index mappings and the
+// display colours.
+#include <functional>
+
+#include <gtest/gtest.h>
+#include <QStringList>
+
+#include "model/JwwGaibu2.h"
+
+namespace {
+
+QStringList Out(const TJGdata& g) {
+    QStringList l;
+    for (int i = 0; i < g.t_MemN; ++i) l.append(g.t_Mem[static_cast<size_t>(i)]);
+    return l;
+}
+
+struct CmdCase {
+    const char* name;
+    std::function<void(TJGdata&)> run;  // runs on a model right after S_Init
+    QStringList expected;
+};
+
+void PrintTo(const CmdCase& c, std::ostream* os) {
+    *os << c.name;
+}
+
+class AttrCommand : public testing::TestWithParam<CmdCase> {};
+
+TEST_P(AttrCommand, WritesExactlyTheseLines) {
+    TJGdata g;
+    g.S_Init();
+    GetParam().run(g);
+    EXPECT_EQ(Out(g), GetParam().expected);
+}
+
+const QString kMincho = QString::fromUtf16(u"ＭＳ 明朝");
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, AttrCommand,
+    testing::Values(
+        // The first command of a kind is written even when it repeats the state.
+        CmdCase{"ColourFirstThenOnlyOnChange",
+                [](TJGdata& g) {
+                    g.S_Col(1, 0);
+                    g.S_Col(1, 0);
+                    g.S_Col(3, 0);
+                    g.S_Col(3, 0);
+                },
+                {"lc1", "lc3"}},
+        CmdCase{"LayerGroupForcesTheNextLayer",
+                [](TJGdata& g) {
+                    g.S_LGrp(10);
+                    g.S_Lay(0);
+                    g.S_Lay(0);
+                    g.S_LGrp(10);
+                    g.S_Lay(0);
+                    g.S_LGrp(15);
+                    g.S_Lay(0);
+                    g.S_Lay(11);
+                },
+                {"lgA", "ly0", "lgF", "ly0", "lyB"}},
+        CmdCase{"LayerBeforeAnyGroup", [](TJGdata& g) { g.S_Lay(0); }, {"ly0"}},
+        CmdCase{"LineTypeMapped",
+                [](TJGdata& g) {
+                    g.CurLtp = 4;
+                    g.S_Ltp(0, 1);   // the current line type
+                    g.S_Ltp(10, 1);  // first random line
+                    g.S_Ltp(19, 1);  // first extended type
+                    g.S_Ltp(31, 0);  // the same number unmapped: no change
+                    g.S_Ltp(50, 1);  // last extended type
+                    g.S_Ltp(18, 1);  // last double-length type
+                },
+                {"lt4", "lt11", "lt31", "lt62", "lt19"}},
+        CmdCase{"ColourMapped",
+                [](TJGdata& g) {
+                    g.CurCol = 6;
+                    g.S_Col(-2, 1);
+                    g.S_Col(9, 1);
+                    g.S_Col(10, 1);
+                    g.S_Col(265, 1);
+                },
+                {"lc6", "lc9", "lc101", "lc356"}},
+        CmdCase{"WidthOnlyWhenTheInputHadWidths",
+                [](TJGdata& g) {
+                    g.S_Wid(5);
+                    g.S_Wid(0);
+                },
+                {}},
+        CmdCase{"WidthNormalised",
+                [](TJGdata& g) {
+                    g.WidF = true;
+                    g.CurWid = 7;
+                    g.S_Wid(30001);  // out of range: 0
+                    g.S_Wid(-5);     // 0 again: nothing
+                    g.S_Wid(-1);     // the current width
+                    g.S_Wid(30000);
+                },
+                {"lw0", "lw7", "lw30000"}},
+        CmdCase{"FontFallsBackToTheCurrentFont",
+                [](TJGdata& g) {
+                    g.CurFont = kMincho;
+                    g.S_Font(QStringLiteral("<>"));
+                    g.S_Font(kMincho);
+                    g.S_Font(QString());
+                    g.S_Font(QStringLiteral("Arial"));
+                },
+                {QString::fromUtf16(u"cn\"$ＭＳ 明朝"), "cn\"$Arial"}},
+        CmdCase{"FontFirstEvenWhenUnchanged",
+                [](TJGdata& g) { g.S_Font(QString::fromUtf16(u"<ＭＳ ゴシック>")); },
+                {QString::fromUtf16(u"cn\"$<ＭＳ ゴシック>")}},
+        CmdCase{"FreeTextSize",
+                [](TJGdata& g) {
+                    g.S_Mjs(0, 2.5, 2.5, 0, 2, 0);
+                    g.S_Mjs(0, 2.5, 2.5, 0, 2, 0);
+                    g.S_Mjs(0, 2.5, 3, 0, 2, 0);
+                    g.S_Mjs(0, 2.5, 3, 0, 3, 0);
+                    g.S_Mjs(0, 2.5, 3, 0.125, 3, 0);
+                    g.S_Mjs(0, 1e-5, 3, 0.125, 12, 1);
+                },
+                {"cn0 2.5 2.5 0 2", "cn0 2.5 3 0 2", "cn0 2.5 3 0 3", "cn0 2.5 3 0.125 3",
+                 "cn0 1E-5 3 0.125 103"}},
+        CmdCase{"SizeKindIgnoresSizes",
+                [](TJGdata& g) {
+                    g.S_Mjs(1, 9, 9, 9, 9, 0);  // kind 1 is the state already, but first
+                    g.S_Mjs(1, 8, 8, 8, 8, 0);
+                    g.S_Mjs(4, 8, 8, 8, 8, 0);
+                    g.S_Mjs(0, 2, 2, 0, 1, 0);  // the free size of the state, new kind
+                },
+                {"cn1", "cn4", "cn0 2 2 0 1"}},
+        CmdCase{"SizeKindOutOfRangeTakesTheCurrentKind",
+                [](TJGdata& g) {
+                    g.CurMjs = 3;
+                    g.S_Mjs(11, 1, 1, 1, 1, 0);
+                    g.S_Mjs(-1, 1, 1, 1, 1, 0);
+                },
+                {"cn3"}},
+        CmdCase{"SizeKindOutOfRangeTakesTheCurrentFreeSize",
+                [](TJGdata& g) {
+                    g.CurMjs = 0;
+                    g.CurMjsW = 4;
+                    g.CurMjsH = 5.5;
+                    g.CurMjsD = 1;
+                    g.CurMjsC = 3;
+                    g.S_Mjs(11, 1, 1, 1, 1, 0);
+                },
+                {"cn0 4 5.5 1 3"}},
+        CmdCase{"Anchor",
+                [](TJGdata& g) {
+                    g.S_Mbs(9);
+                    g.S_Mbs(-1);
+                    g.S_Mbs(8);
+                    g.S_Mbs(0);
+                },
+                {"cc0", "cc8", "cc0"}},
+        CmdCase{"PointColour",
+                [](TJGdata& g) {
+                    g.CurCol = 3;
+                    g.S_PCol(5, 0);
+                    g.S_PCol(5, 0);
+                    g.S_PCol(0, 1);
+                    g.S_PCol(11, 1);
+                },
+                {"pn5", "pn3", "pn102"}},
+        CmdCase{"SolidColourNormalised",
+                [](TJGdata& g) {
+                    g.S_SCol(-5);
+                    g.S_SCol(0);
+                    g.S_SCol(16777216);
+                    g.S_SCol(16777215);
+                },
+                {"lc10 0", "lc10 16777215"}},
+        // A plain colour clears the solid-colour flag; a solid colour sets colour 10.
+        CmdCase{"SolidColourAndPlainColourInterplay",
+                [](TJGdata& g) {
+                    g.S_SCol(255);
+                    g.S_Col(10, 0);  // colour 10 is already the state
+                    g.S_SCol(255);
+                    g.S_Col(1, 0);
+                    g.S_SCol(255);  // same RGB, but the plain colour has changed
+                    g.S_Col(10, 0);
+                },
+                {"lc10 255", "lc1", "lc10 255"}},
+        CmdCase{"PlainColourTenAfterInit",
+                [](TJGdata& g) {
+                    g.S_Col(10, 0);
+                    g.S_SCol(0);  // the state's RGB is 0 and no flag is left
+                    g.S_SCol(7);
+                },
+                {"lc10", "lc10 7"}},
+        CmdCase{"AttributeBits",
+                [](TJGdata& g) {
+                    g.S_Attr(24);
+                    g.S_Attr(8);
+                    g.S_Attr(0);
+                    g.S_Attr(31);
+                    g.S_Attr(24);  // no state: written again
+                },
+                {"z5", "z4", "z1", "z2", "z3", "z5", "z5"}},
+        CmdCase{"InitForcesEveryKindAgain",
+                [](TJGdata& g) {
+                    g.WidF = true;
+                    g.S_LGrp(0);
+                    g.S_Lay(0);
+                    g.S_Col(1, 0);
+                    g.S_Ltp(1, 0);
+                    g.S_Wid(0);
+                    g.S_Init();
+                    g.S_LGrp(0);
+                    g.S_Lay(0);
+                    g.S_Col(1, 0);
+                    g.S_Ltp(1, 0);
+                    g.S_Wid(0);
+                    g.S_Mjs(1, 0, 0, 0, 0, 0);
+                    g.S_Mbs(0);
+                    g.S_PCol(1, 0);
+                    g.S_SCol(0);
+                },
+                {"lg0", "ly0", "lc1", "lt1", "lw0", "lg0", "ly0", "lc1", "lt1", "lw0", "cn1", "cc0",
+                 "pn1", "lc10 0"}},
+        // Control characters would break the line, and the reader drops them anyway.
+        CmdCase{"FontWithoutLineBreaks",
+                [](TJGdata& g) { g.S_Font(QStringLiteral("A\r\nB\tC")); },
+                {"cn\"$ABC"}}),
+    [](const testing::TestParamInfo<CmdCase>& i) { return std::string(i.param.name); });
+
+TEST(OutputBuffer, SendMemGrowsInBlocksAndKeepsOrder) {
+    TJGdata g;
+    for (int i = 0; i < 1001; ++i) g.SendMem(QString::number(i));
+    EXPECT_EQ(g.t_MemN, 1001);
+    EXPECT_EQ(g.t_Mem.size(), 2000u);
+    EXPECT_EQ(g.t_Mem[0], QStringLiteral("0"));
+    EXPECT_EQ(g.t_Mem[1000], QStringLiteral("1000"));
+    g.StopJwwGaibu();
+    EXPECT_EQ(g.t_MemN, 0);
+    EXPECT_TRUE(g.t_Mem.empty());
+    g.SendMem(QStringLiteral("hd"));
+    EXPECT_EQ(Out(g), QStringList{"hd"});
+}
+
+TEST(OutputBuffer, InitResetsTheStateButNotThePerEntityValues) {
+    TJGdata g;
+    g.w_IPNo = 4;
+    g.w_Attr = 3;
+    g.w_CrvNo = 2;
+    g.w_CrvFl = true;
+    g.w_Col = 99;
+    g.w_Font = QStringLiteral("x");
+    g.w_FlgCol = false;
+    g.S_Init();
+    EXPECT_EQ(g.w_Col, 1);
+    EXPECT_TRUE(g.w_FlgCol);
+    EXPECT_EQ(g.w_Font, QString::fromUtf16(u"<ＭＳ ゴシック>"));
+    EXPECT_EQ(g.w_MjsW, 2.0);
+    EXPECT_EQ(g.w_MjsC, 1);
+    EXPECT_EQ(g.w_SlCol, 0);
+    EXPECT_EQ(g.w_IPNo, 4);
+    EXPECT_EQ(g.w_Attr, 3);
+    EXPECT_EQ(g.w_CrvNo, 2);
+    EXPECT_TRUE(g.w_CrvFl);
+}
+
+TEST(DisplayColour, PenAndExtendedColours) {
+    struct Row {
+        int col, r, g, b;
+    } rows[] = {{1, 0, 192, 192},     {2, 0, 0, 0},       {3, 0, 192, 0},      {4, 192, 192, 0},
+                {5, 192, 0, 192},     {6, 0, 0, 255},     {7, 0, 128, 128},    {8, 255, 0, 128},
+                {9, 255, 128, 255},   {101, 0, 0, 0},     {102, 255, 0, 0},    {103, 0, 255, 0},
+                {104, 0, 0, 255},     {105, 255, 255, 0}, {106, 255, 0, 255},  {107, 0, 255, 255},
+                {108, 0, 0, 0},       {109, 192, 0, 128}, {110, 192, 128, 64}, {111, 255, 128, 0},
+                {112, 128, 192, 128}, {113, 0, 128, 255}, {114, 128, 64, 255}, {115, 192, 192, 192},
+                {116, 128, 128, 128}, {0, 0, 0, 0},       {10, 0, 0, 0},       {100, 0, 0, 0},
+                {117, 0, 0, 0},       {356, 0, 0, 0},     {-1, 0, 0, 0}};
+    for (const Row& r : rows)
+        EXPECT_EQ(TJGdata::GetColorDisp(r.col), r.r | (r.g << 8) | (r.b << 16)) << r.col;
+}
+
+}  // namespace
