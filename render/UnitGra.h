@@ -7,6 +7,8 @@
 
 #include "render/Canvas.h"
 
+class TgraAttribute;
+
 // ---- Device level (pixels) ----
 void GrClear(Canvas& c, int w, int h);
 void GrPen(Canvas& c, int color, int style, int width);
@@ -19,6 +21,8 @@ void GrDevPolyline(Canvas& c);
 void GrDevPolygon(Canvas& c);
 
 // ---- Pen and brush for an entity ----
+// The display attributes in force: DrawAttr, or the window's defaults while none is set.
+const TgraAttribute& GrAttr();
 // Colour of a pen number on a layer: grey on a greyed layer, background on a hidden one.
 int GrLayerColor(int layer, int penNo);
 void GrEntPen(Canvas& c, int layer, int penNo, int ltype, double width);
@@ -40,12 +44,12 @@ void GrPointMark(Canvas& c, int code, double x, double y, double ang, double bai
                  int penNo, int dcol, int wid);
 
 // ---- Texts ----
-void GrText(Canvas& c, int flags, const QString& font, double sx, double sy, double ex,
-            double ey, double h, double w, double d, const QString& text);
-void GrTextRun(Canvas& c, int flags, const QString& font, double x, double y, double a,
-               double h, double w, double d, const QString& text);
-void GrTextProp(Canvas& c, int flags, const QString& font, double x, double y, double a,
-                double h, double w, const QString& text);
+void GrText(Canvas& c, int flags, const QString& font, double sx, double sy, double ex, double ey,
+            double h, double w, double d, const QString& text);
+void GrTextRun(Canvas& c, int flags, const QString& font, double x, double y, double a, double h,
+               double w, double d, const QString& text);
+void GrTextProp(Canvas& c, int flags, const QString& font, double x, double y, double a, double h,
+                double w, const QString& text);
 void GrChar(Canvas& c, int flags, const QString& font, double x, double y, double h, double w,
             double a, const QString& ch);
 void GrTextCodes(Canvas& c, int flags, const QString& font, double sx, double sy, double a,

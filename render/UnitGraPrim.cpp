@@ -1,1 +1,379 @@
-// (not written yet)
+// Device-level primitives, pen and brush set-up from entity attributes, and the world-level
+// primitives that clip against the view window and map to pixels.
+#include <cmath>
+#include <cstdlib>
+#include <limits>
+#include <numbers>
+
+#include "render/UnitGra.h"
+#include "render/UnitGraAtt.h"
+#include "render/UnitGval.h"
+#include "render/clipping.h"
+#include "util/MyFuncGeom.h"
+
+namespace {
+
+constexpr double kClipEps = 1e-12;
+// 5 degrees: the angular step of a whole ellipse.
+constexpr double kEllipseStep = 0.0872664625997165;
+constexpr int kChords = 72;
+
+PenStyle PenStyleOf(int code) {
+    switch (code) {
+        case 1:
+            return PenStyle::Dash;
+        case 2:
+            return PenStyle::Dot;
+        case 3:
+            return PenStyle::DashDot;
+        case 4:
+            return PenStyle::DashDotDot;
+        case 5:
+            return PenStyle::Clear;
+        default:
+            return PenStyle::Solid;
+    }
+}
+
+BrushStyle BrushStyleOf(int code) {
+    switch (code) {
+        case 1:
+            return BrushStyle::Solid;
+        case 2:
+            return BrushStyle::Horizontal;
+        case 3:
+            return BrushStyle::Vertical;
+        case 4:
+            return BrushStyle::FDiagonal;
+        case 5:
+            return BrushStyle::BDiagonal;
+        case 6:
+            return BrushStyle::Cross;
+        case 7:
+            return BrushStyle::DiagCross;
+        default:
+            return BrushStyle::Clear;
+    }
+}
+
+int ViewCode(double x, double y) {
+    return ClipCode(x, y, ViewMinX, ViewMinY, ViewMaxX, ViewMaxY);
+}
+
+// A coordinate that is infinite or not a number (a layer group of scale 0, say) has no place
+// on the screen: whatever touches it is not drawn.
+bool Finite(double x1, double y1, double x2, double y2) {
+    return std::isfinite(x1) && std::isfinite(y1) && std::isfinite(x2) && std::isfinite(y2);
+}
+
+// True when a shape that stays within distance reach of (cx, cy) lies wholly beyond one edge
+// of the view, so that every one of its chords would be rejected by the clipping anyway.
+bool OutsideView(double cx, double cy, double reach) {
+    const double m = reach * (1.0 + 1e-9) + kClipEps;
+    return cx + m < ViewMinX || cx - m > ViewMaxX || cy + m < ViewMinY || cy - m > ViewMaxY;
+}
+
+// A point of an ellipse: local (r cos t, r flat sin t) turned by the tilt (given as its cosine
+// and sine) about the origin and moved to the centre.
+struct EllipseFrame {
+    double cx, cy, r, flat, ct, st;
+    EllipseFrame(double cx_, double cy_, double r_, double flat_, double tilt)
+        : cx(cx_), cy(cy_), r(r_), flat(flat_), ct(std::cos(tilt)), st(std::sin(tilt)) {}
+    double X(double t) const {
+        const double lx = r * std::cos(t), ly = r * flat * std::sin(t);
+        return cx + (lx * ct - ly * st);
+    }
+    double Y(double t) const {
+        const double lx = r * std::cos(t), ly = r * flat * std::sin(t);
+        return cy + (lx * st + ly * ct);
+    }
+    double Reach() const { return std::fabs(r) * std::fmax(1.0, std::fabs(flat)); }
+};
+
+// Appends the 73 points start + i * sweep / 72 of an arc to PolyPts.
+void AddArcPoints(const EllipseFrame& e, double start, double sweep) {
+    for (int i = 0; i <= kChords; ++i) {
+        const double t = start + i * sweep / kChords;
+        PolyPtAdd(e.X(t), e.Y(t));
+    }
+}
+
+}  // namespace
+
+// ---- Device level ----
+
+void GrClear(Canvas& c, int w, int h) {
+    const int back = GrAttr().GetBackColor();
+    c.pen.mode = PenMode::Copy;
+    c.pen.width = 1;
+    c.pen.color = back;
+    c.brush.color = back;
+    c.brush.style = BrushStyle::Solid;
+    c.Rectangle(0, 0, w, h);
+    c.brush.style = BrushStyle::Clear;
+}
+
+void GrPen(Canvas& c, int color, int style, int width) {
+    c.brush.style = BrushStyle::Clear;
+    c.pen.color = color;
+    c.pen.width = width;
+    c.pen.style = PenStyleOf(style);
+}
+
+void GrBrush(Canvas& c, int color, int style) {
+    c.brush.color = color;
+    c.brush.style = BrushStyleOf(style);
+}
+
+void GrXorMode(Canvas& c) {
+    c.pen.mode = PenMode::Xor;
+}
+
+void GrLine(Canvas& c, int x1, int y1, int x2, int y2) {
+    c.MoveTo(x1, y1);
+    c.LineTo(x2, y2);
+    c.SetPixel(x2, y2, c.pen.color);
+}
+
+void GrRect(Canvas& c, int x1, int y1, int x2, int y2) {
+    // Differences in 64 bits: corners far apart must not overflow.
+    const long long dx = std::llabs(static_cast<long long>(x1) - x2);
+    const long long dy = std::llabs(static_cast<long long>(y1) - y2);
+    if (dx <= 2 && dy <= 2) return;
+    if (dx <= 2) {
+        GrLine(c, x1, y1, x1, y2);
+    } else if (dy <= 2) {
+        GrLine(c, x1, y1, x2, y1);
+    } else {
+        c.Rectangle(x1, y1, x2, y2);
+    }
+}
+
+void GrCircleDev(Canvas& c, int x, int y, int r) {
+    if (r <= 2) return;
+    // Boxes beyond the int range cannot be drawn; such a circle covers no pixel anyway.
+    const long long lx = static_cast<long long>(x), ly = static_cast<long long>(y);
+    constexpr long long lo = std::numeric_limits<int>::min();
+    constexpr long long hi = std::numeric_limits<int>::max();
+    if (lx - r < lo || lx + r > hi || ly - r < lo || ly + r > hi) return;
+    c.Ellipse(x - r, y - r, x + r, y + r);
+}
+
+void GrDevPolyline(Canvas& c) {
+    c.Polyline(DevPts.data(), DevPtN);
+}
+
+void GrDevPolygon(Canvas& c) {
+    c.Polygon(DevPts.data(), DevPtN);
+}
+
+// ---- Pen and brush for an entity ----
+
+const TgraAttribute& GrAttr() {
+    if (DrawAttr) return *DrawAttr;
+    static const std::unique_ptr<TgraAttribute> defaults = CreateDrawAttr();
+    return *defaults;
+}
+
+int GrLayerColor(int layer, int penNo) {
+    const TgraAttribute& a = GrAttr();
+    switch (a.GetAttrLayerState(layer)) {
+        case 2:
+            return a.GetGrayColor();
+        case 3:
+            return a.GetBackColor();
+        default:
+            return a.GetAttrColcol(penNo);
+    }
+}
+
+void GrEntPen(Canvas& c, int layer, int penNo, int ltype, double /*width*/) {
+    c.pen.color = GrLayerColor(layer, penNo);
+    c.brush.style = BrushStyle::Clear;
+    c.pen.width = 0;
+    c.pen.style = (ltype == 1 || ltype == 31) ? PenStyle::Solid : PenStyle::Dot;
+}
+
+void GrEntBrush(Canvas& c, int layer, int penNo, int style) {
+    c.brush.color = GrLayerColor(layer, penNo);
+    c.brush.style = BrushStyleOf(style);
+}
+
+// ---- World level ----
+
+void GrWLine(Canvas& c, double x1, double y1, double x2, double y2) {
+    if (!Finite(x1, y1, x2, y2)) return;
+    if (ClipSegment(x1, y1, x2, y2, ViewMinX, ViewMinY, ViewMaxX, ViewMaxY) == 2) return;
+    GrLine(c, WorldToDevX(x1), WorldToDevY(y1), WorldToDevX(x2), WorldToDevY(y2));
+}
+
+void GrWRect(Canvas& c, double x1, double y1, double x2, double y2) {
+    switch (ClipSegTest(x1, y1, x2, y2, ViewMinX, ViewMinY, ViewMaxX, ViewMaxY)) {
+        case 0:
+            GrRect(c, WorldToDevX(x1), WorldToDevY(y1), WorldToDevX(x2), WorldToDevY(y2));
+            break;
+        case 1:
+            PolyPtN = 0;
+            PolyPtAdd(x1, y1);
+            PolyPtAdd(x2, y1);
+            PolyPtAdd(x2, y2);
+            PolyPtAdd(x1, y2);
+            GrWPolygon(c);
+            PolyPtN = 0;
+            break;
+        default:
+            break;
+    }
+}
+
+void GrWEllipse(Canvas& c, double cx, double cy, double r, double flat, double tilt) {
+    const EllipseFrame e(cx, cy, r, flat, tilt);
+    if (OutsideView(cx, cy, e.Reach())) return;
+    double t = 0.0;
+    double px = e.X(t), py = e.Y(t);
+    for (int i = 1; i <= kChords; ++i) {
+        t += kEllipseStep;
+        const double x = e.X(t), y = e.Y(t);
+        GrWLine(c, px, py, x, y);
+        px = x;
+        py = y;
+    }
+}
+
+void GrWArc(Canvas& c, double cx, double cy, double r, double flat, double tilt, double start,
+            double sweep) {
+    const EllipseFrame e(cx, cy, r, flat, tilt);
+    if (OutsideView(cx, cy, e.Reach())) return;
+    const double step = sweep / kChords;
+    double t = start;
+    double px = e.X(t), py = e.Y(t);
+    for (int i = 1; i <= kChords; ++i) {
+        t += step;
+        const double x = e.X(t), y = e.Y(t);
+        GrWLine(c, px, py, x, y);
+        px = x;
+        py = y;
+    }
+}
+
+void GrWPolyline(Canvas& c) {
+    if (PolyPtN < 2) return;
+    int common = ~0;
+    for (int i = 0; i < PolyPtN && common != 0; ++i) common &= ViewCode(PolyPts[i].x, PolyPts[i].y);
+    if (common != 0) return;
+
+    DevPtN = 0;
+    for (int j = 1; j < PolyPtN; ++j) {
+        double x1 = PolyPts[j - 1].x, y1 = PolyPts[j - 1].y;
+        double x2 = PolyPts[j].x, y2 = PolyPts[j].y;
+        const int res = Finite(x1, y1, x2, y2)
+                            ? ClipSegment(x1, y1, x2, y2, ViewMinX, ViewMinY, ViewMaxX, ViewMaxY)
+                            : 2;
+        if (res == 2) {
+            if (DevPtN >= 2) GrDevPolyline(c);
+            DevPtN = 0;
+            continue;
+        }
+        if (DevPtN == 0) DevPtAdd(WorldToDevX(x1), WorldToDevY(y1));
+        DevPtAdd(WorldToDevX(x2), WorldToDevY(y2));
+        if (res == 1 && DevPtN >= 2) {
+            GrDevPolyline(c);
+            DevPtN = 0;
+        }
+    }
+    if (DevPtN >= 2) GrDevPolyline(c);
+    DevPtN = 0;
+}
+
+void GrWPolygon(Canvas& c) {
+    if (PolyPtN < 3) return;
+    int common = ~0;
+    for (int i = 0; i < PolyPtN; ++i) {
+        const TGraph_Point& p = PolyPts[i];
+        if (!Finite(p.x, p.y, 0, 0)) return;
+        common &= ViewCode(p.x, p.y);
+    }
+    if (common != 0) return;
+
+    // A first edge longer than 10000 pixels: the outline alone, clipped, so that huge device
+    // coordinates never reach the canvas's filling.
+    if (Dist2P(PolyPts[0].x, PolyPts[0].y, PolyPts[1].x, PolyPts[1].y) * ViewScale > 10000.0) {
+        const TGraph_Point first = PolyPts[0];
+        PolyPtAdd(first.x, first.y);
+        GrWPolyline(c);
+        return;
+    }
+    DevPtN = 0;
+    for (int i = 0; i < PolyPtN; ++i)
+        DevPtAdd(WorldToDevX(PolyPts[i].x), WorldToDevY(PolyPts[i].y));
+    GrDevPolygon(c);
+    DevPtN = 0;
+}
+
+void GrWArcSolid(Canvas& c, int mode, double cx, double cy, double r, double flat, double tilt,
+                 double start, double sweep, double extra) {
+    auto is = [extra](double v) { return std::fabs(extra - v) <= kClipEps; };
+    const EllipseFrame outer(cx, cy, r, flat, tilt);
+    PolyPtN = 0;
+    switch (mode) {
+        case 101:
+            if (is(100)) {
+                for (int i = 0; i < kChords; ++i) {
+                    const double t = i * kEllipseStep;
+                    PolyPtAdd(outer.X(t), outer.Y(t));
+                }
+            } else {
+                AddArcPoints(outer, start, sweep);
+                if (is(0)) {
+                    PolyPtAdd(cx, cy);
+                } else if (!is(5)) {
+                    // The crossing of the tangents at both ends, each given by its end point
+                    // and a point 10 units along it; parallel tangents fall back to the centre.
+                    const TGraph_Point p0 = PolyPts[0];
+                    const TGraph_Point p1 = PolyPts[kChords];
+                    const double d0 = start + tilt + std::numbers::pi / 2;
+                    const double d1 = tilt + start + sweep - std::numbers::pi / 2;
+                    double ix = cx, iy = cy;
+                    if (SegCross(ix, iy, p0.x, p0.y, p0.x + 10 * std::cos(d0),
+                                 p0.y + 10 * std::sin(d0), p1.x, p1.y, p1.x + 10 * std::cos(d1),
+                                 p1.y + 10 * std::sin(d1)) == 0) {
+                        ix = cx;
+                        iy = cy;
+                    }
+                    PolyPtAdd(ix, iy);
+                }
+            }
+            GrWPolygon(c);
+            break;
+        case 111:
+            if (is(100)) {
+                for (int i = 0; i <= kChords; ++i) {
+                    const double t = i * kEllipseStep;
+                    PolyPtAdd(outer.X(t), outer.Y(t));
+                }
+            } else {
+                AddArcPoints(outer, start, sweep);
+            }
+            GrWPolyline(c);
+            break;
+        case 105:
+        case 106: {
+            const double ri = extra;
+            double innerFlat = flat;
+            // Mode 106 keeps the band as wide on the minor axis as on the major one; with no
+            // inner radius the inner points are all the centre, whatever their flatness.
+            if (mode == 106 && std::fabs(ri) > kClipEps) innerFlat = (flat * r - r) / ri + 1.0;
+            const EllipseFrame inner(cx, cy, ri, innerFlat, tilt);
+            AddArcPoints(outer, start, sweep);
+            for (int i = 0; i <= kChords; ++i) {
+                const double t = start + (kChords - i) * sweep / kChords;
+                PolyPtAdd(inner.X(t), inner.Y(t));
+            }
+            GrWPolygon(c);
+            break;
+        }
+        default:
+            break;
+    }
+    PolyPtN = 0;
+}
