@@ -80,7 +80,8 @@ void TJGdata::S_Col(int col, int mode) {
     SendMem(u"lc" % IntToText(col));
     w_Col = col;
     w_FlgCol = false;
-    w_FlgSCol = false;
+    // The solid-colour flag stays: a plain "lc10" does not tell the host the RGB value of
+    // solids, so the first solid colour must still be written even when it equals the state.
 }
 
 void TJGdata::S_Ltp(int ltp, int mode) {

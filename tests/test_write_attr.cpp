@@ -182,13 +182,18 @@ INSTANTIATE_TEST_SUITE_P(
                     g.S_Col(10, 0);
                 },
                 {"lc10 255", "lc1", "lc10 255"}},
-        CmdCase{"PlainColourTenAfterInit",
+        // A plain "lc10" does not give the host an RGB value: the first solid colour is still
+        // due, even when it equals the state's.
+        CmdCase{"PlainColourTenDoesNotTellTheSolidColour",
                 [](TJGdata& g) {
                     g.S_Col(10, 0);
-                    g.S_SCol(0);  // the state's RGB is 0 and no flag is left
-                    g.S_SCol(7);
+                    g.S_SCol(0);
+                    g.S_SCol(0);
+                    g.S_Col(3, 0);
+                    g.S_Col(10, 0);
+                    g.S_SCol(0);  // told already
                 },
-                {"lc10", "lc10 7"}},
+                {"lc10", "lc10 0", "lc3", "lc10"}},
         CmdCase{"AttributeBits",
                 [](TJGdata& g) {
                     g.S_Attr(24);
