@@ -76,7 +76,7 @@ void CodeWalker::Flush(bool withReset) {
     }
     runStyle_ = curStyle_;
     if (pendingColor_ != -1) {
-        if (DrawAttr != nullptr) c_.pen.color = DrawAttr->GetAttrColcol(pendingColor_);
+        c_.pen.color = GrAttr().GetAttrColcol(pendingColor_);
         pendingColor_ = -1;
     }
     if (!withReset) return;
