@@ -1,1 +1,577 @@
-// (not written yet)
+#include "render/QtCanvas.h"
+
+#include <algorithm>
+#include <cmath>
+#include <cstdlib>
+#include <cstring>
+#include <vector>
+
+#include <QPainter>
+#include <QPen>
+
+namespace {
+
+using ll = long long;
+
+// GDI's cosmetic pen styles: alternating on and off runs, in pixels along the major axis.
+struct DashPattern {
+    int n;
+    int runs[6];
+    int length;
+};
+constexpr DashPattern kDash = {2, {18, 6}, 24};
+constexpr DashPattern kDot = {2, {3, 3}, 6};
+constexpr DashPattern kDashDot = {4, {9, 6, 3, 6}, 24};
+constexpr DashPattern kDashDotDot = {6, {9, 3, 3, 3, 3, 3}, 24};
+
+const DashPattern* PatternOf(PenStyle s) {
+    switch (s) {
+        case PenStyle::Dash:
+            return &kDash;
+        case PenStyle::Dot:
+            return &kDot;
+        case PenStyle::DashDot:
+            return &kDashDot;
+        case PenStyle::DashDotDot:
+            return &kDashDotDot;
+        default:
+            return nullptr;
+    }
+}
+
+bool PatternPixelOn(const DashPattern& p, ll pos) {
+    int k = static_cast<int>(pos % p.length);
+    for (int i = 0; i < p.n; ++i) {
+        if (k < p.runs[i]) return (i % 2) == 0;
+        k -= p.runs[i];
+    }
+    return false;
+}
+
+// GDI's hatch brushes, 8 x 8 with the leftmost pixel in the high bit, anchored at (0, 0).
+constexpr unsigned char kHatch[6][8] = {
+    {0x00, 0x00, 0x00, 0x00, 0x00, 0x00, 0x00, 0xff},  // horizontal
+    {0x08, 0x08, 0x08, 0x08, 0x08, 0x08, 0x08, 0x08},  // vertical
+    {0x80, 0x40, 0x20, 0x10, 0x08, 0x04, 0x02, 0x01},  // forward diagonal
+    {0x01, 0x02, 0x04, 0x08, 0x10, 0x20, 0x40, 0x80},  // backward diagonal
+    {0x08, 0x08, 0x08, 0x08, 0x08, 0x08, 0x08, 0xff},  // cross
+    {0x81, 0x42, 0x24, 0x18, 0x18, 0x24, 0x42, 0x81},  // diagonal cross
+};
+
+const unsigned char* HatchOf(BrushStyle s) {
+    switch (s) {
+        case BrushStyle::Horizontal:
+            return kHatch[0];
+        case BrushStyle::Vertical:
+            return kHatch[1];
+        case BrushStyle::FDiagonal:
+            return kHatch[2];
+        case BrushStyle::BDiagonal:
+            return kHatch[3];
+        case BrushStyle::Cross:
+            return kHatch[4];
+        case BrushStyle::DiagCross:
+            return kHatch[5];
+        default:
+            return nullptr;
+    }
+}
+
+bool HatchOn(const unsigned char* h, ll x, ll y) {
+    return (h[y & 7] >> (7 - (x & 7))) & 1;
+}
+
+// Beyond this the exact integer stepping could overflow; such lines are cut down first.
+constexpr ll kExactLimit = 1LL << 29;
+
+struct ClipBox {
+    ll x0, y0, x1, y1;  // inclusive
+};
+
+// The pixels of a line from (x0, y0) towards (x1, y1), one per step along the major axis,
+// the minor coordinate rounded with halves away from the start; n steps (the end pixel is
+// step max(|dx|, |dy|)). Calls plot(x, y, step) for the steps inside the clip box.
+template <class F>
+void RasterSteps(ll x0, ll y0, ll x1, ll y1, ll n, const ClipBox& clip, F&& plot) {
+    const ll dx = x1 - x0, dy = y1 - y0;
+    const ll adx = std::llabs(dx), ady = std::llabs(dy);
+    if (n <= 0) return;
+    if (adx == 0 && ady == 0) {
+        if (x0 >= clip.x0 && x0 <= clip.x1 && y0 >= clip.y0 && y0 <= clip.y1) plot(x0, y0, 0);
+        return;
+    }
+    // Whole-line rejection by its bounding box.
+    if (std::max(x0, x1) < clip.x0 || std::min(x0, x1) > clip.x1 || std::max(y0, y1) < clip.y0 ||
+        std::min(y0, y1) > clip.y1)
+        return;
+    const bool xmajor = adx >= ady;
+    const ll major = xmajor ? adx : ady, minor = xmajor ? ady : adx;
+    const ll m0 = xmajor ? x0 : y0, mn0 = xmajor ? y0 : x0;
+    const ll smaj = (xmajor ? dx : dy) > 0 ? 1 : -1;
+    const ll dmin = xmajor ? dy : dx;
+    const ll smin = dmin > 0 ? 1 : (dmin < 0 ? -1 : 0);
+    const ll majLo = xmajor ? clip.x0 : clip.y0, majHi = xmajor ? clip.x1 : clip.y1;
+    const ll minLo = xmajor ? clip.y0 : clip.x0, minHi = xmajor ? clip.y1 : clip.x1;
+    ll lo = smaj > 0 ? majLo - m0 : m0 - majHi;
+    ll hi = smaj > 0 ? majHi - m0 : m0 - majLo;
+    lo = std::max<ll>(lo, 0);
+    hi = std::min<ll>(hi, n - 1);
+    if (lo > hi) return;
+    const ll den = 2 * major;
+    const ll num = 2 * lo * minor + major;
+    ll off = num / den;
+    ll rem = num % den;
+    for (ll i = lo; i <= hi; ++i) {
+        const ll mn = mn0 + smin * off;
+        if (mn >= minLo && mn <= minHi) {
+            const ll mj = m0 + smaj * i;
+            if (xmajor)
+                plot(mj, mn, i);
+            else
+                plot(mn, mj, i);
+        } else if ((smin > 0 && mn > minHi) || (smin < 0 && mn < minLo) || smin == 0) {
+            break;  // left the box for good
+        }
+        rem += 2 * minor;
+        if (rem >= den) {
+            rem -= den;
+            ++off;
+        }
+    }
+}
+
+// A line with the end pixel left out (or included), coordinates of any size. Lines beyond the
+// exact range are first cut to a box a little larger than the clip box; the step numbers
+// passed to plot still count from the original start.
+template <class F>
+void RasterLine(ll x0, ll y0, ll x1, ll y1, bool includeEnd, const ClipBox& clip, F&& plot) {
+    const ll big = std::max({std::llabs(x0), std::llabs(y0), std::llabs(x1), std::llabs(y1)});
+    if (big <= kExactLimit) {
+        const ll n = std::max(std::llabs(x1 - x0), std::llabs(y1 - y0)) + (includeEnd ? 1 : 0);
+        RasterSteps(x0, y0, x1, y1, n, clip, plot);
+        return;
+    }
+    // Liang-Barsky against the clip box grown by 4 pixels.
+    const double dx = static_cast<double>(x1 - x0), dy = static_cast<double>(y1 - y0);
+    double t0 = 0.0, t1 = 1.0;
+    auto edge = [&](double p, double q) {
+        if (p == 0.0) return q >= 0.0;
+        const double r = q / p;
+        if (p < 0.0) {
+            if (r > t1) return false;
+            t0 = std::max(t0, r);
+        } else {
+            if (r < t0) return false;
+            t1 = std::min(t1, r);
+        }
+        return true;
+    };
+    const double bx0 = clip.x0 - 4.0, by0 = clip.y0 - 4.0, bx1 = clip.x1 + 4.0, by1 = clip.y1 + 4.0;
+    if (!edge(-dx, x0 - bx0) || !edge(dx, bx1 - x0) || !edge(-dy, y0 - by0) || !edge(dy, by1 - y0))
+        return;
+    const ll nx0 = std::llround(x0 + t0 * dx), ny0 = std::llround(y0 + t0 * dy);
+    const ll nx1 = std::llround(x0 + t1 * dx), ny1 = std::llround(y0 + t1 * dy);
+    const ll skipped = std::llround(t0 * std::max(std::fabs(dx), std::fabs(dy)));
+    const bool endKept = includeEnd || t1 < 1.0;
+    const ll n = std::max(std::llabs(nx1 - nx0), std::llabs(ny1 - ny0)) + (endKept ? 1 : 0);
+    RasterSteps(nx0, ny0, nx1, ny1, n, clip,
+                [&](ll x, ll y, ll step) { plot(x, y, step + skipped); });
+}
+
+}  // namespace
+
+// ---- Construction and pixels ----
+
+QtCanvas::QtCanvas(int width, int height, int fill)
+    : own_(std::max(width, 0), std::max(height, 0), QImage::Format_RGB32) {
+    own_.fill(ToRgb32(fill));
+    img_ = &own_;
+    Init();
+}
+
+QtCanvas::QtCanvas(QImage* target) : img_(target) {
+    if (!img_) {
+        img_ = &own_;
+    } else if (img_->format() != QImage::Format_RGB32 && img_->format() != QImage::Format_ARGB32 &&
+               img_->format() != QImage::Format_ARGB32_Premultiplied) {
+        *img_ = img_->convertToFormat(QImage::Format_RGB32);
+    }
+    Init();
+}
+
+QtCanvas::~QtCanvas() {
+    MaskEnd();
+}
+
+void QtCanvas::Init() {
+    pen = CanvasPen{};
+    brush = CanvasBrush{};
+}
+
+uint32_t QtCanvas::ToRgb32(int color) {
+    const uint32_t c = static_cast<uint32_t>(color);
+    const uint32_t r = c & 0xFF, g = (c >> 8) & 0xFF, b = (c >> 16) & 0xFF;
+    return 0xFF000000u | (r << 16) | (g << 8) | b;
+}
+
+int QtCanvas::FromRgb32(uint32_t p) {
+    const uint32_t r = (p >> 16) & 0xFF, g = (p >> 8) & 0xFF, b = p & 0xFF;
+    return static_cast<int>(r | (g << 8) | (b << 16));
+}
+
+int QtCanvas::PixelAt(int x, int y) const {
+    if (x < 0 || y < 0 || x >= Width() || y >= Height()) return -1;
+    const auto* row = reinterpret_cast<const uint32_t*>(img_->constScanLine(y));
+    return FromRgb32(row[x]);
+}
+
+int QtCanvas::Width() const {
+    return img_->width();
+}
+int QtCanvas::Height() const {
+    return img_->height();
+}
+
+bool QtCanvas::ThinPen() const {
+    return pen.width <= 1;
+}
+
+bool QtCanvas::PenVisible() const {
+    return pen.style != PenStyle::Clear;
+}
+
+bool QtCanvas::PatternOn(int step) const {
+    // Pens wider than one pixel are always solid, as in GDI.
+    const DashPattern* p = ThinPen() ? PatternOf(pen.style) : nullptr;
+    return !p || PatternPixelOn(*p, step);
+}
+
+void QtCanvas::Put(uint32_t* row, long long x, uint32_t rgb) const {
+    if (pen.mode == PenMode::Xor)
+        row[x] ^= (rgb & 0x00FFFFFFu);
+    else
+        row[x] = rgb | 0xFF000000u;
+}
+
+void QtCanvas::PutSpan(long long y, long long x0, long long x1, uint32_t rgb) {
+    if (y < 0 || y >= Height()) return;
+    x0 = std::max<ll>(x0, 0);
+    x1 = std::min<ll>(x1, Width() - 1);
+    if (x0 > x1) return;
+    auto* row = reinterpret_cast<uint32_t*>(img_->scanLine(static_cast<int>(y)));
+    for (ll x = x0; x <= x1; ++x) Put(row, x, rgb);
+}
+
+void QtCanvas::FillBox(const Box& b, uint32_t rgb, BrushStyle style) {
+    if (style == BrushStyle::Clear) return;
+    const unsigned char* hatch = HatchOf(style);
+    const ll y0 = std::max<ll>(b.y0, 0), y1 = std::min<ll>(b.y1, Height() - 1);
+    const ll x0 = std::max<ll>(b.x0, 0), x1 = std::min<ll>(b.x1, Width() - 1);
+    if (x0 > x1) return;
+    for (ll y = y0; y <= y1; ++y) {
+        auto* row = reinterpret_cast<uint32_t*>(img_->scanLine(static_cast<int>(y)));
+        for (ll x = x0; x <= x1; ++x)
+            if (!hatch || HatchOn(hatch, x, y)) Put(row, x, rgb);
+    }
+}
+
+void QtCanvas::ThinLine(long long x0, long long y0, long long x1, long long y1, bool includeEnd,
+                        int* phase, bool toMask) {
+    const DashPattern* pat = PatternOf(pen.style);
+    const int start = phase ? *phase : 0;
+    if (toMask) {
+        const ClipBox clip{maskBox_.x0, maskBox_.y0, maskBox_.x1, maskBox_.y1};
+        uchar* bits = mask_.bits();
+        const qsizetype bpl = mask_.bytesPerLine();
+        RasterLine(x0, y0, x1, y1, includeEnd, clip, [&](ll x, ll y, ll step) {
+            if (!pat || PatternPixelOn(*pat, start + step)) bits[y * bpl + x] = 2;
+        });
+    } else {
+        if (Width() <= 0 || Height() <= 0) return;
+        const ClipBox clip{0, 0, Width() - 1, Height() - 1};
+        const uint32_t rgb = ToRgb32(pen.color);
+        uchar* bits = img_->bits();
+        const qsizetype bpl = img_->bytesPerLine();
+        const bool xorMode = pen.mode == PenMode::Xor;
+        RasterLine(x0, y0, x1, y1, includeEnd, clip, [&](ll x, ll y, ll step) {
+            if (pat && !PatternPixelOn(*pat, start + step)) return;
+            auto* p = reinterpret_cast<uint32_t*>(bits + y * bpl) + x;
+            if (xorMode)
+                *p ^= (rgb & 0x00FFFFFFu);
+            else
+                *p = rgb;
+        });
+    }
+    if (phase && pat) {
+        const ll n = std::max(std::llabs(x1 - x0), std::llabs(y1 - y0)) + (includeEnd ? 1 : 0);
+        *phase = static_cast<int>((start + n) % pat->length);
+    }
+}
+
+// ---- Coverage mask ----
+
+bool QtCanvas::MaskBegin(Box b) {
+    const int w = Width(), h = Height();
+    if (w <= 0 || h <= 0) return false;
+    if (mask_.width() != w || mask_.height() != h) {
+        MaskEnd();
+        mask_ = QImage(w, h, QImage::Format_Alpha8);
+        mask_.fill(0);
+    }
+    b.x0 = std::max<ll>(b.x0, 0);
+    b.y0 = std::max<ll>(b.y0, 0);
+    b.x1 = std::min<ll>(b.x1, w - 1);
+    b.y1 = std::min<ll>(b.y1, h - 1);
+    if (b.x0 > b.x1 || b.y0 > b.y1) return false;
+    maskBox_ = b;
+    uchar* bits = mask_.bits();
+    const qsizetype bpl = mask_.bytesPerLine();
+    for (ll y = b.y0; y <= b.y1; ++y) std::memset(bits + y * bpl + b.x0, 0, b.x1 - b.x0 + 1);
+    return true;
+}
+
+QPainter* QtCanvas::MaskPainter() {
+    if (!maskPainter_) {
+        maskPainter_ = new QPainter(&mask_);
+        maskPainter_->setRenderHint(QPainter::Antialiasing, false);
+        maskPainter_->setCompositionMode(QPainter::CompositionMode_Source);
+    }
+    return maskPainter_;
+}
+
+void QtCanvas::MaskEnd() {
+    if (maskPainter_) {
+        maskPainter_->end();
+        delete maskPainter_;
+        maskPainter_ = nullptr;
+    }
+}
+
+void QtCanvas::Composite() {
+    const uint32_t penRgb = ToRgb32(pen.color);
+    const uint32_t brushRgb = ToRgb32(brush.color);
+    const unsigned char* hatch = HatchOf(brush.style);
+    const uchar* mbits = mask_.constBits();
+    const qsizetype mbpl = mask_.bytesPerLine();
+    for (ll y = maskBox_.y0; y <= maskBox_.y1; ++y) {
+        const uchar* m = mbits + y * mbpl;
+        uint32_t* row = nullptr;
+        for (ll x = maskBox_.x0; x <= maskBox_.x1; ++x) {
+            const uchar v = m[x];
+            if (v == 0) continue;
+            if (!row) row = reinterpret_cast<uint32_t*>(img_->scanLine(static_cast<int>(y)));
+            if (v == 2)
+                Put(row, x, penRgb);
+            else if (!hatch || HatchOn(hatch, x, y))
+                Put(row, x, brushRgb);
+        }
+    }
+}
+
+void QtCanvas::StrokeWideToMask(const DevPoint* pts, int n, bool closed) {
+    QPainter* p = MaskPainter();
+    if (n == 1 || (n == 2 && pts[0] == pts[1])) {
+        // A wide pen still draws its round dot for a zero-length line.
+        p->setPen(Qt::NoPen);
+        p->setBrush(QColor(0, 0, 0, 2));
+        const double r = pen.width / 2.0;
+        p->drawEllipse(QPointF(pts[0].x + 0.5, pts[0].y + 0.5), r, r);
+        return;
+    }
+    QPen qpen(QColor(0, 0, 0, 2));
+    qpen.setWidth(pen.width);
+    qpen.setCapStyle(Qt::RoundCap);
+    qpen.setJoinStyle(Qt::RoundJoin);
+    p->setPen(qpen);
+    p->setBrush(Qt::NoBrush);
+    LoadPoints(pts, n);
+    if (closed)
+        p->drawPolygon(qpts_.data(), n);
+    else
+        p->drawPolyline(qpts_.data(), n);
+}
+
+void QtCanvas::LoadPoints(const DevPoint* pts, int n) {
+    // Pixel centres; the buffer keeps its capacity from call to call.
+    if (static_cast<int>(qpts_.size()) < n) qpts_.resize(n);
+    for (int i = 0; i < n; ++i) qpts_[i] = QPointF(pts[i].x + 0.5, pts[i].y + 0.5);
+}
+
+// ---- Drawing ----
+
+void QtCanvas::MoveTo(int x, int y) {
+    pos_ = {x, y};
+}
+
+void QtCanvas::LineTo(int x, int y) {
+    const DevPoint from = pos_;
+    pos_ = {x, y};
+    if (!PenVisible()) return;
+    if (ThinPen()) {
+        int phase = 0;  // every LineTo starts its dash pattern afresh
+        ThinLine(from.x, from.y, x, y, false, &phase, false);
+        return;
+    }
+    const ll hw = pen.width / 2 + 2;
+    const Box b{std::min<ll>(from.x, x) - hw, std::min<ll>(from.y, y) - hw,
+                std::max<ll>(from.x, x) + hw, std::max<ll>(from.y, y) + hw};
+    if (!MaskBegin(b)) return;
+    const DevPoint seg[2] = {from, pos_};
+    StrokeWideToMask(seg, 2, false);
+    Composite();
+}
+
+void QtCanvas::SetPixel(int x, int y, int color) {
+    if (x < 0 || y < 0 || x >= Width() || y >= Height()) return;
+    auto* row = reinterpret_cast<uint32_t*>(img_->scanLine(y));
+    Put(row, x, ToRgb32(color));
+}
+
+void QtCanvas::Rectangle(int x1, int y1, int x2, int y2) {
+    // The figure covers left..right-1 and top..bottom-1, whichever way the corners are given.
+    const ll l = std::min(x1, x2), r = std::max(x1, x2);
+    const ll t = std::min(y1, y2), b = std::max(y1, y2);
+    if (r == l || b == t) return;
+    const uint32_t brushRgb = ToRgb32(brush.color);
+    if (!PenVisible()) {
+        FillBox({l, t, r - 1, b - 1}, brushRgb, brush.style);
+        return;
+    }
+    const uint32_t penRgb = ToRgb32(pen.color);
+    if (ThinPen()) {
+        FillBox({l + 1, t + 1, r - 2, b - 2}, brushRgb, brush.style);
+        if (r - l == 1 || b - t == 1) {
+            int phase = 0;
+            ThinLine(l, t, r - 1, b - 1, true, &phase, false);
+            return;
+        }
+        // Round the outline once, each side without its end pixel, the pattern running on.
+        int phase = 0;
+        ThinLine(l, t, r - 1, t, false, &phase, false);
+        ThinLine(r - 1, t, r - 1, b - 1, false, &phase, false);
+        ThinLine(r - 1, b - 1, l, b - 1, false, &phase, false);
+        ThinLine(l, b - 1, l, t, false, &phase, false);
+        return;
+    }
+    // A wide pen: a band centred on the thin outline, solid, with the fill inside it.
+    const ll a = (pen.width - 1) / 2, c = pen.width / 2;
+    const Box outer{l - a, t - a, r - 1 + c, b - 1 + c};
+    const Box inner{l + c + 1, t + c + 1, r - 2 - a, b - 2 - a};
+    FillBox(inner, brushRgb, brush.style);
+    const bool hasInner = inner.x0 <= inner.x1 && inner.y0 <= inner.y1;
+    for (ll y = std::max<ll>(outer.y0, 0); y <= std::min<ll>(outer.y1, Height() - 1); ++y) {
+        if (hasInner && y >= inner.y0 && y <= inner.y1) {
+            PutSpan(y, outer.x0, inner.x0 - 1, penRgb);
+            PutSpan(y, inner.x1 + 1, outer.x1, penRgb);
+        } else {
+            PutSpan(y, outer.x0, outer.x1, penRgb);
+        }
+    }
+}
+
+void QtCanvas::Ellipse(int x1, int y1, int x2, int y2) {
+    const ll l = std::min(x1, x2), r = std::max(x1, x2);
+    const ll t = std::min(y1, y2), b = std::max(y1, y2);
+    if (r == l || b == t) return;
+    const bool fill = brush.style != BrushStyle::Clear;
+    const bool outline = PenVisible();
+    if (!fill && !outline) return;
+    const ll hw = (outline && !ThinPen() ? pen.width / 2 : 0) + 2;
+    if (!MaskBegin({l - hw, t - hw, r - 1 + hw, b - 1 + hw})) return;
+    // The ellipse through the pixel centres of the box's outer rows and columns.
+    const QRectF box(l + 0.5, t + 0.5, static_cast<double>(r - l - 1),
+                     static_cast<double>(b - t - 1));
+    QPainter* p = MaskPainter();
+    if (fill) {
+        p->setPen(Qt::NoPen);
+        p->setBrush(QColor(0, 0, 0, 1));
+        p->drawEllipse(box);
+    }
+    if (outline) {
+        QPen qpen(QColor(0, 0, 0, 2));
+        if (ThinPen()) {
+            qpen.setWidth(0);  // cosmetic: one pixel
+            if (const DashPattern* pat = PatternOf(pen.style)) {
+                QList<qreal> dashes;
+                for (int i = 0; i < pat->n; ++i) dashes.append(pat->runs[i]);
+                qpen.setDashPattern(dashes);
+            }
+        } else {
+            qpen.setWidth(pen.width);
+        }
+        p->setPen(qpen);
+        p->setBrush(Qt::NoBrush);
+        p->drawEllipse(box);
+    }
+    Composite();
+}
+
+void QtCanvas::Polyline(const DevPoint* pts, int n) {
+    if (!pts || n < 2) return;
+    pos_ = pts[n - 1];
+    if (!PenVisible()) return;
+    if (ThinPen()) {
+        int phase = 0;  // the pattern runs on from segment to segment
+        for (int i = 1; i < n; ++i)
+            ThinLine(pts[i - 1].x, pts[i - 1].y, pts[i].x, pts[i].y, false, &phase, false);
+        return;
+    }
+    ll x0 = pts[0].x, x1 = pts[0].x, y0 = pts[0].y, y1 = pts[0].y;
+    for (int i = 1; i < n; ++i) {
+        x0 = std::min<ll>(x0, pts[i].x);
+        x1 = std::max<ll>(x1, pts[i].x);
+        y0 = std::min<ll>(y0, pts[i].y);
+        y1 = std::max<ll>(y1, pts[i].y);
+    }
+    const ll hw = pen.width / 2 + 2;
+    if (!MaskBegin({x0 - hw, y0 - hw, x1 + hw, y1 + hw})) return;
+    StrokeWideToMask(pts, n, false);
+    Composite();
+}
+
+void QtCanvas::Polygon(const DevPoint* pts, int n) {
+    if (!pts || n < 2) return;
+    const bool fill = brush.style != BrushStyle::Clear && n >= 3;
+    const bool outline = PenVisible();
+    if (!fill && !outline) return;
+    ll x0 = pts[0].x, x1 = pts[0].x, y0 = pts[0].y, y1 = pts[0].y;
+    for (int i = 1; i < n; ++i) {
+        x0 = std::min<ll>(x0, pts[i].x);
+        x1 = std::max<ll>(x1, pts[i].x);
+        y0 = std::min<ll>(y0, pts[i].y);
+        y1 = std::max<ll>(y1, pts[i].y);
+    }
+    const ll hw = (outline && !ThinPen() ? pen.width / 2 : 0) + 2;
+    if (!MaskBegin({x0 - hw, y0 - hw, x1 + hw, y1 + hw})) return;
+    if (fill) {
+        // Alternate filling, with pixel centres inside the outline through the vertices.
+        LoadPoints(pts, n);
+        QPainter* p = MaskPainter();
+        p->setPen(Qt::NoPen);
+        p->setBrush(QColor(0, 0, 0, 1));
+        p->drawPolygon(qpts_.data(), n, Qt::OddEvenFill);
+    }
+    if (outline) {
+        if (ThinPen()) {
+            int phase = 0;
+            for (int i = 0; i < n; ++i) {
+                const DevPoint a = pts[i], b = pts[(i + 1) % n];
+                ThinLine(a.x, a.y, b.x, b.y, false, &phase, true);
+            }
+        } else {
+            StrokeWideToMask(pts, n, true);
+        }
+    }
+    Composite();
+}
+
+QImage QtCanvas::CopyImage() const {
+    return img_->copy();
+}
+
+void QtCanvas::DrawImage(int x, int y, const QImage& image) {
+    if (image.isNull()) return;
+    QPainter p(img_);
+    p.setCompositionMode(QPainter::CompositionMode_Source);
+    p.drawImage(x, y, image);
+}

@@ -1,0 +1,96 @@
+// QtCanvas: the Canvas over a QImage, reproducing the GDI results the renderer relies on.
+// Thin pens (width 0 or 1) are rasterised here pixel by pixel: LineTo leaves out its end
+// pixel, styled pens use GDI's cosmetic dash patterns, and nothing is antialiased. Filled
+// shapes and wide pens are first marked in a coverage mask (outline over fill) and then
+// written in one pass, so that in XOR mode every pixel of a shape is touched exactly once and
+// drawing the same shape twice restores the picture. Hatch brushes are GDI's 8 x 8 patterns,
+// anchored at the image origin, in the brush colour over an untouched background.
+#pragma once
+
+#include <cstdint>
+#include <vector>
+
+#include <QImage>
+#include <QPointF>
+
+#include "render/Canvas.h"
+
+class QPainter;
+
+class QtCanvas : public Canvas {
+  public:
+    // A canvas that owns a width x height picture, filled with fill (0x00BBGGRR).
+    QtCanvas(int width, int height, int fill = 0xFFFFFF);
+    // A canvas that draws into target, which must outlive it. A target that is not a 32-bit
+    // format is converted to Format_RGB32 first.
+    explicit QtCanvas(QImage* target);
+    ~QtCanvas() override;
+    QtCanvas(const QtCanvas&) = delete;
+    QtCanvas& operator=(const QtCanvas&) = delete;
+
+    QImage& Image() { return *img_; }
+    const QImage& Image() const { return *img_; }
+
+    // 0x00BBGGRR to the image's 0xAARRGGBB (opaque), and back.
+    static uint32_t ToRgb32(int color);
+    static int FromRgb32(uint32_t pixel);
+    // The colour of one pixel as 0x00BBGGRR; -1 outside the picture.
+    int PixelAt(int x, int y) const;
+
+    int Width() const override;
+    int Height() const override;
+
+    void MoveTo(int x, int y) override;
+    void LineTo(int x, int y) override;
+    // Sets the pixel to color; in XOR mode the colour is XORed in, like the pen, so that a
+    // line whose end pixel is set separately still restores when drawn twice.
+    void SetPixel(int x, int y, int color) override;
+    void Rectangle(int x1, int y1, int x2, int y2) override;
+    void Ellipse(int x1, int y1, int x2, int y2) override;
+    void Polyline(const DevPoint* pts, int n) override;
+    void Polygon(const DevPoint* pts, int n) override;
+
+    // Defined with the font handling in render/QtCanvasText.cpp.
+    void TextOut(int x, int y, const QString& text) override;
+    QSize TextExtent(const QString& text) override;
+
+    QImage CopyImage() const override;
+    void DrawImage(int x, int y, const QImage& image) override;
+
+  private:
+    struct Box {  // pixel box, inclusive; empty when x0 > x1 or y0 > y1
+        long long x0, y0, x1, y1;
+    };
+
+    void Init();
+    bool ThinPen() const;
+    bool PenVisible() const;
+    // The pixel writer for the pen or brush colour in the current mode.
+    void Put(uint32_t* row, long long x, uint32_t rgb) const;
+    void PutSpan(long long y, long long x0, long long x1, uint32_t rgb);
+    void FillBox(const Box& b, uint32_t rgb, BrushStyle style);
+    // Thin line from (x0, y0) to (x1, y1), the end pixel left out unless includeEnd; the dash
+    // pattern continues from *phase and is advanced. toMask marks the mask instead of drawing.
+    void ThinLine(long long x0, long long y0, long long x1, long long y1, bool includeEnd,
+                  int* phase, bool toMask);
+    bool PatternOn(int step) const;
+
+    // Coverage mask: 1 = brush, 2 = pen. Begin clears the box (clipped to the picture) and
+    // returns false when nothing of it is visible; Composite writes the marked pixels.
+    bool MaskBegin(Box b);
+    QPainter* MaskPainter();
+    void MaskEnd();
+    void Composite();
+    void StrokeWideToMask(const DevPoint* pts, int n, bool closed);
+    void LoadPoints(const DevPoint* pts, int n);
+
+    QImage own_;
+    QImage* img_ = nullptr;
+    QImage mask_;
+    Box maskBox_{0, 0, -1, -1};
+    QPainter* maskPainter_ = nullptr;
+    DevPoint pos_;
+    std::vector<QPointF> qpts_;
+
+    // ---- Text (render/QtCanvasText.cpp) ----
+};
