@@ -4,6 +4,7 @@
 #include <memory>
 
 #include "model/JwwGaibu2.h"
+#include "render/QtCanvas.h"
 #include "render/RecordingCanvas.h"
 #include "render/UnitGraAtt.h"
 #include "render/UnitGval.h"
@@ -128,6 +129,47 @@ TEST_F(ImageFrame, HatchedRectangleFromScaledBasePoint) {
     EXPECT_EQ(rects[0].brush.color, pen5);
     EXPECT_EQ(rects[0].pen.color, pen5);
     EXPECT_EQ(rects[0].pen.style, PenStyle::Solid);
+}
+
+TEST_F(ImageFrame, HatchedFramePixels) {
+    // The frame (10, 5)-(50, 35) covers the device box x 20..100, y 30..90.
+    QtCanvas canvas(200, 100);
+    jg_.GLDrawImage(canvas, false, -1, Text(10, 5, "^@BMpic.bmp,40,30"));
+    const int pen5 = 192 + 0 * 256 + 192 * 65536;
+    const int white = 0xFFFFFF;
+    auto near = [&](int x0, int x1, int y0, int y1) {  // pen colour somewhere in the box
+        for (int y = y0; y <= y1; ++y)
+            for (int x = x0; x <= x1; ++x)
+                if (canvas.PixelAt(x, y) == pen5) return true;
+        return false;
+    };
+    // The outline on all four sides, nothing outside.
+    for (int y = 35; y <= 85; y += 10) {
+        EXPECT_EQ(canvas.PixelAt(20, y), pen5) << y;
+        EXPECT_TRUE(near(99, 100, y, y)) << y;
+        EXPECT_EQ(canvas.PixelAt(18, y), white) << y;
+        EXPECT_EQ(canvas.PixelAt(102, y), white) << y;
+    }
+    for (int x = 25; x <= 95; x += 10) {
+        EXPECT_EQ(canvas.PixelAt(x, 30), pen5) << x;
+        EXPECT_TRUE(near(x, x, 89, 90)) << x;
+        EXPECT_EQ(canvas.PixelAt(x, 28), white) << x;
+        EXPECT_EQ(canvas.PixelAt(x, 92), white) << x;
+    }
+    // Inside, a backward diagonal hatch ("/"): lines rising to the right every 8 pixels, in
+    // the pen's colour over the untouched background.
+    int inked = 0, total = 0;
+    for (int y = 34; y < 84; ++y) {
+        for (int x = 24; x < 88; ++x) {
+            const int c = canvas.PixelAt(x, y);
+            ASSERT_TRUE(c == pen5 || c == white) << x << ", " << y;
+            EXPECT_EQ(c, canvas.PixelAt(x + 1, y - 1)) << x << ", " << y;
+            EXPECT_EQ(c, canvas.PixelAt(x + 8, y)) << x << ", " << y;
+            inked += c == pen5;
+            ++total;
+        }
+    }
+    EXPECT_EQ(inked * 8, total);
 }
 
 TEST_F(ImageFrame, PaperCoordinatesIgnoreTheScale) {
