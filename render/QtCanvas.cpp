@@ -478,27 +478,54 @@ void QtCanvas::Ellipse(int x1, int y1, int x2, int y2) {
     if (!fill && !outline) return;
     const ll hw = (outline && !ThinPen() ? pen.width / 2 : 0) + 2;
     if (!MaskBegin({l - hw, t - hw, r - 1 + hw, b - 1 + hw})) return;
-    // The ellipse through the pixel centres of the box's outer rows and columns.
-    const QRectF box(l + 0.5, t + 0.5, static_cast<double>(r - l - 1),
-                     static_cast<double>(b - t - 1));
-    QPainter* p = MaskPainter();
-    if (fill) {
-        p->setPen(Qt::NoPen);
-        p->setBrush(QColor(0, 0, 0, 1));
-        p->drawEllipse(box);
+
+    // The figure: the pixels whose centres lie inside the ellipse inscribed in the box, row by
+    // row; a solid thin outline is its rim (the pixels with a side neighbour outside it).
+    const double cx = (l + r) / 2.0, cy = (t + b) / 2.0;
+    const double rx = (r - l) / 2.0, ry = (b - t) / 2.0;
+    auto span = [&](ll y, ll& xa, ll& xb) {
+        if (y < t || y >= b) return false;
+        const double dy = (y + 0.5 - cy) / ry;
+        if (dy * dy > 1.0) return false;
+        const double w = rx * std::sqrt(1.0 - dy * dy);
+        xa = static_cast<ll>(std::ceil(cx - w - 0.5));
+        xb = static_cast<ll>(std::floor(cx + w - 0.5));
+        return xa <= xb;
+    };
+    const bool rim = outline && ThinPen() && !PatternOf(pen.style);
+    uchar* bits = mask_.bits();
+    const qsizetype bpl = mask_.bytesPerLine();
+    for (ll y = maskBox_.y0; y <= maskBox_.y1; ++y) {
+        ll xa, xb;
+        if (!span(y, xa, xb)) continue;
+        ll ua = 0, ub = -1, da = 0, db = -1;
+        const bool up = span(y - 1, ua, ub), down = span(y + 1, da, db);
+        uchar* m = bits + y * bpl;
+        for (ll x = std::max(xa, maskBox_.x0); x <= std::min(xb, maskBox_.x1); ++x) {
+            const bool edge =
+                x == xa || x == xb || !up || x < ua || x > ub || !down || x < da || x > db;
+            if (rim && edge)
+                m[x] = 2;
+            else if (fill)
+                m[x] = 1;
+        }
     }
-    if (outline) {
+    if (outline && !rim) {
+        // Dashed thin pens and wide pens: stroked along the ellipse through the centres of
+        // the box's outer pixels.
+        const QRectF box(l + 0.5, t + 0.5, static_cast<double>(r - l - 1),
+                         static_cast<double>(b - t - 1));
         QPen qpen(QColor(0, 0, 0, 2));
         if (ThinPen()) {
             qpen.setWidth(0);  // cosmetic: one pixel
-            if (const DashPattern* pat = PatternOf(pen.style)) {
-                QList<qreal> dashes;
-                for (int i = 0; i < pat->n; ++i) dashes.append(pat->runs[i]);
-                qpen.setDashPattern(dashes);
-            }
+            QList<qreal> dashes;
+            const DashPattern* pat = PatternOf(pen.style);
+            for (int i = 0; i < pat->n; ++i) dashes.append(pat->runs[i]);
+            qpen.setDashPattern(dashes);
         } else {
             qpen.setWidth(pen.width);
         }
+        QPainter* p = MaskPainter();
         p->setPen(qpen);
         p->setBrush(Qt::NoBrush);
         p->drawEllipse(box);
