@@ -1,7 +1,11 @@
 // Reading and writing back: a fixture that uses every command the reader knows is written as
 // OK writes it and compared with a golden file, in both encodings; and randomly generated
 // models survive writing, reading and writing again unchanged.
+#include <cmath>
+#include <cstdio>
+#include <cstdlib>
 #include <random>
+#include <vector>
 
 #include <gtest/gtest.h>
 #include <QFile>
@@ -40,7 +44,7 @@ void ExpectSameFile(const QByteArray& got, const QByteArray& want) {
     const QStringList a = platform::SplitLines(platform::DecodeText(got).text);
     const QStringList b = platform::SplitLines(platform::DecodeText(want).text);
     for (qsizetype i = 0; i < std::min(a.size(), b.size()); ++i)
-        ASSERT_EQ(a[i], b[i]) << "line " << i + 1;
+        ASSERT_EQ(a[i].toStdString(), b[i].toStdString()) << "line " << i + 1;
     ASSERT_EQ(a.size(), b.size());
     EXPECT_EQ(got, want);
 }
@@ -53,5 +57,615 @@ TEST(Golden, EveryReaderCommandWrittenBackAsOkWritesIt) {
     ExpectSameFile(ReadAndWriteBack(TestData("write_input_utf8.txt"), fn),
                    ReadAll(TestData("write_golden_utf8.txt")));
 }
+
+// ---- Random models ----
+
+// A generator of models whose every entity is written (no degenerate geometry) and whose
+// fields are those the exchange file can carry.
+class ModelGen {
+  public:
+    explicit ModelGen(unsigned seed) : rng_(seed) {}
+
+    int Int(int lo, int hi) { return std::uniform_int_distribution<int>(lo, hi)(rng_); }
+    double Unit() { return std::uniform_real_distribution<double>(0.0, 1.0)(rng_); }
+    template <class T>
+    const T& Pick(const std::vector<T>& v) {
+        return v[static_cast<size_t>(Int(0, static_cast<int>(v.size()) - 1))];
+    }
+
+    // Values from 1e-6 to 1e12 in size, of either sign, full double precision, sometimes
+    // whole numbers or zero.
+    double Num() {
+        const int form = Int(0, 9);
+        if (form == 0) return 0.0;
+        if (form == 1) return Int(-100000, 100000);
+        const double m = 1.0 + 9.0 * Unit();
+        const double v = m * std::pow(10.0, Int(-6, 12));
+        return Int(0, 1) ? -v : v;
+    }
+    double Positive() { return std::abs(Num()) + 1e-3; }
+    // A value that differs from base by a fair part of its size, so that the two stay apart
+    // after rounding to 15 digits.
+    double Beside(double base) {
+        const double d = (std::abs(base) + 1.0) * (0.001 + Unit());
+        return Int(0, 1) ? base + d : base - d;
+    }
+
+    int Colour() { return Int(0, 3) ? Int(1, 9) : Int(101, 356); }
+    int LineType() {
+        switch (Int(0, 2)) {
+            case 0:
+                return Int(1, 9);
+            case 1:
+                return Int(11, 19);
+            default:
+                return Int(31, 62);
+        }
+    }
+    int Bits() {
+        int a = 0;
+        for (int b : {1, 2, 4, 8, 16})
+            if (Int(0, 3) == 0) a |= b;
+        if (a & 16) a &= ~8;  // "z4" and "z5" are one choice
+        return a;
+    }
+    TJwwEntAttr Attr(bool widF) {
+        TJwwEntAttr a;
+        a.LGrp = Int(0, 15);
+        a.Lay = Int(0, 15);
+        a.Col = Colour();
+        a.Ltp = LineType();
+        a.Wid = widF ? (Int(0, 2) ? 0 : Int(1, 30000)) : 0;
+        a.Attr = Bits();
+        return a;
+    }
+    // Texts with blanks (also leading, trailing and doubled), quotes, equals signs, kanji,
+    // half-width kana and NEC symbols; never only blanks, never control characters.
+    QString Text() {
+        static const std::vector<QString> parts = {"A",
+                                                   "z",
+                                                   " ",
+                                                   "  ",
+                                                   "\"",
+                                                   "=",
+                                                   "-1.5",
+                                                   QString::fromUtf16(u"漢字"),
+                                                   QString::fromUtf16(u"ｱｲｳ"),
+                                                   QString::fromUtf16(u"①"),
+                                                   QString::fromUtf16(u"\u3000"),
+                                                   QString::fromUtf16(u"ＡＢ"),
+                                                   "^@BMx",
+                                                   "%%"};
+        QString s;
+        const int n = Int(1, 6);
+        for (int i = 0; i < n; ++i) s += Pick(parts);
+        if (StripBlanks(s).isEmpty()) s += "x";
+        return s;
+    }
+    QString Font() {
+        static const std::vector<QString> fonts = {QString::fromUtf16(u"ＭＳ ゴシック"),
+                                                   QString::fromUtf16(u"ＭＳ 明朝"),
+                                                   "Arial Black",
+                                                   "a\"b",
+                                                   QString::fromUtf16(u"<ＭＳ ゴシック>"),
+                                                   "@X"};
+        return Pick(fonts);
+    }
+    // Text size: a kind 1..10 with the host's sizes of a fresh model, or a free size.
+    void TextStyle(TJwwEntText& t) {
+        t.cc = Int(0, 8);
+        t.cn = Int(0, 10);
+        if (t.cn == 0) {
+            t.mw = Positive();
+            t.mh = Positive();
+            t.md = Num();
+            t.att.Col = Colour();
+        } else {
+            t.mw = 3.0;
+            t.mh = 3.0;
+            t.md = 0.0;
+            t.att.Col = 2;
+        }
+        t.fo = Font();
+    }
+    void SolidColour(TJwwEntAttr& a, int& color) {
+        if (Int(0, 1)) {
+            a.Col = 10;
+            color = Int(0, 16777215);
+        } else {
+            color = 0;
+        }
+    }
+
+    std::mt19937 rng_;
+};
+
+void Generate(ModelGen& r, TJGdata& g, int count, bool widF) {
+    g.WidF = widF;
+    for (int i = 0; i < count; ++i) {
+        const int kind = r.Int(1, 15);
+        const TJwwEntAttr at = r.Attr(widF);
+        switch (kind) {
+            case kKindLine: {
+                auto& e = g.NewEntity(g.EntLine, g.EntLineN, kind);
+                e.att = at;
+                e.x1 = r.Num();
+                e.y1 = r.Num();
+                e.x2 = r.Beside(e.x1);
+                e.y2 = r.Num();
+                break;
+            }
+            case kKindCircle: {
+                auto& e = g.NewEntity(g.EntCirc, g.EntCircN, kind);
+                e.att = at;
+                e.cx = r.Num();
+                e.cy = r.Num();
+                e.cr = r.Positive();
+                break;
+            }
+            case kKindArc: {
+                auto& e = g.NewEntity(g.EntArc, g.EntArcN, kind);
+                e.att = at;
+                e.cx = r.Num();
+                e.cy = r.Num();
+                e.cr = r.Positive();
+                e.sa = r.Num();
+                e.ea = r.Num();
+                e.he = r.Int(0, 1) ? 1.0 : -r.Positive();
+                e.ka = r.Num();
+                break;
+            }
+            case kKindText: {
+                auto& e = g.NewEntity(g.EntText, g.EntTextN, kind);
+                e.att = at;
+                e.no = r.Int(0, 9);
+                r.TextStyle(e);
+                e.x1 = r.Num();
+                e.y1 = r.Num();
+                e.x2 = r.Positive();
+                e.y2 = r.Num();
+                e.st = r.Text();
+                break;
+            }
+            case kKindPoint: {
+                auto& e = g.NewEntity(g.EntPnt, g.EntPntN, kind);
+                e.att = at;
+                e.px = r.Num();
+                e.py = r.Num();
+                break;
+            }
+            case kKindMark: {
+                auto& e = g.NewEntity(g.EntMark, g.EntMarkN, kind);
+                e.att = at;
+                e.px = r.Num();
+                e.py = r.Num();
+                e.bai = r.Positive();
+                e.ang = r.Num();
+                e.cod = r.Int(-7, 11);
+                break;
+            }
+            case kKindDim: {
+                auto& e = g.NewEntity(g.EntDim, g.EntDimN, kind);
+                e.att = at;
+                e.lin.att = at;
+                e.txt.att = at;
+                e.txt.no = 2;
+                r.TextStyle(e.txt);
+                if (r.Int(0, 4) == 0) {
+                    // No text: the writer gives the measured length, here 5 k exactly.
+                    const int k = r.Int(1, 1000);
+                    e.lin.x1 = r.Int(-1000, 1000);
+                    e.lin.y1 = r.Int(-1000, 1000);
+                    e.lin.x2 = e.lin.x1 + 3 * k;
+                    e.lin.y2 = e.lin.y1 - 4 * k;
+                    e.txt.st = QString::number(5 * k);
+                } else {
+                    e.lin.x1 = r.Num();
+                    e.lin.y1 = r.Num();
+                    e.lin.x2 = r.Beside(e.lin.x1);
+                    e.lin.y2 = r.Num();
+                    e.txt.st = r.Text();
+                }
+                e.txt.x1 = r.Num();
+                e.txt.y1 = r.Num();
+                e.txt.x2 = r.Num();
+                e.txt.y2 = r.Positive();
+                break;
+            }
+            case kKindBlock: {  // never written back
+                auto& e = g.NewEntity(g.EntBlk, g.EntBlkN, kind);
+                e.att = at;
+                e.nam = "blk";
+                break;
+            }
+            case kKindSolid2: {
+                auto& e = g.NewEntity(g.EntSld2, g.EntSld2N, kind);
+                e.att = at;
+                r.SolidColour(e.att, e.Color);
+                e.x1 = r.Num();
+                e.y1 = r.Num();
+                e.x2 = r.Num();
+                e.y2 = r.Beside(e.y1);
+                break;
+            }
+            case kKindSolid3: {
+                auto& e = g.NewEntity(g.EntSld3, g.EntSld3N, kind);
+                e.att = at;
+                r.SolidColour(e.att, e.Color);
+                e.x1 = r.Num();
+                e.y1 = r.Num();
+                e.x2 = r.Beside(e.x1);
+                e.y2 = e.y1;
+                e.x3 = e.x1;
+                e.y3 = r.Beside(e.y1);
+                break;
+            }
+            case kKindSolid4: {
+                auto& e = g.NewEntity(g.EntSld4, g.EntSld4N, kind);
+                e.att = at;
+                r.SolidColour(e.att, e.Color);
+                e.x1 = r.Num();
+                e.y1 = r.Num();
+                // A quadrilateral with four distinct corners: x1 < x4 < x2 < x3 in size steps.
+                const double step = std::abs(e.x1) + 1.0;
+                e.x4 = e.x1 + step;
+                e.x2 = e.x4 + step;
+                e.x3 = e.x2 + step;
+                e.y2 = r.Num();
+                e.y3 = r.Num();
+                e.y4 = r.Num();
+                break;
+            }
+            case kKindSolidC:
+            case kKindSolidE: {
+                auto& e = kind == kKindSolidC ? g.NewEntity(g.EntSldC, g.EntSldCN, kind)
+                                              : g.NewEntity(g.EntSldE, g.EntSldEN, kind);
+                e.att = at;
+                r.SolidColour(e.att, e.Color);
+                e.cx = r.Num();
+                e.cy = r.Num();
+                e.cr = r.Positive();
+                e.he = r.Int(0, 1) ? 1.0 : r.Positive();
+                e.ka = r.Num();
+                e.sa = r.Num();
+                e.da = r.Num();
+                e.fl = kind == kKindSolidC ? r.Pick(std::vector<int>{0, 5, 100, -1})
+                                           : r.Pick(std::vector<int>{0, 100});
+                break;
+            }
+            default: {  // "so" and "sg"
+                auto& e = kind == kKindSolidO ? g.NewEntity(g.EntSldO, g.EntSldON, kind)
+                                              : g.NewEntity(g.EntSldG, g.EntSldGN, kind);
+                e.att = at;
+                r.SolidColour(e.att, e.Color);
+                e.cx = r.Num();
+                e.cy = r.Num();
+                e.cr = r.Positive();
+                e.he = r.Int(0, 1) ? 1.0 : -r.Positive();
+                e.ka = r.Num();
+                e.sa = r.Num();
+                e.da = r.Num();
+                e.ri = e.cr * (0.1 + 0.8 * r.Unit());
+                break;
+            }
+        }
+    }
+}
+
+// x as the file holds it: rounded to 15 significant digits (independently of the writer).
+double Rounded15(double x) {
+    char buf[40];
+    std::snprintf(buf, sizeof buf, "%.14e", x);
+    return std::strtod(buf, nullptr);
+}
+
+// Compares the fields that the exchange file carries for each kind. Not carried: reference
+// point numbers, polyline numbers, block inserts, the line type and width of texts, points
+// and marks, widths of solids other than two-point and "se" ones, widths at all when the
+// input had none, and the RGB value of solids not painted with colour 10.
+class ModelCompare {
+  public:
+    ModelCompare(const TJGdata& want, const TJGdata& got) : w_(want), g_(got) {}
+
+    void Run() {
+        std::vector<TJwwEntNo> written;
+        for (int i = 0; i < w_.EntN; ++i)
+            if (w_.EntNo[static_cast<size_t>(i)].yn != kKindBlock)
+                written.push_back(w_.EntNo[static_cast<size_t>(i)]);
+        ASSERT_EQ(g_.EntN, static_cast<int>(written.size()));
+        EXPECT_EQ(g_.Zusun, w_.Zusun);
+        for (size_t i = 0; i < written.size(); ++i) {
+            const TJwwEntNo& a = written[i];
+            const TJwwEntNo& b = g_.EntNo[i];
+            ASSERT_EQ(b.yn, a.yn) << "entity " << i;
+            SCOPED_TRACE(testing::Message() << "entity " << i << " kind " << a.yn);
+            Entity(a.yn, static_cast<size_t>(a.no), static_cast<size_t>(b.no));
+        }
+    }
+
+  private:
+    static void Num(double got, double want) { EXPECT_EQ(got, Rounded15(want)); }
+    void Layer(const TJwwEntAttr& g, const TJwwEntAttr& w) {
+        EXPECT_EQ(g.IPNo, 0);
+        EXPECT_EQ(g.LGrp, w.LGrp);
+        EXPECT_EQ(g.Lay, w.Lay);
+    }
+    void Wid(const TJwwEntAttr& g, const TJwwEntAttr& w) { EXPECT_EQ(g.Wid, w_.WidF ? w.Wid : 0); }
+    void Pen(const TJwwEntAttr& g, const TJwwEntAttr& w) {
+        Layer(g, w);
+        EXPECT_EQ(g.Col, w.Col);
+        EXPECT_EQ(g.Ltp, w.Ltp);
+        Wid(g, w);
+        EXPECT_EQ(g.Attr, w.Attr);
+    }
+    void Text(const TJwwEntText& g, const TJwwEntText& w) {
+        EXPECT_EQ(g.no, w.no);
+        EXPECT_EQ(g.cc, w.cc);
+        EXPECT_EQ(g.cn, w.cn);
+        Num(g.mw, w.mw);
+        Num(g.mh, w.mh);
+        Num(g.md, w.md);
+        EXPECT_EQ(g.att.Col, w.att.Col);
+        EXPECT_EQ(g.att.LGrp, w.att.LGrp);
+        EXPECT_EQ(g.att.Lay, w.att.Lay);
+        Num(g.x1, w.x1);
+        Num(g.y1, w.y1);
+        Num(g.x2, w.x2);
+        Num(g.y2, w.y2);
+        EXPECT_EQ(g.fo, w.fo);
+        EXPECT_EQ(g.st, w.st);
+    }
+    template <class S>
+    void Solid(const S& g, const S& w) {
+        Layer(g.att, w.att);
+        EXPECT_EQ(g.att.Col, w.att.Col);
+        EXPECT_EQ(g.att.Attr, w.att.Attr);
+        if (w.att.Col == 10) {
+            EXPECT_EQ(g.Color, w.Color);
+        }
+    }
+    template <class S>
+    void ArcSolid(const S& g, const S& w) {
+        Solid(g, w);
+        Num(g.cx, w.cx);
+        Num(g.cy, w.cy);
+        Num(g.cr, w.cr);
+        Num(g.he, w.he);
+        Num(g.ka, w.ka);
+        Num(g.sa, w.sa);
+        Num(g.da, w.da);
+    }
+
+    void Entity(int kind, size_t wi, size_t gi) {
+        switch (kind) {
+            case kKindLine: {
+                const auto &g = g_.EntLine[gi], &w = w_.EntLine[wi];
+                Pen(g.att, w.att);
+                EXPECT_EQ(g.CrvNo, 0);
+                Num(g.x1, w.x1);
+                Num(g.y1, w.y1);
+                Num(g.x2, w.x2);
+                Num(g.y2, w.y2);
+                break;
+            }
+            case kKindCircle: {
+                const auto &g = g_.EntCirc[gi], &w = w_.EntCirc[wi];
+                Pen(g.att, w.att);
+                Num(g.cx, w.cx);
+                Num(g.cy, w.cy);
+                Num(g.cr, w.cr);
+                break;
+            }
+            case kKindArc: {
+                const auto &g = g_.EntArc[gi], &w = w_.EntArc[wi];
+                Pen(g.att, w.att);
+                Num(g.cx, w.cx);
+                Num(g.cy, w.cy);
+                Num(g.cr, w.cr);
+                Num(g.sa, w.sa);
+                Num(g.ea, w.ea);
+                Num(g.he, w.he);
+                Num(g.ka, w.ka);
+                break;
+            }
+            case kKindText: {
+                const auto &g = g_.EntText[gi], &w = w_.EntText[wi];
+                Text(g, w);
+                EXPECT_EQ(g.att.Attr, w.att.Attr);
+                break;
+            }
+            case kKindPoint: {
+                const auto &g = g_.EntPnt[gi], &w = w_.EntPnt[wi];
+                Layer(g.att, w.att);
+                EXPECT_EQ(g.att.Col, w.att.Col);
+                Wid(g.att, w.att);
+                EXPECT_EQ(g.att.Attr, w.att.Attr);
+                Num(g.px, w.px);
+                Num(g.py, w.py);
+                break;
+            }
+            case kKindMark: {
+                const auto &g = g_.EntMark[gi], &w = w_.EntMark[wi];
+                Layer(g.att, w.att);
+                EXPECT_EQ(g.att.Col, w.att.Col);
+                Wid(g.att, w.att);
+                EXPECT_EQ(g.att.Attr, w.att.Attr);
+                Num(g.px, w.px);
+                Num(g.py, w.py);
+                Num(g.bai, w.bai);
+                Num(g.ang, w.ang);
+                EXPECT_EQ(g.cod, w.cod);
+                break;
+            }
+            case kKindDim: {
+                const auto &g = g_.EntDim[gi], &w = w_.EntDim[wi];
+                Layer(g.att, w.att);
+                Pen(g.lin.att, w.lin.att);
+                // The bits arrive with the dimension line; the dimension's own are cleared.
+                EXPECT_EQ(g.att.Attr | g.lin.att.Attr, w.att.Attr);
+                Num(g.lin.x1, w.lin.x1);
+                Num(g.lin.y1, w.lin.y1);
+                Num(g.lin.x2, w.lin.x2);
+                Num(g.lin.y2, w.lin.y2);
+                Text(g.txt, w.txt);
+                break;
+            }
+            case kKindSolid2: {
+                const auto &g = g_.EntSld2[gi], &w = w_.EntSld2[wi];
+                Solid(g, w);
+                Wid(g.att, w.att);
+                Num(g.x1, w.x1);
+                Num(g.y1, w.y1);
+                Num(g.x2, w.x2);
+                Num(g.y2, w.y2);
+                break;
+            }
+            case kKindSolid3: {
+                const auto &g = g_.EntSld3[gi], &w = w_.EntSld3[wi];
+                Solid(g, w);
+                for (auto [a, b] : {std::pair{g.x1, w.x1},
+                                    {g.y1, w.y1},
+                                    {g.x2, w.x2},
+                                    {g.y2, w.y2},
+                                    {g.x3, w.x3},
+                                    {g.y3, w.y3}})
+                    Num(a, b);
+                break;
+            }
+            case kKindSolid4: {
+                const auto &g = g_.EntSld4[gi], &w = w_.EntSld4[wi];
+                Solid(g, w);
+                for (auto [a, b] : {std::pair{g.x1, w.x1},
+                                    {g.y1, w.y1},
+                                    {g.x2, w.x2},
+                                    {g.y2, w.y2},
+                                    {g.x3, w.x3},
+                                    {g.y3, w.y3},
+                                    {g.x4, w.x4},
+                                    {g.y4, w.y4}})
+                    Num(a, b);
+                break;
+            }
+            case kKindSolidC: {
+                const auto &g = g_.EntSldC[gi], &w = w_.EntSldC[wi];
+                ArcSolid(g, w);
+                EXPECT_EQ(g.fl, w.fl);
+                break;
+            }
+            case kKindSolidE: {
+                const auto &g = g_.EntSldE[gi], &w = w_.EntSldE[wi];
+                ArcSolid(g, w);
+                Wid(g.att, w.att);
+                EXPECT_EQ(g.fl, w.fl);
+                break;
+            }
+            case kKindSolidO:
+            case kKindSolidG: {
+                const auto& gv = kind == kKindSolidO ? g_.EntSldO : g_.EntSldG;
+                const auto& wv = kind == kKindSolidO ? w_.EntSldO : w_.EntSldG;
+                ArcSolid(gv[gi], wv[wi]);
+                Num(gv[gi].ri, wv[wi].ri);
+                break;
+            }
+            default:
+                ADD_FAILURE() << "unexpected kind";
+        }
+    }
+
+    const TJGdata& w_;
+    const TJGdata& g_;
+};
+
+TJwwEntAttr AttOf(const TJGdata& g, const TJwwEntNo& e) {
+    const auto i = static_cast<size_t>(e.no);
+    switch (e.yn) {
+        case kKindLine:
+            return g.EntLine[i].att;
+        case kKindCircle:
+            return g.EntCirc[i].att;
+        case kKindArc:
+            return g.EntArc[i].att;
+        case kKindText:
+            return g.EntText[i].att;
+        case kKindPoint:
+            return g.EntPnt[i].att;
+        case kKindMark:
+            return g.EntMark[i].att;
+        case kKindDim:
+            return g.EntDim[i].att;
+        case kKindSolid2:
+            return g.EntSld2[i].att;
+        case kKindSolid3:
+            return g.EntSld3[i].att;
+        case kKindSolid4:
+            return g.EntSld4[i].att;
+        case kKindSolidC:
+            return g.EntSldC[i].att;
+        case kKindSolidE:
+            return g.EntSldE[i].att;
+        case kKindSolidO:
+            return g.EntSldO[i].att;
+        case kKindSolidG:
+            return g.EntSldG[i].att;
+        default:
+            return {};
+    }
+}
+
+QByteArray WriteModel(TJGdata& g, const QString& fn) {
+    g.S_Init();
+    g.SendMem(QStringLiteral("hd"));
+    g.S_EntAll(-1, -1, -1, -1, -1, -1, -1, 0);
+    g.SaveTempFile(fn);
+    return ReadAll(fn);
+}
+
+struct RoundTripCase {
+    unsigned seed;
+    bool utf8;
+    bool widF;
+    bool zusun;
+};
+
+class RoundTrip : public testing::TestWithParam<RoundTripCase> {};
+
+TEST_P(RoundTrip, WrittenModelReadsBackAndWritesTheSameBytes) {
+    const RoundTripCase c = GetParam();
+    QTemporaryDir dir;
+    const QString fn = dir.filePath("JWC_TEMP.TXT");
+
+    ModelGen r(c.seed);
+    TJGdata gen;
+    Generate(r, gen, 3000, c.widF);
+    gen.MojiCode = c.utf8;
+    gen.Zusun = c.zusun;
+    // The reader takes the first layer commands for the host's current layer; the writer
+    // writes the host's layer last. They agree when the first entity is on that layer.
+    for (int i = 0; i < gen.EntN; ++i) {
+        const TJwwEntNo& e = gen.EntNo[static_cast<size_t>(i)];
+        if (e.yn == kKindBlock) continue;
+        const TJwwEntAttr a = AttOf(gen, e);
+        gen.CurLGrp = a.LGrp;
+        gen.CurLay = a.Lay;
+        break;
+    }
+    const QByteArray first = WriteModel(gen, fn);
+
+    TJGdata back;
+    back.OpenTempFile(fn);
+    EXPECT_EQ(back.MojiCode, c.utf8);
+    EXPECT_EQ(back.WidF, c.widF);
+    {
+        SCOPED_TRACE("model read back");
+        ModelCompare(gen, back).Run();
+    }
+    const QByteArray second = WriteModel(back, fn);
+    ExpectSameFile(second, first);
+}
+
+INSTANTIATE_TEST_SUITE_P(Seeds, RoundTrip,
+                         testing::Values(RoundTripCase{1, false, true, false},
+                                         RoundTripCase{2, true, false, true},
+                                         RoundTripCase{3, true, true, false}));
 
 }  // namespace
