@@ -4,6 +4,7 @@
 #include <cmath>
 
 #include "model/JwwGaibu2.h"
+#include "util/MyFuncGeom.h"
 #include "util/MyFuncText.h"
 
 namespace {
@@ -12,11 +13,6 @@ constexpr double kTiny = 1e-10;
 
 bool Near(double x1, double y1, double x2, double y2) {
     return std::abs(x2 - x1) < kTiny && std::abs(y2 - y1) < kTiny;
-}
-
-double LineLength(double x1, double y1, double x2, double y2) {
-    const double dx = x2 - x1, dy = y2 - y1;
-    return std::sqrt(dx * dx + dy * dy);
 }
 
 bool ArcSolidShapeOk(int cod) {
@@ -264,8 +260,7 @@ void TJGdata::A_Dim(double lx1, double ly1, double lx2, double ly2, double tx1, 
     e.txt.y1 = ty1;
     e.txt.x2 = tx2;
     e.txt.y2 = ty2;
-    e.txt.st =
-        StripBlanks(m).isEmpty() ? FloatToText(RoundTiny(LineLength(lx1, ly1, lx2, ly2))) : m;
+    e.txt.st = StripBlanks(m).isEmpty() ? FloatToText(RoundTiny(Dist2P(lx1, ly1, lx2, ly2))) : m;
 }
 
 void TJGdata::A_Solid2(double ax1, double ay1, double ax2, double ay2) {

@@ -8,6 +8,7 @@
 #include <QStringBuilder>
 
 #include "model/JwwGaibu2.h"
+#include "util/MyFuncGeom.h"
 #include "util/MyFuncText.h"
 
 namespace {
@@ -61,12 +62,6 @@ QStringView TextCommand(int no) {
     static constexpr const char16_t* kNames[10] = {u"ch", u"cv", u"cs", u"cr", u"co",
                                                    u"cp", u"ct", u"ck", u"cz", u"c2"};
     return (no >= 0 && no <= 9) ? QStringView(kNames[no]) : QStringView(u"ch");
-}
-
-// Length of a dimension line. (Kept local until the geometry helpers are in.)
-double LineLength(double x1, double y1, double x2, double y2) {
-    const double dx = x2 - x1, dy = y2 - y1;
-    return std::sqrt(dx * dx + dy * dy);
 }
 
 int Own(int override, int own) {
@@ -376,7 +371,7 @@ void TJGdata::S_Dim(double lx1, double ly1, double lx2, double ly2, double tx1, 
     if (Near(lx1, ly1, lx2, ly2)) return;
     if (std::abs(tx2) <= kTiny && std::abs(ty2) <= kTiny) return;
     const QString text = StripBlanks(m).isEmpty()
-                             ? FloatToText(RoundTiny(LineLength(lx1, ly1, lx2, ly2)))
+                             ? FloatToText(RoundTiny(Dist2P(lx1, ly1, lx2, ly2)))
                              : TextOnLine(m);
     SendMem(QStringLiteral("msg"));
     SendMem(NumLine(u"", {lx1, ly1, lx2, ly2}));
