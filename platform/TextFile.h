@@ -23,6 +23,7 @@ TextFileData ReadTextFile(const QString& path);
 // Decodes bytes with the encoding their byte-order mark selects (CP932 without one).
 TextFileData DecodeText(const QByteArray& bytes);
 
+// Bytes that are no CP932 character become U+FFFD, one for each byte skipped.
 QString DecodeCp932(const QByteArray& bytes);
 // Characters CP932 cannot hold are written as "?"; lossy (when given) tells whether any was.
 QByteArray EncodeCp932(QStringView text, bool* lossy = nullptr);

@@ -82,6 +82,17 @@ TEST(EncodeLines, EmptyListAndEmptyLines) {
     EXPECT_EQ(platform::EncodeLines({u""_s, u"hq"_s}, TextEncoding::Cp932), Bytes("\r\nhq\r\n"));
 }
 
+TEST(EncodeLines, LoneSurrogateInUtf8IsLossy) {
+    bool lossy = false;
+    const QByteArray bytes =
+        platform::EncodeLines({Units(u"a\xD800", 2), u"b"_s}, TextEncoding::Utf8Bom, &lossy);
+    EXPECT_TRUE(lossy);
+    EXPECT_TRUE(
+        bytes.startsWith("\xEF\xBB\xBF"
+                         "a"));
+    EXPECT_TRUE(bytes.endsWith("\r\nb\r\n"));
+}
+
 TEST(EncodeLines, CharacterOutsideCp932IsLossy) {
     bool lossy = false;
     EXPECT_EQ(platform::EncodeLines({u"a🀄"_s, u"b"_s}, TextEncoding::Cp932, &lossy),
@@ -309,6 +320,23 @@ TEST(WriteFileAtomic, WritesNewAndReplacesExisting) {
     ASSERT_TRUE(platform::WriteFileAtomic(path, {}));
     EXPECT_EQ(ReadAll(path), QByteArray());
     EXPECT_EQ(Entries(dir.path()), QStringList{u"JWC_TEMP.TXT"_s});
+}
+
+TEST(WriteFileAtomic, PermissionsAreThoseOfAnOrdinaryWrite) {
+    // The host reads the file back: a new file must not get a temporary file's private mode,
+    // and a replaced one keeps its own.
+    QTemporaryDir dir;
+    const QString plain = dir.filePath("plain.txt");
+    WriteAll(plain, "x");
+    const QString fresh = dir.filePath("fresh.txt");
+    ASSERT_TRUE(platform::WriteFileAtomic(fresh, "x"));
+    EXPECT_EQ(QFileInfo(fresh).permissions(), QFileInfo(plain).permissions());
+
+    const auto mode = QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ReadGroup |
+                      QFileDevice::ReadUser | QFileDevice::WriteUser;
+    ASSERT_TRUE(QFile::setPermissions(plain, mode));
+    ASSERT_TRUE(platform::WriteFileAtomic(plain, "y"));
+    EXPECT_EQ(QFileInfo(plain).permissions(), mode);
 }
 
 TEST(WriteFileAtomic, FailsWithoutLeavingAnything) {
