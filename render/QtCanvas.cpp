@@ -418,6 +418,10 @@ void QtCanvas::LineTo(int x, int y) {
     if (!MaskBegin(b)) return;
     const DevPoint seg[2] = {from, pos_};
     StrokeWideToMask(seg, 2, false);
+    // The end pixel is left out for wide pens too, so that a line whose end pixel is set
+    // afterwards (GrLine) touches it once, also in XOR mode.
+    if (x >= maskBox_.x0 && x <= maskBox_.x1 && y >= maskBox_.y0 && y <= maskBox_.y1)
+        mask_.bits()[y * mask_.bytesPerLine() + x] = 0;
     Composite();
 }
 

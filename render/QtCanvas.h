@@ -1,6 +1,7 @@
 // QtCanvas: the Canvas over a QImage, reproducing the GDI results the renderer relies on.
 // Thin pens (width 0 or 1) are rasterised here pixel by pixel: LineTo leaves out its end
-// pixel, styled pens use GDI's cosmetic dash patterns, and nothing is antialiased. Filled
+// pixel (wide pens leave it out of their round end too), styled pens use GDI's cosmetic dash
+// patterns (wide pens draw solid, as in GDI), and nothing is antialiased. Filled
 // shapes and wide pens are first marked in a coverage mask (outline over fill) and then
 // written in one pass, so that in XOR mode every pixel of a shape is touched exactly once and
 // drawing the same shape twice restores the picture. Hatch brushes are GDI's 8 x 8 patterns,
