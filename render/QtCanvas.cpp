@@ -268,8 +268,13 @@ void QtCanvas::FillBox(const Box& b, uint32_t rgb, BrushStyle style) {
     const ll y0 = std::max<ll>(b.y0, 0), y1 = std::min<ll>(b.y1, Height() - 1);
     const ll x0 = std::max<ll>(b.x0, 0), x1 = std::min<ll>(b.x1, Width() - 1);
     if (x0 > x1) return;
+    const bool plain = !hatch && pen.mode == PenMode::Copy;
     for (ll y = y0; y <= y1; ++y) {
         auto* row = reinterpret_cast<uint32_t*>(img_->scanLine(static_cast<int>(y)));
+        if (plain) {
+            std::fill(row + x0, row + x1 + 1, rgb | 0xFF000000u);
+            continue;
+        }
         for (ll x = x0; x <= x1; ++x)
             if (!hatch || HatchOn(hatch, x, y)) Put(row, x, rgb);
     }

@@ -79,23 +79,38 @@ struct EllipseFrame {
     double cx, cy, r, flat, ct, st;
     EllipseFrame(double cx_, double cy_, double r_, double flat_, double tilt)
         : cx(cx_), cy(cy_), r(r_), flat(flat_), ct(std::cos(tilt)), st(std::sin(tilt)) {}
-    double X(double t) const {
+    void At(double t, double& x, double& y) const {
         const double lx = r * std::cos(t), ly = r * flat * std::sin(t);
-        return cx + (lx * ct - ly * st);
-    }
-    double Y(double t) const {
-        const double lx = r * std::cos(t), ly = r * flat * std::sin(t);
-        return cy + (lx * st + ly * ct);
+        x = cx + (lx * ct - ly * st);
+        y = cy + (lx * st + ly * ct);
     }
     double Reach() const { return std::fabs(r) * std::fmax(1.0, std::fabs(flat)); }
 };
 
+// Joins the 73 points t0, t0 + step, ... (t grown by repeated addition) by 72 clipped lines.
+void Chords(Canvas& c, const EllipseFrame& e, double t0, double step) {
+    double t = t0;
+    double px, py;
+    e.At(t, px, py);
+    for (int i = 1; i <= kChords; ++i) {
+        t += step;
+        double x, y;
+        e.At(t, x, y);
+        GrWLine(c, px, py, x, y);
+        px = x;
+        py = y;
+    }
+}
+
+void AddEllipsePoint(const EllipseFrame& e, double t) {
+    double x, y;
+    e.At(t, x, y);
+    PolyPtAdd(x, y);
+}
+
 // Appends the 73 points start + i * sweep / 72 of an arc to PolyPts.
 void AddArcPoints(const EllipseFrame& e, double start, double sweep) {
-    for (int i = 0; i <= kChords; ++i) {
-        const double t = start + i * sweep / kChords;
-        PolyPtAdd(e.X(t), e.Y(t));
-    }
+    for (int i = 0; i <= kChords; ++i) AddEllipsePoint(e, start + i * sweep / kChords);
 }
 
 }  // namespace
@@ -229,31 +244,14 @@ void GrWRect(Canvas& c, double x1, double y1, double x2, double y2) {
 void GrWEllipse(Canvas& c, double cx, double cy, double r, double flat, double tilt) {
     const EllipseFrame e(cx, cy, r, flat, tilt);
     if (OutsideView(cx, cy, e.Reach())) return;
-    double t = 0.0;
-    double px = e.X(t), py = e.Y(t);
-    for (int i = 1; i <= kChords; ++i) {
-        t += kEllipseStep;
-        const double x = e.X(t), y = e.Y(t);
-        GrWLine(c, px, py, x, y);
-        px = x;
-        py = y;
-    }
+    Chords(c, e, 0.0, kEllipseStep);
 }
 
 void GrWArc(Canvas& c, double cx, double cy, double r, double flat, double tilt, double start,
             double sweep) {
     const EllipseFrame e(cx, cy, r, flat, tilt);
     if (OutsideView(cx, cy, e.Reach())) return;
-    const double step = sweep / kChords;
-    double t = start;
-    double px = e.X(t), py = e.Y(t);
-    for (int i = 1; i <= kChords; ++i) {
-        t += step;
-        const double x = e.X(t), y = e.Y(t);
-        GrWLine(c, px, py, x, y);
-        px = x;
-        py = y;
-    }
+    Chords(c, e, start, sweep / kChords);
 }
 
 void GrWPolyline(Canvas& c) {
@@ -318,10 +316,7 @@ void GrWArcSolid(Canvas& c, int mode, double cx, double cy, double r, double fla
     switch (mode) {
         case 101:
             if (is(100)) {
-                for (int i = 0; i < kChords; ++i) {
-                    const double t = i * kEllipseStep;
-                    PolyPtAdd(outer.X(t), outer.Y(t));
-                }
+                for (int i = 0; i < kChords; ++i) AddEllipsePoint(outer, i * kEllipseStep);
             } else {
                 AddArcPoints(outer, start, sweep);
                 if (is(0)) {
@@ -347,10 +342,7 @@ void GrWArcSolid(Canvas& c, int mode, double cx, double cy, double r, double fla
             break;
         case 111:
             if (is(100)) {
-                for (int i = 0; i <= kChords; ++i) {
-                    const double t = i * kEllipseStep;
-                    PolyPtAdd(outer.X(t), outer.Y(t));
-                }
+                for (int i = 0; i <= kChords; ++i) AddEllipsePoint(outer, i * kEllipseStep);
             } else {
                 AddArcPoints(outer, start, sweep);
             }
@@ -365,10 +357,8 @@ void GrWArcSolid(Canvas& c, int mode, double cx, double cy, double r, double fla
             if (mode == 106 && std::fabs(ri) > kClipEps) innerFlat = (flat * r - r) / ri + 1.0;
             const EllipseFrame inner(cx, cy, ri, innerFlat, tilt);
             AddArcPoints(outer, start, sweep);
-            for (int i = 0; i <= kChords; ++i) {
-                const double t = start + (kChords - i) * sweep / kChords;
-                PolyPtAdd(inner.X(t), inner.Y(t));
-            }
+            for (int i = 0; i <= kChords; ++i)
+                AddEllipsePoint(inner, start + (kChords - i) * sweep / kChords);
             GrWPolygon(c);
             break;
         }
