@@ -1,37 +1,398 @@
-// Text on the QtCanvas: the canvas font drawn and measured through QPainter.
+// Text on the QtCanvas, drawn as GDI draws a logical font: the height is the cell height (or,
+// negative, the character height), the average width squeezes or stretches the glyphs, the
+// escapement turns the text about the top-left corner of its cell, and a face name with a
+// leading "@" (a vertical font) turns full-width characters a quarter turn so that a vertical
+// line of kanji reads top to bottom with upright characters.
+//
+// The Windows face names that drawings use are mapped to the IPA Gothic fonts. Fonts and
+// metrics are created once per logical font, and every single character is rendered once per
+// font and escapement into a coverage mask that later draws blend from; the renderer draws
+// texts one character at a time, so a redraw of the same view renders no glyph again.
+#include <algorithm>
+#include <cmath>
+#include <cstdint>
+#include <optional>
+#include <unordered_map>
+#include <vector>
+
 #include <QFont>
-#include <QFontMetrics>
+#include <QFontMetricsF>
+#include <QHash>
 #include <QPainter>
+#include <QTransform>
 
 #include "render/QtCanvas.h"
 
 namespace {
 
-QFont QFontOf(const CanvasFont& f) {
-    QFont q(f.hasHandle ? f.handle.faceName : f.name);
-    const int h = f.hasHandle ? f.handle.height : f.height;
-    q.setPixelSize(h == 0 ? 13 : (h < 0 ? -h : h));
-    const int style = f.style;
-    q.setBold(f.hasHandle ? f.handle.weight >= 600 : (style & kFontBold) != 0);
-    q.setItalic(f.hasHandle ? f.handle.italic : (style & kFontItalic) != 0);
-    q.setUnderline(f.hasHandle ? f.handle.underline : (style & kFontUnderline) != 0);
-    q.setStrikeOut(f.hasHandle ? f.handle.strikeOut : (style & kFontStrikeOut) != 0);
-    return q;
+// ---- Face names ----
+
+struct FaceMapping {
+    const char16_t* windowsName;
+    const char* family;
+};
+
+// The Japanese faces of Windows and the installed IPA fonts drawn in their place. The IPA
+// Gothic fonts have the Windows Gothic advances: half-width characters half an em, full-width
+// characters one em; the proportional faces map to the proportional IPA font. No Mincho font
+// is installed, so Mincho is drawn in Gothic.
+constexpr FaceMapping kFaceMappings[] = {
+    {u"ＭＳ ゴシック", "IPAGothic"},    {u"MS Gothic", "IPAGothic"},
+    {u"ＭＳ 明朝", "IPAGothic"},        {u"MS Mincho", "IPAGothic"},
+    {u"ＭＳ Ｐゴシック", "IPAPGothic"}, {u"MS PGothic", "IPAPGothic"},
+    {u"ＭＳ Ｐ明朝", "IPAPGothic"},     {u"MS PMincho", "IPAPGothic"},
+    {u"MS UI Gothic", "IPAPGothic"},
+};
+
+// The family to draw a face name with, and whether it is one of the mapped Japanese faces.
+QString FamilyOf(const QString& face, bool& mapped) {
+    for (const FaceMapping& m : kFaceMappings) {
+        if (face == QStringView(m.windowsName)) {
+            mapped = true;
+            return QString::fromLatin1(m.family);
+        }
+    }
+    mapped = false;
+    return face;
+}
+
+bool IsHalfWidthUnit(char16_t c) {
+    return (c >= 0x20 && c <= 0x7E) || (c >= 0xFF61 && c <= 0xFF9F);
+}
+
+// ---- Fonts ----
+
+constexpr int kMaxEm = 2000;        // pixels; larger fonts are drawn at this size
+constexpr int kDefaultHeight = 13;  // a height of 0 asks for the default font
+
+// A logical font made ready for drawing.
+struct FontEntry {
+    QFont font;
+    std::optional<QFontMetricsF> fm;
+    double ascent = 0.0;  // from the cell's top to the baseline, pixels
+    double cell = 0.0;    // cell height, pixels
+    double sx = 1.0;      // horizontal scale that gives the logical font's average width
+    bool vertical = false;
+    std::unordered_map<uint32_t, double> advances;  // unscaled advance per character
+
+    double Advance(const QString& ch, uint32_t code) {
+        auto it = advances.find(code);
+        if (it != advances.end()) return it->second;
+        const double a = fm->horizontalAdvance(ch);
+        advances.emplace(code, a);
+        return a;
+    }
+};
+
+FontEntry MakeFontEntry(const LogFont& lf) {
+    FontEntry e;
+    QString face = lf.faceName;
+    e.vertical = face.startsWith(u'@');
+    if (e.vertical) face.remove(0, 1);
+    bool mapped = false;
+    const QString family = FamilyOf(face, mapped);
+    if (!family.isEmpty()) e.font.setFamily(family);
+    e.font.setBold(lf.weight >= 600);
+    e.font.setItalic(lf.italic);
+    e.font.setUnderline(lf.underline);
+    e.font.setStrikeOut(lf.strikeOut);
+    e.font.setStyleStrategy(QFont::PreferAntialias);
+
+    // The em size: a negative height is the character height itself; a positive one the cell
+    // height, which for the mapped faces (like the Windows Gothic fonts, without internal
+    // leading) is the em and for other faces ascent plus descent.
+    double em = kDefaultHeight;
+    if (lf.height < 0) {
+        em = -static_cast<double>(lf.height);
+    } else if (lf.height > 0) {
+        em = lf.height;
+        if (!mapped) {
+            QFont probe = e.font;
+            probe.setPixelSize(100);
+            const QFontMetricsF pm(probe);
+            const double cell100 = pm.ascent() + pm.descent();
+            if (cell100 > 0) em = lf.height * 100.0 / cell100;
+        }
+    }
+    const int emPx = std::clamp(static_cast<int>(std::lround(em)), 1, kMaxEm);
+    e.font.setPixelSize(emPx);
+    e.fm.emplace(e.font);
+    e.ascent = e.fm->ascent();
+    e.cell = mapped ? emPx : e.fm->ascent() + e.fm->descent();
+
+    const double natural = mapped ? emPx / 2.0 : e.fm->averageCharWidth();
+    if (lf.width > 0 && natural > 0) e.sx = std::clamp(lf.width / natural, 0.01, 100.0);
+    return e;
+}
+
+// The logical font the canvas font stands for.
+LogFont LogFontOf(const CanvasFont& f) {
+    if (f.hasHandle) return f.handle;
+    LogFont lf;
+    lf.height = f.height;
+    lf.weight = (f.style & kFontBold) ? 700 : 400;
+    lf.italic = (f.style & kFontItalic) != 0;
+    lf.underline = (f.style & kFontUnderline) != 0;
+    lf.strikeOut = (f.style & kFontStrikeOut) != 0;
+    lf.faceName = f.name;
+    return lf;
+}
+
+size_t HashOf(const LogFont& lf) {
+    size_t h = qHash(lf.faceName);
+    for (int v :
+         {lf.height, lf.width, lf.weight, int(lf.italic), int(lf.underline), int(lf.strikeOut)})
+        h = h * 1000003u ^ static_cast<size_t>(v);
+    return h;
+}
+
+bool SameFont(const LogFont& a, const LogFont& b) {
+    return a.height == b.height && a.width == b.width && a.weight == b.weight &&
+           a.italic == b.italic && a.underline == b.underline && a.strikeOut == b.strikeOut &&
+           a.faceName == b.faceName;
+}
+
+// ---- Glyph masks ----
+
+struct GlyphMask {
+    QImage mask;  // Format_Alpha8 coverage; null when the character leaves no mark
+    int ox = 0;   // position of the mask's top-left relative to the TextOut point
+    int oy = 0;
+};
+
+// Draws one character in the text frame: origin at the top-left of its cell, x along the
+// text, y down the cell. Returns the advance.
+double PaintChar(QPainter& p, FontEntry& e, const QString& ch, uint32_t code, double x0) {
+    const double natural = e.Advance(ch, code);
+    const double adv = natural * e.sx;
+    const bool turned = e.vertical && !(ch.size() == 1 && IsHalfWidthUnit(ch[0].unicode()));
+    p.save();
+    if (turned && natural > 0 && e.cell > 0) {
+        // A vertical font turns a full-width character a quarter turn to the left inside its
+        // cell: its width spans the cell's height and its height the advance.
+        p.translate(x0, e.cell);
+        p.rotate(-90);
+        p.scale(e.cell / natural, adv / e.cell);
+    } else {
+        p.translate(x0, 0);
+        p.scale(e.sx, 1.0);
+    }
+    p.drawText(QPointF(0, e.ascent), ch);
+    p.restore();
+    return adv;
+}
+
+// The escapement turns the text counter-clockwise on the screen.
+QTransform EscapementTransform(int escapement) {
+    QTransform t;
+    t.rotate(-escapement / 10.0);
+    return t;
+}
+
+GlyphMask RenderGlyph(FontEntry& e, int escapement, const QString& ch, uint32_t code) {
+    GlyphMask g;
+    const double adv = e.Advance(ch, code) * e.sx;
+    const double margin = e.cell * 0.5 + 2;
+    const QTransform rot = EscapementTransform(escapement);
+    const QRectF frame(-margin, -margin, std::max(adv, e.cell) + 2 * margin, e.cell + 2 * margin);
+    const QRectF box = rot.mapRect(frame);
+    const int x0 = static_cast<int>(std::floor(box.left()));
+    const int y0 = static_cast<int>(std::floor(box.top()));
+    const int w = static_cast<int>(std::ceil(box.right())) - x0;
+    const int h = static_cast<int>(std::ceil(box.bottom())) - y0;
+    if (w <= 0 || h <= 0) return g;
+    QImage img(w, h, QImage::Format_Alpha8);
+    img.fill(0);
+    {
+        QPainter p(&img);
+        p.setRenderHint(QPainter::TextAntialiasing);
+        p.setPen(QColor(0, 0, 0, 255));
+        p.translate(-x0, -y0);
+        p.setTransform(rot, true);
+        p.setFont(e.font);
+        PaintChar(p, e, ch, code, 0.0);
+    }
+    // Keep only the rows and columns the glyph marked.
+    int minX = w, minY = h, maxX = -1, maxY = -1;
+    for (int y = 0; y < h; ++y) {
+        const uchar* row = img.constScanLine(y);
+        for (int x = 0; x < w; ++x) {
+            if (row[x] == 0) continue;
+            minX = std::min(minX, x);
+            maxX = std::max(maxX, x);
+            minY = std::min(minY, y);
+            maxY = std::max(maxY, y);
+        }
+    }
+    if (maxX < 0) return g;
+    g.mask = img.copy(minX, minY, maxX - minX + 1, maxY - minY + 1);
+    g.ox = x0 + minX;
+    g.oy = y0 + minY;
+    return g;
+}
+
+// ---- The cache ----
+
+class TextCache {
+  public:
+    // The entry of a logical font; the last one asked for is answered without hashing.
+    int EntryOf(const LogFont& lf) {
+        if (lastId_ >= 0 && SameFont(lf, lastLf_)) return lastId_;
+        const size_t h = HashOf(lf);
+        auto range = byHash_.equal_range(h);
+        for (auto it = range.first; it != range.second; ++it) {
+            if (SameFont(keys_[static_cast<size_t>(it->second)], lf))
+                return Remember(lf, it->second);
+        }
+        if (entries_.size() >= kMaxEntries) Clear();
+        const int id = static_cast<int>(entries_.size());
+        entries_.push_back(MakeFontEntry(lf));
+        keys_.push_back(lf);
+        byHash_.emplace(HashOf(lf), id);
+        return Remember(lf, id);
+    }
+
+    FontEntry& Entry(int id) { return entries_[static_cast<size_t>(id)]; }
+
+    const GlyphMask& Glyph(int id, int escapement, const QString& ch, uint32_t code) {
+        const uint64_t key =
+            (static_cast<uint64_t>(id) << 44) | (static_cast<uint64_t>(escapement) << 32) | code;
+        auto it = glyphs_.find(key);
+        if (it != glyphs_.end()) return it->second;
+        if (glyphBytes_ > kMaxGlyphBytes) {
+            glyphs_.clear();
+            glyphBytes_ = 0;
+        }
+        GlyphMask g = RenderGlyph(Entry(id), escapement, ch, code);
+        glyphBytes_ += static_cast<size_t>(g.mask.sizeInBytes()) + 64;
+        return glyphs_.emplace(key, std::move(g)).first->second;
+    }
+
+  private:
+    static constexpr size_t kMaxEntries = 4096;
+    static constexpr size_t kMaxGlyphBytes = size_t(64) << 20;
+
+    int Remember(const LogFont& lf, int id) {
+        lastLf_ = lf;
+        lastId_ = id;
+        return id;
+    }
+    void Clear() {
+        entries_.clear();
+        keys_.clear();
+        byHash_.clear();
+        glyphs_.clear();
+        glyphBytes_ = 0;
+        lastId_ = -1;
+    }
+
+    std::vector<FontEntry> entries_;
+    std::vector<LogFont> keys_;
+    std::unordered_multimap<size_t, int> byHash_;
+    std::unordered_map<uint64_t, GlyphMask> glyphs_;
+    size_t glyphBytes_ = 0;
+    LogFont lastLf_;
+    int lastId_ = -1;
+};
+
+// One cache for the process: fonts do not depend on the canvas, and the editor replaces its
+// canvas picture on every full redraw. Drawing runs on the user-interface thread only. The
+// cache lives until the process ends (it is never destroyed, so no font outlives the
+// application object in a destructor).
+TextCache& Cache() {
+    static TextCache* cache = new TextCache;
+    return *cache;
+}
+
+// The code of a single character (one code unit or one surrogate pair); 0 for longer texts.
+uint32_t SingleCharCode(const QString& t) {
+    if (t.size() == 1) return t[0].unicode();
+    if (t.size() == 2 && t[0].isHighSurrogate() && t[1].isLowSurrogate())
+        return QChar::surrogateToUcs4(t[0], t[1]);
+    return 0;
+}
+
+int NormalEscapement(int e) {
+    e %= 3600;
+    return e < 0 ? e + 3600 : e;
 }
 
 }  // namespace
 
 void QtCanvas::TextOut(int x, int y, const QString& text) {
-    QPainter p(img_);
-    const QFont qf = QFontOf(font);
-    p.setFont(qf);
-    p.setPen(QColor::fromRgb(ToRgb32(font.color)));
-    p.translate(x, y);
-    if (font.hasHandle) p.rotate(-font.handle.escapement / 10.0);
-    p.drawText(0, QFontMetrics(qf).ascent(), text);
+    if (text.isEmpty()) return;
+    TextCache& cache = Cache();
+    const LogFont lf = LogFontOf(font);
+    const int id = cache.EntryOf(lf);
+    const int esc = NormalEscapement(lf.escapement);
+    const uint32_t color = ToRgb32(font.color);
+
+    const uint32_t code = SingleCharCode(text);
+    if (code == 0) {
+        // A longer text: drawn directly, character after character along the baseline.
+        FontEntry& e = cache.Entry(id);
+        QPainter p(img_);
+        p.setRenderHint(QPainter::TextAntialiasing);
+        p.setPen(QColor::fromRgb(color));
+        p.setFont(e.font);
+        p.translate(x, y);
+        p.setTransform(EscapementTransform(esc), true);
+        double pos = 0.0;
+        for (qsizetype i = 0; i < text.size();) {
+            const int units = SingleCharCode(text.mid(i, 2)) > 0xFFFF ? 2 : 1;
+            const QString ch = text.mid(i, units);
+            pos += PaintChar(p, e, ch, SingleCharCode(ch), pos);
+            i += units;
+        }
+        return;
+    }
+
+    const GlyphMask& g = cache.Glyph(id, esc, text, code);
+    if (g.mask.isNull()) return;
+    // Blend the glyph's coverage in the font colour over the picture.
+    const int cr = (color >> 16) & 0xFF, cg = (color >> 8) & 0xFF, cb = color & 0xFF;
+    const int left = x + g.ox;
+    const int top = y + g.oy;
+    const int x0 = std::max(0, left);
+    const int x1 = std::min(img_->width(), left + g.mask.width());
+    const int y0 = std::max(0, top);
+    const int y1 = std::min(img_->height(), top + g.mask.height());
+    for (int py = y0; py < y1; ++py) {
+        const uchar* m = g.mask.constScanLine(py - top) - left;
+        auto* row = reinterpret_cast<uint32_t*>(img_->scanLine(py));
+        for (int px = x0; px < x1; ++px) {
+            const int a = m[px];
+            if (a == 0) continue;
+            if (a == 255) {
+                row[px] = color;
+                continue;
+            }
+            const uint32_t d = row[px];
+            const int ia = 255 - a;
+            const int r = (cr * a + static_cast<int>((d >> 16) & 0xFF) * ia + 127) / 255;
+            const int gg = (cg * a + static_cast<int>((d >> 8) & 0xFF) * ia + 127) / 255;
+            const int b = (cb * a + static_cast<int>(d & 0xFF) * ia + 127) / 255;
+            const int da = static_cast<int>(d >> 24);
+            const int oa = a + (da * ia + 127) / 255;
+            row[px] = (static_cast<uint32_t>(oa) << 24) | (static_cast<uint32_t>(r) << 16) |
+                      (static_cast<uint32_t>(gg) << 8) | static_cast<uint32_t>(b);
+        }
+    }
 }
 
 QSize QtCanvas::TextExtent(const QString& text) {
-    const QFontMetrics fm(QFontOf(font));
-    return {fm.horizontalAdvance(text), fm.height()};
+    TextCache& cache = Cache();
+    FontEntry& e = cache.Entry(cache.EntryOf(LogFontOf(font)));
+    double width = 0.0;
+    for (qsizetype i = 0; i < text.size();) {
+        const bool pair =
+            i + 1 < text.size() && text[i].isHighSurrogate() && text[i + 1].isLowSurrogate();
+        const int units = pair ? 2 : 1;
+        const QString ch = text.mid(i, units);
+        const uint32_t code =
+            pair ? QChar::surrogateToUcs4(text[i], text[i + 1]) : text[i].unicode();
+        width += e.Advance(ch, code) * e.sx;
+        i += units;
+    }
+    return {static_cast<int>(std::lround(width)), static_cast<int>(std::lround(e.cell))};
 }
