@@ -1,0 +1,249 @@
+// Texts on the QImage canvas: where GDI-like text output puts its glyphs (cell corner,
+// escapement, average width, vertical faces, measurement), and the texts of the text fixture
+// drawn inside the cells their entities give them.
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <numbers>
+
+#include "model/JwwGaibu2.h"
+#include "platform/Locale.h"
+#include "render/QtCanvas.h"
+#include "render/UnitGval.h"
+#include "tests/TestSupport.h"
+
+namespace {
+
+constexpr int kWhite = 0xFFFFFF;
+const QString kGothic = QStringLiteral("ＭＳ ゴシック");
+
+struct Ink {
+    int count = 0;
+    int x0 = 1 << 30, y0 = 1 << 30, x1 = -1, y1 = -1;  // inclusive bounding box
+    int Width() const { return count ? x1 - x0 + 1 : 0; }
+    int Height() const { return count ? y1 - y0 + 1 : 0; }
+};
+
+Ink InkOf(const QtCanvas& c) {
+    Ink ink;
+    for (int y = 0; y < c.Height(); ++y) {
+        for (int x = 0; x < c.Width(); ++x) {
+            if (c.PixelAt(x, y) == kWhite) continue;
+            ++ink.count;
+            ink.x0 = std::min(ink.x0, x);
+            ink.y0 = std::min(ink.y0, y);
+            ink.x1 = std::max(ink.x1, x);
+            ink.y1 = std::max(ink.y1, y);
+        }
+    }
+    return ink;
+}
+
+LogFont Font(const QString& face, int height, int width = 0, int escapement = 0) {
+    LogFont lf;
+    lf.faceName = face;
+    lf.height = height;
+    lf.width = width;
+    lf.escapement = escapement;
+    return lf;
+}
+
+Ink Draw(const LogFont& lf, const QString& text, int x = 100, int y = 100) {
+    QtCanvas c(200, 200, kWhite);
+    c.SetFontHandle(lf);
+    c.font.color = 0;
+    c.TextOut(x, y, text);
+    return InkOf(c);
+}
+
+class TextPixels : public ::testing::Test {
+  protected:
+    void SetUp() override { EnsureGuiApp(); }
+};
+
+TEST_F(TextPixels, TheCellHangsFromItsTopLeftCornerTurnedByTheEscapement) {
+    // A 40-pixel kanji at (100, 100): its cell is 40 x 40, turned about that corner.
+    struct Case {
+        int escapement;
+        int x0, y0, x1, y1;  // the cell, exclusive right and bottom
+    };
+    const Case cases[] = {
+        {0, 100, 100, 140, 140},   {900, 100, 60, 140, 100},  {1800, 60, 60, 100, 100},
+        {2700, 60, 100, 100, 140}, {-900, 60, 100, 100, 140},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.escapement);
+        const Ink ink = Draw(Font(kGothic, -40, 0, c.escapement), QStringLiteral("漢"));
+        ASSERT_GT(ink.count, 100);
+        EXPECT_GE(ink.x0, c.x0);
+        EXPECT_GE(ink.y0, c.y0);
+        EXPECT_LT(ink.x1, c.x1);
+        EXPECT_LT(ink.y1, c.y1);
+        // The glyph fills most of its cell.
+        EXPECT_GT(ink.Width(), 30);
+        EXPECT_GT(ink.Height(), 30);
+    }
+}
+
+TEST_F(TextPixels, HeightAverageWidthAndMeasurement) {
+    // The mapped Gothic face has no internal leading: cell height and character height agree.
+    const Ink cellHeight = Draw(Font(kGothic, 40), QStringLiteral("漢"));
+    const Ink charHeight = Draw(Font(kGothic, -40), QStringLiteral("漢"));
+    EXPECT_EQ(cellHeight.count, charHeight.count);
+    EXPECT_EQ(cellHeight.Width(), charHeight.Width());
+
+    // The average width of a 40-pixel Gothic is 20: width 10 halves the glyphs, 40 doubles.
+    const Ink half = Draw(Font(kGothic, -40, 10), QStringLiteral("漢"));
+    const Ink twice = Draw(Font(kGothic, -40, 40), QStringLiteral("漢"));
+    EXPECT_NEAR(half.Width(), charHeight.Width() / 2.0, 2);
+    EXPECT_EQ(half.Height(), charHeight.Height());
+    EXPECT_NEAR(twice.Width(), charHeight.Width() * 2.0, 3);
+    EXPECT_LT(twice.x1, 180);
+
+    // Measuring: half-width characters advance half an em, full-width ones an em; the
+    // proportional face measures narrow letters narrower.
+    QtCanvas c(10, 10);
+    c.SetFontName(kGothic);
+    c.SetFontHeight(-400);
+    EXPECT_EQ(c.TextExtent(QStringLiteral("A")), QSize(200, 400));
+    EXPECT_EQ(c.TextExtent(QStringLiteral("ｱ")), QSize(200, 400));
+    EXPECT_EQ(c.TextExtent(QStringLiteral("漢")), QSize(400, 400));
+    EXPECT_EQ(c.TextExtent(QStringLiteral("AB漢")), QSize(800, 400));
+    c.SetFontName(QStringLiteral("MS Gothic"));
+    EXPECT_EQ(c.TextExtent(QStringLiteral("A")), QSize(200, 400));
+    c.SetFontName(QStringLiteral("ＭＳ Ｐゴシック"));
+    EXPECT_LT(c.TextExtent(QStringLiteral("i")).width(), 150);
+    EXPECT_EQ(c.TextExtent(QStringLiteral("漢")), QSize(400, 400));
+}
+
+TEST_F(TextPixels, StylesAndColour) {
+    const Ink plain = Draw(Font(kGothic, -40), QStringLiteral("A"));
+    LogFont bold = Font(kGothic, -40);
+    bold.weight = 700;
+    EXPECT_GT(Draw(bold, QStringLiteral("A")).count, plain.count * 1.2);
+    LogFont under = Font(kGothic, -40);
+    under.underline = true;
+    const Ink u = Draw(under, QStringLiteral("A"));
+    EXPECT_GT(u.count, plain.count);
+    // The underline runs along the bottom of the 40-pixel cell (IPA's own underline position
+    // lies a pixel lower than the Windows font's).
+    EXPECT_GE(u.y1, 136);
+    EXPECT_LE(u.y1, 141);
+
+    QtCanvas c(200, 200, kWhite);
+    c.SetFontHandle(Font(kGothic, -80));
+    c.font.color = 0x0000FF;  // red
+    c.TextOut(10, 10, QStringLiteral("■"));
+    EXPECT_EQ(c.PixelAt(50, 50), 0x0000FF);
+    EXPECT_EQ(c.PixelAt(5, 5), kWhite);
+    // Characters off the picture are clipped without harm.
+    c.TextOut(-1000, 190, QStringLiteral("漢"));
+    c.TextOut(190, 190, QStringLiteral("漢"));
+    c.TextOut(0, 0, QStringLiteral("AB漢"));
+}
+
+TEST_F(TextPixels, VerticalFacesTurnFullWidthCharactersOnly) {
+    // Escapement 2700 runs the text down the picture. A vertical face turns "一" back
+    // upright, a plain face leaves it lying across the column.
+    const Ink upright =
+        Draw(Font(QStringLiteral("@") + kGothic, -40, 0, 2700), QStringLiteral("一"));
+    const Ink lying = Draw(Font(kGothic, -40, 0, 2700), QStringLiteral("一"));
+    ASSERT_GT(upright.count, 20);
+    ASSERT_GT(lying.count, 20);
+    EXPECT_GT(upright.Width(), 3 * upright.Height());
+    EXPECT_GT(lying.Height(), 3 * lying.Width());
+    // Both stay inside the 40 x 40 cell below and to the left of (100, 100).
+    for (const Ink& ink : {upright, lying}) {
+        EXPECT_GE(ink.x0, 60);
+        EXPECT_LT(ink.x1, 100);
+        EXPECT_GE(ink.y0, 100);
+        EXPECT_LT(ink.y1, 140);
+    }
+    // Half-width characters are drawn the same with or without the vertical face.
+    const Ink a1 = Draw(Font(QStringLiteral("@") + kGothic, -40, 0, 2700), QStringLiteral("A"));
+    const Ink a2 = Draw(Font(kGothic, -40, 0, 2700), QStringLiteral("A"));
+    EXPECT_EQ(a1.count, a2.count);
+    EXPECT_EQ(a1.x0, a2.x0);
+    EXPECT_EQ(a1.y1, a2.y1);
+}
+
+// ---- The text fixture ----
+
+constexpr double kScale = 6.0;  // pixels per millimetre
+constexpr int kW = 1230;
+constexpr int kH = 870;
+
+// The run of a text: from origin o along direction a, from a0 to a1; across it (to the left
+// of the direction) from c0 to c1. first and last: the along-extent of the first and last
+// characters, which must carry ink.
+struct RunBox {
+    int index;  // entity index in the fixture
+    double ox, oy, a;
+    double a0, a1, c0, c1;
+    double first, last;
+};
+
+TEST_F(TextPixels, FixtureTextsSitInTheirCells) {
+    platform::SetClockOverride(QDateTime(QDate(2019, 5, 1), QTime(10, 0, 0)));
+    TJGdata jg;
+    jg.OpenTempFile(TestData(QStringLiteral("text_sample.txt")));
+    ASSERT_EQ(jg.EntTextN, 10);
+    SpFileName = jg.ZumenFile;
+    SpScale = 1.0;
+    SpFactor = 1.0;
+    SetView(0, 0, kScale, kW, kH);
+
+    const double pi = std::numbers::pi;
+    const RunBox boxes[] = {
+        // "Horizontal 横書き ABC": 15 half-width and 3 full-width cells of 6 mm.
+        {0, 10, 120, 0, 0, 63, 0, 6, 3, 3},
+        // "Rotated 30° 回転", base point in the middle: 11 half and 3 full cells of 5 mm.
+        {1, 60, 80, pi / 6, -21.25, 21.25, -2.5, 2.5, 2.5, 5},
+        // "縦書きの漢字かなカナ" down from (185, 130): ten upright 6 mm cells to its right
+        // (the left of a text running down).
+        {2, 185, 130, -pi / 2, 0, 60, 0, 6, 6, 6},
+        // "Mirrored 鏡像", width -5: from the end point (101, 20) leftwards, upside down, its
+        // cells below the baseline (the left of a text running left).
+        {3, 101, 20, pi, 0, 32.5, 0, 5, 2.5, 5},
+        // "%ss": "1"; "$F1": "plan"; "$J": "令和元年 5月 1日".
+        {5, 110, 60, 0, 0, 2.5, 0, 5, 2.5, 2.5},
+        {6, 110, 50, 0, 0, 10, 0, 5, 2.5, 2.5},
+        {7, 110, 40, 0, 0, 40, 0, 5, 5, 5},
+        // Control codes with spacing 0.5: 33 half-width cells of 2.75 and one of 5.5.
+        {8, 10, 30, 0, 0, 96.25, 0, 5, 2.75, 5.5},
+        // "ｶﾀｶﾅ ひらがな カタカナ 漢字": 7 half-width and 10 full-width cells of 4 mm.
+        {9, 10, 10, 0, 0, 54, 0, 4, 2, 4},
+    };
+    const double margin = 2.0 / kScale;
+    for (const RunBox& b : boxes) {
+        SCOPED_TRACE(b.index);
+        QtCanvas canvas(kW, kH, kWhite);
+        jg.GLDrawText(canvas, false, -1, jg.EntText[static_cast<size_t>(b.index)]);
+        const double ca = std::cos(b.a);
+        const double sa = std::sin(b.a);
+        int ink = 0, outside = 0;
+        double minAlong = 1e9, maxAlong = -1e9;
+        for (int py = 0; py < kH; ++py) {
+            for (int px = 0; px < kW; ++px) {
+                if (canvas.PixelAt(px, py) == kWhite) continue;
+                ++ink;
+                const double wx = (px + 0.5) / kScale - b.ox;
+                const double wy = (kH - py - 0.5) / kScale - b.oy;
+                const double along = wx * ca + wy * sa;
+                const double across = -wx * sa + wy * ca;
+                if (along < b.a0 - margin || along > b.a1 + margin || across < b.c0 - margin ||
+                    across > b.c1 + margin)
+                    ++outside;
+                minAlong = std::min(minAlong, along);
+                maxAlong = std::max(maxAlong, along);
+            }
+        }
+        EXPECT_GT(ink, 50);
+        EXPECT_EQ(outside, 0);
+        EXPECT_LT(minAlong, b.a0 + b.first);
+        EXPECT_GT(maxAlong, b.a1 - b.last);
+    }
+    platform::ClearClockOverride();
+}
+
+}  // namespace
