@@ -5,8 +5,6 @@
 #include <cmath>
 #include <initializer_list>
 
-#include <QStringBuilder>
-
 #include "model/JwwGaibu2.h"
 #include "util/MyFuncGeom.h"
 #include "util/MyFuncText.h"
@@ -20,27 +18,23 @@ bool Near(double x1, double y1, double x2, double y2) {
     return std::abs(x2 - x1) < kTiny && std::abs(y2 - y1) < kTiny;
 }
 
-// Appends " " and the number, as every entity line separates its fields.
-void AddNum(QString& s, double x) {
-    s += u' ';
-    s += FloatToText(x);
-}
-
-// A line that starts with a command name followed by the given numbers.
-QString NumLine(QStringView head, std::initializer_list<double> xs) {
-    QString s;
-    s.reserve(head.size() + 20 * static_cast<qsizetype>(xs.size()));
-    s += head;
+// A line that starts with a command name followed by the given numbers, separated by
+// blanks, and ends with the two pieces of tail. It is put together in a buffer that keeps its
+// capacity, and copied out at its exact length: a million lines then cost one allocation each.
+QString NumLine(QStringView head, std::initializer_list<double> xs, QStringView tail1 = {},
+                QStringView tail2 = {}) {
+    thread_local QString buf;
+    buf.resize(0);
+    buf += head;
     bool first = head.isEmpty();
     for (const double x : xs) {
-        if (first) {
-            s += FloatToText(x);
-            first = false;
-        } else {
-            AddNum(s, x);
-        }
+        if (!first) buf += u' ';
+        first = false;
+        buf += FloatToText(x);
     }
-    return s;
+    buf += tail1;
+    buf += tail2;
+    return QString(buf.constData(), buf.size());
 }
 
 // The entity text on its line: control characters (line breaks above all) would split the
@@ -100,6 +94,9 @@ const T* At(const std::vector<T>& v, int count, int i) {
 void TJGdata::S_EntAll(int a1, int a2, int a3, int a4, int a5, int a6, int a7, int a8) {
     if (Zusun) SendMem(QStringLiteral("bz"));
     const int n = std::min<int>(EntN, static_cast<int>(EntNo.size()));
+    // About one line per entity and a few attribute lines: room for them at once, rather than
+    // moving the whole buffer each time it doubles.
+    t_Mem.reserve(static_cast<size_t>(t_MemN) + static_cast<size_t>(n) * 9 / 8 + 1000);
     for (int i = 0; i < n; ++i) {
         if (i % 100 == 0 && EscPressed()) {
             StopJwwGaibu();
@@ -346,7 +343,7 @@ void TJGdata::S_Ten(double x, double y) {
 void TJGdata::S_Mark(double x, double y, double bai, double ang, int cod) {
     if (cod < -7 || cod > 11) cod = -3;
     if (std::abs(bai) <= kTiny) bai = 1.0;
-    SendMem(NumLine(u"pt", {x, y, bai, ang}) % u' ' % IntToText(cod));
+    SendMem(NumLine(u"pt", {x, y, bai, ang}, u" ", IntToText(cod)));
 }
 
 void TJGdata::S_Circle(double x, double y, double r) {
@@ -363,7 +360,7 @@ void TJGdata::S_Text(int no, double x1, double y1, double x2, double y2, const Q
     if (std::abs(x2) <= kTiny && std::abs(y2) <= kTiny) return;
     if (StripBlanks(m).isEmpty()) return;
     // The quote keeps the whole rest of the line, blanks included, as the text.
-    SendMem(NumLine(TextCommand(no), {x1, y1, x2, y2}) % u" \"" % TextOnLine(m));
+    SendMem(NumLine(TextCommand(no), {x1, y1, x2, y2}, u" \"", TextOnLine(m)));
 }
 
 void TJGdata::S_Dim(double lx1, double ly1, double lx2, double ly2, double tx1, double ty1,
@@ -375,7 +372,7 @@ void TJGdata::S_Dim(double lx1, double ly1, double lx2, double ly2, double tx1, 
                              : TextOnLine(m);
     SendMem(QStringLiteral("msg"));
     SendMem(NumLine(u"", {lx1, ly1, lx2, ly2}));
-    SendMem(NumLine(u"cs", {tx1, ty1, tx2, ty2}) % u" \"" % text);
+    SendMem(NumLine(u"cs", {tx1, ty1, tx2, ty2}, u" \"", text));
 }
 
 void TJGdata::S_Solid2(double x1, double y1, double x2, double y2) {
@@ -411,14 +408,14 @@ void TJGdata::S_SolidC(double x, double y, double r, double h, double ka, double
                        int cod) {
     if (r <= kTiny || std::abs(h) <= kTiny) return;
     if (cod != 0 && cod != 5 && cod != 100 && cod != -1) return;
-    SendMem(NumLine(u"sc", {x, y, r, h, ka, sa, da}) % u' ' % IntToText(cod));
+    SendMem(NumLine(u"sc", {x, y, r, h, ka, sa, da}, u" ", IntToText(cod)));
 }
 
 void TJGdata::S_SolidD(double x, double y, double r, double h, double ka, double sa, double da,
                        int cod) {
     if (r <= kTiny || std::abs(h) <= kTiny) return;
     if (cod != 0 && cod != 100) return;
-    SendMem(NumLine(u"se", {x, y, r, h, ka, sa, da}) % u' ' % IntToText(cod));
+    SendMem(NumLine(u"se", {x, y, r, h, ka, sa, da}, u" ", IntToText(cod)));
 }
 
 void TJGdata::S_SolidO(double x, double y, double r, double h, double ka, double sa, double da,
