@@ -57,7 +57,8 @@ void LineSetup(Canvas& C, const TJwwEntAttr& att, int dcol) {
 }
 
 // Draws the first count records of arr that pass visible(), asking DrawCancelled after every
-// tenth position (skipped records count) and once at the end. False when the redraw is to stop.
+// tenth position (skipped records count) and once after the last. False when the redraw is to
+// stop.
 template <class T, class Visible, class Draw>
 bool DrawKind(const std::vector<T>& arr, int count, Visible visible, Draw draw) {
     const int n = std::min(count, static_cast<int>(arr.size()));
@@ -66,7 +67,9 @@ bool DrawKind(const std::vector<T>& arr, int count, Visible visible, Draw draw) 
         if (visible(e)) draw(e);
         if (i % 10 == 0 && DrawCancelled()) return false;
     }
-    return !DrawCancelled();
+    // An empty kind asks nothing, so that with Esc held from the start the first entity of
+    // the first kind that has any is still drawn.
+    return n == 0 || !DrawCancelled();
 }
 
 }  // namespace

@@ -1,0 +1,12 @@
+# Companion command-line programs (not the add-on itself).
+add_executable(vantle-render tools/vantle_render.cpp)
+target_link_libraries(vantle-render PRIVATE vantle_core)
+
+# The tool's test runs the built program, so building the test builds the tool too. The test
+# targets are defined after this file, hence the deferred call.
+function(vantle_render_test_depends)
+  if(TARGET test_render_tool)
+    add_dependencies(test_render_tool vantle-render)
+  endif()
+endfunction()
+cmake_language(DEFER CALL vantle_render_test_depends)

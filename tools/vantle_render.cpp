@@ -1,0 +1,118 @@
+// vantle-render: draws an exchange file into a PNG picture, as the window shows it after
+// fitting the whole drawing: the extents fill nine tenths of the picture, centred, over the
+// cleared background with the blue frame and the origin mark.
+//
+//     vantle-render IN.TXT OUT.png [WIDTH HEIGHT]
+//
+// The picture is 1200 x 800 pixels unless WIDTH and HEIGHT are given. Exit status: 0 written,
+// 1 the input could not be read or the picture not written, 2 wrong arguments.
+#include <cstdio>
+#include <memory>
+
+#include <QFile>
+#include <QGuiApplication>
+#include <QImageWriter>
+#include <QString>
+
+#include "model/JwwGaibu2.h"
+#include "platform/KeyState.h"
+#include "render/QtCanvas.h"
+#include "render/RedrawPicture.h"
+#include "render/SpecialText.h"
+#include "render/UnitGraAtt.h"
+#include "render/UnitGval.h"
+#include "render/ViewFit.h"
+
+namespace {
+
+constexpr int kDefaultWidth = 1200;
+constexpr int kDefaultHeight = 800;
+constexpr int kMaxSide = 16384;
+
+int Usage() {
+    std::fprintf(stderr,
+                 "usage: vantle-render IN.TXT OUT.png [WIDTH HEIGHT]\n"
+                 "  draws the exchange file IN.TXT fitted into a WIDTH x HEIGHT picture\n"
+                 "  (default %d x %d, each side 1..%d pixels)\n",
+                 kDefaultWidth, kDefaultHeight, kMaxSide);
+    return 2;
+}
+
+// A picture side from the command line: a whole number of 1..kMaxSide pixels, else 0.
+int ParseSide(const char* arg) {
+    bool ok = false;
+    const int v = QByteArray(arg).toInt(&ok);
+    return ok && v >= 1 && v <= kMaxSide ? v : 0;
+}
+
+// The values special text tokens show, set as the window sets them when it is first shown.
+void SetSpecialTextValues(const TJGdata& jg) {
+    SpFileName = jg.ZumenFile;
+    SpTime = QStringLiteral("0:00");
+    SpM1 = QStringLiteral("%m1");
+    SpM2 = QStringLiteral("%m2");
+    SpScale = jg.LGrpScale[static_cast<size_t>(jg.CurLGrp & 15)];
+    SpFactor = 1.0;
+    SpFileDate = SpFileDateOf(SpFileName);
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    if (argc != 3 && argc != 5) return Usage();
+    int width = kDefaultWidth;
+    int height = kDefaultHeight;
+    if (argc == 5) {
+        width = ParseSide(argv[3]);
+        height = ParseSide(argv[4]);
+        if (width == 0 || height == 0) return Usage();
+    }
+    const QString in = QString::fromLocal8Bit(argv[1]);
+    const QString out = QString::fromLocal8Bit(argv[2]);
+
+    // Texts need fonts, and fonts need a GUI application; without a display it runs on the
+    // offscreen platform.
+    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM") && qEnvironmentVariableIsEmpty("DISPLAY") &&
+        qEnvironmentVariableIsEmpty("WAYLAND_DISPLAY"))
+        qputenv("QT_QPA_PLATFORM", "offscreen");
+    int qtArgc = 1;
+    QGuiApplication app(qtArgc, argv);
+
+    // The model reads a missing or unreadable file as an empty drawing; here that is an error.
+    {
+        QFile probe(in);
+        if (!probe.open(QIODevice::ReadOnly)) {
+            std::fprintf(stderr, "vantle-render: cannot read %s: %s\n", argv[1],
+                         qPrintable(probe.errorString()));
+            return 1;
+        }
+    }
+
+    std::unique_ptr<TgraAttribute> attr = CreateDrawAttr();
+    DrawAttr = attr.get();
+    // A key held on the desktop must not cut the picture short.
+    platform::SetEscOverride(0);
+
+    int status = 0;
+    {
+        TJGdata jg;
+        jg.OpenTempFile(in);
+        SetSpecialTextValues(jg);
+        jg.GetMinMaxZahyo();
+        FitViewToExtents(width, height);
+
+        QtCanvas canvas(width, height);
+        DrawFullPicture(canvas, jg, width, height);
+
+        QImageWriter writer(out, "png");
+        if (!writer.write(canvas.Image())) {
+            std::fprintf(stderr, "vantle-render: cannot write %s: %s\n", argv[2],
+                         qPrintable(writer.errorString()));
+            status = 1;
+        } else {
+            std::printf("%s: %d x %d pixels, %d entities\n", argv[2], width, height, jg.EntN);
+        }
+    }
+    DrawAttr = nullptr;
+    return status;
+}
