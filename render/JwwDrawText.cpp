@@ -16,17 +16,20 @@ struct FontSpec {
 
 // The font field: a trailing "!/" or "/!" (bold italic), "/" (italic) or "!" (bold), then a
 // name that may be enclosed in "<" and ">"; a vertical text takes the font's vertical form,
-// named with a leading "@". The last answer is remembered, since a drawing's texts mostly
+// named with a leading "@". The last answers are remembered, since a drawing's texts mostly
 // share one font field.
 const FontSpec& FontSpecOf(const QString& fo, bool vertical) {
-    static QString lastFo;
-    static bool lastVertical = false;
-    static bool valid = false;
-    static FontSpec spec;
-    if (valid && vertical == lastVertical && fo == lastFo) return spec;
-    lastFo = fo;
-    lastVertical = vertical;
-    valid = true;
+    // One remembered answer for horizontal and one for vertical texts.
+    struct Memo {
+        QString fo;
+        bool valid = false;
+        FontSpec spec;
+    };
+    static Memo memos[2];
+    Memo& memo = memos[vertical ? 1 : 0];
+    if (memo.valid && fo == memo.fo) return memo.spec;
+    memo.fo = fo;
+    memo.valid = true;
 
     QString name = fo;
     int flags = 0;
@@ -43,9 +46,9 @@ const FontSpec& FontSpecOf(const QString& fo, bool vertical) {
     if (name.startsWith(u'<')) name.remove(0, 1);
     if (name.endsWith(u'>')) name.chop(1);
     if (vertical) name.prepend(u'@');
-    spec.name = name;
-    spec.flags = flags;
-    return spec;
+    memo.spec.name = name;
+    memo.spec.flags = flags;
+    return memo.spec;
 }
 
 }  // namespace

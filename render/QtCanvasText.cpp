@@ -21,6 +21,8 @@
 #include <QPainter>
 #include <QTransform>
 
+#include "render/QtCanvasText.h"
+
 #include "render/QtCanvas.h"
 
 namespace {
@@ -154,10 +156,15 @@ bool SameFont(const LogFont& a, const LogFont& b) {
 
 // ---- Glyph masks ----
 
+// The coverage of one rendered character, cropped to the pixels it marks.
 struct GlyphMask {
-    QImage mask;  // Format_Alpha8 coverage; null when the character leaves no mark
-    int ox = 0;   // position of the mask's top-left relative to the TextOut point
+    int w = 0;  // 0 when the character leaves no mark
+    int h = 0;
+    int ox = 0;  // position of the mask's top-left relative to the TextOut point
     int oy = 0;
+    std::vector<uint8_t> cov;  // w * h coverage values, row by row
+    // Per row, the first and one past the last marked column: blending skips the rest.
+    std::vector<std::pair<int, int>> spans;
 };
 
 // Draws one character in the text frame: origin at the top-left of its cell, x along the
@@ -225,9 +232,21 @@ GlyphMask RenderGlyph(FontEntry& e, int escapement, const QString& ch, uint32_t 
         }
     }
     if (maxX < 0) return g;
-    g.mask = img.copy(minX, minY, maxX - minX + 1, maxY - minY + 1);
+    g.w = maxX - minX + 1;
+    g.h = maxY - minY + 1;
     g.ox = x0 + minX;
     g.oy = y0 + minY;
+    g.cov.resize(static_cast<size_t>(g.w) * static_cast<size_t>(g.h));
+    g.spans.resize(static_cast<size_t>(g.h));
+    for (int y = 0; y < g.h; ++y) {
+        const uchar* row = img.constScanLine(minY + y) + minX;
+        std::copy(row, row + g.w, g.cov.begin() + static_cast<std::ptrdiff_t>(y) * g.w);
+        int first = 0;
+        int last = g.w;
+        while (first < last && row[first] == 0) ++first;
+        while (last > first && row[last - 1] == 0) --last;
+        g.spans[static_cast<size_t>(y)] = {first, last};
+    }
     return g;
 }
 
@@ -264,8 +283,17 @@ class TextCache {
             glyphBytes_ = 0;
         }
         GlyphMask g = RenderGlyph(Entry(id), escapement, ch, code);
-        glyphBytes_ += static_cast<size_t>(g.mask.sizeInBytes()) + 64;
+        glyphBytes_ += g.cov.size() + g.spans.size() * sizeof(g.spans[0]) + 64;
         return glyphs_.emplace(key, std::move(g)).first->second;
+    }
+
+    void Clear() {
+        entries_.clear();
+        keys_.clear();
+        byHash_.clear();
+        glyphs_.clear();
+        glyphBytes_ = 0;
+        lastId_ = -1;
     }
 
   private:
@@ -276,14 +304,6 @@ class TextCache {
         lastLf_ = lf;
         lastId_ = id;
         return id;
-    }
-    void Clear() {
-        entries_.clear();
-        keys_.clear();
-        byHash_.clear();
-        glyphs_.clear();
-        glyphBytes_ = 0;
-        lastId_ = -1;
     }
 
     std::vector<FontEntry> entries_;
@@ -319,6 +339,10 @@ int NormalEscapement(int e) {
 
 }  // namespace
 
+void ClearQtCanvasTextCache() {
+    Cache().Clear();
+}
+
 void QtCanvas::TextOut(int x, int y, const QString& text) {
     if (text.isEmpty()) return;
     TextCache& cache = Cache();
@@ -348,34 +372,34 @@ void QtCanvas::TextOut(int x, int y, const QString& text) {
     }
 
     const GlyphMask& g = cache.Glyph(id, esc, text, code);
-    if (g.mask.isNull()) return;
-    // Blend the glyph's coverage in the font colour over the picture.
-    const int cr = (color >> 16) & 0xFF, cg = (color >> 8) & 0xFF, cb = color & 0xFF;
+    if (g.w == 0) return;
+    // Blend the glyph's coverage in the font colour over the picture: out = c·a + d·(1 − a)
+    // per channel, without branches, over the marked span of each row.
+    const uint32_t cr = (color >> 16) & 0xFF, cg = (color >> 8) & 0xFF, cb = color & 0xFF;
     const int left = x + g.ox;
     const int top = y + g.oy;
-    const int x0 = std::max(0, left);
-    const int x1 = std::min(img_->width(), left + g.mask.width());
+    const int width = img_->width();
     const int y0 = std::max(0, top);
-    const int y1 = std::min(img_->height(), top + g.mask.height());
+    const int y1 = std::min(img_->height(), top + g.h);
+    if (y0 >= y1 || left >= width || left + g.w <= 0) return;
+    uchar* bits = img_->bits();
+    const qsizetype bpl = img_->bytesPerLine();
     for (int py = y0; py < y1; ++py) {
-        const uchar* m = g.mask.constScanLine(py - top) - left;
-        auto* row = reinterpret_cast<uint32_t*>(img_->scanLine(py));
+        const int my = py - top;
+        const auto [s0, s1] = g.spans[static_cast<size_t>(my)];
+        const int x0 = std::max(left + s0, 0);
+        const int x1 = std::min(left + s1, width);
+        const uint8_t* m = g.cov.data() + static_cast<std::ptrdiff_t>(my) * g.w - left;
+        auto* row = reinterpret_cast<uint32_t*>(bits + py * bpl);
         for (int px = x0; px < x1; ++px) {
-            const int a = m[px];
-            if (a == 0) continue;
-            if (a == 255) {
-                row[px] = color;
-                continue;
-            }
+            const uint32_t a = m[px];
+            const uint32_t ia = 255 - a;
             const uint32_t d = row[px];
-            const int ia = 255 - a;
-            const int r = (cr * a + static_cast<int>((d >> 16) & 0xFF) * ia + 127) / 255;
-            const int gg = (cg * a + static_cast<int>((d >> 8) & 0xFF) * ia + 127) / 255;
-            const int b = (cb * a + static_cast<int>(d & 0xFF) * ia + 127) / 255;
-            const int da = static_cast<int>(d >> 24);
-            const int oa = a + (da * ia + 127) / 255;
-            row[px] = (static_cast<uint32_t>(oa) << 24) | (static_cast<uint32_t>(r) << 16) |
-                      (static_cast<uint32_t>(gg) << 8) | static_cast<uint32_t>(b);
+            const uint32_t r = (cr * a + ((d >> 16) & 0xFF) * ia + 127) / 255;
+            const uint32_t gg = (cg * a + ((d >> 8) & 0xFF) * ia + 127) / 255;
+            const uint32_t b = (cb * a + (d & 0xFF) * ia + 127) / 255;
+            const uint32_t oa = a + ((d >> 24) * ia + 127) / 255;
+            row[px] = (oa << 24) | (r << 16) | (gg << 8) | b;
         }
     }
 }
@@ -384,15 +408,18 @@ QSize QtCanvas::TextExtent(const QString& text) {
     TextCache& cache = Cache();
     FontEntry& e = cache.Entry(cache.EntryOf(LogFontOf(font)));
     double width = 0.0;
-    for (qsizetype i = 0; i < text.size();) {
-        const bool pair =
-            i + 1 < text.size() && text[i].isHighSurrogate() && text[i + 1].isLowSurrogate();
-        const int units = pair ? 2 : 1;
-        const QString ch = text.mid(i, units);
-        const uint32_t code =
-            pair ? QChar::surrogateToUcs4(text[i], text[i + 1]) : text[i].unicode();
-        width += e.Advance(ch, code) * e.sx;
-        i += units;
+    if (const uint32_t code = SingleCharCode(text); code != 0) {
+        // One character, as proportional text measures them: no copy of the text.
+        width = e.Advance(text, code) * e.sx;
+    } else {
+        for (qsizetype i = 0; i < text.size();) {
+            const bool pair =
+                i + 1 < text.size() && text[i].isHighSurrogate() && text[i + 1].isLowSurrogate();
+            const int units = pair ? 2 : 1;
+            const QString ch = text.mid(i, units);
+            width += e.Advance(ch, SingleCharCode(ch)) * e.sx;
+            i += units;
+        }
     }
     return {static_cast<int>(std::lround(width)), static_cast<int>(std::lround(e.cell))};
 }

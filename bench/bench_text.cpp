@@ -1,0 +1,139 @@
+// Redrawing 10,000 text entities (about 100,000 characters: kanji, kana and ASCII; most
+// horizontal, some turned, some vertical) into a 1600 x 1000 picture: with the font and glyph
+// caches warm, as in every redraw after the first at one zoom, and from empty caches, as in
+// the first redraw at a new zoom. A run through the recording canvas gives the cost of the
+// layout alone.
+#include <benchmark/benchmark.h>
+
+#include <cmath>
+#include <memory>
+#include <vector>
+
+#include <QGuiApplication>
+
+#include "model/JwwGaibu2.h"
+#include "render/QtCanvas.h"
+#include "render/QtCanvasText.h"
+#include "render/RecordingCanvas.h"
+#include "render/UnitGra.h"
+#include "render/UnitGraAtt.h"
+#include "render/UnitGval.h"
+
+namespace {
+
+constexpr int kW = 1600, kH = 1000;
+constexpr int kTexts = 10000;
+
+struct Lcg {
+    unsigned state = 777;
+    double Next() {
+        state = state * 1664525u + 1013904223u;
+        return (state >> 8) / 16777216.0;
+    }
+};
+
+// Sheet 400 x 250 mm at 4 pixels per millimetre; characters of 3 to 5 mm (12 to 20 pixels).
+std::vector<TJwwEntText> MakeTexts() {
+    static const char16_t* const kWords[] = {
+        u"居間 LDK 20.5畳", u"寝室 6畳",      u"A-01 ｶﾅ 通り芯", u"W=1800 H=2000",
+        u"玄関ホール",      u"Room 101 居室", u"天井高 2400",    u"X1 - X2 寸法",
+    };
+    std::vector<TJwwEntText> out(kTexts);
+    Lcg r;
+    for (int i = 0; i < kTexts; ++i) {
+        TJwwEntText& e = out[static_cast<size_t>(i)];
+        e.att.Col = 1 + i % 8;
+        e.mw = e.mh = 3.0 + 2.0 * r.Next();
+        e.md = 0.0;
+        e.x1 = r.Next() * 380;
+        e.y1 = r.Next() * 240;
+        const int kind = i % 10;
+        const double a = kind < 7 ? 0.0 : r.Next() * 6.283185307179586;
+        e.no = kind == 9 ? 1 : 0;
+        if (e.no == 1) {
+            e.x2 = 0.0;
+            e.y2 = -1.0;
+        } else {
+            e.x2 = std::cos(a);
+            e.y2 = std::sin(a);
+        }
+        e.cc = i % 9;
+        e.fo = QStringLiteral("ＭＳ ゴシック");
+        e.st = QString::fromUtf16(kWords[i % 8]);
+    }
+    return out;
+}
+
+struct Scene {
+    std::unique_ptr<TgraAttribute> attr = CreateDrawAttr();
+    TJGdata jg;
+    std::vector<TJwwEntText> texts = MakeTexts();
+    Scene() {
+        DrawAttr = attr.get();
+        jg.Zusun = true;
+        SetView(0, 0, 4.0, kW, kH);
+    }
+    ~Scene() { DrawAttr = nullptr; }
+    void DrawAll(Canvas& c) {
+        for (const TJwwEntText& e : texts) jg.GLDrawText(c, false, -1, e);
+    }
+};
+
+void BM_Redraw10kTextsWarm(benchmark::State& state) {
+    Scene scene;
+    QtCanvas canvas(kW, kH);
+    scene.DrawAll(canvas);  // fills the caches
+    for (auto _ : state) {
+        GrClear(canvas, kW, kH);
+        scene.DrawAll(canvas);
+        benchmark::ClobberMemory();
+    }
+    state.SetItemsProcessed(state.iterations() * kTexts);
+}
+BENCHMARK(BM_Redraw10kTextsWarm)->Unit(benchmark::kMillisecond);
+
+void BM_Redraw10kTextsColdCaches(benchmark::State& state) {
+    Scene scene;
+    QtCanvas canvas(kW, kH);
+    for (auto _ : state) {
+        ClearQtCanvasTextCache();
+        GrClear(canvas, kW, kH);
+        scene.DrawAll(canvas);
+        benchmark::ClobberMemory();
+    }
+    state.SetItemsProcessed(state.iterations() * kTexts);
+}
+BENCHMARK(BM_Redraw10kTextsColdCaches)->Unit(benchmark::kMillisecond)->Iterations(3);
+
+// Layout only: the same texts into a canvas that keeps nothing.
+class NullCanvas : public RecordingCanvas {
+  public:
+    using RecordingCanvas::RecordingCanvas;
+    void TextOut(int, int, const QString&) override { ++chars; }
+    long long chars = 0;
+};
+
+void BM_Layout10kTexts(benchmark::State& state) {
+    Scene scene;
+    NullCanvas canvas(kW, kH);
+    for (auto _ : state) {
+        scene.DrawAll(canvas);
+        benchmark::DoNotOptimize(canvas.chars);
+    }
+    state.SetItemsProcessed(state.iterations() * kTexts);
+    state.counters["chars/redraw"] =
+        static_cast<double>(canvas.chars) / static_cast<double>(state.iterations());
+}
+BENCHMARK(BM_Layout10kTexts)->Unit(benchmark::kMillisecond);
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    qputenv("QT_QPA_PLATFORM", "offscreen");
+    QGuiApplication app(argc, argv);
+    benchmark::Initialize(&argc, argv);
+    if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
+    benchmark::RunSpecifiedBenchmarks();
+    benchmark::Shutdown();
+    return 0;
+}
