@@ -606,7 +606,7 @@ QImage QtCanvas::CopyImage() const {
 }
 
 void QtCanvas::DrawImage(int x, int y, const QImage& image) {
-    if (image.isNull()) return;
+    if (image.isNull() || img_->isNull()) return;
     QPainter p(img_);
     p.setCompositionMode(QPainter::CompositionMode_Source);
     p.drawImage(x, y, image);
