@@ -169,11 +169,9 @@ void TJGdata::GetMinMaxZahyo() {
         const TJwwEntText& e = EntText[static_cast<size_t>(i)];
         const double s = EntScale(e.att.LGrp);
         AddMinMaxPt(e.x1, e.y1, s);
-        if (IsImageText(e.st)) {
-            QString name;
-            double w = 0.0;
-            double h = 0.0;
-            ImageSpecSize(e.st, name, w, h);
+        double w = 0.0;
+        double h = 0.0;
+        if (ImageSpecExtent(e.st, w, h)) {
             // The picture's size is in sheet millimetres, like the frame the renderer draws
             // from x1 / s to x1 / s + w; scale it up so that the division lands there too.
             AddMinMaxPt(e.x1 + w * s, e.y1 + h * s, s);

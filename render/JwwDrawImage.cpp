@@ -5,11 +5,9 @@
 // An image reference is shown as its picture's rectangle, outlined and hatched in the
 // entity's colour; the picture file itself is never opened.
 void TJGdata::GLDrawImage(Canvas& C, bool /*dispmode*/, int dcol, const TJwwEntText& e) {
-    if (!IsImageText(e.st)) return;
-    QString name;
     double width = 0.0;
     double height = 0.0;
-    ImageSpecSize(e.st, name, width, height);
+    if (!ImageSpecExtent(e.st, width, height)) return;
 
     // The base point is in file coordinates; the size is in sheet millimetres already.
     const double s = EntScale(e.att.LGrp);

@@ -41,6 +41,11 @@ TEST_P(ImageSpec, Fields) {
     EXPECT_EQ(name, want.name);
     EXPECT_DOUBLE_EQ(w, want.width);
     EXPECT_DOUBLE_EQ(h, want.height);
+
+    // The size alone, as the renderer and the extents take it.
+    EXPECT_EQ(ImageSpecExtent(text, w, h), IsImageText(text));
+    EXPECT_DOUBLE_EQ(w, want.width);
+    EXPECT_DOUBLE_EQ(h, want.height);
 }
 
 // Defaults: name "", 0, 0, 0, 0, 1.0, 0, -1, -1, -1.

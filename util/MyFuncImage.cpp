@@ -1,7 +1,5 @@
 #include "util/MyFuncImage.h"
 
-#include <utility>
-
 #include <QStringView>
 
 #include "util/MyFuncText.h"
@@ -25,18 +23,13 @@ QStringView NextField(QStringView& rest, bool& last) {
     return field;
 }
 
-}  // namespace
-
-bool IsImageText(const QString& text) {
-    return text.startsWith(kImagePrefix) && text.contains(u',');
-}
-
-TImageSpec ParseImageSpec(const QString& text) {
-    TImageSpec spec;
-    if (!IsImageText(text)) return spec;
+// The fields of an image reference, the name as a view into text. False, leaving spec at its
+// defaults, when text is not an image reference.
+bool ParseFields(const QString& text, QStringView& name, TImageSpec& spec) {
+    if (!IsImageText(text)) return false;
 
     const qsizetype comma = text.indexOf(u',');
-    spec.name = text.mid(kImagePrefix.size(), comma - kImagePrefix.size());
+    name = QStringView(text).sliced(kImagePrefix.size(), comma - kImagePrefix.size());
     QStringView rest = QStringView(text).sliced(comma + 1);
 
     // The fields in order; reading stops after the field that ran to the end of the text.
@@ -64,12 +57,34 @@ TImageSpec ParseImageSpec(const QString& text) {
         if (spec.int2 == -1) spec.int2 = 0;
         if (spec.int3 == -1) spec.int3 = 0;
     }
+    return true;
+}
+
+}  // namespace
+
+bool IsImageText(const QString& text) {
+    return text.startsWith(kImagePrefix) && text.contains(u',');
+}
+
+TImageSpec ParseImageSpec(const QString& text) {
+    TImageSpec spec;
+    QStringView name;
+    if (ParseFields(text, name, spec)) spec.name = name.toString();
     return spec;
 }
 
 void ImageSpecSize(const QString& text, QString& name, double& width, double& height) {
-    TImageSpec spec = ParseImageSpec(text);
-    name = std::move(spec.name);
+    const TImageSpec spec = ParseImageSpec(text);
+    name = spec.name;
     width = spec.width;
     height = spec.height;
+}
+
+bool ImageSpecExtent(const QString& text, double& width, double& height) {
+    TImageSpec spec;
+    QStringView name;
+    const bool image = ParseFields(text, name, spec);
+    width = spec.width;
+    height = spec.height;
+    return image;
 }

@@ -23,3 +23,7 @@ bool IsImageText(const QString& text);
 TImageSpec ParseImageSpec(const QString& text);
 // File name, width and height of ParseImageSpec.
 void ImageSpecSize(const QString& text, QString& name, double& width, double& height);
+// Width and height of ParseImageSpec without copying the name (the renderer asks for every
+// image reference on every redraw). False, with 0 and 0, when the text is not an image
+// reference.
+bool ImageSpecExtent(const QString& text, double& width, double& height);

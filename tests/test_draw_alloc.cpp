@@ -1,0 +1,190 @@
+// A redraw allocates no memory per entity: after a first redraw has sized the scratch buffers,
+// drawing every kind of entity but texts asks the heap for nothing.
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <memory>
+
+#include "model/JwwGaibu2.h"
+#include "platform/KeyState.h"
+#include "render/QtCanvas.h"
+#include "render/UnitGraAtt.h"
+#include "render/UnitGval.h"
+#include "render/ViewFit.h"
+#include "tests/TestSupport.h"
+
+#if defined(__SANITIZE_ADDRESS__)
+#define VANTLE_COUNT_ALLOCS 0
+#else
+#define VANTLE_COUNT_ALLOCS 1
+#endif
+
+#if VANTLE_COUNT_ALLOCS
+// Every allocation of the process, C++ and Qt alike, goes through these; they count while
+// counting is on and hand over to the C library's allocator.
+namespace {
+bool g_counting = false;
+long g_allocs = 0;
+}  // namespace
+
+extern "C" {
+void* __libc_malloc(size_t);
+void* __libc_calloc(size_t, size_t);
+void* __libc_realloc(void*, size_t);
+
+void* malloc(size_t n) {
+    if (g_counting) ++g_allocs;
+    return __libc_malloc(n);
+}
+void* calloc(size_t n, size_t m) {
+    if (g_counting) ++g_allocs;
+    return __libc_calloc(n, m);
+}
+void* realloc(void* p, size_t n) {
+    if (g_counting) ++g_allocs;
+    return __libc_realloc(p, n);
+}
+}
+#endif
+
+namespace {
+
+void Fill(TJGdata& jg, int n) {
+    for (int i = 0; i < n; ++i) {
+        const double x = 10 + (i * 37) % 780, y = 10 + (i * 53) % 580;
+        jg.w_Col = 1 + i % 8;
+        jg.w_Ltp = 1 + i % 3;
+        switch (i % 14) {
+            case 0: {
+                auto& e = jg.NewEntity(jg.EntCirc, jg.EntCircN, kKindCircle);
+                e.cx = x, e.cy = y, e.cr = 20;
+                break;
+            }
+            case 1: {
+                auto& e = jg.NewEntity(jg.EntArc, jg.EntArcN, kKindArc);
+                e.cx = x, e.cy = y, e.cr = 20, e.sa = 30, e.ea = 200, e.he = 0.5, e.ka = 10;
+                break;
+            }
+            case 2: {
+                auto& e = jg.NewEntity(jg.EntPnt, jg.EntPntN, kKindPoint);
+                e.px = x, e.py = y;
+                break;
+            }
+            case 3: {
+                auto& e = jg.NewEntity(jg.EntMark, jg.EntMarkN, kKindMark);
+                e.px = x, e.py = y, e.bai = 3, e.ang = i, e.cod = i % 20 - 7;
+                break;
+            }
+            case 4: {
+                auto& e = jg.NewEntity(jg.EntSld2, jg.EntSld2N, kKindSolid2);
+                e.x1 = x, e.y1 = y, e.x2 = x + 30, e.y2 = y + 10;
+                break;
+            }
+            case 5: {
+                auto& e = jg.NewEntity(jg.EntSld3, jg.EntSld3N, kKindSolid3);
+                e.x1 = x, e.y1 = y, e.x2 = x + 30, e.y2 = y, e.x3 = x, e.y3 = y + 30;
+                break;
+            }
+            case 6: {
+                auto& e = jg.NewEntity(jg.EntSld4, jg.EntSld4N, kKindSolid4);
+                e.x1 = x, e.y1 = y, e.x2 = x + 30, e.y2 = y, e.x3 = x + 30, e.y3 = y + 30;
+                e.x4 = x, e.y4 = y + 30;
+                break;
+            }
+            case 7:
+            case 8: {
+                auto& e = i % 14 == 7 ? jg.NewEntity(jg.EntSldC, jg.EntSldCN, kKindSolidC)
+                                      : jg.NewEntity(jg.EntSldE, jg.EntSldEN, kKindSolidE);
+                e.cx = x, e.cy = y, e.cr = 20, e.he = 1, e.da = 2, e.fl = i % 3 == 0 ? 5 : 0;
+                break;
+            }
+            case 9:
+            case 10: {
+                auto& e = i % 14 == 9 ? jg.NewEntity(jg.EntSldO, jg.EntSldON, kKindSolidO)
+                                      : jg.NewEntity(jg.EntSldG, jg.EntSldGN, kKindSolidG);
+                e.cx = x, e.cy = y, e.cr = 20, e.he = 0.7, e.da = 5, e.ri = 10;
+                break;
+            }
+            case 11: {
+                auto& e = jg.NewEntity(jg.EntText, jg.EntTextN, kKindText);
+                e.x1 = x, e.y1 = y, e.st = QStringLiteral("^@BMphoto.jpg,30,20");
+                break;
+            }
+            case 12: {
+                auto& e = jg.NewEntity(jg.EntDim, jg.EntDimN, kKindDim);
+                e.lin.att.Col = 2, e.lin.att.Ltp = 1;
+                e.lin.x1 = x, e.lin.y1 = y, e.lin.x2 = x + 100, e.lin.y2 = y;
+                break;
+            }
+            default: {
+                // Half of them reach out of the view, so that clipping takes part.
+                auto& e = jg.NewEntity(jg.EntLine, jg.EntLineN, kKindLine);
+                e.x1 = x, e.y1 = y, e.x2 = x + (i % 2 ? 900 : 40), e.y2 = y + 30;
+                break;
+            }
+        }
+    }
+}
+
+// A canvas that draws nothing, so that only the renderer and the primitives are measured.
+class NullCanvas : public Canvas {
+  public:
+    int Width() const override { return 800; }
+    int Height() const override { return 600; }
+    void MoveTo(int, int) override {}
+    void LineTo(int, int) override {}
+    void SetPixel(int, int, int) override {}
+    void Rectangle(int, int, int, int) override {}
+    void Ellipse(int, int, int, int) override {}
+    void Polyline(const DevPoint*, int) override {}
+    void Polygon(const DevPoint*, int) override {}
+    void TextOut(int, int, const QString&) override {}
+    QSize TextExtent(const QString&) override { return {}; }
+    QImage CopyImage() const override { return {}; }
+    void DrawImage(int, int, const QImage&) override {}
+};
+
+// Allocations during the second of two redraws of a 2000-entity drawing.
+long AllocsOfRedraw(Canvas& canvas) {
+    EnsureGuiApp();
+    std::unique_ptr<TgraAttribute> attr = CreateDrawAttr();
+    DrawAttr = attr.get();
+    platform::SetEscOverride(0);
+    TJGdata jg;
+    Fill(jg, 2000);
+    SetView(0, 0, 1, 800, 600);
+
+    jg.GLDrawALL(canvas);  // sizes the scratch buffers
+    long allocs = 0;
+#if VANTLE_COUNT_ALLOCS
+    g_allocs = 0;
+    g_counting = true;
+    jg.GLDrawALL(canvas);
+    g_counting = false;
+    allocs = g_allocs;
+#endif
+    platform::SetEscOverride(-1);
+    DrawAttr = nullptr;
+    return allocs;
+}
+
+TEST(DrawAlloc, RendererAndPrimitivesAllocateNothing) {
+#if !VANTLE_COUNT_ALLOCS
+    GTEST_SKIP() << "the sanitizer owns the allocator";
+#endif
+    NullCanvas canvas;
+    EXPECT_EQ(AllocsOfRedraw(canvas), 0);
+}
+
+// Into a QImage as well. Disabled while QtCanvas::Polygon builds a QBrush for every filled
+// shape (one allocation per solid); enable it once the canvas keeps that brush.
+TEST(DrawAlloc, DISABLED_QtCanvasRedrawAllocatesNothing) {
+#if !VANTLE_COUNT_ALLOCS
+    GTEST_SKIP() << "the sanitizer owns the allocator";
+#endif
+    EnsureGuiApp();
+    QtCanvas canvas(800, 600);
+    EXPECT_EQ(AllocsOfRedraw(canvas), 0);
+}
+
+}  // namespace
