@@ -16,19 +16,23 @@ struct FontSpec {
 
 // The font field: a trailing "!/" or "/!" (bold italic), "/" (italic) or "!" (bold), then a
 // name that may be enclosed in "<" and ">"; a vertical text takes the font's vertical form,
-// named with a leading "@". The last answers are remembered, since a drawing's texts mostly
-// share one font field.
+// named with a leading "@". A few answers are remembered, since a drawing's texts mostly use
+// a handful of font fields.
 const FontSpec& FontSpecOf(const QString& fo, bool vertical) {
-    // One remembered answer for horizontal and one for vertical texts.
     struct Memo {
         QString fo;
+        bool vertical = false;
         bool valid = false;
         FontSpec spec;
     };
-    static Memo memos[2];
-    Memo& memo = memos[vertical ? 1 : 0];
-    if (memo.valid && fo == memo.fo) return memo.spec;
+    static Memo memos[8];
+    static int next = 0;
+    for (Memo& m : memos)
+        if (m.valid && m.vertical == vertical && m.fo == fo) return m.spec;
+    Memo& memo = memos[next];
+    next = (next + 1) % 8;
     memo.fo = fo;
+    memo.vertical = vertical;
     memo.valid = true;
 
     QString name = fo;

@@ -1,0 +1,119 @@
+// Redrawing plain texts allocates no memory: once a first redraw has filled the font and
+// glyph caches, the second asks the heap for nothing, in the layout and in the QImage canvas.
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <memory>
+
+#include "model/JwwGaibu2.h"
+#include "render/QtCanvas.h"
+#include "render/RecordingCanvas.h"
+#include "render/UnitGraAtt.h"
+#include "render/UnitGval.h"
+#include "tests/TestSupport.h"
+
+#if defined(__SANITIZE_ADDRESS__)
+#define VANTLE_COUNT_ALLOCS 0
+#else
+#define VANTLE_COUNT_ALLOCS 1
+#endif
+
+#if VANTLE_COUNT_ALLOCS
+namespace {
+bool g_counting = false;
+long g_allocs = 0;
+}  // namespace
+
+extern "C" {
+void* __libc_malloc(size_t);
+void* __libc_calloc(size_t, size_t);
+void* __libc_realloc(void*, size_t);
+
+void* malloc(size_t n) {
+    if (g_counting) ++g_allocs;
+    return __libc_malloc(n);
+}
+void* calloc(size_t n, size_t m) {
+    if (g_counting) ++g_allocs;
+    return __libc_calloc(n, m);
+}
+void* realloc(void* p, size_t n) {
+    if (g_counting) ++g_allocs;
+    return __libc_realloc(p, n);
+}
+}
+#endif
+
+namespace {
+
+// Plain texts of every layout: horizontal, turned, vertical, mirrored, proportional, with
+// style marks in the font field, with kanji, kana and ASCII.
+std::vector<TJwwEntText> Texts() {
+    std::vector<TJwwEntText> out;
+    const QString words[] = {QStringLiteral("居間 LDK"), QStringLiteral("ｶﾅ A-01"),
+                             QStringLiteral("寸法 3600")};
+    const QString fonts[] = {QStringLiteral("ＭＳ ゴシック"), QStringLiteral("<ＭＳ 明朝>!"),
+                             QStringLiteral("ＭＳ Ｐゴシック/")};
+    for (int i = 0; i < 120; ++i) {
+        TJwwEntText e;
+        e.att.Col = 1 + i % 8;
+        e.mw = (i % 5 == 3) ? -4.0 : 4.0;
+        e.mh = 4.0;
+        e.md = (i % 6 == 5) ? 0.005 : 0.5;
+        e.x1 = 10 + (i * 37) % 150;
+        e.y1 = 10 + (i * 53) % 100;
+        e.no = i % 7 == 6 ? 1 : 0;
+        e.x2 = i % 4 == 1 ? 0.6 : 1.0;
+        e.y2 = i % 4 == 1 ? 0.8 : 0.0;
+        e.cc = i % 9;
+        e.fo = fonts[i % 3];
+        e.st = words[i % 3];
+        out.push_back(e);
+    }
+    return out;
+}
+
+class NullCanvas : public RecordingCanvas {
+  public:
+    using RecordingCanvas::RecordingCanvas;
+    void TextOut(int, int, const QString&) override {}
+};
+
+long AllocsOfSecondDraw(Canvas& canvas) {
+    std::unique_ptr<TgraAttribute> attr = CreateDrawAttr();
+    DrawAttr = attr.get();
+    SetView(0, 0, 5, 900, 650);
+    TJGdata jg;
+    jg.Zusun = true;
+    const std::vector<TJwwEntText> texts = Texts();
+    for (const TJwwEntText& e : texts) jg.GLDrawText(canvas, false, -1, e);
+    long allocs = 0;
+#if VANTLE_COUNT_ALLOCS
+    g_allocs = 0;
+    g_counting = true;
+    for (const TJwwEntText& e : texts) jg.GLDrawText(canvas, false, -1, e);
+    g_counting = false;
+    allocs = g_allocs;
+#endif
+    DrawAttr = nullptr;
+    return allocs;
+}
+
+TEST(TextAlloc, LayoutAllocatesNothing) {
+#if !VANTLE_COUNT_ALLOCS
+    GTEST_SKIP() << "the sanitizer owns the allocator";
+#endif
+    NullCanvas canvas(900, 650);
+    EXPECT_EQ(AllocsOfSecondDraw(canvas), 0);
+}
+
+TEST(TextAlloc, QtCanvasRedrawAllocatesNothing) {
+#if !VANTLE_COUNT_ALLOCS
+    GTEST_SKIP() << "the sanitizer owns the allocator";
+#endif
+    EnsureGuiApp();
+    QtCanvas canvas(900, 650);
+    EXPECT_EQ(AllocsOfSecondDraw(canvas), 0);
+}
+
+}  // namespace
