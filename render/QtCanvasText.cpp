@@ -116,14 +116,16 @@ FontEntry MakeFontEntry(const LogFont& lf) {
             if (cell100 > 0) em = lf.height * 100.0 / cell100;
         }
     }
-    const int emPx = std::clamp(static_cast<int>(std::lround(em)), 1, kMaxEm);
+    const int emPx = static_cast<int>(std::lround(std::clamp(em, 1.0, double(kMaxEm))));
     e.font.setPixelSize(emPx);
     e.fm.emplace(e.font);
     e.ascent = e.fm->ascent();
     e.cell = mapped ? emPx : e.fm->ascent() + e.fm->descent();
 
     const double natural = mapped ? emPx / 2.0 : e.fm->averageCharWidth();
-    if (lf.width > 0 && natural > 0) e.sx = std::clamp(lf.width / natural, 0.01, 100.0);
+    // The scale is bounded so that no character grows wider than a few thousand pixels.
+    if (lf.width > 0 && natural > 0)
+        e.sx = std::clamp(std::min(double(lf.width), 4000.0) / natural, 0.01, 100.0);
     return e;
 }
 
@@ -376,12 +378,16 @@ void QtCanvas::TextOut(int x, int y, const QString& text) {
     // Blend the glyph's coverage in the font colour over the picture: out = c·a + d·(1 − a)
     // per channel, without branches, over the marked span of each row.
     const uint32_t cr = (color >> 16) & 0xFF, cg = (color >> 8) & 0xFF, cb = color & 0xFF;
-    const int left = x + g.ox;
-    const int top = y + g.oy;
+    // Far-off points (the renderer clamps them to the int range) must not overflow.
+    const long long leftWide = static_cast<long long>(x) + g.ox;
+    const long long topWide = static_cast<long long>(y) + g.oy;
     const int width = img_->width();
+    if (leftWide >= width || leftWide + g.w <= 0 || topWide >= img_->height() || topWide + g.h <= 0)
+        return;
+    const int left = static_cast<int>(leftWide);
+    const int top = static_cast<int>(topWide);
     const int y0 = std::max(0, top);
     const int y1 = std::min(img_->height(), top + g.h);
-    if (y0 >= y1 || left >= width || left + g.w <= 0) return;
     uchar* bits = img_->bits();
     const qsizetype bpl = img_->bytesPerLine();
     for (int py = y0; py < y1; ++py) {

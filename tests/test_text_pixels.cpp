@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <limits>
 #include <numbers>
 
 #include "model/JwwGaibu2.h"
@@ -140,6 +141,14 @@ TEST_F(TextPixels, StylesAndColour) {
     c.TextOut(-1000, 190, QStringLiteral("漢"));
     c.TextOut(190, 190, QStringLiteral("漢"));
     c.TextOut(0, 0, QStringLiteral("AB漢"));
+    c.TextOut(std::numeric_limits<int>::max(), std::numeric_limits<int>::min(),
+              QStringLiteral("漢"));
+    c.TextOut(std::numeric_limits<int>::min(), 0, QStringLiteral("漢"));
+    // Absurd sizes are bounded: the glyph stays a few thousand pixels at most.
+    c.SetFontHandle(Font(kGothic, std::numeric_limits<int>::min(), std::numeric_limits<int>::max(),
+                         std::numeric_limits<int>::min()));
+    c.TextOut(0, 0, QStringLiteral("漢"));
+    EXPECT_EQ(c.TextExtent(QStringLiteral("漢")).height(), 2000);
 }
 
 TEST_F(TextPixels, VerticalFacesTurnFullWidthCharactersOnly) {
