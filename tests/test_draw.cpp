@@ -82,7 +82,7 @@ TEST_F(Draw, KindsInTheirFixedOrder) {
     };
     const Pen pens[] = {{"image", 1}, {"sld2", 3},  {"sld3", 4},   {"sld4", 5},   {"sldC", 6},
                         {"sldE", 7},  {"sldO", 8},  {"sldG", 102}, {"line", 103}, {"circ", 105},
-                        {"arc", 106}, {"pnt", 107}, {"mark", 109}, {"dim", 111}};
+                        {"arc", 106}, {"pnt", 107}, {"mark", 109}, {"text", 110}, {"dim", 111}};
     auto penOf = [&](const char* kind) {
         for (const Pen& p : pens)
             if (std::string(p.kind) == kind) return p.pen;
@@ -131,6 +131,10 @@ TEST_F(Draw, KindsInTheirFixedOrder) {
     auto& img = jg_.NewEntity(jg_.EntText, jg_.EntTextN, kKindText);
     Attr(img.att, penOf("image"));
     img.x1 = 100, img.y1 = 100, img.st = QStringLiteral("^@BMpic.bmp,50,40");
+    // A plain text after the image reference in the same array: drawn in the text pass.
+    auto& txt = jg_.NewEntity(jg_.EntText, jg_.EntTextN, kKindText);
+    Attr(txt.att, penOf("text"));
+    txt.x1 = 100, txt.y1 = 600, txt.x2 = 1, txt.mw = txt.mh = 20, txt.st = QStringLiteral("AB");
 
     jg_.GLDrawALL(canvas_);
 
@@ -139,6 +143,7 @@ TEST_F(Draw, KindsInTheirFixedOrder) {
         std::string kind = "?";
         for (const Pen& p : pens)
             if (attr_->GetAttrColcol(p.pen) == c.pen.color) kind = p.kind;
+        if (c.op == Op::TextOut) kind = "text";
         if (seen.empty() || seen.back() != kind) seen.push_back(kind);
     }
     std::vector<std::string> expected;

@@ -185,6 +185,12 @@ const ExtRow kRows[] = {
          AddPoint(jg, 20, 20, 1);
      },
      {10, 10, 20, 20}},
+    {"LayerGroupOutsideTheTableCountsAsScaleOne",
+     [](TJGdata& jg) {
+         AddPoint(jg, 10, 10, 16);
+         AddPoint(jg, 20, 20, -1);
+     },
+     {10, 10, 20, 20}},
     {"LimitsOfOneHundredMillion",
      [](TJGdata& jg) {
          AddPoint(jg, -5e9, 0);
