@@ -1,5 +1,7 @@
 // Redrawing a drawing of 100,000 entities into a 1600 x 1000 picture, fitted to the whole
 // drawing: lines, circles, arcs, points, marks and solids, and the same with some texts.
+// Runs on the offscreen platform unless QT_QPA_PLATFORM says otherwise (xcb under xvfb-run
+// shows what the Esc key polling costs against an X server).
 #include <benchmark/benchmark.h>
 
 #include <memory>
@@ -86,17 +88,17 @@ void Fill(TJGdata& jg, int n, bool withTexts) {
     }
 }
 
-void Redraw(benchmark::State& state, bool withTexts, bool fullPicture) {
+void Redraw(benchmark::State& state, bool withTexts, bool fullPicture, bool realEsc = false) {
     static int argc = 1;
     static char name[] = "bench_draw";
     static char* argv[] = {name, nullptr};
     if (!QCoreApplication::instance()) {
-        qputenv("QT_QPA_PLATFORM", "offscreen");
+        if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
         new QGuiApplication(argc, argv);
     }
     std::unique_ptr<TgraAttribute> attr = CreateDrawAttr();
     DrawAttr = attr.get();
-    platform::SetEscOverride(0);
+    platform::SetEscOverride(realEsc ? -1 : 0);
 
     TJGdata jg;
     Fill(jg, static_cast<int>(state.range(0)), withTexts);
@@ -124,10 +126,15 @@ void BM_GLDrawALLWithTexts(benchmark::State& state) {
 void BM_FullPicture(benchmark::State& state) {
     Redraw(state, false, true);
 }
+// With the real Esc key state: under X11 every tenth entity asks the X server.
+void BM_GLDrawALLRealEscKey(benchmark::State& state) {
+    Redraw(state, false, false, true);
+}
 
 BENCHMARK(BM_GLDrawALL)->Arg(100000)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_GLDrawALLWithTexts)->Arg(100000)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_FullPicture)->Arg(100000)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_GLDrawALLRealEscKey)->Arg(100000)->Unit(benchmark::kMillisecond);
 
 }  // namespace
 
