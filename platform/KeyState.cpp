@@ -1,6 +1,7 @@
 #include "platform/KeyState.h"
 
 #include <atomic>
+#include <chrono>
 #include <cstdlib>
 
 #include <QCoreApplication>
@@ -99,6 +100,21 @@ int X11EscState() {
     return down ? 1 : 0;
 }
 
+// The server round trip costs about 50 microseconds, and a redraw asks once every ten
+// entities; an answer younger than a few milliseconds is as good as a new one, since no key
+// is pressed and released that fast.
+int X11EscStateThrottled() {
+    using Clock = std::chrono::steady_clock;
+    static Clock::time_point last{};
+    static int answer = -1;
+    const Clock::time_point now = Clock::now();
+    if (answer < 0 || now - last > std::chrono::milliseconds(5)) {
+        answer = X11EscState();
+        last = now;
+    }
+    return answer;
+}
+
 #endif
 
 }  // namespace
@@ -108,7 +124,7 @@ bool EscKeyDown() {
     if (o >= 0) return o == 1;
     if (!QCoreApplication::instance()) return false;
 #ifdef VANTLE_HAVE_XCB
-    const int x = X11EscState();
+    const int x = X11EscStateThrottled();
     if (x >= 0) return x == 1;
 #endif
     return Tracker()->down;

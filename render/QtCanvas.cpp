@@ -378,7 +378,7 @@ void QtCanvas::StrokeWideToMask(const DevPoint* pts, int n, bool closed) {
     if (n == 1 || (n == 2 && pts[0] == pts[1])) {
         // A wide pen still draws its round dot for a zero-length line.
         p->setPen(Qt::NoPen);
-        p->setBrush(QColor(0, 0, 0, 2));
+        p->setBrush(maskPen_);
         const double r = pen.width / 2.0;
         p->drawEllipse(QPointF(pts[0].x + 0.5, pts[0].y + 0.5), r, r);
         return;
@@ -584,7 +584,7 @@ void QtCanvas::Polygon(const DevPoint* pts, int n) {
         LoadPoints(pts, n);
         QPainter* p = MaskPainter();
         p->setPen(Qt::NoPen);
-        p->setBrush(QColor(0, 0, 0, 1));
+        p->setBrush(maskFill_);
         p->drawPolygon(qpts_.data(), n, Qt::OddEvenFill);
     }
     if (outline) {

@@ -11,6 +11,7 @@
 #include <cstdint>
 #include <vector>
 
+#include <QBrush>
 #include <QImage>
 #include <QPointF>
 
@@ -92,6 +93,9 @@ class QtCanvas : public Canvas {
     QPainter* maskPainter_ = nullptr;
     DevPoint pos_;
     std::vector<QPointF> qpts_;
+    // Brushes of the coverage mask (value 1 fill, 2 pen), built once so fills allocate nothing.
+    QBrush maskFill_{QColor(0, 0, 0, 1)};
+    QBrush maskPen_{QColor(0, 0, 0, 2)};
 
     // ---- Text (render/QtCanvasText.cpp) ----
 };

@@ -176,9 +176,8 @@ TEST(DrawAlloc, RendererAndPrimitivesAllocateNothing) {
     EXPECT_EQ(AllocsOfRedraw(canvas), 0);
 }
 
-// Into a QImage as well. Disabled while QtCanvas::Polygon builds a QBrush for every filled
-// shape (one allocation per solid); enable it once the canvas keeps that brush.
-TEST(DrawAlloc, DISABLED_QtCanvasRedrawAllocatesNothing) {
+// Into a QImage as well.
+TEST(DrawAlloc, QtCanvasRedrawAllocatesNothing) {
 #if !VANTLE_COUNT_ALLOCS
     GTEST_SKIP() << "the sanitizer owns the allocator";
 #endif
