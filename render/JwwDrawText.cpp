@@ -9,7 +9,7 @@
 
 namespace {
 
-struct FontSpec {
+struct FontChoice {
     QString name;
     int flags = 0;  // 1 bold, 2 italic
 };
@@ -18,17 +18,17 @@ struct FontSpec {
 // name that may be enclosed in "<" and ">"; a vertical text takes the font's vertical form,
 // named with a leading "@". A few answers are remembered, since a drawing's texts mostly use
 // a handful of font fields.
-const FontSpec& FontSpecOf(const QString& fo, bool vertical) {
+const FontChoice& FontChoiceOf(const QString& fo, bool vertical) {
     struct Memo {
         QString fo;
         bool vertical = false;
         bool valid = false;
-        FontSpec spec;
+        FontChoice choice;
     };
     static Memo memos[8];
     static int next = 0;
     for (Memo& m : memos)
-        if (m.valid && m.vertical == vertical && m.fo == fo) return m.spec;
+        if (m.valid && m.vertical == vertical && m.fo == fo) return m.choice;
     Memo& memo = memos[next];
     next = (next + 1) % 8;
     memo.fo = fo;
@@ -50,9 +50,9 @@ const FontSpec& FontSpecOf(const QString& fo, bool vertical) {
     if (name.startsWith(u'<')) name.remove(0, 1);
     if (name.endsWith(u'>')) name.chop(1);
     if (vertical) name.prepend(u'@');
-    memo.spec.name = name;
-    memo.spec.flags = flags;
-    return memo.spec;
+    memo.choice.name = name;
+    memo.choice.flags = flags;
+    return memo.choice;
 }
 
 }  // namespace
@@ -95,6 +95,6 @@ void TJGdata::GLDrawText(Canvas& C, bool /*dispmode*/, int dcol, const TJwwEntTe
     const double h = vertical ? e.mw : e.mh;
     const double w = vertical ? e.mh : e.mw;
 
-    const FontSpec& fs = FontSpecOf(e.fo, vertical);
+    const FontChoice& fs = FontChoiceOf(e.fo, vertical);
     GrText(C, fs.flags, fs.name, sx, sy, ex, ey, h, w, e.md, e.st);
 }

@@ -7,7 +7,7 @@
 #include <numbers>
 #include <utility>
 
-#include "render/SpecialText.h"
+#include "render/TokenText.h"
 #include "render/UnitGra.h"
 #include "render/UnitGval.h"
 #include "render/clipping.h"

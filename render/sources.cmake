@@ -9,7 +9,7 @@ set(VANTLE_RENDER_SOURCES
   render/UnitGraMark.cpp
   render/UnitGraText.cpp
   render/UnitGraCodes.cpp
-  render/SpecialText.cpp
+  render/TokenText.cpp
   render/JwwDraw.cpp
   render/JwwDrawImage.cpp
   render/JwwDrawText.cpp

@@ -10,7 +10,7 @@ bash scripts/setup.sh
 jobs=$(nproc)
 export QT_QPA_PLATFORM=offscreen
 
-cmake -S . -B build -DCMAKE_BUILD_TYPE=RelWithDebInfo -DVANTLE_WERROR=ON
+cmake -S . -B build -DCMAKE_BUILD_TYPE=Release -DVANTLE_WERROR=ON
 cmake --build build -j"$jobs"
 ctest --test-dir build --output-on-failure -j"$jobs"
 

@@ -2,11 +2,17 @@
 find_package(GTest REQUIRED)
 include(GoogleTest)
 
+add_library(vantle_test_support STATIC ${CMAKE_CURRENT_SOURCE_DIR}/tests/TestSupport.cpp)
+target_link_libraries(vantle_test_support PUBLIC vantle_core Qt6::Gui)
+target_compile_definitions(vantle_test_support PRIVATE
+  VANTLE_TEST_DATA="${CMAKE_CURRENT_SOURCE_DIR}/tests/data")
+
 file(GLOB VANTLE_TEST_FILES CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/tests/test_*.cpp)
 foreach(test_file ${VANTLE_TEST_FILES})
   get_filename_component(test_name ${test_file} NAME_WE)
-  add_executable(${test_name} ${test_file} ${CMAKE_CURRENT_SOURCE_DIR}/tests/TestSupport.cpp)
-  target_link_libraries(${test_name} PRIVATE vantle_core GTest::gtest GTest::gtest_main Qt6::Test)
+  add_executable(${test_name} ${test_file})
+  target_link_libraries(${test_name} PRIVATE vantle_test_support vantle_core GTest::gtest
+                        GTest::gtest_main Qt6::Test)
   if(TARGET vantle_editor)
     target_link_libraries(${test_name} PRIVATE vantle_editor)
   endif()

@@ -49,39 +49,39 @@ TEST_P(ImageSpec, Fields) {
 }
 
 // Defaults: name "", 0, 0, 0, 0, 1.0, 0, -1, -1, -1.
-TImageSpec Spec(const char* name, double w, double h, double r3 = 0, double r4 = 0, double r5 = 1.0,
-                double r6 = 0, int i1 = -1, int i2 = -1, int i3 = -1) {
+TImageSpec Expected(const char* name, double w, double h, double r3 = 0, double r4 = 0,
+                    double r5 = 1.0, double r6 = 0, int i1 = -1, int i2 = -1, int i3 = -1) {
     return {QString::fromUtf8(name), w, h, r3, r4, r5, r6, i1, i2, i3};
 }
 
 const SpecRow kSpecRows[] = {
     // A single number makes a square picture.
-    {"^@BMpic.bmp,20", Spec("pic.bmp", 20, 20)},
-    {"^@BMpic.bmp,30,15,1,2,3,4", Spec("pic.bmp", 30, 15, 1, 2, 3, 4)},
+    {"^@BMpic.bmp,20", Expected("pic.bmp", 20, 20)},
+    {"^@BMpic.bmp,30,15,1,2,3,4", Expected("pic.bmp", 30, 15, 1, 2, 3, 4)},
     // A given first integer turns the missing ones into 0.
-    {"^@BMpic.bmp,30,15,1,2,3,4,7", Spec("pic.bmp", 30, 15, 1, 2, 3, 4, 7, 0, 0)},
-    {"^@BMpic.bmp,30,15,1,2,3,4,7,-1,8", Spec("pic.bmp", 30, 15, 1, 2, 3, 4, 7, 0, 8)},
+    {"^@BMpic.bmp,30,15,1,2,3,4,7", Expected("pic.bmp", 30, 15, 1, 2, 3, 4, 7, 0, 0)},
+    {"^@BMpic.bmp,30,15,1,2,3,4,7,-1,8", Expected("pic.bmp", 30, 15, 1, 2, 3, 4, 7, 0, 8)},
     // A first integer of -1 leaves the others as read or at -1.
-    {"^@BMpic.bmp,30,15,1,2,3,4,-1,5", Spec("pic.bmp", 30, 15, 1, 2, 3, 4, -1, 5, -1)},
+    {"^@BMpic.bmp,30,15,1,2,3,4,-1,5", Expected("pic.bmp", 30, 15, 1, 2, 3, 4, -1, 5, -1)},
     // The last field runs to the end; anything after a tenth comma is ignored.
-    {"^@BMp,1,2,3,4,5,6,7,8,9", Spec("p", 1, 2, 3, 4, 5, 6, 7, 8, 9)},
-    {"^@BMp,1,2,3,4,5,6,7,8,9,extra,10", Spec("p", 1, 2, 3, 4, 5, 6, 7, 8, 9)},
+    {"^@BMp,1,2,3,4,5,6,7,8,9", Expected("p", 1, 2, 3, 4, 5, 6, 7, 8, 9)},
+    {"^@BMp,1,2,3,4,5,6,7,8,9,extra,10", Expected("p", 1, 2, 3, 4, 5, 6, 7, 8, 9)},
     // Names may be empty or hold blanks and non-ASCII characters.
-    {"^@BM,10,5", Spec("", 10, 5)},
-    {"^@BMC:\\図面 1\\写真.jpg,10,5", Spec("C:\\図面 1\\写真.jpg", 10, 5)},
+    {"^@BM,10,5", Expected("", 10, 5)},
+    {"^@BMC:\\図面 1\\写真.jpg,10,5", Expected("C:\\図面 1\\写真.jpg", 10, 5)},
     // A field that is not a complete number reads as 0; leading blanks are skipped.
-    {"^@BMp,20 ,10", Spec("p", 0, 10)},
-    {"^@BMp, 20,10", Spec("p", 20, 10)},
-    {"^@BMp,abc,10", Spec("p", 0, 10)},
-    {"^@BMp,2e1,1.5", Spec("p", 20, 1.5)},
+    {"^@BMp,20 ,10", Expected("p", 0, 10)},
+    {"^@BMp, 20,10", Expected("p", 20, 10)},
+    {"^@BMp,abc,10", Expected("p", 0, 10)},
+    {"^@BMp,2e1,1.5", Expected("p", 20, 1.5)},
     // The height is present (empty) after a trailing comma, so it is 0, not the width.
-    {"^@BMp,20,", Spec("p", 20, 0)},
-    {"^@BMp,", Spec("p", 0, 0)},
+    {"^@BMp,20,", Expected("p", 20, 0)},
+    {"^@BMp,", Expected("p", 0, 0)},
     // Not image references: no comma, another prefix, lower case.
-    {"^@BMpic.bmp 20 10", Spec("", 0, 0)},
-    {"pic.bmp,20,10", Spec("", 0, 0)},
-    {"^@bmpic.bmp,20,10", Spec("", 0, 0)},
-    {"", Spec("", 0, 0)},
+    {"^@BMpic.bmp 20 10", Expected("", 0, 0)},
+    {"pic.bmp,20,10", Expected("", 0, 0)},
+    {"^@bmpic.bmp,20,10", Expected("", 0, 0)},
+    {"", Expected("", 0, 0)},
 };
 
 INSTANTIATE_TEST_SUITE_P(Table, ImageSpec, ::testing::ValuesIn(kSpecRows));

@@ -18,7 +18,7 @@
 #include "platform/KeyState.h"
 #include "render/QtCanvas.h"
 #include "render/RedrawPicture.h"
-#include "render/SpecialText.h"
+#include "render/TokenText.h"
 #include "render/UnitGraAtt.h"
 #include "render/UnitGval.h"
 #include "render/ViewFit.h"

@@ -23,9 +23,9 @@ QStringView NextField(QStringView& rest, bool& last) {
     return field;
 }
 
-// The fields of an image reference, the name as a view into text. False, leaving spec at its
+// The fields of an image reference, the name as a view into text. False, leaving img at its
 // defaults, when text is not an image reference.
-bool ParseFields(const QString& text, QStringView& name, TImageSpec& spec) {
+bool ParseFields(const QString& text, QStringView& name, TImageSpec& img) {
     if (!IsImageText(text)) return false;
 
     const qsizetype comma = text.indexOf(u',');
@@ -35,15 +35,14 @@ bool ParseFields(const QString& text, QStringView& name, TImageSpec& spec) {
     // The fields in order; reading stops after the field that ran to the end of the text.
     bool last = false;
     int read = 0;
-    double* reals[] = {&spec.width, &spec.height, &spec.real3,
-                       &spec.real4, &spec.real5,  &spec.real6};
+    double* reals[] = {&img.width, &img.height, &img.real3, &img.real4, &img.real5, &img.real6};
     for (double* r : reals) {
         *r = StrToFloatSafe(NextField(rest, last));
         ++read;
         if (last) break;
     }
     if (!last) {
-        int* ints[] = {&spec.int1, &spec.int2, &spec.int3};
+        int* ints[] = {&img.int1, &img.int2, &img.int3};
         for (int* v : ints) {
             *v = StrToIntSafe(NextField(rest, last));
             if (last) break;
@@ -51,11 +50,11 @@ bool ParseFields(const QString& text, QStringView& name, TImageSpec& spec) {
     }
 
     // A single number gives a square picture.
-    if (read == 1) spec.height = spec.width;
+    if (read == 1) img.height = img.width;
     // Once the first integer is given, the two after it default to 0.
-    if (spec.int1 != -1) {
-        if (spec.int2 == -1) spec.int2 = 0;
-        if (spec.int3 == -1) spec.int3 = 0;
+    if (img.int1 != -1) {
+        if (img.int2 == -1) img.int2 = 0;
+        if (img.int3 == -1) img.int3 = 0;
     }
     return true;
 }
@@ -67,24 +66,24 @@ bool IsImageText(const QString& text) {
 }
 
 TImageSpec ParseImageSpec(const QString& text) {
-    TImageSpec spec;
+    TImageSpec img;
     QStringView name;
-    if (ParseFields(text, name, spec)) spec.name = name.toString();
-    return spec;
+    if (ParseFields(text, name, img)) img.name = name.toString();
+    return img;
 }
 
 void ImageSpecSize(const QString& text, QString& name, double& width, double& height) {
-    const TImageSpec spec = ParseImageSpec(text);
-    name = spec.name;
-    width = spec.width;
-    height = spec.height;
+    const TImageSpec img = ParseImageSpec(text);
+    name = img.name;
+    width = img.width;
+    height = img.height;
 }
 
 bool ImageSpecExtent(const QString& text, double& width, double& height) {
-    TImageSpec spec;
+    TImageSpec img;
     QStringView name;
-    const bool image = ParseFields(text, name, spec);
-    width = spec.width;
-    height = spec.height;
+    const bool image = ParseFields(text, name, img);
+    width = img.width;
+    height = img.height;
     return image;
 }

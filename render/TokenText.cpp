@@ -1,6 +1,6 @@
 // Special text substitution: tokens for the drawing's file and folder names, dates and times,
 // eras, the drawing scale and fixed texts.
-#include "render/SpecialText.h"
+#include "render/TokenText.h"
 
 #include <array>
 #include <cmath>

@@ -6,7 +6,7 @@
 #include <QTemporaryDir>
 
 #include "platform/Locale.h"
-#include "render/SpecialText.h"
+#include "render/TokenText.h"
 #include "render/UnitGval.h"
 #include "util/MyFuncJapanese.h"
 
