@@ -2,7 +2,6 @@
 // drawing every kind of entity but texts asks the heap for nothing.
 #include <gtest/gtest.h>
 
-#include <cstdlib>
 #include <memory>
 
 #include "model/JwwGaibu2.h"
@@ -11,41 +10,8 @@
 #include "render/UnitGraAtt.h"
 #include "render/UnitGval.h"
 #include "render/ViewFit.h"
+#include "tests/AllocCounter.h"
 #include "tests/TestSupport.h"
-
-#if defined(__SANITIZE_ADDRESS__)
-#define VANTLE_COUNT_ALLOCS 0
-#else
-#define VANTLE_COUNT_ALLOCS 1
-#endif
-
-#if VANTLE_COUNT_ALLOCS
-// Every allocation of the process, C++ and Qt alike, goes through these; they count while
-// counting is on and hand over to the C library's allocator.
-namespace {
-bool g_counting = false;
-long g_allocs = 0;
-}  // namespace
-
-extern "C" {
-void* __libc_malloc(size_t);
-void* __libc_calloc(size_t, size_t);
-void* __libc_realloc(void*, size_t);
-
-void* malloc(size_t n) {
-    if (g_counting) ++g_allocs;
-    return __libc_malloc(n);
-}
-void* calloc(size_t n, size_t m) {
-    if (g_counting) ++g_allocs;
-    return __libc_calloc(n, m);
-}
-void* realloc(void* p, size_t n) {
-    if (g_counting) ++g_allocs;
-    return __libc_realloc(p, n);
-}
-}
-#endif
 
 namespace {
 
@@ -155,17 +121,21 @@ long AllocsOfRedraw(Canvas& canvas) {
     SetView(0, 0, 1, 800, 600);
 
     jg.GLDrawALL(canvas);  // sizes the scratch buffers
-    long allocs = 0;
-#if VANTLE_COUNT_ALLOCS
-    g_allocs = 0;
-    g_counting = true;
-    jg.GLDrawALL(canvas);
-    g_counting = false;
-    allocs = g_allocs;
-#endif
+    const long allocs = CountAllocs([&] { jg.GLDrawALL(canvas); });
     platform::SetEscOverride(-1);
     DrawAttr = nullptr;
     return allocs;
+}
+
+// The counter itself: a zero below must mean "no allocation", not "nothing counted".
+TEST(DrawAlloc, CounterSeesAllocations) {
+#if !VANTLE_COUNT_ALLOCS
+    GTEST_SKIP() << "the sanitizer owns the allocator";
+#endif
+    void* volatile block = nullptr;
+    EXPECT_EQ(CountAllocs([&] { block = std::malloc(64); }), 1);
+    std::free(block);
+    EXPECT_GE(CountAllocs([] { QString s(100, u'x'); }), 1);
 }
 
 TEST(DrawAlloc, RendererAndPrimitivesAllocateNothing) {

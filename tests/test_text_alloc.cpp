@@ -2,7 +2,6 @@
 // glyph caches, the second asks the heap for nothing, in the layout and in the QImage canvas.
 #include <gtest/gtest.h>
 
-#include <cstdlib>
 #include <memory>
 
 #include "model/JwwGaibu2.h"
@@ -10,39 +9,8 @@
 #include "render/RecordingCanvas.h"
 #include "render/UnitGraAtt.h"
 #include "render/UnitGval.h"
+#include "tests/AllocCounter.h"
 #include "tests/TestSupport.h"
-
-#if defined(__SANITIZE_ADDRESS__)
-#define VANTLE_COUNT_ALLOCS 0
-#else
-#define VANTLE_COUNT_ALLOCS 1
-#endif
-
-#if VANTLE_COUNT_ALLOCS
-namespace {
-bool g_counting = false;
-long g_allocs = 0;
-}  // namespace
-
-extern "C" {
-void* __libc_malloc(size_t);
-void* __libc_calloc(size_t, size_t);
-void* __libc_realloc(void*, size_t);
-
-void* malloc(size_t n) {
-    if (g_counting) ++g_allocs;
-    return __libc_malloc(n);
-}
-void* calloc(size_t n, size_t m) {
-    if (g_counting) ++g_allocs;
-    return __libc_calloc(n, m);
-}
-void* realloc(void* p, size_t n) {
-    if (g_counting) ++g_allocs;
-    return __libc_realloc(p, n);
-}
-}
-#endif
 
 namespace {
 
@@ -87,14 +55,9 @@ long AllocsOfSecondDraw(Canvas& canvas) {
     jg.Zusun = true;
     const std::vector<TJwwEntText> texts = Texts();
     for (const TJwwEntText& e : texts) jg.GLDrawText(canvas, false, -1, e);
-    long allocs = 0;
-#if VANTLE_COUNT_ALLOCS
-    g_allocs = 0;
-    g_counting = true;
-    for (const TJwwEntText& e : texts) jg.GLDrawText(canvas, false, -1, e);
-    g_counting = false;
-    allocs = g_allocs;
-#endif
+    const long allocs = CountAllocs([&] {
+        for (const TJwwEntText& e : texts) jg.GLDrawText(canvas, false, -1, e);
+    });
     DrawAttr = nullptr;
     return allocs;
 }
