@@ -3,6 +3,7 @@
 // appended, by the same rules the output applies, so everything appended can be written back.
 #include <cmath>
 
+#include "model/JwwDegenerate.h"
 #include "model/JwwGaibu2.h"
 #include "util/MyFuncGeom.h"
 #include "util/MyFuncText.h"
@@ -10,10 +11,6 @@
 namespace {
 
 constexpr double kTiny = 1e-10;
-
-bool Near(double x1, double y1, double x2, double y2) {
-    return std::abs(x2 - x1) < kTiny && std::abs(y2 - y1) < kTiny;
-}
 
 bool ArcSolidShapeOk(int cod) {
     return cod == 0 || cod == 5 || cod == 100 || cod == -1;
@@ -113,22 +110,11 @@ void TJGdata::A_Ltp(int ltp, int mode) {
 }
 
 void TJGdata::A_Wid(int wid) {
-    if (wid == -1) wid = CurWid;
-    if (wid < 0 || wid > 30000) wid = 0;
-    w_Wid = wid;
+    w_Wid = NormWid(wid);
 }
 
 void TJGdata::A_Mjs(int mjs, double mw, double mh, double md, int col, int mode) {
-    if (mode == 1) col = GetColorNo(col);
-    if (mjs < 0 || mjs > 10) {
-        mjs = CurMjs;
-        if (mjs == 0) {
-            mw = CurMjsW;
-            mh = CurMjsH;
-            md = CurMjsD;
-            col = CurMjsC;
-        }
-    }
+    NormMjs(mjs, mw, mh, md, col, mode);
     w_MjsW = mw;
     w_MjsH = mh;
     w_MjsD = md;
@@ -244,7 +230,7 @@ void TJGdata::A_Text(int ano, double ax1, double ay1, double ax2, double ay2, co
 
 void TJGdata::A_Dim(double lx1, double ly1, double lx2, double ly2, double tx1, double ty1,
                     double tx2, double ty2, const QString& m) {
-    if (Near(lx1, ly1, lx2, ly2)) return;
+    if (NearPt(lx1, ly1, lx2, ly2)) return;
     if (std::abs(tx2) <= kTiny && std::abs(ty2) <= kTiny) return;
     TJwwEntDim& e = NewEntity(EntDim, EntDimN, kKindDim);
     SetEntAttr(e.lin.att);
@@ -264,7 +250,7 @@ void TJGdata::A_Dim(double lx1, double ly1, double lx2, double ly2, double tx1, 
 }
 
 void TJGdata::A_Solid2(double ax1, double ay1, double ax2, double ay2) {
-    if (Near(ax1, ay1, ax2, ay2)) return;
+    if (NearPt(ax1, ay1, ax2, ay2)) return;
     TJwwEntSld2& e = NewEntity(EntSld2, EntSld2N, kKindSolid2);
     e.Color = w_SlCol;
     e.x1 = ax1;
@@ -274,7 +260,8 @@ void TJGdata::A_Solid2(double ax1, double ay1, double ax2, double ay2) {
 }
 
 void TJGdata::A_Solid3(double ax1, double ay1, double ax2, double ay2, double ax3, double ay3) {
-    if (Near(ax1, ay1, ax2, ay2) || Near(ax1, ay1, ax3, ay3) || Near(ax2, ay2, ax3, ay3)) return;
+    if (NearPt(ax1, ay1, ax2, ay2) || NearPt(ax1, ay1, ax3, ay3) || NearPt(ax2, ay2, ax3, ay3))
+        return;
     TJwwEntSld3& e = NewEntity(EntSld3, EntSld3N, kKindSolid3);
     e.Color = w_SlCol;
     e.x1 = ax1;
@@ -287,32 +274,23 @@ void TJGdata::A_Solid3(double ax1, double ay1, double ax2, double ay2, double ax
 
 void TJGdata::A_Solid4(double ax1, double ay1, double ax2, double ay2, double ax3, double ay3,
                        double ax4, double ay4) {
-    // The reduction of the output: a quadrilateral with coinciding corners becomes the
-    // triangle the output would write, or nothing.
-    if (Near(ax1, ay1, ax2, ay2)) {
-        A_Solid3(ax1, ay1, ax3, ay3, ax4, ay4);
-    } else if (Near(ax3, ay3, ax1, ay1)) {
-        return;
-    } else if (Near(ax4, ay4, ax1, ay1)) {
-        A_Solid3(ax1, ay1, ax2, ay2, ax3, ay3);
-    } else if (Near(ax3, ay3, ax2, ay2)) {
-        A_Solid3(ax1, ay1, ax2, ay2, ax4, ay4);
-    } else if (Near(ax4, ay4, ax2, ay2)) {
-        return;
-    } else if (Near(ax4, ay4, ax3, ay3)) {
-        A_Solid3(ax1, ay1, ax2, ay2, ax3, ay3);
-    } else {
-        TJwwEntSld4& e = NewEntity(EntSld4, EntSld4N, kKindSolid4);
-        e.Color = w_SlCol;
-        e.x1 = ax1;
-        e.y1 = ay1;
-        e.x2 = ax2;
-        e.y2 = ay2;
-        e.x3 = ax3;
-        e.y3 = ay3;
-        e.x4 = ax4;
-        e.y4 = ay4;
-    }
+    // A quadrilateral with coinciding corners becomes the triangle the output would write, or
+    // nothing.
+    const double x[4] = {ax1, ax2, ax3, ax4}, y[4] = {ay1, ay2, ay3, ay4};
+    const TSolid4Shape r = ReduceSolid4(x, y);
+    const int* i = r.idx;
+    if (r.corners == 3) A_Solid3(x[i[0]], y[i[0]], x[i[1]], y[i[1]], x[i[2]], y[i[2]]);
+    if (r.corners != 4) return;
+    TJwwEntSld4& e = NewEntity(EntSld4, EntSld4N, kKindSolid4);
+    e.Color = w_SlCol;
+    e.x1 = ax1;
+    e.y1 = ay1;
+    e.x2 = ax2;
+    e.y2 = ay2;
+    e.x3 = ax3;
+    e.y3 = ay3;
+    e.x4 = ax4;
+    e.y4 = ay4;
 }
 
 void TJGdata::A_SolidC(double ax, double ay, double ar, double ah, double aka, double asa,

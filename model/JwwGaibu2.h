@@ -23,16 +23,16 @@ inline void GrowBlock(std::vector<T>& v, int count) {
 }
 
 class TJGdata {
-public:
+  public:
     TJGdata();   // Create: every field zero, false or empty, then DataInit
     ~TJGdata();  // Destroy: DataFree
     TJGdata(const TJGdata&) = delete;
     TJGdata& operator=(const TJGdata&) = delete;
 
     // ---- Running attribute state (reading, appending, writing) ----
-    bool w_FlgLGrp = false, w_FlgLay = false, w_FlgCol = false, w_FlgLtp = false,
-         w_FlgWid = false, w_FlgMjs = false, w_FlgMbs = false, w_FlgFont = false,
-         w_FlgPCol = false, w_FlgSCol = false;
+    bool w_FlgLGrp = false, w_FlgLay = false, w_FlgCol = false, w_FlgLtp = false, w_FlgWid = false,
+         w_FlgMjs = false, w_FlgMbs = false, w_FlgFont = false, w_FlgPCol = false,
+         w_FlgSCol = false;
     int w_IPNo = 0;
     int w_LGrp = 0, w_Lay = 0, w_Col = 0, w_Ltp = 0, w_Wid = 0;
     int w_Mjs = 0;
@@ -64,10 +64,10 @@ public:
     std::vector<TJwwIndPoint> IPoints;  // 100 entries, 1..99 used
     int IPointN = 0;
     bool WidF = false;
-    std::vector<int> LGrpStat;       // 16
-    std::vector<QString> LGrpName;   // 16
-    std::vector<int> LayStat;        // 256, index LGrp * 16 + Lay
-    std::vector<QString> LayName;    // 256
+    std::vector<int> LGrpStat;      // 16
+    std::vector<QString> LGrpName;  // 16
+    std::vector<int> LayStat;       // 256, index LGrp * 16 + Lay
+    std::vector<QString> LayName;   // 256
 
     // ---- Entities and buffers ----
     int EntN = 0;
@@ -158,16 +158,14 @@ public:
     void S_Circle(double x, double y, double r);
     void S_Arc(double x, double y, double r, double sa, double ea, double h, double ka);
     void S_Text(int no, double x1, double y1, double x2, double y2, const QString& m);
-    void S_Dim(double lx1, double ly1, double lx2, double ly2, double tx1, double ty1,
-               double tx2, double ty2, const QString& m);
+    void S_Dim(double lx1, double ly1, double lx2, double ly2, double tx1, double ty1, double tx2,
+               double ty2, const QString& m);
     void S_Solid2(double x1, double y1, double x2, double y2);
     void S_Solid3(double x1, double y1, double x2, double y2, double x3, double y3);
     void S_Solid4(double x1, double y1, double x2, double y2, double x3, double y3, double x4,
                   double y4);
-    void S_SolidC(double x, double y, double r, double h, double ka, double sa, double da,
-                  int cod);
-    void S_SolidD(double x, double y, double r, double h, double ka, double sa, double da,
-                  int cod);
+    void S_SolidC(double x, double y, double r, double h, double ka, double sa, double da, int cod);
+    void S_SolidD(double x, double y, double r, double h, double ka, double sa, double da, int cod);
     void S_SolidO(double x, double y, double r, double h, double ka, double sa, double da,
                   double ri);
     void S_SolidG(double x, double y, double r, double h, double ka, double sa, double da,
@@ -192,20 +190,20 @@ public:
     void A_Circle(double ax, double ay, double ar);
     void A_Mark(double ax, double ay, double abai, double aang, int acod);
     void A_Text(int ano, double ax1, double ay1, double ax2, double ay2, const QString& am);
-    void A_Dim(double lx1, double ly1, double lx2, double ly2, double tx1, double ty1,
-               double tx2, double ty2, const QString& m);
+    void A_Dim(double lx1, double ly1, double lx2, double ly2, double tx1, double ty1, double tx2,
+               double ty2, const QString& m);
     void A_Solid2(double ax1, double ay1, double ax2, double ay2);
     void A_Solid3(double ax1, double ay1, double ax2, double ay2, double ax3, double ay3);
     void A_Solid4(double ax1, double ay1, double ax2, double ay2, double ax3, double ay3,
                   double ax4, double ay4);
-    void A_SolidC(double ax, double ay, double ar, double ah, double aka, double asa,
-                  double ada, int acod);
-    void A_SolidD(double ax, double ay, double ar, double ah, double aka, double asa,
-                  double ada, int acod);
-    void A_SolidO(double ax, double ay, double ar, double ah, double aka, double asa,
-                  double ada, double ari);
-    void A_SolidG(double ax, double ay, double ar, double ah, double aka, double asa,
-                  double ada, double ari);
+    void A_SolidC(double ax, double ay, double ar, double ah, double aka, double asa, double ada,
+                  int acod);
+    void A_SolidD(double ax, double ay, double ar, double ah, double aka, double asa, double ada,
+                  int acod);
+    void A_SolidO(double ax, double ay, double ar, double ah, double aka, double asa, double ada,
+                  double ari);
+    void A_SolidG(double ax, double ay, double ar, double ah, double aka, double asa, double ada,
+                  double ari);
     // The same with a leading attribute record that replaces the appended entity's att.
     void A_Line(const TJwwEntAttr& at, double ax1, double ay1, double ax2, double ay2);
     void A_Ten(const TJwwEntAttr& at, double ax, double ay);
@@ -215,13 +213,13 @@ public:
     void A_Mark(const TJwwEntAttr& at, double ax, double ay, double abai, double aang, int acod);
     void A_Text(const TJwwEntAttr& at, int ano, double ax1, double ay1, double ax2, double ay2,
                 const QString& am);
-    void A_Dim(const TJwwEntAttr& at, double lx1, double ly1, double lx2, double ly2,
-               double tx1, double ty1, double tx2, double ty2, const QString& m);
+    void A_Dim(const TJwwEntAttr& at, double lx1, double ly1, double lx2, double ly2, double tx1,
+               double ty1, double tx2, double ty2, const QString& m);
     void A_Solid2(const TJwwEntAttr& at, double ax1, double ay1, double ax2, double ay2);
-    void A_Solid3(const TJwwEntAttr& at, double ax1, double ay1, double ax2, double ay2,
-                  double ax3, double ay3);
-    void A_Solid4(const TJwwEntAttr& at, double ax1, double ay1, double ax2, double ay2,
-                  double ax3, double ay3, double ax4, double ay4);
+    void A_Solid3(const TJwwEntAttr& at, double ax1, double ay1, double ax2, double ay2, double ax3,
+                  double ay3);
+    void A_Solid4(const TJwwEntAttr& at, double ax1, double ay1, double ax2, double ay2, double ax3,
+                  double ay3, double ax4, double ay4);
     void A_SolidC(const TJwwEntAttr& at, double ax, double ay, double ar, double ah, double aka,
                   double asa, double ada, int acod);
     void A_SolidD(const TJwwEntAttr& at, double ax, double ay, double ar, double ah, double aka,
@@ -255,7 +253,7 @@ public:
     // Scale of an entity's coordinates: 1 in paper coordinates, else its layer group's scale.
     double EntScale(int lgrp) const;
 
-private:
+  private:
     // Reading
     void CloseEntity();
     void NewText(TJwwEntText& t, int no);
@@ -267,8 +265,10 @@ private:
                    double y4);
     std::array<QString, 400> tok_;  // tokens of the line being read, reused between lines
 
-    // Writing
+    // Writing (the normalisations are shared with the A_ operations)
     int GetColorNo(int col) const;
+    void NormMjs(int& mjs, double& mw, double& mh, double& md, int& col, int mode) const;
+    int NormWid(int wid) const;
     int GetLtpNo(int ltp) const;
     void S_EntLine(int i, int a1, int a2, int a3, int a4, int a5);
     void S_EntCirc(int i, int a1, int a2, int a3, int a4, int a5);

@@ -94,15 +94,22 @@ void TJGdata::S_Ltp(int ltp, int mode) {
 
 void TJGdata::S_Wid(int wid) {
     if (!WidF) return;
-    if (wid == -1) wid = CurWid;
-    if (wid < 0 || wid > 30000) wid = 0;
+    wid = NormWid(wid);
     if (!w_FlgWid && wid == w_Wid) return;
     SendMem(u"lw" % IntToText(wid));
     w_Wid = wid;
     w_FlgWid = false;
 }
 
-void TJGdata::S_Mjs(int mjs, double mw, double mh, double md, int col, int mode) {
+// -1 stands for the current width; widths outside 0..30000 become 0.
+int TJGdata::NormWid(int wid) const {
+    if (wid == -1) wid = CurWid;
+    return wid < 0 || wid > 30000 ? 0 : wid;
+}
+
+// Maps a list index to a colour in mode 1; a size kind outside 0..10 stands for the current
+// one, with its free size when that is kind 0.
+void TJGdata::NormMjs(int& mjs, double& mw, double& mh, double& md, int& col, int mode) const {
     if (mode == 1) col = GetColorNo(col);
     if (mjs < 0 || mjs > 10) {
         mjs = CurMjs;
@@ -113,6 +120,10 @@ void TJGdata::S_Mjs(int mjs, double mw, double mh, double md, int col, int mode)
             col = CurMjsC;
         }
     }
+}
+
+void TJGdata::S_Mjs(int mjs, double mw, double mh, double md, int col, int mode) {
+    NormMjs(mjs, mw, mh, md, col, mode);
     const bool due = w_FlgMjs || mjs != w_Mjs ||
                      (mjs == 0 && (mw != w_MjsW || mh != w_MjsH || md != w_MjsD || col != w_MjsC));
     if (!due) return;

@@ -5,6 +5,7 @@
 #include <cmath>
 #include <initializer_list>
 
+#include "model/JwwDegenerate.h"
 #include "model/JwwGaibu2.h"
 #include "util/MyFuncGeom.h"
 #include "util/MyFuncText.h"
@@ -14,10 +15,6 @@ namespace {
 constexpr double kTiny = 1e-10;
 
 // True when the two points differ by less than 1e-10 in both coordinates.
-bool Near(double x1, double y1, double x2, double y2) {
-    return std::abs(x2 - x1) < kTiny && std::abs(y2 - y1) < kTiny;
-}
-
 // A line that starts with a command name followed by the given numbers, separated by
 // blanks, and ends with the two pieces of tail. It is put together in a buffer that keeps its
 // capacity, and copied out at its exact length: a million lines then cost one allocation each.
@@ -332,7 +329,7 @@ void TJGdata::S_EntSldG(int i, int a1, int a2, int a3, int a8) {
 // ---- Entity commands ----
 
 void TJGdata::S_Line(double x1, double y1, double x2, double y2) {
-    if (Near(x1, y1, x2, y2)) return;
+    if (NearPt(x1, y1, x2, y2)) return;
     SendMem(NumLine(u"", {x1, y1, x2, y2}));  // the only command without a name
 }
 
@@ -365,7 +362,7 @@ void TJGdata::S_Text(int no, double x1, double y1, double x2, double y2, const Q
 
 void TJGdata::S_Dim(double lx1, double ly1, double lx2, double ly2, double tx1, double ty1,
                     double tx2, double ty2, const QString& m) {
-    if (Near(lx1, ly1, lx2, ly2)) return;
+    if (NearPt(lx1, ly1, lx2, ly2)) return;
     if (std::abs(tx2) <= kTiny && std::abs(ty2) <= kTiny) return;
     const QString text = StripBlanks(m).isEmpty()
                              ? FloatToText(RoundTiny(Dist2P(lx1, ly1, lx2, ly2)))
@@ -376,32 +373,22 @@ void TJGdata::S_Dim(double lx1, double ly1, double lx2, double ly2, double tx1, 
 }
 
 void TJGdata::S_Solid2(double x1, double y1, double x2, double y2) {
-    if (Near(x1, y1, x2, y2)) return;
+    if (NearPt(x1, y1, x2, y2)) return;
     SendMem(NumLine(u"sl", {x1, y1, x2, y2}));
 }
 
 void TJGdata::S_Solid3(double x1, double y1, double x2, double y2, double x3, double y3) {
-    if (Near(x1, y1, x2, y2) || Near(x1, y1, x3, y3) || Near(x2, y2, x3, y3)) return;
+    if (NearPt(x1, y1, x2, y2) || NearPt(x1, y1, x3, y3) || NearPt(x2, y2, x3, y3)) return;
     SendMem(NumLine(u"sl", {x1, y1, x2, y2, x3, y3}));
 }
 
 void TJGdata::S_Solid4(double x1, double y1, double x2, double y2, double x3, double y3, double x4,
                        double y4) {
-    if (Near(x1, y1, x2, y2)) {
-        S_Solid3(x1, y1, x3, y3, x4, y4);
-    } else if (Near(x3, y3, x1, y1)) {
-        return;
-    } else if (Near(x4, y4, x1, y1)) {
-        S_Solid3(x1, y1, x2, y2, x3, y3);
-    } else if (Near(x3, y3, x2, y2)) {
-        S_Solid3(x1, y1, x2, y2, x4, y4);
-    } else if (Near(x4, y4, x2, y2)) {
-        return;
-    } else if (Near(x4, y4, x3, y3)) {
-        S_Solid3(x1, y1, x2, y2, x3, y3);
-    } else {
-        SendMem(NumLine(u"sl", {x1, y1, x2, y2, x3, y3, x4, y4}));
-    }
+    const double x[4] = {x1, x2, x3, x4}, y[4] = {y1, y2, y3, y4};
+    const TSolid4Shape r = ReduceSolid4(x, y);
+    const int* i = r.idx;
+    if (r.corners == 3) S_Solid3(x[i[0]], y[i[0]], x[i[1]], y[i[1]], x[i[2]], y[i[2]]);
+    if (r.corners == 4) SendMem(NumLine(u"sl", {x1, y1, x2, y2, x3, y3, x4, y4}));
 }
 
 void TJGdata::S_SolidC(double x, double y, double r, double h, double ka, double sa, double da,
