@@ -296,61 +296,25 @@ void TJGdata::A_Solid4(double ax1, double ay1, double ax2, double ay2, double ax
 void TJGdata::A_SolidC(double ax, double ay, double ar, double ah, double aka, double asa,
                        double ada, int acod) {
     if (ar <= kTiny || std::abs(ah) <= kTiny || !ArcSolidShapeOk(acod)) return;
-    TJwwEntSldC& e = NewEntity(EntSldC, EntSldCN, kKindSolidC);
-    e.Color = w_SlCol;
-    e.cx = ax;
-    e.cy = ay;
-    e.cr = ar;
-    e.he = ah;
-    e.ka = aka;
-    e.sa = asa;
-    e.da = ada;
-    e.fl = acod;
+    NewArcSolid(EntSldC, EntSldCN, kKindSolidC, ax, ay, ar, ah, aka, asa, ada).fl = acod;
 }
 
 void TJGdata::A_SolidD(double ax, double ay, double ar, double ah, double aka, double asa,
                        double ada, int acod) {
     if (ar <= kTiny || std::abs(ah) <= kTiny || (acod != 0 && acod != 100)) return;
-    TJwwEntSldC& e = NewEntity(EntSldE, EntSldEN, kKindSolidE);
-    e.Color = w_SlCol;
-    e.cx = ax;
-    e.cy = ay;
-    e.cr = ar;
-    e.he = ah;
-    e.ka = aka;
-    e.sa = asa;
-    e.da = ada;
-    e.fl = acod;
+    NewArcSolid(EntSldE, EntSldEN, kKindSolidE, ax, ay, ar, ah, aka, asa, ada).fl = acod;
 }
 
 void TJGdata::A_SolidO(double ax, double ay, double ar, double ah, double aka, double asa,
                        double ada, double ari) {
     if (!RingOk(ar, ah, ari)) return;
-    TJwwEntSldD& e = NewEntity(EntSldO, EntSldON, kKindSolidO);
-    e.Color = w_SlCol;
-    e.cx = ax;
-    e.cy = ay;
-    e.cr = ar;
-    e.he = ah;
-    e.ka = aka;
-    e.sa = asa;
-    e.da = ada;
-    e.ri = ari;
+    NewArcSolid(EntSldO, EntSldON, kKindSolidO, ax, ay, ar, ah, aka, asa, ada).ri = ari;
 }
 
 void TJGdata::A_SolidG(double ax, double ay, double ar, double ah, double aka, double asa,
                        double ada, double ari) {
     if (!RingOk(ar, ah, ari)) return;
-    TJwwEntSldD& e = NewEntity(EntSldG, EntSldGN, kKindSolidG);
-    e.Color = w_SlCol;
-    e.cx = ax;
-    e.cy = ay;
-    e.cr = ar;
-    e.he = ah;
-    e.ka = aka;
-    e.sa = asa;
-    e.da = ada;
-    e.ri = ari;
+    NewArcSolid(EntSldG, EntSldGN, kKindSolidG, ax, ay, ar, ah, aka, asa, ada).ri = ari;
 }
 
 // ---- The same with the attributes given ----

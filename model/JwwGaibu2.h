@@ -254,6 +254,23 @@ class TJGdata {
     double EntScale(int lgrp) const;
 
   private:
+    // Creates an arc or ring solid (TJwwEntSldC / TJwwEntSldD) with the solid colour and its
+    // centre, radius, axis ratio, tilt, start and span; the caller sets the last field.
+    template <class T>
+    T& NewArcSolid(std::vector<T>& arr, int& count, int kind, double cx, double cy, double cr,
+                   double he, double ka, double sa, double da) {
+        T& e = NewEntity(arr, count, kind);
+        e.Color = w_SlCol;
+        e.cx = cx;
+        e.cy = cy;
+        e.cr = cr;
+        e.he = he;
+        e.ka = ka;
+        e.sa = sa;
+        e.da = da;
+        return e;
+    }
+
     // Reading
     void CloseEntity();
     void NewText(TJwwEntText& t, int no);

@@ -441,29 +441,18 @@ void TJGdata::ParseLine(QStringView line) {
         AddSolid4(R(1), R(2), R(3), R(4), R(5), R(6), R(7), R(8));
         return CloseEntity();
     }
-    // Arc and ring solids share their first seven numbers: centre, radius, axis ratio, tilt,
-    // start and span.
-    auto arcSolid = [&](auto& e) -> auto& {
-        e.Color = w_SlCol;
-        e.cx = R(1);
-        e.cy = R(2);
-        e.cr = R(3);
-        e.he = R(4);
-        e.ka = R(5);
-        e.sa = R(6);
-        e.da = R(7);
-        return e;
-    };
     if ((is("sc") || is("se")) && n >= 9) {
-        TJwwEntSldC& e = is("sc") ? NewEntity(EntSldC, EntSldCN, kKindSolidC)
-                                  : NewEntity(EntSldE, EntSldEN, kKindSolidE);
-        arcSolid(e).fl = I(8);
+        const bool c = is("sc");
+        NewArcSolid(c ? EntSldC : EntSldE, c ? EntSldCN : EntSldEN, c ? kKindSolidC : kKindSolidE,
+                    R(1), R(2), R(3), R(4), R(5), R(6), R(7))
+            .fl = I(8);
         return CloseEntity();
     }
     if ((is("so") || is("sg")) && n >= 9) {
-        TJwwEntSldD& e = is("so") ? NewEntity(EntSldO, EntSldON, kKindSolidO)
-                                  : NewEntity(EntSldG, EntSldGN, kKindSolidG);
-        arcSolid(e).ri = R(8);
+        const bool o = is("so");
+        NewArcSolid(o ? EntSldO : EntSldG, o ? EntSldON : EntSldGN, o ? kKindSolidO : kKindSolidG,
+                    R(1), R(2), R(3), R(4), R(5), R(6), R(7))
+            .ri = R(8);
         return CloseEntity();
     }
     if (n == 4) {

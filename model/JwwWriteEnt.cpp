@@ -62,6 +62,13 @@ int InRangeOr(int override, int own) {
     return (override >= 0 && override <= 15) ? override : own;
 }
 
+// Every writer starts with the layer group and layer: the overrides when they are 0..15, else
+// the entity's own.
+void LayerHead(TJGdata& g, const TJwwEntAttr& att, int a1, int a2) {
+    g.S_LGrp(InRangeOr(a1, att.LGrp));
+    g.S_Lay(InRangeOr(a2, att.Lay));
+}
+
 // The colour command of a solid: its RGB colour when it is painted with colour 10.
 void SolidColour(TJGdata& g, int a3, int a8, int col, int rgb) {
     if (a3 == -1) {
@@ -161,8 +168,7 @@ void TJGdata::StopJwwGaibu() {
 void TJGdata::S_EntLine(int i, int a1, int a2, int a3, int a4, int a5) {
     const TJwwEntLine* e = At(EntLine, EntLineN, i);
     if (!e) return;
-    S_LGrp(InRangeOr(a1, e->att.LGrp));
-    S_Lay(InRangeOr(a2, e->att.Lay));
+    LayerHead(*this, e->att, a1, a2);
     S_Col(Own(a3, e->att.Col), 0);
     S_Ltp(Own(a4, e->att.Ltp), 0);
     S_Wid(Own(a5, e->att.Wid));
@@ -173,8 +179,7 @@ void TJGdata::S_EntLine(int i, int a1, int a2, int a3, int a4, int a5) {
 void TJGdata::S_EntCirc(int i, int a1, int a2, int a3, int a4, int a5) {
     const TJwwEntCircle* e = At(EntCirc, EntCircN, i);
     if (!e) return;
-    S_LGrp(InRangeOr(a1, e->att.LGrp));
-    S_Lay(InRangeOr(a2, e->att.Lay));
+    LayerHead(*this, e->att, a1, a2);
     S_Col(Own(a3, e->att.Col), 0);
     S_Ltp(Own(a4, e->att.Ltp), 0);
     S_Wid(Own(a5, e->att.Wid));
@@ -185,8 +190,7 @@ void TJGdata::S_EntCirc(int i, int a1, int a2, int a3, int a4, int a5) {
 void TJGdata::S_EntArc(int i, int a1, int a2, int a3, int a4, int a5) {
     const TJwwEntArc* e = At(EntArc, EntArcN, i);
     if (!e) return;
-    S_LGrp(InRangeOr(a1, e->att.LGrp));
-    S_Lay(InRangeOr(a2, e->att.Lay));
+    LayerHead(*this, e->att, a1, a2);
     S_Col(Own(a3, e->att.Col), 0);
     S_Ltp(Own(a4, e->att.Ltp), 0);
     S_Wid(Own(a5, e->att.Wid));
@@ -197,8 +201,7 @@ void TJGdata::S_EntArc(int i, int a1, int a2, int a3, int a4, int a5) {
 void TJGdata::S_EntText(int i, int a1, int a2, int a6, int a7) {
     const TJwwEntText* e = At(EntText, EntTextN, i);
     if (!e) return;
-    S_LGrp(InRangeOr(a1, e->att.LGrp));
-    S_Lay(InRangeOr(a2, e->att.Lay));
+    LayerHead(*this, e->att, a1, a2);
     if (a6 == -1) {
         S_Mjs(e->cn, e->mw, e->mh, e->md, e->att.Col, 0);
     } else {
@@ -213,8 +216,7 @@ void TJGdata::S_EntText(int i, int a1, int a2, int a6, int a7) {
 void TJGdata::S_EntPnt(int i, int a1, int a2, int a3, int a5) {
     const TJwwEntPnt* e = At(EntPnt, EntPntN, i);
     if (!e) return;
-    S_LGrp(InRangeOr(a1, e->att.LGrp));
-    S_Lay(InRangeOr(a2, e->att.Lay));
+    LayerHead(*this, e->att, a1, a2);
     S_PCol(Own(a3, e->att.Col), 0);
     S_Wid(Own(a5, e->att.Wid));
     S_Attr(e->att.Attr);
@@ -224,8 +226,7 @@ void TJGdata::S_EntPnt(int i, int a1, int a2, int a3, int a5) {
 void TJGdata::S_EntMark(int i, int a1, int a2, int a3, int a5) {
     const TJwwEntMark* e = At(EntMark, EntMarkN, i);
     if (!e) return;
-    S_LGrp(InRangeOr(a1, e->att.LGrp));
-    S_Lay(InRangeOr(a2, e->att.Lay));
+    LayerHead(*this, e->att, a1, a2);
     S_PCol(Own(a3, e->att.Col), 0);
     S_Wid(Own(a5, e->att.Wid));
     S_Attr(e->att.Attr);
@@ -236,8 +237,7 @@ void TJGdata::S_EntDim(int i, int a1, int a2, int a3, int a4, int a5, int a6, in
     const TJwwEntDim* e = At(EntDim, EntDimN, i);
     if (!e) return;
     const TJwwEntText& t = e->txt;
-    S_LGrp(InRangeOr(a1, e->att.LGrp));
-    S_Lay(InRangeOr(a2, e->att.Lay));
+    LayerHead(*this, e->att, a1, a2);
     S_Col(Own(a3, e->lin.att.Col), 0);
     S_Ltp(Own(a4, e->lin.att.Ltp), 0);
     S_Wid(Own(a5, e->lin.att.Wid));
@@ -257,8 +257,7 @@ void TJGdata::S_EntDim(int i, int a1, int a2, int a3, int a4, int a5, int a6, in
 void TJGdata::S_EntSld2(int i, int a1, int a2, int a3, int a5, int a8) {
     const TJwwEntSld2* e = At(EntSld2, EntSld2N, i);
     if (!e) return;
-    S_LGrp(InRangeOr(a1, e->att.LGrp));
-    S_Lay(InRangeOr(a2, e->att.Lay));
+    LayerHead(*this, e->att, a1, a2);
     SolidColour(*this, a3, a8, e->att.Col, e->Color);
     S_Wid(Own(a5, e->att.Wid));
     S_Attr(e->att.Attr);
@@ -268,8 +267,7 @@ void TJGdata::S_EntSld2(int i, int a1, int a2, int a3, int a5, int a8) {
 void TJGdata::S_EntSld3(int i, int a1, int a2, int a3, int a8) {
     const TJwwEntSld3* e = At(EntSld3, EntSld3N, i);
     if (!e) return;
-    S_LGrp(InRangeOr(a1, e->att.LGrp));
-    S_Lay(InRangeOr(a2, e->att.Lay));
+    LayerHead(*this, e->att, a1, a2);
     SolidColour(*this, a3, a8, e->att.Col, e->Color);
     S_Attr(e->att.Attr);
     S_Solid3(e->x1, e->y1, e->x2, e->y2, e->x3, e->y3);
@@ -278,8 +276,7 @@ void TJGdata::S_EntSld3(int i, int a1, int a2, int a3, int a8) {
 void TJGdata::S_EntSld4(int i, int a1, int a2, int a3, int a8) {
     const TJwwEntSld4* e = At(EntSld4, EntSld4N, i);
     if (!e) return;
-    S_LGrp(InRangeOr(a1, e->att.LGrp));
-    S_Lay(InRangeOr(a2, e->att.Lay));
+    LayerHead(*this, e->att, a1, a2);
     SolidColour(*this, a3, a8, e->att.Col, e->Color);
     S_Attr(e->att.Attr);
     S_Solid4(e->x1, e->y1, e->x2, e->y2, e->x3, e->y3, e->x4, e->y4);
@@ -288,8 +285,7 @@ void TJGdata::S_EntSld4(int i, int a1, int a2, int a3, int a8) {
 void TJGdata::S_EntSldC(int i, int a1, int a2, int a3, int a8) {
     const TJwwEntSldC* e = At(EntSldC, EntSldCN, i);
     if (!e) return;
-    S_LGrp(InRangeOr(a1, e->att.LGrp));
-    S_Lay(InRangeOr(a2, e->att.Lay));
+    LayerHead(*this, e->att, a1, a2);
     SolidColour(*this, a3, a8, e->att.Col, e->Color);
     S_Attr(e->att.Attr);
     S_SolidC(e->cx, e->cy, e->cr, e->he, e->ka, e->sa, e->da, e->fl);
@@ -298,8 +294,7 @@ void TJGdata::S_EntSldC(int i, int a1, int a2, int a3, int a8) {
 void TJGdata::S_EntSldE(int i, int a1, int a2, int a3, int a5, int a8) {
     const TJwwEntSldC* e = At(EntSldE, EntSldEN, i);
     if (!e) return;
-    S_LGrp(InRangeOr(a1, e->att.LGrp));
-    S_Lay(InRangeOr(a2, e->att.Lay));
+    LayerHead(*this, e->att, a1, a2);
     SolidColour(*this, a3, a8, e->att.Col, e->Color);
     S_Wid(Own(a5, e->att.Wid));
     S_Attr(e->att.Attr);
@@ -309,8 +304,7 @@ void TJGdata::S_EntSldE(int i, int a1, int a2, int a3, int a5, int a8) {
 void TJGdata::S_EntSldO(int i, int a1, int a2, int a3, int a8) {
     const TJwwEntSldD* e = At(EntSldO, EntSldON, i);
     if (!e) return;
-    S_LGrp(InRangeOr(a1, e->att.LGrp));
-    S_Lay(InRangeOr(a2, e->att.Lay));
+    LayerHead(*this, e->att, a1, a2);
     SolidColour(*this, a3, a8, e->att.Col, e->Color);
     S_Attr(e->att.Attr);
     S_SolidO(e->cx, e->cy, e->cr, e->he, e->ka, e->sa, e->da, e->ri);
@@ -319,8 +313,7 @@ void TJGdata::S_EntSldO(int i, int a1, int a2, int a3, int a8) {
 void TJGdata::S_EntSldG(int i, int a1, int a2, int a3, int a8) {
     const TJwwEntSldD* e = At(EntSldG, EntSldGN, i);
     if (!e) return;
-    S_LGrp(InRangeOr(a1, e->att.LGrp));
-    S_Lay(InRangeOr(a2, e->att.Lay));
+    LayerHead(*this, e->att, a1, a2);
     SolidColour(*this, a3, a8, e->att.Col, e->Color);
     S_Attr(e->att.Attr);
     S_SolidG(e->cx, e->cy, e->cr, e->he, e->ka, e->sa, e->da, e->ri);
