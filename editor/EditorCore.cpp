@@ -1,0 +1,283 @@
+// The window's life: creation, first showing, OK, Cancel and closing, the side-panel
+// controls, and the back buffer of the paint area.
+#include "editor/EditorCore.h"
+
+#include <QCoreApplication>
+#include <QFileInfo>
+
+#include "render/QtCanvas.h"
+#include "render/TokenText.h"
+#include "render/UnitGval.h"
+#include "util/MyFuncText.h"
+
+namespace {
+
+constexpr double kStepFloor = 1e-5;  // the smallest grid step the step field gives
+
+QStringList ColorListItems() {
+    QStringList items;
+    items.reserve(266);
+    items << QStringLiteral("現在線色");
+    for (int i = 1; i <= 9; ++i) items << QStringLiteral("線色") + IntToText(i);
+    for (int i = 1; i <= 256; ++i) items << QStringLiteral("SXF-") + IntToText(i);
+    return items;
+}
+
+QStringList LtypeListItems() {
+    QStringList items;
+    items.reserve(51);
+    items << QStringLiteral("現在線種");
+    for (int i = 1; i <= 9; ++i) items << QStringLiteral("線種") + IntToText(i);
+    for (int i = 1; i <= 5; ++i) items << QStringLiteral("ランダム線") + IntToText(i);
+    for (int i = 1; i <= 4; ++i) items << QStringLiteral("倍長線種") + IntToText(i);
+    for (int i = 1; i <= 32; ++i) items << QStringLiteral("SXF-") + IntToText(i);
+    return items;
+}
+
+double StepFromText(const QString& text) {
+    const double v = StrToFloatSafe(text);
+    return v < kStepFloor ? kStepFloor : v;
+}
+
+}  // namespace
+
+EditorCore::EditorCore(EditorHost& host) : host_(host) {
+    screen_ = QImage(1, 1, QImage::Format_RGB32);
+    screen_.fill(Qt::white);
+    canvas_ = std::make_unique<QtCanvas>(&screen_);
+}
+
+EditorCore::~EditorCore() {
+    // A core destroyed without closing still must not leave the renderer a dangling pointer.
+    if (drawAttr_ && DrawAttr == drawAttr_.get()) DrawAttr = nullptr;
+}
+
+void EditorCore::SetExecutablePath(const QString& path) {
+    exePath_ = path;
+}
+
+bool EditorCore::PaintAreaUsable() const {
+    return paintW_ > 0 && paintH_ > 0;
+}
+
+void EditorCore::PaintAreaResized(int width, int height) {
+    paintW_ = width > 0 ? width : 0;
+    paintH_ = height > 0 ? height : 0;
+    const int bw = paintW_ > 0 ? paintW_ : 1;
+    const int bh = paintH_ > 0 ? paintH_ : 1;
+    if (screen_.width() != bw || screen_.height() != bh) {
+        canvas_.reset();
+        QImage next(bw, bh, QImage::Format_RGB32);
+        next.fill(Qt::white);
+        screen_ = next;
+        canvas_ = std::make_unique<QtCanvas>(&screen_);
+    }
+    FormResize();
+}
+
+// ---- Creation and first showing ----
+
+void EditorCore::FormCreate() {
+    JG.reset();
+    FirstDrawFlag = false;
+    drawAttr_ = CreateDrawAttr();
+    DrawAttr = drawAttr_.get();
+    DrawBusy = false;
+    DrawAbort = false;
+    DrawInterruptible = 0;
+
+    OKflag = false;
+    mwheel1 = 0;
+    mwheel2 = 1.6;
+    MouseBtnState = 0;
+    MouseBtnX = MouseBtnY = 0;
+    DrawRB1 = DrawRB2 = false;
+    RepBmp.reset();
+    WrkBmp.reset();
+    WrkBmpFlag = false;
+    grdx = grdy = 0.0;
+    aEntN = 0;
+    AddLineN = AddTenN = AddArcN = 0;
+    DrawArcFlg = false;
+    DrawArcX1 = DrawArcY1 = DrawArcX2 = DrawArcY2 = 0.0;
+    mode_ = kModeView;
+}
+
+void EditorCore::FormShow() {
+    if (JG) return;  // the window is shown once
+    const QString exe = exePath_.isEmpty() ? QCoreApplication::applicationFilePath() : exePath_;
+    ProgramDir = QFileInfo(exe).absolutePath() + QLatin1Char('/');
+    DatFile = ChangeExtSafe(exe, QStringLiteral(".dat"));
+    OpenDatFile();
+
+    host_.SetMessageLine(QString());
+    OKflag = false;
+
+    JG = std::make_unique<TJGdata>();
+    JG->OpenTempFile(ProgramDir + QStringLiteral("JWC_TEMP.TXT"));
+    JG->S_Init();
+
+    // The step field shows real-size millimetres unless the drawing is in paper coordinates.
+    const double scale = JG->EntScale(JG->CurLGrp);
+    grdn *= scale;
+
+    host_.FillColorList(ColorListItems());
+    host_.FillLtypeList(LtypeListItems());
+    host_.SelectColor(col);
+    host_.SelectLtype(ltp);
+    host_.SetUnitLabel(JG->Zusun ? QStringLiteral("図寸mm") : QStringLiteral("実寸mm"));
+
+    host_.SetGridChecked(grd != 0);
+    CheckBox1Click(grd != 0);
+
+    // Filling the field is not a change by the user: only the floor of the step applies.
+    host_.SetStepText(FloatToText(grdn));
+    grdn = StepFromText(host_.StepText());
+
+    host_.SetModeIndex(kModeView);
+    mode_ = kModeView;
+    host_.SetMessageLine(ModeMessage(kModeView));
+    host_.SetCounterLine(QStringLiteral("線:0　点:0"));
+
+    SpFileName = JG->ZumenFile;
+    SpTime = QStringLiteral("0:00");
+    SpM1 = QStringLiteral("%m1");
+    SpM2 = QStringLiteral("%m2");
+    SpScale = JG->LGrpScale[static_cast<size_t>(JG->CurLGrp & 15)];
+    SpFactor = 1.0;
+    SpFileDate = SpFileDateOf(SpFileName);
+
+    ZoomAll();
+
+    FirstDrawFlag = true;
+    aEntN = JG->EntN;
+
+    JG->A_LGrp(JG->CurLGrp);
+    JG->A_Lay(JG->CurLay);
+    JG->A_Col(col, 1);
+    JG->A_PCol(col, 1);
+    JG->A_Ltp(ltp, 1);
+}
+
+// ---- OK, Cancel, closing ----
+
+void EditorCore::Button1Click() {
+    if (AddLineN + AddTenN + AddArcN == 0) {
+        host_.ShowMessageBox(QStringLiteral("作図していません"));
+        return;
+    }
+    col = host_.SelectedColor();
+    ltp = host_.SelectedLtype();
+    grdn = StepFromText(host_.StepText());
+    grd = host_.GridChecked() ? 1 : 0;
+    OKflag = true;
+    host_.CloseWindow();
+}
+
+void EditorCore::Button2Click() {
+    OKflag = false;
+    host_.CloseWindow();
+}
+
+void EditorCore::FormClose() {
+    if (!drawAttr_) return;  // already closed
+    if (OKflag && JG) {
+        host_.SetMessageLine(QStringLiteral("処理中です"));
+        JG->SendMem(QStringLiteral("hd"));
+        if (aEntN == 0) MoveAddedByRefPoint();
+        JG->S_EntAll(-1, -1, -1, -1, -1, -1, -1, 0);
+        host_.SetMessageLine(QStringLiteral("ファイル生成中です"));
+        JG->SaveTempFile(ProgramDir + QStringLiteral("JWC_TEMP.TXT"));
+    }
+    if (JG) grdn /= JG->EntScale(JG->CurLGrp);
+    JG.reset();
+    SaveDatFile();
+    if (DrawAttr == drawAttr_.get()) DrawAttr = nullptr;
+    drawAttr_.reset();
+}
+
+void EditorCore::MoveAddedByRefPoint() {
+    if (JG->IPoints.size() < 2) return;
+    const double x = JG->IPoints[1].x;
+    const double y = JG->IPoints[1].y;
+    // Added entities are the last entries of their arrays.
+    for (int i = JG->EntLineN - AddLineN; i < JG->EntLineN; ++i) {
+        if (i < 0) continue;
+        TJwwEntLine& e = JG->EntLine[static_cast<size_t>(i)];
+        e.x1 += x;
+        e.x2 += x;
+        e.y1 += y;
+        e.y2 += y;
+    }
+    for (int i = JG->EntPntN - AddTenN; i < JG->EntPntN; ++i) {
+        if (i < 0) continue;
+        TJwwEntPnt& e = JG->EntPnt[static_cast<size_t>(i)];
+        e.px += x;
+        e.py += y;
+    }
+    for (int i = JG->EntArcN - AddArcN; i < JG->EntArcN; ++i) {
+        if (i < 0) continue;
+        TJwwEntArc& e = JG->EntArc[static_cast<size_t>(i)];
+        e.cx += x;
+        e.cy += y;
+    }
+}
+
+// ---- Side panel ----
+
+void EditorCore::RadioGroup1Click(int index) {
+    if (index < kModeView || index > kModeArc) return;
+    mode_ = index;
+    host_.SetMessageLine(ModeMessage(index));
+}
+
+void EditorCore::ComboBox1Change(int index) {
+    col = index;
+    if (!JG) return;
+    JG->A_Col(col, 1);
+    JG->A_PCol(col, 1);
+}
+
+void EditorCore::ComboBox2Change(int index) {
+    ltp = index;
+    if (JG) JG->A_Ltp(ltp, 1);
+}
+
+void EditorCore::CheckBox1Click(bool checked) {
+    grd = checked ? 1 : 0;
+    Redraw();
+}
+
+void EditorCore::Edit1Change(const QString& text) {
+    grd = 0;
+    if (host_.GridChecked()) {
+        host_.SetGridChecked(false);
+        CheckBox1Click(false);
+    }
+    grdn = StepFromText(text);
+}
+
+QString EditorCore::ModeMessage(int mode) {
+    switch (mode) {
+        case kModeGridBase:
+            return QStringLiteral("【目盛基準点】目盛の基準点を指定して下さい");
+        case kModeLine:
+            return QStringLiteral(
+                "【線の作図】マウス左ドラッグ／ペンで線の作図を行って下さい（Esc：直前削除）");
+        case kModeArc:
+            return QStringLiteral(
+                "【円弧作図】マウス左ドラッグ／ペンで円弧始点～円弧通過点を"
+                "指定して下さい（Esc：直前削除）");
+        default:
+            return QStringLiteral("【画面操作】マウス左ドラッグ／ペンでの拡大縮小移動が出来ます");
+    }
+}
+
+QString EditorCore::CounterText() const {
+    return QStringLiteral("線:") + IntToText(AddLineN) + QStringLiteral("　点:") +
+           IntToText(AddTenN) + QStringLiteral("　円弧:") + IntToText(AddArcN);
+}
+
+double EditorCore::WorldGridStep() const {
+    return JG ? grdn / JG->EntScale(JG->CurLGrp) : grdn;
+}

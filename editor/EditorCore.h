@@ -1,0 +1,170 @@
+// EditorCore: the main window's logic without widgets. It owns the window's state (the mode,
+// the mouse bookkeeping, the rubber bands, the cached pictures, the side-panel values, the
+// counters), the drawing model JG and the display attributes, and it draws the paint area
+// into a back buffer through the Canvas interface. Its inputs are the window's events in
+// paint-area pixels; its effects on the outside go through EditorHost. The handler names are
+// those of the window's events, so the Qt window only forwards them.
+#pragma once
+
+#include <memory>
+#include <optional>
+
+#include <QImage>
+#include <QString>
+
+#include "editor/EditorHost.h"
+#include "model/JwwGaibu2.h"
+#include "render/UnitGraAtt.h"
+
+class QtCanvas;
+
+// Bits of MouseBtnState: buttons and modifier keys of the running press.
+enum MouseBtnBits : int {
+    kMouseLeft = 1,
+    kMouseRight = 2,
+    kMouseMiddle = 4,
+    kMouseDouble = 8,
+    kMouseShift = 16,
+    kMouseAlt = 32,
+    kMouseCtrl = 64,
+};
+
+// Items of the mode group.
+enum EditorMode : int {
+    kModeView = 0,      // "画面操作"
+    kModeGridBase = 1,  // "目盛基準点"
+    kModeLine = 2,      // "線の作図"
+    kModeArc = 3,       // "円弧作図"
+};
+
+// Keys the window handles itself (FormKeyDown), as Qt names them.
+struct EditorKey {
+    int key = 0;         // a Qt::Key value
+    bool shift = false;  // Shift held
+};
+
+class EditorCore {
+  public:
+    explicit EditorCore(EditorHost& host);
+    ~EditorCore();
+    EditorCore(const EditorCore&) = delete;
+    EditorCore& operator=(const EditorCore&) = delete;
+
+    // The executable whose directory holds JWC_TEMP.TXT and whose name gives the settings
+    // file. The running program's own path unless set (tests set it before FormShow).
+    void SetExecutablePath(const QString& path);
+
+    // ---- Window life ----
+    void FormCreate();
+    void FormShow();
+    void FormClose();
+    void Button1Click();  // OK
+    void Button2Click();  // Cancel
+
+    // ---- Paint area ----
+    // The system asks for the paint area to be painted: afterwards PaintArea() holds the
+    // picture to show.
+    void PaintBox1Paint();
+    // The paint area has a new size in pixels (also the first size). Resizes the back buffer
+    // and runs FormResize.
+    void PaintAreaResized(int width, int height);
+    void FormResize();
+    // The paint area's pixels, as the window shows them.
+    const QImage& PaintArea() const { return screen_; }
+    int PaintWidth() const { return paintW_; }
+    int PaintHeight() const { return paintH_; }
+
+    // ---- Input, in paint-area pixels ----
+    // state: the MouseBtnBits of the buttons held now (the pressed one included), of the
+    // modifier keys and of a double click.
+    void PaintBox1MouseDown(int x, int y, int state);
+    void PaintBox1MouseMove(int x, int y);
+    void PaintBox1MouseUp(int x, int y);
+    // The wheel turned one step towards the user (down) or away (up), with the cursor at
+    // (x, y) of the paint area (it may lie outside).
+    void FormMouseWheelDown(int x, int y);
+    void FormMouseWheelUp(int x, int y);
+    // A key; true when the window handled it (the focused control must not see it).
+    bool FormKeyDown(const EditorKey& k);
+    void RadioGroup1Click(int index);
+    void ComboBox1Change(int index);
+    void ComboBox2Change(int index);
+    void CheckBox1Click(bool checked);
+    void Edit1Change(const QString& text);
+
+    // ---- View operations ----
+    void Redraw();
+    void ZoomAt(int x, int y, double factor);
+    void ZoomAll();
+    void ZoomWindow(double x1, double y1, double x2, double y2);
+    void ZoomOutAt(double x1, double y1, double x2, double y2);
+    void CenterAt(double x, double y);
+    void SwapPrevView();
+    void DrawRubberBand1();
+    void DrawRubberBand2();
+
+    // ---- Settings file ----
+    void OpenDatFile();
+    void SaveDatFile();
+
+    // ---- State, readable by the window and by tests ----
+    std::unique_ptr<TJGdata> JG;  // the drawing model, present from FormShow to FormClose
+
+    QString DatFile;
+    bool OKflag = false;
+    bool FirstDrawFlag = false;
+    int mwheel1 = 0;
+    double mwheel2 = 1.6;
+    int MouseBtnState = 0;
+    int MouseBtnX = 0, MouseBtnY = 0;
+    bool DrawRB1 = false;
+    int DrawRBx1 = 0, DrawRBy1 = 0, DrawRBx2 = 0, DrawRBy2 = 0;
+    bool DrawRB2 = false;
+    int DrawRBx3 = 0, DrawRBy3 = 0, DrawRBx4 = 0, DrawRBy4 = 0;
+    std::optional<QImage> RepBmp;  // the paint area after the last full redraw
+    std::optional<QImage> WrkBmp;  // the paint area when a middle-button drag began
+    bool WrkBmpFlag = false;
+    int col = 0;
+    int ltp = 0;
+    int grd = 0;
+    double grdn = 10.0;
+    double grdx = 0.0, grdy = 0.0;
+    int aEntN = 0;
+    int AddLineN = 0, AddTenN = 0, AddArcN = 0;
+    bool DrawArcFlg = false;
+    double DrawArcX1 = 0.0, DrawArcY1 = 0.0, DrawArcX2 = 0.0, DrawArcY2 = 0.0;
+
+    int Mode() const { return mode_; }
+    // World point of a paint-area pixel.
+    static double DevToWorldX(int x);
+    static double DevToWorldY(int y);
+    // The message line of a mode.
+    static QString ModeMessage(int mode);
+    // The counter line for the current counts.
+    QString CounterText() const;
+    // The grid step on the world coordinates of the view.
+    double WorldGridStep() const;
+
+    // Esc: takes back the newest added entity (beeps when there is none).
+    void RemoveLastEntity();
+
+  private:
+    void SaveView();
+    void MoveAddedByRefPoint();
+    void ApplyViewGesture(double x1, double y1, double x2, double y2);
+    void DrawGrid(Canvas& c);
+    void DrawRubberBand(int x1, int y1, int x2, int y2);
+    void ReleaseInMode(double x1, double y1, double x2, double y2);
+    void DrawPenTrail(int x, int y);
+    bool PaintAreaUsable() const;
+
+    EditorHost& host_;
+    QString exePath_;
+    std::unique_ptr<TgraAttribute> drawAttr_;
+    // The back buffer: at least 1 x 1 pixels, so that a canvas always exists; paintW_ and
+    // paintH_ are the paint area's real size, which may be 0.
+    QImage screen_;
+    std::unique_ptr<QtCanvas> canvas_;
+    int paintW_ = 0, paintH_ = 0;
+    int mode_ = kModeView;
+};

@@ -1,0 +1,58 @@
+// EditorHost: what the editor core asks of the window around it. The core keeps the state and
+// the pictures; everything that reaches the screen, the speaker or the window manager goes
+// through this interface, which the Qt window implements and tests record.
+#pragma once
+
+#include <QString>
+#include <QStringList>
+
+// Outer window geometry in screen pixels, as the settings file stores it.
+struct WindowRect {
+    int left = 0;
+    int top = 0;
+    int width = 0;
+    int height = 0;
+    bool operator==(const WindowRect&) const = default;
+};
+
+class EditorHost {
+  public:
+    virtual ~EditorHost() = default;
+
+    // The paint area shows the core's back buffer (EditorCore::PaintArea) now, before the
+    // call returns. Called after every change of the picture.
+    virtual void RepaintNow() = 0;
+    // The message line under the paint area, repainted at once.
+    virtual void SetMessageLine(const QString& text) = 0;
+    // The counter line at the bottom of the side panel.
+    virtual void SetCounterLine(const QString& text) = 0;
+    // A modal message box with an OK button; returns when the user has answered it.
+    virtual void ShowMessageBox(const QString& text) = 0;
+    // The system's default beep.
+    virtual void Beep() = 0;
+    // Blocks the user-interface thread for the given time without processing window messages.
+    virtual void Wait(double seconds) = 0;
+    // Asks the window to close; the window then calls EditorCore::FormClose.
+    virtual void CloseWindow() = 0;
+
+    // Outer geometry of the window (frame included) and setting it.
+    virtual WindowRect WindowGeometry() const = 0;
+    virtual void SetWindowGeometry(const WindowRect& r) = 0;
+
+    // Side panel. None of these setters calls back into the core: the core runs the handling
+    // that a program change implies itself.
+    virtual void FillColorList(const QStringList& items) = 0;  // ComboBox1
+    virtual void FillLtypeList(const QStringList& items) = 0;  // ComboBox2
+    virtual void SelectColor(int index) = 0;                   // ComboBox1 selection
+    virtual void SelectLtype(int index) = 0;                   // ComboBox2 selection
+    virtual void SetGridChecked(bool checked) = 0;             // CheckBox1
+    virtual void SetStepText(const QString& text) = 0;         // Edit1
+    virtual void SetUnitLabel(const QString& text) = 0;        // LabelU
+    virtual void SetModeIndex(int index) = 0;                  // RadioGroup1
+
+    // What the controls show now (OK reads them).
+    virtual int SelectedColor() const = 0;
+    virtual int SelectedLtype() const = 0;
+    virtual bool GridChecked() const = 0;
+    virtual QString StepText() const = 0;
+};

@@ -1,0 +1,119 @@
+// Mouse buttons on the paint area: the bookkeeping of a drag, the two-button rubber band, the
+// middle-button pan, and the view gestures of the view mode.
+#include <cmath>
+
+#include "editor/EditorCore.h"
+#include "render/QtCanvas.h"
+#include "render/UnitGra.h"
+#include "render/UnitGval.h"
+
+void EditorCore::PaintBox1MouseDown(int x, int y, int state) {
+    if (!JG || DrawBusy) return;
+    if ((MouseBtnState & (kMouseLeft | kMouseRight)) == 0) {
+        MouseBtnX = x;
+        MouseBtnY = y;
+    }
+    MouseBtnState |= state;
+    if ((MouseBtnState & kMouseMiddle) != 0) {
+        WrkBmp = screen_.copy(0, 0, paintW_, paintH_);
+        WrkBmpFlag = !WrkBmp->isNull();
+        if (!WrkBmpFlag) WrkBmp.reset();
+    }
+}
+
+void EditorCore::PaintBox1MouseMove(int x, int y) {
+    if (!JG || DrawBusy || MouseBtnState == 0) return;
+    const bool left = (MouseBtnState & kMouseLeft) != 0;
+    const bool right = (MouseBtnState & kMouseRight) != 0;
+    if (left && right) {
+        if (DrawRB1) DrawRubberBand1();
+        DrawRBx1 = MouseBtnX;
+        DrawRBy1 = MouseBtnY;
+        DrawRBx2 = x;
+        DrawRBy2 = y;
+        DrawRubberBand1();
+        DrawRB1 = true;
+    } else if ((MouseBtnState & kMouseMiddle) != 0) {
+        if (!WrkBmpFlag) return;
+        DrawRB1 = false;
+        GrClear(*canvas_, paintW_, paintH_);
+        canvas_->DrawImage(x - MouseBtnX, y - MouseBtnY, *WrkBmp);
+    } else if (left) {
+        if (mode_ == kModeView) {
+            if (DrawRB2) DrawRubberBand2();
+            DrawRBx3 = MouseBtnX;
+            DrawRBy3 = MouseBtnY;
+            DrawRBx4 = x;
+            DrawRBy4 = y;
+            DrawRubberBand2();
+            DrawRB2 = true;
+        } else if (mode_ == kModeLine || mode_ == kModeArc) {
+            DrawPenTrail(x, y);
+        } else {
+            return;
+        }
+    } else {
+        return;
+    }
+    host_.RepaintNow();
+}
+
+void EditorCore::PaintBox1MouseUp(int x, int y) {
+    if (!JG || DrawBusy) return;
+    const int state = MouseBtnState;
+    MouseBtnState = 0;
+    const double x1 = DevToWorldX(MouseBtnX);
+    const double y1 = DevToWorldY(MouseBtnY);
+    const double x2 = DevToWorldX(x);
+    const double y2 = DevToWorldY(y);
+    const bool left = (state & kMouseLeft) != 0;
+    const bool right = (state & kMouseRight) != 0;
+    if (left && right) {
+        if (DrawRB1) DrawRubberBand1();
+        DrawRB1 = false;
+        ApplyViewGesture(x1, y1, x2, y2);
+    } else if ((state & kMouseMiddle) != 0) {
+        WrkBmp.reset();
+        WrkBmpFlag = false;
+        SaveView();
+        ViewMinX += x1 - x2;
+        ViewMaxX += x1 - x2;
+        ViewMinY += y1 - y2;
+        ViewMaxY += y1 - y2;
+        Redraw();
+    } else if (left) {
+        if (mode_ == kModeView) {
+            if (DrawRB2) DrawRubberBand2();
+            DrawRB2 = false;
+            ApplyViewGesture(x1, y1, x2, y2);
+        } else {
+            ReleaseInMode(x1, y1, x2, y2);
+        }
+    }
+}
+
+void EditorCore::ApplyViewGesture(double x1, double y1, double x2, double y2) {
+    const double s = 5.0 / ViewScale;
+    if (std::fabs(x2 - x1) <= s || std::fabs(y2 - y1) <= s) {
+        CenterAt(x1, y1);
+    } else if (x1 < x2 && y1 > y2) {
+        ZoomWindow(x1, y1, x2, y2);
+    } else if (x1 > x2 && y1 < y2) {
+        ZoomOutAt(x1, y1, x2, y2);
+    } else if (x1 < x2 && y1 < y2) {
+        ZoomAll();
+    } else {
+        SwapPrevView();
+    }
+}
+
+void EditorCore::DrawPenTrail(int x, int y) {
+    Canvas& c = *canvas_;
+    GrPen(c, JG->aCol, 0, 0);
+    GrBrush(c, JG->aCol, 1);
+    GrCircleDev(c, x, y, 3);
+}
+
+// A left-button release in the grid-origin, line and arc modes. The picking and the input
+// of lines, points and arcs are added on top of this core.
+void EditorCore::ReleaseInMode(double /*x1*/, double /*y1*/, double /*x2*/, double /*y2*/) {}
