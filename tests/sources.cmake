@@ -23,3 +23,4 @@ foreach(test_file ${VANTLE_TEST_FILES})
     DISCOVERY_MODE PRE_TEST
     PROPERTIES ENVIRONMENT "QT_QPA_PLATFORM=offscreen;LC_ALL=C.UTF-8")
 endforeach()
+include(${CMAKE_CURRENT_SOURCE_DIR}/tests/x11.cmake)

@@ -1,0 +1,4 @@
+# The program the host starts: the main block around the editor's window.
+add_executable(vantle app/main.cpp)
+target_link_libraries(vantle PRIVATE vantle_editor)
+target_compile_definitions(vantle PRIVATE VANTLE_VERSION="0.1.0")

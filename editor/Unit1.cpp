@@ -1,0 +1,358 @@
+// TForm1: the controls of the main window, their placement and colours, and the services the
+// editor core asks of its window (EditorHost).
+#include "editor/Unit1.h"
+
+#include <algorithm>
+
+#include <QApplication>
+#include <QButtonGroup>
+#include <QCheckBox>
+#include <QComboBox>
+#include <QFont>
+#include <QFontDatabase>
+#include <QGroupBox>
+#include <QLabel>
+#include <QLineEdit>
+#include <QMessageBox>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QSignalBlocker>
+#include <QThread>
+#include <QTimer>
+
+#include "platform/KeyState.h"
+
+namespace {
+
+// Design size of the client area, and the fixed sizes of the layout.
+constexpr int kDesignWidth = 498;
+constexpr int kDesignHeight = 409;
+constexpr int kButtonStripHeight = 41;  // Panel2
+constexpr int kSidePanelWidth = 193;    // Panel3
+constexpr int kLineHeight = 16;         // LabelM and LabelC: one line of the form's font
+
+const QColor kMoneyGreen(192, 220, 192);
+const QColor kCream(255, 251, 240);
+
+const char16_t kFormFace[] = u"Tahoma";
+const char16_t kGroupFace[] = u"ＭＳ ゴシック";
+constexpr int kFontPixels = 13;
+
+// The Windows faces the window asks for, and what draws them where they are not installed:
+// Tahoma by the common sans-serif face, the Japanese Gothic by IPA Gothic, whose advances
+// match it.
+void SubstituteMissingFaces() {
+    struct Face {
+        const char16_t* windowsName;
+        const char* installed;
+    };
+    static const Face kFaces[] = {{kFormFace, "DejaVu Sans"}, {kGroupFace, "IPAGothic"}};
+    for (const Face& f : kFaces) {
+        const QString name = QString::fromUtf16(f.windowsName);
+        if (!QFontDatabase::hasFamily(name))
+            QFont::insertSubstitution(name, QString::fromLatin1(f.installed));
+    }
+}
+
+QFont PixelFont(const char16_t* face) {
+    QFont font(QString::fromUtf16(face));
+    font.setPixelSize(kFontPixels);
+    return font;
+}
+
+void Paint(QWidget* w, const QColor& c) {
+    QPalette pal = w->palette();
+    pal.setColor(QPalette::Window, c);
+    w->setPalette(pal);
+    w->setAutoFillBackground(true);
+}
+
+QLabel* MakeLabel(const QString& text, QWidget* parent, int x, int y) {
+    auto* label = new QLabel(text, parent);
+    label->move(x, y);
+    label->adjustSize();
+    return label;
+}
+
+void SoundBeep() {
+    QApplication::beep();
+}
+
+}  // namespace
+
+QString TForm1::Title() {
+    return QStringLiteral("Vantle－ペン入力？２");
+}
+
+TForm1::TForm1(QWidget* parent) : QWidget(parent), core_(*this) {
+    SubstituteMissingFaces();
+    setWindowTitle(Title());
+    setFont(PixelFont(kFormFace));
+    Paint(this, kMoneyGreen);
+    BuildControls();
+    ConnectControls();
+    resize(kDesignWidth, kDesignHeight);
+    LayoutControls();
+
+    // The window sees every key and wheel turn before the control that has the focus.
+    qApp->installEventFilter(this);
+    platform::SetBeepHandler(&SoundBeep);
+    core_.FormCreate();
+}
+
+TForm1::~TForm1() {
+    qApp->removeEventFilter(this);
+    platform::SetBeepHandler(nullptr);
+}
+
+void TForm1::BuildControls() {
+    Panel1 = new QWidget(this);
+    Panel2 = new QWidget(this);
+    Paint(Panel1, kMoneyGreen);
+    Paint(Panel2, kMoneyGreen);
+
+    Button1 = new QPushButton(QStringLiteral("ＯＫ (&Y)"), Panel2);
+    Button1->setGeometry(8, 3, 85, 35);
+    Button1->setDefault(true);
+    Button2 = new QPushButton(QStringLiteral("キャンセル (&N)"), Panel2);
+    Button2->setGeometry(8 + 85 + 8, 3, 130, 35);
+
+    LabelM = new QLabel(Panel1);
+    LabelM->setAlignment(Qt::AlignCenter);
+    PaintBox1 = new TPaintBox(core_, Panel1);
+    Panel3 = new QWidget(Panel1);
+    Paint(Panel3, kCream);
+    BuildSidePanel();
+}
+
+void TForm1::BuildSidePanel() {
+    RadioGroup1 = new QGroupBox(QStringLiteral("モード(&M)"), Panel3);
+    RadioGroup1->setGeometry(0, 0, kSidePanelWidth, 65);
+    RadioGroup1->setFont(PixelFont(kGroupFace));
+    RadioButtons = new QButtonGroup(this);
+    // Two columns, filled column by column: items 0 and 1 on the left, 2 and 3 on the right.
+    const QString items[4] = {QStringLiteral("画面操作"), QStringLiteral("目盛基準点"),
+                              QStringLiteral("線の作図"), QStringLiteral("円弧作図")};
+    const int columnWidth = (kSidePanelWidth - 16) / 2;
+    for (int i = 0; i < 4; ++i) {
+        RadioItems[i] = new QRadioButton(items[i], RadioGroup1);
+        RadioItems[i]->setGeometry(8 + (i / 2) * columnWidth, 18 + (i % 2) * 22, columnWidth, 20);
+        RadioButtons->addButton(RadioItems[i], i);
+    }
+    RadioItems[0]->setChecked(true);
+
+    Label1 = MakeLabel(QStringLiteral("線色"), Panel3, 8, 75);
+    ComboBox1 = new QComboBox(Panel3);
+    ComboBox1->setGeometry(40, 71, 145, 22);
+    Label2 = MakeLabel(QStringLiteral("線種"), Panel3, 8, 101);
+    ComboBox2 = new QComboBox(Panel3);
+    ComboBox2->setGeometry(40, 97, 145, 22);
+
+    CheckBox1 = new QCheckBox(QStringLiteral("目盛"), Panel3);
+    CheckBox1->setGeometry(8, 125, 54, 20);
+    Edit1 = new QLineEdit(Panel3);
+    Edit1->setGeometry(64, 124, 57, 21);
+    Edit1->setMaxLength(8);
+    Edit1->setToolTip(QStringLiteral("作図直前まで指定可能です。作図をすると指定出来ません。"));
+    LabelU = MakeLabel(QStringLiteral("mm"), Panel3, 126, 127);
+
+    Label3 = MakeLabel(QStringLiteral("※外部変形ですので"), Panel3, 8, 156);
+    Label4 = MakeLabel(QStringLiteral("ブロック図形は読込めません"), Panel3, 8, 172);
+
+    LabelC = new QLabel(Panel3);
+    LabelC->setToolTip(
+        QStringLiteral("現在の作図要素数です。[ESC]キーを押すと直前作図要素を削除します。"));
+
+    // The lists and the step field take plain keys only: no input method composes into them.
+    for (QWidget* w : {static_cast<QWidget*>(ComboBox1), static_cast<QWidget*>(ComboBox2),
+                       static_cast<QWidget*>(Edit1)})
+        w->setAttribute(Qt::WA_InputMethodEnabled, false);
+}
+
+void TForm1::ConnectControls() {
+    // Only what the user does reaches the core: the program's own changes emit none of these.
+    connect(RadioButtons, &QButtonGroup::idClicked, this,
+            [this](int id) { core_.RadioGroup1Click(id); });
+    connect(ComboBox1, &QComboBox::activated, this, [this](int i) { core_.ComboBox1Change(i); });
+    connect(ComboBox2, &QComboBox::activated, this, [this](int i) { core_.ComboBox2Change(i); });
+    connect(CheckBox1, &QCheckBox::clicked, this, [this](bool on) { core_.CheckBox1Click(on); });
+    connect(Edit1, &QLineEdit::textEdited, this,
+            [this](const QString& text) { core_.Edit1Change(text); });
+    connect(Button1, &QPushButton::clicked, this, [this] { core_.Button1Click(); });
+    connect(Button2, &QPushButton::clicked, this, [this] { core_.Button2Click(); });
+}
+
+void TForm1::LayoutControls() {
+    // The design's alignment: Panel2 along the bottom, Panel1 the rest; inside Panel1 the
+    // message line along the bottom first, then the side panel at the right, and the paint
+    // area fills what is left.
+    const int w = width();
+    const int h = height();
+    const int h1 = std::max(0, h - kButtonStripHeight);
+    Panel2->setGeometry(0, h1, w, std::min(h, kButtonStripHeight));
+    Panel1->setGeometry(0, 0, w, h1);
+    const int above = std::max(0, h1 - kLineHeight);
+    LabelM->setGeometry(0, above, w, std::min(h1, kLineHeight));
+    const int sideLeft = std::max(0, w - kSidePanelWidth);
+    Panel3->setGeometry(sideLeft, 0, w - sideLeft, above);
+    LabelC->setGeometry(0, std::max(0, above - kLineHeight), kSidePanelWidth, kLineHeight);
+    PaintBox1->setGeometry(0, 0, sideLeft, above);
+    // A hidden window gets its resize events only when shown; the core needs the size now.
+    PaintBox1->SyncSize();
+}
+
+// ---- EditorHost ----
+
+void TForm1::RepaintNow() {
+    PaintBox1->ShowBuffer();
+}
+
+void TForm1::SetMessageLine(const QString& text) {
+    LabelM->setText(text);
+    LabelM->repaint();
+}
+
+void TForm1::SetCounterLine(const QString& text) {
+    LabelC->setText(text);
+}
+
+void TForm1::ShowMessageBox(const QString& text) {
+    QMessageBox box(QMessageBox::NoIcon, Title(), text, QMessageBox::Ok, this);
+    box.exec();
+}
+
+void TForm1::Beep() {
+    SoundBeep();
+}
+
+void TForm1::Wait(double seconds) {
+    if (seconds > 0) QThread::msleep(static_cast<unsigned long>(seconds * 1000.0 + 0.5));
+}
+
+void TForm1::CloseWindow() {
+    close();
+}
+
+WindowRect TForm1::WindowGeometry() const {
+    const QRect r = frameGeometry();
+    return {r.x(), r.y(), r.width(), r.height()};
+}
+
+void TForm1::SetWindowGeometry(const WindowRect& r) {
+    // The stored size is the outer one. Before the window is first shown its frame is not
+    // known (taken as none); FollowFrame keeps the outer size when the frame appears.
+    frameExtra_ = FrameExtra();
+    move(r.left, r.top);
+    resize(std::max(0, r.width - frameExtra_.width()),
+           std::max(0, r.height - frameExtra_.height()));
+    LayoutControls();
+}
+
+void TForm1::FillColorList(const QStringList& items) {
+    const QSignalBlocker block(ComboBox1);
+    ComboBox1->clear();
+    ComboBox1->addItems(items);
+}
+
+void TForm1::FillLtypeList(const QStringList& items) {
+    const QSignalBlocker block(ComboBox2);
+    ComboBox2->clear();
+    ComboBox2->addItems(items);
+}
+
+void TForm1::SelectColor(int index) {
+    const QSignalBlocker block(ComboBox1);
+    ComboBox1->setCurrentIndex(index);
+}
+
+void TForm1::SelectLtype(int index) {
+    const QSignalBlocker block(ComboBox2);
+    ComboBox2->setCurrentIndex(index);
+}
+
+void TForm1::SetGridChecked(bool checked) {
+    const QSignalBlocker block(CheckBox1);
+    CheckBox1->setChecked(checked);
+}
+
+void TForm1::SetStepText(const QString& text) {
+    const QSignalBlocker block(Edit1);
+    Edit1->setText(text);
+}
+
+void TForm1::SetUnitLabel(const QString& text) {
+    LabelU->setText(text);
+    LabelU->adjustSize();
+}
+
+void TForm1::SetModeIndex(int index) {
+    if (index < 0 || index >= 4) return;
+    const QSignalBlocker block(RadioButtons);
+    RadioItems[index]->setChecked(true);
+}
+
+int TForm1::SelectedColor() const {
+    return ComboBox1->currentIndex();
+}
+int TForm1::SelectedLtype() const {
+    return ComboBox2->currentIndex();
+}
+bool TForm1::GridChecked() const {
+    return CheckBox1->isChecked();
+}
+QString TForm1::StepText() const {
+    return Edit1->text();
+}
+
+// ---- Window life ----
+
+void TForm1::showEvent(QShowEvent* e) {
+    QWidget::showEvent(e);
+    if (shown_) return;
+    shown_ = true;
+    core_.FormShow();
+    // A window manager adds its frame after the window is mapped; look once more when it has.
+    QTimer::singleShot(200, this, [this] { FollowFrame(); });
+}
+
+void TForm1::closeEvent(QCloseEvent* e) {
+    if (shown_ && !closed_) {
+        closed_ = true;
+        core_.FormClose();
+    }
+    QWidget::closeEvent(e);
+}
+
+void TForm1::resizeEvent(QResizeEvent* e) {
+    QWidget::resizeEvent(e);
+    LayoutControls();
+    if (refitPending_ && !userActed_ && core_.FirstDrawFlag) {
+        refitPending_ = false;
+        core_.ZoomAll();
+    }
+    FollowFrame();
+}
+
+void TForm1::moveEvent(QMoveEvent* e) {
+    QWidget::moveEvent(e);
+    FollowFrame();
+}
+
+QSize TForm1::FrameExtra() const {
+    return frameGeometry().size() - size();
+}
+
+void TForm1::FollowFrame() {
+    const QSize extra = FrameExtra();
+    if (extra == frameExtra_) return;
+    // The frame has changed since the outer size was applied (a window manager has framed
+    // the window): keep the outer size by giving the difference to the client area, so that
+    // a window opened at W x H and closed unchanged stores W x H again.
+    const QSize client = size() - (extra - frameExtra_);
+    frameExtra_ = extra;
+    // The first picture was fitted to the client size without the frame. Until the user
+    // has done anything, fit it again to the final paint area, as a window that had its
+    // frame from the start would have shown it.
+    refitPending_ = !userActed_;
+    resize(std::max(0, client.width()), std::max(0, client.height()));
+}

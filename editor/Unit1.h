@@ -1,0 +1,130 @@
+// Unit1: TForm1, the main window. It builds the window's controls, hands Qt's events to the
+// editor core's handlers under their own names and shows the picture the core draws. The
+// window's state and logic live in EditorCore; this class only owns the widgets.
+#pragma once
+
+#include <QSize>
+#include <QString>
+#include <QWidget>
+
+#include "editor/EditorCore.h"
+#include "editor/EditorHost.h"
+
+class QButtonGroup;
+class QCheckBox;
+class QComboBox;
+class QGroupBox;
+class QLabel;
+class QLineEdit;
+class QPushButton;
+class QRadioButton;
+
+// The paint area. It shows the core's back buffer and passes its size and the mouse to the
+// core in paint-area pixels.
+class TPaintBox : public QWidget {
+  public:
+    TPaintBox(EditorCore& core, QWidget* parent);
+
+    // Shows the back buffer now, without asking the core to paint (the core has just drawn).
+    void ShowBuffer();
+    // Tells the core the paint area's size when it has changed.
+    void SyncSize();
+
+  protected:
+    void paintEvent(QPaintEvent* e) override;
+    void resizeEvent(QResizeEvent* e) override;
+    void mousePressEvent(QMouseEvent* e) override;
+    void mouseDoubleClickEvent(QMouseEvent* e) override;
+    void mouseMoveEvent(QMouseEvent* e) override;
+    void mouseReleaseEvent(QMouseEvent* e) override;
+
+  private:
+    EditorCore& core_;
+    bool inPaint_ = false;
+    bool bufferOnly_ = false;  // the running paint shows the buffer as the core left it
+};
+
+class TForm1 : public QWidget, public EditorHost {
+  public:
+    explicit TForm1(QWidget* parent = nullptr);
+    ~TForm1() override;
+    TForm1(const TForm1&) = delete;
+    TForm1& operator=(const TForm1&) = delete;
+
+    // The window's caption, also the application's title.
+    static QString Title();
+
+    EditorCore& core() { return core_; }
+
+    // ---- EditorHost ----
+    void RepaintNow() override;
+    void SetMessageLine(const QString& text) override;
+    void SetCounterLine(const QString& text) override;
+    void ShowMessageBox(const QString& text) override;
+    void Beep() override;
+    void Wait(double seconds) override;
+    void CloseWindow() override;
+    WindowRect WindowGeometry() const override;
+    void SetWindowGeometry(const WindowRect& r) override;
+    void FillColorList(const QStringList& items) override;
+    void FillLtypeList(const QStringList& items) override;
+    void SelectColor(int index) override;
+    void SelectLtype(int index) override;
+    void SetGridChecked(bool checked) override;
+    void SetStepText(const QString& text) override;
+    void SetUnitLabel(const QString& text) override;
+    void SetModeIndex(int index) override;
+    int SelectedColor() const override;
+    int SelectedLtype() const override;
+    bool GridChecked() const override;
+    QString StepText() const override;
+
+    // ---- Controls, named as the window's design names them ----
+    QWidget* Panel1 = nullptr;       // everything above the button strip
+    QWidget* Panel2 = nullptr;       // the button strip at the bottom
+    QWidget* Panel3 = nullptr;       // the side panel at the right of Panel1
+    QPushButton* Button1 = nullptr;  // OK, the default button
+    QPushButton* Button2 = nullptr;  // Cancel
+    QLabel* LabelM = nullptr;        // message line of the mode
+    TPaintBox* PaintBox1 = nullptr;
+    QGroupBox* RadioGroup1 = nullptr;
+    QRadioButton* RadioItems[4] = {};  // the items of RadioGroup1, by index
+    QButtonGroup* RadioButtons = nullptr;
+    QLabel* Label1 = nullptr;
+    QComboBox* ComboBox1 = nullptr;  // line colour
+    QLabel* Label2 = nullptr;
+    QComboBox* ComboBox2 = nullptr;  // line type
+    QCheckBox* CheckBox1 = nullptr;  // grid on
+    QLineEdit* Edit1 = nullptr;      // grid step
+    QLabel* LabelU = nullptr;        // unit of the grid step
+    QLabel* Label3 = nullptr;
+    QLabel* Label4 = nullptr;
+    QLabel* LabelC = nullptr;  // counter line
+
+  protected:
+    bool eventFilter(QObject* watched, QEvent* e) override;
+    void showEvent(QShowEvent* e) override;
+    void closeEvent(QCloseEvent* e) override;
+    void resizeEvent(QResizeEvent* e) override;
+    void moveEvent(QMoveEvent* e) override;
+
+  private:
+    void BuildControls();
+    void BuildSidePanel();
+    void ConnectControls();
+    // Places the controls for the current client size, as the design aligns them.
+    void LayoutControls();
+    bool KeyDown(QObject* receiver, QKeyEvent* e);
+    void Wheel(const QWheelEvent* e);
+    QSize FrameExtra() const;
+    void FollowFrame();
+
+    EditorCore core_;
+    bool shown_ = false;
+    bool closed_ = false;
+    bool userActed_ = false;  // a key, wheel turn or mouse press has reached the window
+    bool refitPending_ = false;
+    int wheelDelta_ = 0;  // wheel rotation not yet turned into whole steps
+    // Frame size (outer minus client) assumed when the outer geometry was last applied.
+    QSize frameExtra_{0, 0};
+};

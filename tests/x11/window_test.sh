@@ -1,0 +1,118 @@
+#!/usr/bin/env bash
+# The program's real window on a virtual X display, under a small window manager (evilwm),
+# driven by real key events:
+#   - a settings file that asks for a 900 x 700 window at 100, 80;
+#   - the first picture: the paint area's blue frame, and the drawing where the fit puts it;
+#   - Esc held while Home redraws: the redraw stops at its first test and only the first
+#     entity is drawn; the partial picture stays after Esc is released; Home redraws it all;
+#   - closed as a window manager closes a window (WM_DELETE_WINDOW): JWC_TEMP.TXT is left
+#     byte for byte, and the settings file holds the window's outer geometry, unchanged.
+#
+# Usage: window_test.sh VANTLE SHOT_CHECK FIXTURE SHOT_DIR
+# The screenshots of the first picture and of the stopped redraw are left in SHOT_DIR.
+# Skips (status 77) only when Xvfb is not installed.
+set -euo pipefail
+
+if [ "${1:-}" != "--on-display" ]; then
+    if ! command -v xvfb-run >/dev/null || ! command -v Xvfb >/dev/null; then
+        echo "xvfb-run or Xvfb is not installed: skipped"
+        exit 77
+    fi
+    for tool in evilwm xdotool import xprop; do
+        command -v "$tool" >/dev/null || { echo "$tool is not installed"; exit 1; }
+    done
+    work=$(mktemp -d)
+    trap 'rm -rf "$work"' EXIT
+    cp "$1" "$work/vantle"
+    cp "$3" "$work/JWC_TEMP.TXT"
+    # Left, top, width, height, colour, line type, 0, grid, step: UTF-8 with BOM, CR LF.
+    printf '\xef\xbb\xbf' >"$work/vantle.dat"
+    printf '%s\r\n' 100 80 900 700 0 0 0 0 10 >>"$work/vantle.dat"
+    xvfb-run -a -s "-screen 0 1280x1024x24 -br" bash "$0" --on-display "$work" "$2" "$3" "$4"
+    exit
+fi
+
+work=$2
+check=$3
+fixture=$4
+shots=$5
+cd "$work"
+# The fixture's extents: a box of 400 x 200 world units.
+extents=(400 200)
+
+fail() {
+    echo "FAIL: $*"
+    exit 1
+}
+
+# Retries a screenshot check for up to about 5 seconds: the window paints when it is ready.
+expect_picture() {
+    local mode=$1 out
+    for _ in $(seq 25); do
+        import -window root shot.png
+        if out=$("$check" shot.png "$mode" "${extents[@]}"); then
+            echo "$mode: $out"
+            return 0
+        fi
+        sleep 0.2
+    done
+    fail "picture ($mode): $out"
+}
+
+evilwm -fn fixed &
+wm=$!
+for _ in $(seq 50); do
+    xprop -root _NET_SUPPORTING_WM_CHECK 2>/dev/null | grep -q 'window id' && break
+    sleep 0.1
+done
+
+QT_QPA_PLATFORM=xcb ./vantle &
+app=$!
+cleanup() {
+    kill "$app" "$wm" 2>/dev/null || true
+}
+trap cleanup EXIT
+
+win=
+for _ in $(seq 100); do
+    win=$(xdotool search --onlyvisible --name '^Vantle' 2>/dev/null | head -1) || true
+    [ -n "$win" ] && break
+    sleep 0.1
+done
+[ -n "$win" ] || fail "the window did not appear"
+
+expect_picture fit
+cp shot.png "$shots/x11_window.png"
+
+# evilwm gives the keyboard to the window under the pointer.
+eval "$(xdotool getwindowgeometry --shell "$win")"
+xdotool mousemove $((X + 100)) $((Y + 100))
+sleep 0.2
+
+xdotool keydown Escape
+sleep 0.2
+xdotool key Home
+expect_picture first
+cp shot.png "$shots/x11_window_esc.png"
+xdotool keyup Escape
+sleep 0.3
+expect_picture first
+xdotool key Home
+expect_picture fit
+
+# evilwm closes the window under the pointer with Ctrl+Alt+Esc, through WM_DELETE_WINDOW.
+xdotool key ctrl+alt+Escape
+for _ in $(seq 50); do
+    kill -0 "$app" 2>/dev/null || break
+    sleep 0.1
+done
+kill -0 "$app" 2>/dev/null && fail "the window did not close"
+wait "$app" || fail "the program ended with status $?"
+
+cmp JWC_TEMP.TXT "$fixture" || fail "JWC_TEMP.TXT was changed"
+mapfile -t lines < <(sed -e '1s/^\xef\xbb\xbf//' -e 's/\r$//' vantle.dat)
+echo "settings: ${lines[*]}"
+[ "${#lines[@]}" -eq 9 ] || fail "the settings file has ${#lines[@]} lines"
+[ "${lines[0]} ${lines[1]} ${lines[2]} ${lines[3]}" = "100 80 900 700" ] ||
+    fail "the settings file holds ${lines[*]:0:4}, not 100 80 900 700"
+echo "passed"
