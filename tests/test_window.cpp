@@ -1,0 +1,387 @@
+// The main window as the widgets show it, on the offscreen platform: the design layout and its
+// colours, the first showing, keys seen by the window before the focused control, the mouse
+// and the wheel in paint-area pixels, and the ends of a run (OK with nothing drawn, Cancel,
+// the title bar) on a scratch copy of an exchange file.
+#include <gtest/gtest.h>
+
+#include <functional>
+#include <memory>
+
+#include <QApplication>
+#include <QButtonGroup>
+#include <QCheckBox>
+#include <QComboBox>
+#include <QFontDatabase>
+#include <QFontInfo>
+#include <QGroupBox>
+#include <QLabel>
+#include <QLineEdit>
+#include <QMessageBox>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QTemporaryDir>
+#include <QTest>
+#include <QTimer>
+#include <QWheelEvent>
+
+#include "editor/Unit1.h"
+#include "render/UnitGval.h"
+#include "tests/TestSupport.h"
+
+namespace {
+
+// Widgets need a QApplication (not the QGuiApplication of EnsureGuiApp).
+void EnsureWidgetApp() {
+    if (QCoreApplication::instance()) return;
+    static int argc = 1;
+    static char name[] = "test_window";
+    static char* argv[] = {name, nullptr};
+    new QApplication(argc, argv);
+}
+
+QRgb PixelOf(QWidget* w, QPoint p) {
+    return w->grab().toImage().pixel(p);
+}
+
+// Answers the next modal message box with OK once it is up, and keeps what it showed.
+struct MessageBoxAnswer {
+    QString title;
+    QString text;
+    int shown = 0;
+};
+
+std::shared_ptr<MessageBoxAnswer> AnswerNextMessageBox() {
+    auto answer = std::make_shared<MessageBoxAnswer>();
+    auto* timer = new QTimer;
+    timer->setInterval(10);
+    QObject::connect(timer, &QTimer::timeout, [answer, timer] {
+        auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
+        if (!box) return;
+        answer->title = box->windowTitle();
+        answer->text = box->text();
+        ++answer->shown;
+        timer->stop();
+        timer->deleteLater();
+        box->button(QMessageBox::Ok)->click();
+    });
+    timer->start();
+    return answer;
+}
+
+struct View {
+    double minX, minY, maxX, maxY, scale;
+    bool operator==(const View&) const = default;
+};
+
+View CurrentView() {
+    return {ViewMinX, ViewMinY, ViewMaxX, ViewMaxY, ViewScale};
+}
+
+}  // namespace
+
+class WindowTest : public ::testing::Test {
+  protected:
+    void SetUp() override {
+        EnsureWidgetApp();
+        ASSERT_TRUE(dir_.isValid());
+        exchange_ = ReadAll(TestData("draw_all_kinds.txt"));
+        ASSERT_FALSE(exchange_.isEmpty());
+        WriteAll(TempFile(), exchange_);
+    }
+    void TearDown() override { form_.reset(); }
+
+    QString TempFile() const { return dir_.filePath("JWC_TEMP.TXT"); }
+    QString DatFile() const { return dir_.filePath("vantle.dat"); }
+
+    // The window of a program started from the scratch directory, shown and painted.
+    TForm1& Open() {
+        form_ = std::make_unique<TForm1>();
+        form_->core().SetExecutablePath(dir_.filePath("vantle"));
+        form_->show();
+        EXPECT_TRUE(QTest::qWaitForWindowExposed(form_.get()));
+        QCoreApplication::processEvents();
+        return *form_;
+    }
+
+    QTemporaryDir dir_;
+    QByteArray exchange_;
+    std::unique_ptr<TForm1> form_;
+};
+
+TEST_F(WindowTest, DesignLayout) {
+    form_ = std::make_unique<TForm1>();
+    TForm1& f = *form_;
+    EXPECT_EQ(f.windowTitle(), QStringLiteral("Vantle－ペン入力？２"));
+    EXPECT_EQ(f.size(), QSize(498, 409));
+
+    EXPECT_EQ(f.Button1->text(), QStringLiteral("ＯＫ (&Y)"));
+    EXPECT_EQ(f.Button1->size(), QSize(85, 35));
+    EXPECT_TRUE(f.Button1->isDefault());
+    EXPECT_EQ(f.Button2->text(), QStringLiteral("キャンセル (&N)"));
+    EXPECT_EQ(f.Button2->size(), QSize(130, 35));
+    EXPECT_GT(f.Button2->x(), f.Button1->geometry().right());
+
+    // Panel2 is the bottom strip; in Panel1 the message line runs along the bottom, the side
+    // panel stands at the right above it, and the paint area fills the rest.
+    EXPECT_EQ(f.Panel2->geometry(), QRect(0, 409 - 41, 498, 41));
+    EXPECT_EQ(f.Panel1->geometry(), QRect(0, 0, 498, 409 - 41));
+    EXPECT_EQ(f.LabelM->width(), 498);
+    EXPECT_EQ(f.LabelM->geometry().bottom(), f.Panel1->height() - 1);
+    EXPECT_EQ(f.LabelM->alignment(), Qt::AlignCenter);
+    EXPECT_EQ(f.Panel3->geometry(), QRect(498 - 193, 0, 193, f.LabelM->y()));
+    EXPECT_EQ(f.PaintBox1->geometry(), QRect(0, 0, 498 - 193, f.LabelM->y()));
+    EXPECT_EQ(f.LabelC->geometry().bottom(), f.Panel3->height() - 1);
+
+    EXPECT_EQ(f.RadioGroup1->title(), QStringLiteral("モード(&M)"));
+    EXPECT_EQ(f.RadioGroup1->geometry(), QRect(0, 0, 193, 65));
+    const QString items[4] = {QStringLiteral("画面操作"), QStringLiteral("目盛基準点"),
+                              QStringLiteral("線の作図"), QStringLiteral("円弧作図")};
+    for (int i = 0; i < 4; ++i) {
+        EXPECT_EQ(f.RadioItems[i]->text(), items[i]);
+        EXPECT_EQ(f.RadioButtons->id(f.RadioItems[i]), i);
+    }
+    EXPECT_TRUE(f.RadioItems[0]->isChecked());
+    // Two columns filled column by column.
+    EXPECT_EQ(f.RadioItems[0]->x(), f.RadioItems[1]->x());
+    EXPECT_EQ(f.RadioItems[2]->x(), f.RadioItems[3]->x());
+    EXPECT_GT(f.RadioItems[2]->x(), f.RadioItems[0]->geometry().right());
+    EXPECT_EQ(f.RadioItems[0]->y(), f.RadioItems[2]->y());
+    EXPECT_EQ(f.RadioItems[1]->y(), f.RadioItems[3]->y());
+    EXPECT_GT(f.RadioItems[1]->y(), f.RadioItems[0]->geometry().bottom());
+
+    EXPECT_EQ(f.Label1->text(), QStringLiteral("線色"));
+    EXPECT_EQ(f.Label2->text(), QStringLiteral("線種"));
+    EXPECT_FALSE(f.ComboBox1->isEditable());
+    EXPECT_FALSE(f.ComboBox2->isEditable());
+    EXPECT_EQ(f.CheckBox1->text(), QStringLiteral("目盛"));
+    EXPECT_EQ(f.Edit1->width(), 57);
+    EXPECT_EQ(f.Edit1->maxLength(), 8);
+    EXPECT_EQ(f.Edit1->toolTip(),
+              QStringLiteral("作図直前まで指定可能です。作図をすると指定出来ません。"));
+    EXPECT_GT(f.Edit1->x(), f.CheckBox1->geometry().right());
+    EXPECT_GT(f.LabelU->x(), f.Edit1->geometry().right());
+    EXPECT_EQ(f.Label3->text(), QStringLiteral("※外部変形ですので"));
+    EXPECT_EQ(f.Label4->text(), QStringLiteral("ブロック図形は読込めません"));
+    EXPECT_EQ(f.LabelC->toolTip(),
+              QStringLiteral("現在の作図要素数です。[ESC]キーを押すと直前作図要素を削除します。"));
+    for (QWidget* w : {static_cast<QWidget*>(f.ComboBox1), static_cast<QWidget*>(f.ComboBox2),
+                       static_cast<QWidget*>(f.Edit1)})
+        EXPECT_FALSE(w->testAttribute(Qt::WA_InputMethodEnabled)) << w->metaObject()->className();
+
+    // Fonts in pixels; the Windows faces resolve to installed ones.
+    EXPECT_EQ(f.font().family(), QStringLiteral("Tahoma"));
+    EXPECT_EQ(f.font().pixelSize(), 13);
+    EXPECT_TRUE(QFontDatabase::hasFamily(QFontInfo(f.font()).family()));
+    EXPECT_EQ(f.RadioGroup1->font().family(), QStringLiteral("ＭＳ ゴシック"));
+    EXPECT_EQ(f.RadioItems[3]->font().pixelSize(), 13);
+    if (!QFontDatabase::hasFamily(QStringLiteral("ＭＳ ゴシック"))) {
+        EXPECT_EQ(QFontInfo(f.RadioGroup1->font()).family(), QStringLiteral("IPAGothic"));
+    }
+
+    // Colours: money green around, cream side panel.
+    const QRgb moneyGreen = qRgb(192, 220, 192);
+    EXPECT_EQ(PixelOf(&f, QPoint(480, 409 - 20)), moneyGreen);    // Panel2, right of the buttons
+    EXPECT_EQ(PixelOf(&f, QPoint(4, 409 - 41 - 8)), moneyGreen);  // Panel1 under the message
+    EXPECT_EQ(PixelOf(&f, QPoint(498 - 20, 250)), qRgb(255, 251, 240));  // Panel3
+}
+
+TEST_F(WindowTest, FirstShowingWithoutSettingsFile) {
+    TForm1& f = Open();
+    // The defaults: 320 x 240 at 50, 50 (the outer rectangle), first entries, grid off.
+    EXPECT_EQ(f.WindowGeometry(), (WindowRect{50, 50, 320, 240}));
+    EXPECT_EQ(f.ComboBox1->count(), 266);
+    EXPECT_EQ(f.ComboBox2->count(), 51);
+    EXPECT_EQ(f.ComboBox1->currentIndex(), 0);
+    EXPECT_EQ(f.ComboBox2->currentIndex(), 0);
+    EXPECT_EQ(f.ComboBox1->itemText(265), QStringLiteral("SXF-256"));
+    EXPECT_EQ(f.ComboBox2->itemText(50), QStringLiteral("SXF-32"));
+    EXPECT_FALSE(f.CheckBox1->isChecked());
+    EXPECT_EQ(f.Edit1->text(), QStringLiteral("10"));  // the fixture is in paper coordinates
+    EXPECT_EQ(f.LabelU->text(), QStringLiteral("図寸mm"));
+    EXPECT_EQ(f.LabelM->text(),
+              QStringLiteral("【画面操作】マウス左ドラッグ／ペンでの拡大縮小移動が出来ます"));
+    EXPECT_EQ(f.LabelC->text(), QStringLiteral("線:0　点:0"));
+
+    // The paint area shows the core's first picture, blue frame included.
+    ASSERT_TRUE(f.core().RepBmp.has_value());
+    EXPECT_EQ(f.core().PaintWidth(), f.PaintBox1->width());
+    EXPECT_EQ(f.core().PaintHeight(), f.PaintBox1->height());
+    const QImage shown = f.PaintBox1->grab().toImage().convertToFormat(QImage::Format_RGB32);
+    EXPECT_EQ(shown, f.core().PaintArea().convertToFormat(QImage::Format_RGB32));
+    EXPECT_EQ(shown.pixel(0, 0), qRgb(0, 0, 255));
+}
+
+TEST_F(WindowTest, SettingsFileGivesGeometryAndControlsAndCancelWritesThemBack) {
+    // Outer 900 x 700 at 100, 80, colour 3, line type 2, grid on, step 5.
+    const QByteArray dat =
+        "\xEF\xBB\xBF"
+        "100\r\n80\r\n900\r\n700\r\n3\r\n2\r\n0\r\n1\r\n5\r\n";
+    WriteAll(DatFile(), dat);
+    TForm1& f = Open();
+    EXPECT_EQ(f.WindowGeometry(), (WindowRect{100, 80, 900, 700}));
+    EXPECT_EQ(f.frameGeometry(), QRect(100, 80, 900, 700));
+    EXPECT_EQ(f.ComboBox1->currentIndex(), 3);
+    EXPECT_EQ(f.ComboBox2->currentIndex(), 2);
+    EXPECT_TRUE(f.CheckBox1->isChecked());
+    EXPECT_EQ(f.Edit1->text(), QStringLiteral("5"));
+
+    f.Button2->click();
+    EXPECT_FALSE(f.isVisible());
+    EXPECT_EQ(ReadAll(TempFile()), exchange_);
+    EXPECT_EQ(ReadAll(DatFile()), dat);  // unchanged window, unchanged controls: same bytes
+}
+
+TEST_F(WindowTest, CancelAndTitleBarLeaveExchangeFileAndWriteSettings) {
+    const QByteArray defaults =
+        "\xEF\xBB\xBF"
+        "50\r\n50\r\n320\r\n240\r\n0\r\n0\r\n0\r\n0\r\n10\r\n";
+    const std::function<void(TForm1&)> closers[] = {
+        [](TForm1& f) { QTest::mouseClick(f.Button2, Qt::LeftButton); },
+        [](TForm1& f) { f.close(); },  // the title bar's close button
+    };
+    for (const auto& closeIt : closers) {
+        QFile::remove(DatFile());
+        TForm1& f = Open();
+        closeIt(f);
+        EXPECT_FALSE(f.isVisible());
+        EXPECT_EQ(ReadAll(TempFile()), exchange_);
+        EXPECT_EQ(ReadAll(DatFile()), defaults);
+        // Closing again (the program's own close after the window is gone) writes nothing.
+        QFile::remove(DatFile());
+        f.close();
+        EXPECT_FALSE(QFile::exists(DatFile()));
+    }
+}
+
+TEST_F(WindowTest, EnterInTheStepFieldPressesOkWhichOnlyAsksForADrawing) {
+    TForm1& f = Open();
+    f.Edit1->setFocus();
+    ASSERT_EQ(f.focusWidget(), f.Edit1);
+    const auto answer = AnswerNextMessageBox();
+    QTest::keyClick(f.Edit1, Qt::Key_Return);
+    EXPECT_EQ(answer->shown, 1);
+    EXPECT_EQ(answer->text, QStringLiteral("作図していません"));
+    EXPECT_EQ(answer->title, TForm1::Title());
+    EXPECT_TRUE(f.isVisible());
+    EXPECT_FALSE(QFile::exists(DatFile()));
+    EXPECT_EQ(ReadAll(TempFile()), exchange_);
+}
+
+TEST_F(WindowTest, ViewKeysReachTheWindowNotTheFocusedControl) {
+    TForm1& f = Open();
+    struct Case {
+        QWidget* target;
+        Qt::Key key;
+    };
+    const Case cases[] = {
+        {f.Edit1, Qt::Key_Left},     {f.Edit1, Qt::Key_Right},   {f.Edit1, Qt::Key_Up},
+        {f.Edit1, Qt::Key_Down},     {f.Edit1, Qt::Key_Home},    {f.Edit1, Qt::Key_End},
+        {f.Edit1, Qt::Key_Insert},   {f.Edit1, Qt::Key_PageUp},  {f.Edit1, Qt::Key_PageDown},
+        {f.ComboBox1, Qt::Key_Down}, {f.ComboBox2, Qt::Key_End}, {f.ComboBox2, Qt::Key_Up},
+    };
+    f.Edit1->setCursorPosition(1);
+    f.ComboBox2->setCurrentIndex(5);
+    for (const Case& c : cases) {
+        SCOPED_TRACE(QTest::toString(c.key));
+        // Start from a panned view, so that every key of the table changes it.
+        f.core().FormKeyDown({Qt::Key_Right, false});
+        const View before = CurrentView();
+        c.target->setFocus();
+        QTest::keyClick(c.target, c.key);
+        EXPECT_FALSE(CurrentView() == before);
+        EXPECT_EQ(f.Edit1->text(), QStringLiteral("10"));
+        EXPECT_EQ(f.Edit1->cursorPosition(), 1);
+        EXPECT_EQ(f.ComboBox1->currentIndex(), 0);
+        EXPECT_EQ(f.ComboBox2->currentIndex(), 5);
+    }
+    // Other keys still reach the control.
+    f.Edit1->setFocus();
+    QTest::keyClick(f.Edit1, Qt::Key_5);
+    EXPECT_EQ(f.Edit1->text(), QStringLiteral("150"));
+}
+
+TEST_F(WindowTest, WheelStepsZoomAboutTheCursor) {
+    TForm1& f = Open();
+    const QPoint pixel(40, 30);
+    auto turn = [&](int dy) {
+        QWheelEvent ev(pixel, f.PaintBox1->mapToGlobal(pixel), QPoint(), QPoint(0, dy),
+                       Qt::NoButton, Qt::NoModifier, Qt::NoScrollPhase, false);
+        QApplication::sendEvent(f.PaintBox1, &ev);
+    };
+    const double scale = ViewScale;
+    const double wx = EditorCore::DevToWorldX(pixel.x());
+    const double wy = EditorCore::DevToWorldY(pixel.y());
+
+    turn(-120);  // towards the user: zoom in
+    EXPECT_DOUBLE_EQ(ViewScale, scale * 1.6);
+    EXPECT_NEAR(EditorCore::DevToWorldX(pixel.x()), wx, 1e-9);
+    EXPECT_NEAR(EditorCore::DevToWorldY(pixel.y()), wy, 1e-9);
+
+    turn(60);  // half a notch does nothing yet
+    EXPECT_DOUBLE_EQ(ViewScale, scale * 1.6);
+    turn(60);
+    EXPECT_NEAR(ViewScale, scale, 1e-12 * scale);
+
+    // Over a list the wheel zooms too and leaves the selection alone.
+    QWheelEvent over(QPointF(5, 5), f.ComboBox1->mapToGlobal(QPoint(5, 5)), QPoint(),
+                     QPoint(0, -120), Qt::NoButton, Qt::NoModifier, Qt::NoScrollPhase, false);
+    QApplication::sendEvent(f.ComboBox1, &over);
+    EXPECT_NEAR(ViewScale, scale * 1.6, 1e-12 * scale);
+    EXPECT_EQ(f.ComboBox1->currentIndex(), 0);
+}
+
+TEST_F(WindowTest, MouseReachesTheCoreInPaintAreaPixels) {
+    TForm1& f = Open();
+    // A click in the view mode centres the view on the clicked point.
+    const QPoint pixel(30, 20);
+    const double wx = EditorCore::DevToWorldX(pixel.x());
+    const double wy = EditorCore::DevToWorldY(pixel.y());
+    QTest::mouseClick(f.PaintBox1, Qt::LeftButton, Qt::NoModifier, pixel);
+    EXPECT_NEAR((ViewMinX + ViewMaxX) / 2, wx, 1e-9);
+    EXPECT_NEAR((ViewMinY + ViewMaxY) / 2, wy, 1e-9);
+    EXPECT_EQ(f.core().MouseBtnState, 0);
+
+    // The buttons held (the pressed one included) and the modifiers of each press add up.
+    QTest::mousePress(f.PaintBox1, Qt::LeftButton, Qt::ShiftModifier, QPoint(10, 10));
+    EXPECT_EQ(f.core().MouseBtnState, kMouseLeft | kMouseShift);
+    EXPECT_EQ(f.core().MouseBtnX, 10);
+    QMouseEvent right(QEvent::MouseButtonPress, QPointF(12, 14),
+                      f.PaintBox1->mapToGlobal(QPointF(12, 14)), Qt::RightButton,
+                      Qt::LeftButton | Qt::RightButton, Qt::ControlModifier);
+    QApplication::sendEvent(f.PaintBox1, &right);
+    EXPECT_EQ(f.core().MouseBtnState, kMouseLeft | kMouseRight | kMouseShift | kMouseCtrl);
+    EXPECT_EQ(f.core().MouseBtnX, 10);  // the drag keeps its first position
+    QTest::mouseRelease(f.PaintBox1, Qt::LeftButton, Qt::NoModifier, QPoint(12, 14));
+    EXPECT_EQ(f.core().MouseBtnState, 0);
+
+    QMouseEvent dbl(QEvent::MouseButtonDblClick, QPointF(5, 6),
+                    f.PaintBox1->mapToGlobal(QPointF(5, 6)), Qt::LeftButton, Qt::LeftButton,
+                    Qt::AltModifier);
+    QApplication::sendEvent(f.PaintBox1, &dbl);
+    EXPECT_EQ(f.core().MouseBtnState, kMouseLeft | kMouseDouble | kMouseAlt);
+}
+
+TEST_F(WindowTest, SidePanelReachesTheCoreOnlyFromTheUser) {
+    TForm1& f = Open();
+    // The user's choices reach the core...
+    f.RadioItems[2]->click();
+    EXPECT_EQ(f.core().Mode(), kModeLine);
+    EXPECT_EQ(f.LabelM->text(), EditorCore::ModeMessage(kModeLine));
+    f.ComboBox1->activated(4);
+    EXPECT_EQ(f.core().col, 4);
+    f.CheckBox1->click();
+    EXPECT_EQ(f.core().grd, 1);
+    QTest::keyClicks(f.Edit1, QStringLiteral("0"));
+    EXPECT_EQ(f.core().grdn, 100.0);
+    EXPECT_EQ(f.core().grd, 0);  // editing the step turns the grid off
+    EXPECT_FALSE(f.CheckBox1->isChecked());
+
+    // ...while the core's own settings of the controls do not come back to it.
+    f.SetModeIndex(kModeArc);
+    EXPECT_TRUE(f.RadioItems[3]->isChecked());
+    EXPECT_EQ(f.core().Mode(), kModeLine);
+    f.SetGridChecked(true);
+    EXPECT_EQ(f.core().grd, 0);
+    f.SetStepText(QStringLiteral("7"));
+    EXPECT_EQ(f.core().grdn, 100.0);
+}
