@@ -5,12 +5,11 @@
 
 #include "model/JwwDegenerate.h"
 #include "model/JwwGaibu2.h"
+#include "model/JwwVisit.h"
 #include "util/MyFuncGeom.h"
 #include "util/MyFuncText.h"
 
 namespace {
-
-constexpr double kTiny = 1e-10;
 
 bool ArcSolidShapeOk(int cod) {
     return cod == 0 || cod == 5 || cod == 100 || cod == -1;
@@ -24,60 +23,17 @@ bool RingOk(double ar, double ah, double ari) {
 // text all but the colour, which is the text colour.
 void ReplaceNewestAtt(TJGdata& g, int entNBefore, const TJwwEntAttr& at) {
     if (g.EntN <= entNBefore || g.EntN <= 0) return;
-    const TJwwEntNo& e = g.EntNo[static_cast<size_t>(g.EntN) - 1];
-    const auto i = static_cast<size_t>(e.no);
-    switch (e.yn) {
-        case kKindLine:
-            g.EntLine[i].att = at;
-            break;
-        case kKindCircle:
-            g.EntCirc[i].att = at;
-            break;
-        case kKindArc:
-            g.EntArc[i].att = at;
-            break;
-        case kKindText:
-            g.EntText[i].att = at;
-            break;
-        case kKindPoint:
-            g.EntPnt[i].att = at;
-            break;
-        case kKindMark:
-            g.EntMark[i].att = at;
-            break;
-        case kKindDim: {
-            TJwwEntDim& d = g.EntDim[i];
-            d.att = at;
-            d.lin.att = at;
-            const int textCol = d.txt.att.Col;
-            d.txt.att = at;
-            d.txt.att.Col = textCol;
-            break;
+    VisitEntity(g, g.EntNo[static_cast<size_t>(g.EntN) - 1], [&](auto& e, auto kind) {
+        if constexpr (kind == kKindDim) {
+            e.att = at;
+            e.lin.att = at;
+            const int textCol = e.txt.att.Col;
+            e.txt.att = at;
+            e.txt.att.Col = textCol;
+        } else {
+            e.att = at;
         }
-        case kKindSolid2:
-            g.EntSld2[i].att = at;
-            break;
-        case kKindSolid3:
-            g.EntSld3[i].att = at;
-            break;
-        case kKindSolid4:
-            g.EntSld4[i].att = at;
-            break;
-        case kKindSolidC:
-            g.EntSldC[i].att = at;
-            break;
-        case kKindSolidE:
-            g.EntSldE[i].att = at;
-            break;
-        case kKindSolidO:
-            g.EntSldO[i].att = at;
-            break;
-        case kKindSolidG:
-            g.EntSldG[i].att = at;
-            break;
-        default:
-            break;
-    }
+    });
 }
 
 }  // namespace
@@ -149,7 +105,7 @@ void TJGdata::A_Attr(int att) {
 // ---- Entities ----
 
 void TJGdata::A_Line(double ax1, double ay1, double ax2, double ay2) {
-    if (std::abs(ax2 - ax1) < kTiny && std::abs(ay2 - ay1) < kTiny) return;
+    if (NearPt(ax1, ay1, ax2, ay2)) return;
     TJwwEntLine& e = NewEntity(EntLine, EntLineN, kKindLine);
     e.CrvNo = 0;
     e.x1 = ax1;

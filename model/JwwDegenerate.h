@@ -5,14 +5,16 @@
 
 #include <cmath>
 
+#include "util/MyFuncGeom.h"
+
 struct TSolid4Shape {
     int corners = 0;  // 0 nothing, 3 a triangle of the first three indices, 4 as it is
     int idx[4] = {0, 1, 2, 3};
 };
 
-// Two points are one when both coordinates differ by less than 1e-10.
+// Two points are one when both coordinates differ by less than kTiny.
 inline bool NearPt(double x1, double y1, double x2, double y2) {
-    return std::abs(x2 - x1) < 1e-10 && std::abs(y2 - y1) < 1e-10;
+    return std::abs(x2 - x1) < kTiny && std::abs(y2 - y1) < kTiny;
 }
 
 inline TSolid4Shape ReduceSolid4(const double x[4], const double y[4]) {

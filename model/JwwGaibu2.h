@@ -250,6 +250,12 @@ class TJGdata {
     void GLDrawText(Canvas& C, bool dispmode, int dcol, const TJwwEntText& e);
     void GLDrawImage(Canvas& C, bool dispmode, int dcol, const TJwwEntText& e);
 
+    // ---- Picking (render/JwwPick.cpp: it reads the layer states of DrawAttr) ----
+    // The first defining point of a visible entity near the world point (srx, sry), with sra
+    // the half side of the pick box. False, with etp = eno = 0 and (0, 0), when none is.
+    bool GetElement2(double srx, double sry, double sra, int& etp, int& eno, double& picx,
+                     double& picy);
+
     // Scale of an entity's coordinates: 1 in paper coordinates, else its layer group's scale.
     double EntScale(int lgrp) const;
 
@@ -287,20 +293,6 @@ class TJGdata {
     void NormMjs(int& mjs, double& mw, double& mh, double& md, int& col, int mode) const;
     int NormWid(int wid) const;
     int GetLtpNo(int ltp) const;
-    void S_EntLine(int i, int a1, int a2, int a3, int a4, int a5);
-    void S_EntCirc(int i, int a1, int a2, int a3, int a4, int a5);
-    void S_EntArc(int i, int a1, int a2, int a3, int a4, int a5);
-    void S_EntText(int i, int a1, int a2, int a6, int a7);
-    void S_EntPnt(int i, int a1, int a2, int a3, int a5);
-    void S_EntMark(int i, int a1, int a2, int a3, int a5);
-    void S_EntDim(int i, int a1, int a2, int a3, int a4, int a5, int a6, int a7);
-    void S_EntSld2(int i, int a1, int a2, int a3, int a5, int a8);
-    void S_EntSld3(int i, int a1, int a2, int a3, int a8);
-    void S_EntSld4(int i, int a1, int a2, int a3, int a8);
-    void S_EntSldC(int i, int a1, int a2, int a3, int a8);
-    void S_EntSldE(int i, int a1, int a2, int a3, int a5, int a8);
-    void S_EntSldO(int i, int a1, int a2, int a3, int a8);
-    void S_EntSldG(int i, int a1, int a2, int a3, int a8);
 
     // Extents
     void SetMinMaxPt(double x, double y, double scale);

@@ -7,14 +7,12 @@
 
 #include "model/JwwDegenerate.h"
 #include "model/JwwGaibu2.h"
+#include "model/JwwVisit.h"
 #include "util/MyFuncGeom.h"
 #include "util/MyFuncText.h"
 
 namespace {
 
-constexpr double kTiny = 1e-10;
-
-// True when the two points differ by less than 1e-10 in both coordinates.
 // A line that starts with a command name followed by the given numbers, separated by
 // blanks, and ends with the two pieces of tail. It is put together in a buffer that keeps its
 // capacity, and copied out at its exact length: a million lines then cost one allocation each.
@@ -84,11 +82,142 @@ void SolidColour(TJGdata& g, int a3, int a8, int col, int rgb) {
     }
 }
 
-// Entries outside the valid part of an array are skipped rather than read.
-template <class T>
-const T* At(const std::vector<T>& v, int count, int i) {
-    if (i < 0 || i >= count || static_cast<size_t>(i) >= v.size()) return nullptr;
-    return &v[static_cast<size_t>(i)];
+// The overrides S_EntAll passes to every writer: -1 keeps the entity's own value.
+struct TOverrides {
+    int lgrp, lay, col, ltp, wid, mjs, mbs, rgb;
+};
+
+// ---- Writers of stored entities, one per kind ----
+
+void WriteEntity(TJGdata& g, const TJwwEntLine& e, JwwKindTag<kKindLine>, const TOverrides& o) {
+    LayerHead(g, e.att, o.lgrp, o.lay);
+    g.S_Col(Own(o.col, e.att.Col), 0);
+    g.S_Ltp(Own(o.ltp, e.att.Ltp), 0);
+    g.S_Wid(Own(o.wid, e.att.Wid));
+    g.S_Attr(e.att.Attr);
+    g.S_Line(e.x1, e.y1, e.x2, e.y2);
+}
+
+void WriteEntity(TJGdata& g, const TJwwEntCircle& e, JwwKindTag<kKindCircle>, const TOverrides& o) {
+    LayerHead(g, e.att, o.lgrp, o.lay);
+    g.S_Col(Own(o.col, e.att.Col), 0);
+    g.S_Ltp(Own(o.ltp, e.att.Ltp), 0);
+    g.S_Wid(Own(o.wid, e.att.Wid));
+    g.S_Attr(e.att.Attr);
+    g.S_Circle(e.cx, e.cy, e.cr);
+}
+
+void WriteEntity(TJGdata& g, const TJwwEntArc& e, JwwKindTag<kKindArc>, const TOverrides& o) {
+    LayerHead(g, e.att, o.lgrp, o.lay);
+    g.S_Col(Own(o.col, e.att.Col), 0);
+    g.S_Ltp(Own(o.ltp, e.att.Ltp), 0);
+    g.S_Wid(Own(o.wid, e.att.Wid));
+    g.S_Attr(e.att.Attr);
+    g.S_Arc(e.cx, e.cy, e.cr, e.sa, e.ea, e.he, e.ka);
+}
+
+// The text size command of a text: its own size kind and colour, or a free size in the
+// overriding colour.
+void TextSize(TJGdata& g, const TJwwEntText& t, const TOverrides& o) {
+    if (o.mjs == -1) {
+        g.S_Mjs(t.cn, t.mw, t.mh, t.md, t.att.Col, 0);
+    } else {
+        g.S_Mjs(0, t.mw, t.mh, t.md, o.mjs, 0);
+    }
+}
+
+void WriteEntity(TJGdata& g, const TJwwEntText& e, JwwKindTag<kKindText>, const TOverrides& o) {
+    LayerHead(g, e.att, o.lgrp, o.lay);
+    TextSize(g, e, o);
+    g.S_Mbs(Own(o.mbs, e.cc));
+    g.S_Font(e.fo);
+    g.S_Attr(e.att.Attr);
+    g.S_Text(e.no, e.x1, e.y1, e.x2, e.y2, e.st);
+}
+
+void WriteEntity(TJGdata& g, const TJwwEntPnt& e, JwwKindTag<kKindPoint>, const TOverrides& o) {
+    LayerHead(g, e.att, o.lgrp, o.lay);
+    g.S_PCol(Own(o.col, e.att.Col), 0);
+    g.S_Wid(Own(o.wid, e.att.Wid));
+    g.S_Attr(e.att.Attr);
+    g.S_Ten(e.px, e.py);
+}
+
+void WriteEntity(TJGdata& g, const TJwwEntMark& e, JwwKindTag<kKindMark>, const TOverrides& o) {
+    LayerHead(g, e.att, o.lgrp, o.lay);
+    g.S_PCol(Own(o.col, e.att.Col), 0);
+    g.S_Wid(Own(o.wid, e.att.Wid));
+    g.S_Attr(e.att.Attr);
+    g.S_Mark(e.px, e.py, e.bai, e.ang, e.cod);
+}
+
+void WriteEntity(TJGdata& g, const TJwwEntDim& e, JwwKindTag<kKindDim>, const TOverrides& o) {
+    const TJwwEntText& t = e.txt;
+    LayerHead(g, e.att, o.lgrp, o.lay);
+    g.S_Col(Own(o.col, e.lin.att.Col), 0);
+    g.S_Ltp(Own(o.ltp, e.lin.att.Ltp), 0);
+    g.S_Wid(Own(o.wid, e.lin.att.Wid));
+    TextSize(g, t, o);
+    g.S_Mbs(Own(o.mbs, t.cc));
+    g.S_Font(t.fo);
+    // The reader keeps the attribute bits written before a dimension in its line (they are
+    // cleared once the dimension line has been read), so both records carry them.
+    g.S_Attr(e.att.Attr | e.lin.att.Attr);
+    g.S_Dim(e.lin.x1, e.lin.y1, e.lin.x2, e.lin.y2, t.x1, t.y1, t.x2, t.y2, t.st);
+}
+
+// Block inserts are not written back.
+void WriteEntity(TJGdata&, const TJwwEntBlk&, JwwKindTag<kKindBlock>, const TOverrides&) {}
+
+void WriteEntity(TJGdata& g, const TJwwEntSld2& e, JwwKindTag<kKindSolid2>, const TOverrides& o) {
+    LayerHead(g, e.att, o.lgrp, o.lay);
+    SolidColour(g, o.col, o.rgb, e.att.Col, e.Color);
+    g.S_Wid(Own(o.wid, e.att.Wid));
+    g.S_Attr(e.att.Attr);
+    g.S_Solid2(e.x1, e.y1, e.x2, e.y2);
+}
+
+void WriteEntity(TJGdata& g, const TJwwEntSld3& e, JwwKindTag<kKindSolid3>, const TOverrides& o) {
+    LayerHead(g, e.att, o.lgrp, o.lay);
+    SolidColour(g, o.col, o.rgb, e.att.Col, e.Color);
+    g.S_Attr(e.att.Attr);
+    g.S_Solid3(e.x1, e.y1, e.x2, e.y2, e.x3, e.y3);
+}
+
+void WriteEntity(TJGdata& g, const TJwwEntSld4& e, JwwKindTag<kKindSolid4>, const TOverrides& o) {
+    LayerHead(g, e.att, o.lgrp, o.lay);
+    SolidColour(g, o.col, o.rgb, e.att.Col, e.Color);
+    g.S_Attr(e.att.Attr);
+    g.S_Solid4(e.x1, e.y1, e.x2, e.y2, e.x3, e.y3, e.x4, e.y4);
+}
+
+void WriteEntity(TJGdata& g, const TJwwEntSldC& e, JwwKindTag<kKindSolidC>, const TOverrides& o) {
+    LayerHead(g, e.att, o.lgrp, o.lay);
+    SolidColour(g, o.col, o.rgb, e.att.Col, e.Color);
+    g.S_Attr(e.att.Attr);
+    g.S_SolidC(e.cx, e.cy, e.cr, e.he, e.ka, e.sa, e.da, e.fl);
+}
+
+void WriteEntity(TJGdata& g, const TJwwEntSldC& e, JwwKindTag<kKindSolidE>, const TOverrides& o) {
+    LayerHead(g, e.att, o.lgrp, o.lay);
+    SolidColour(g, o.col, o.rgb, e.att.Col, e.Color);
+    g.S_Wid(Own(o.wid, e.att.Wid));
+    g.S_Attr(e.att.Attr);
+    g.S_SolidD(e.cx, e.cy, e.cr, e.he, e.ka, e.sa, e.da, e.fl);
+}
+
+void WriteEntity(TJGdata& g, const TJwwEntSldD& e, JwwKindTag<kKindSolidO>, const TOverrides& o) {
+    LayerHead(g, e.att, o.lgrp, o.lay);
+    SolidColour(g, o.col, o.rgb, e.att.Col, e.Color);
+    g.S_Attr(e.att.Attr);
+    g.S_SolidO(e.cx, e.cy, e.cr, e.he, e.ka, e.sa, e.da, e.ri);
+}
+
+void WriteEntity(TJGdata& g, const TJwwEntSldD& e, JwwKindTag<kKindSolidG>, const TOverrides& o) {
+    LayerHead(g, e.att, o.lgrp, o.lay);
+    SolidColour(g, o.col, o.rgb, e.att.Col, e.Color);
+    g.S_Attr(e.att.Attr);
+    g.S_SolidG(e.cx, e.cy, e.cr, e.he, e.ka, e.sa, e.da, e.ri);
 }
 
 }  // namespace
@@ -101,58 +230,15 @@ void TJGdata::S_EntAll(int a1, int a2, int a3, int a4, int a5, int a6, int a7, i
     // About one line per entity and a few attribute lines: room for them at once, rather than
     // moving the whole buffer each time it doubles.
     t_Mem.reserve(static_cast<size_t>(t_MemN) + static_cast<size_t>(n) * 9 / 8 + 1000);
+    const TOverrides o{a1, a2, a3, a4, a5, a6, a7, a8};
+    const TJGdata& model = *this;
     for (int i = 0; i < n; ++i) {
         if (i % 100 == 0 && EscPressed()) {
             StopJwwGaibu();
             break;
         }
-        const TJwwEntNo& e = EntNo[static_cast<size_t>(i)];
-        switch (e.yn) {
-            case kKindLine:
-                S_EntLine(e.no, a1, a2, a3, a4, a5);
-                break;
-            case kKindCircle:
-                S_EntCirc(e.no, a1, a2, a3, a4, a5);
-                break;
-            case kKindArc:
-                S_EntArc(e.no, a1, a2, a3, a4, a5);
-                break;
-            case kKindText:
-                S_EntText(e.no, a1, a2, a6, a7);
-                break;
-            case kKindPoint:
-                S_EntPnt(e.no, a1, a2, a3, a5);
-                break;
-            case kKindMark:
-                S_EntMark(e.no, a1, a2, a3, a5);
-                break;
-            case kKindDim:
-                S_EntDim(e.no, a1, a2, a3, a4, a5, a6, a7);
-                break;
-            case kKindSolid2:
-                S_EntSld2(e.no, a1, a2, a3, a5, a8);
-                break;
-            case kKindSolid3:
-                S_EntSld3(e.no, a1, a2, a3, a8);
-                break;
-            case kKindSolid4:
-                S_EntSld4(e.no, a1, a2, a3, a8);
-                break;
-            case kKindSolidC:
-                S_EntSldC(e.no, a1, a2, a3, a8);
-                break;
-            case kKindSolidE:
-                S_EntSldE(e.no, a1, a2, a3, a5, a8);
-                break;
-            case kKindSolidO:
-                S_EntSldO(e.no, a1, a2, a3, a8);
-                break;
-            case kKindSolidG:
-                S_EntSldG(e.no, a1, a2, a3, a8);
-                break;
-            default:
-                break;  // block inserts are not written back
-        }
+        VisitEntity(model, EntNo[static_cast<size_t>(i)],
+                    [&](const auto& e, auto kind) { WriteEntity(*this, e, kind, o); });
     }
     S_LGrp(CurLGrp);
     S_Lay(CurLay);
@@ -161,162 +247,6 @@ void TJGdata::S_EntAll(int a1, int a2, int a3, int a4, int a5, int a6, int a7, i
 void TJGdata::StopJwwGaibu() {
     t_MemN = 0;
     std::vector<QString>().swap(t_Mem);
-}
-
-// ---- Writers of stored entities ----
-
-void TJGdata::S_EntLine(int i, int a1, int a2, int a3, int a4, int a5) {
-    const TJwwEntLine* e = At(EntLine, EntLineN, i);
-    if (!e) return;
-    LayerHead(*this, e->att, a1, a2);
-    S_Col(Own(a3, e->att.Col), 0);
-    S_Ltp(Own(a4, e->att.Ltp), 0);
-    S_Wid(Own(a5, e->att.Wid));
-    S_Attr(e->att.Attr);
-    S_Line(e->x1, e->y1, e->x2, e->y2);
-}
-
-void TJGdata::S_EntCirc(int i, int a1, int a2, int a3, int a4, int a5) {
-    const TJwwEntCircle* e = At(EntCirc, EntCircN, i);
-    if (!e) return;
-    LayerHead(*this, e->att, a1, a2);
-    S_Col(Own(a3, e->att.Col), 0);
-    S_Ltp(Own(a4, e->att.Ltp), 0);
-    S_Wid(Own(a5, e->att.Wid));
-    S_Attr(e->att.Attr);
-    S_Circle(e->cx, e->cy, e->cr);
-}
-
-void TJGdata::S_EntArc(int i, int a1, int a2, int a3, int a4, int a5) {
-    const TJwwEntArc* e = At(EntArc, EntArcN, i);
-    if (!e) return;
-    LayerHead(*this, e->att, a1, a2);
-    S_Col(Own(a3, e->att.Col), 0);
-    S_Ltp(Own(a4, e->att.Ltp), 0);
-    S_Wid(Own(a5, e->att.Wid));
-    S_Attr(e->att.Attr);
-    S_Arc(e->cx, e->cy, e->cr, e->sa, e->ea, e->he, e->ka);
-}
-
-void TJGdata::S_EntText(int i, int a1, int a2, int a6, int a7) {
-    const TJwwEntText* e = At(EntText, EntTextN, i);
-    if (!e) return;
-    LayerHead(*this, e->att, a1, a2);
-    if (a6 == -1) {
-        S_Mjs(e->cn, e->mw, e->mh, e->md, e->att.Col, 0);
-    } else {
-        S_Mjs(0, e->mw, e->mh, e->md, a6, 0);
-    }
-    S_Mbs(Own(a7, e->cc));
-    S_Font(e->fo);
-    S_Attr(e->att.Attr);
-    S_Text(e->no, e->x1, e->y1, e->x2, e->y2, e->st);
-}
-
-void TJGdata::S_EntPnt(int i, int a1, int a2, int a3, int a5) {
-    const TJwwEntPnt* e = At(EntPnt, EntPntN, i);
-    if (!e) return;
-    LayerHead(*this, e->att, a1, a2);
-    S_PCol(Own(a3, e->att.Col), 0);
-    S_Wid(Own(a5, e->att.Wid));
-    S_Attr(e->att.Attr);
-    S_Ten(e->px, e->py);
-}
-
-void TJGdata::S_EntMark(int i, int a1, int a2, int a3, int a5) {
-    const TJwwEntMark* e = At(EntMark, EntMarkN, i);
-    if (!e) return;
-    LayerHead(*this, e->att, a1, a2);
-    S_PCol(Own(a3, e->att.Col), 0);
-    S_Wid(Own(a5, e->att.Wid));
-    S_Attr(e->att.Attr);
-    S_Mark(e->px, e->py, e->bai, e->ang, e->cod);
-}
-
-void TJGdata::S_EntDim(int i, int a1, int a2, int a3, int a4, int a5, int a6, int a7) {
-    const TJwwEntDim* e = At(EntDim, EntDimN, i);
-    if (!e) return;
-    const TJwwEntText& t = e->txt;
-    LayerHead(*this, e->att, a1, a2);
-    S_Col(Own(a3, e->lin.att.Col), 0);
-    S_Ltp(Own(a4, e->lin.att.Ltp), 0);
-    S_Wid(Own(a5, e->lin.att.Wid));
-    if (a6 == -1) {
-        S_Mjs(t.cn, t.mw, t.mh, t.md, t.att.Col, 0);
-    } else {
-        S_Mjs(0, t.mw, t.mh, t.md, a6, 0);
-    }
-    S_Mbs(Own(a7, t.cc));
-    S_Font(t.fo);
-    // The reader keeps the attribute bits written before a dimension in its line (they are
-    // cleared once the dimension line has been read), so both records carry them.
-    S_Attr(e->att.Attr | e->lin.att.Attr);
-    S_Dim(e->lin.x1, e->lin.y1, e->lin.x2, e->lin.y2, t.x1, t.y1, t.x2, t.y2, t.st);
-}
-
-void TJGdata::S_EntSld2(int i, int a1, int a2, int a3, int a5, int a8) {
-    const TJwwEntSld2* e = At(EntSld2, EntSld2N, i);
-    if (!e) return;
-    LayerHead(*this, e->att, a1, a2);
-    SolidColour(*this, a3, a8, e->att.Col, e->Color);
-    S_Wid(Own(a5, e->att.Wid));
-    S_Attr(e->att.Attr);
-    S_Solid2(e->x1, e->y1, e->x2, e->y2);
-}
-
-void TJGdata::S_EntSld3(int i, int a1, int a2, int a3, int a8) {
-    const TJwwEntSld3* e = At(EntSld3, EntSld3N, i);
-    if (!e) return;
-    LayerHead(*this, e->att, a1, a2);
-    SolidColour(*this, a3, a8, e->att.Col, e->Color);
-    S_Attr(e->att.Attr);
-    S_Solid3(e->x1, e->y1, e->x2, e->y2, e->x3, e->y3);
-}
-
-void TJGdata::S_EntSld4(int i, int a1, int a2, int a3, int a8) {
-    const TJwwEntSld4* e = At(EntSld4, EntSld4N, i);
-    if (!e) return;
-    LayerHead(*this, e->att, a1, a2);
-    SolidColour(*this, a3, a8, e->att.Col, e->Color);
-    S_Attr(e->att.Attr);
-    S_Solid4(e->x1, e->y1, e->x2, e->y2, e->x3, e->y3, e->x4, e->y4);
-}
-
-void TJGdata::S_EntSldC(int i, int a1, int a2, int a3, int a8) {
-    const TJwwEntSldC* e = At(EntSldC, EntSldCN, i);
-    if (!e) return;
-    LayerHead(*this, e->att, a1, a2);
-    SolidColour(*this, a3, a8, e->att.Col, e->Color);
-    S_Attr(e->att.Attr);
-    S_SolidC(e->cx, e->cy, e->cr, e->he, e->ka, e->sa, e->da, e->fl);
-}
-
-void TJGdata::S_EntSldE(int i, int a1, int a2, int a3, int a5, int a8) {
-    const TJwwEntSldC* e = At(EntSldE, EntSldEN, i);
-    if (!e) return;
-    LayerHead(*this, e->att, a1, a2);
-    SolidColour(*this, a3, a8, e->att.Col, e->Color);
-    S_Wid(Own(a5, e->att.Wid));
-    S_Attr(e->att.Attr);
-    S_SolidD(e->cx, e->cy, e->cr, e->he, e->ka, e->sa, e->da, e->fl);
-}
-
-void TJGdata::S_EntSldO(int i, int a1, int a2, int a3, int a8) {
-    const TJwwEntSldD* e = At(EntSldO, EntSldON, i);
-    if (!e) return;
-    LayerHead(*this, e->att, a1, a2);
-    SolidColour(*this, a3, a8, e->att.Col, e->Color);
-    S_Attr(e->att.Attr);
-    S_SolidO(e->cx, e->cy, e->cr, e->he, e->ka, e->sa, e->da, e->ri);
-}
-
-void TJGdata::S_EntSldG(int i, int a1, int a2, int a3, int a8) {
-    const TJwwEntSldD* e = At(EntSldG, EntSldGN, i);
-    if (!e) return;
-    LayerHead(*this, e->att, a1, a2);
-    SolidColour(*this, a3, a8, e->att.Col, e->Color);
-    S_Attr(e->att.Attr);
-    S_SolidG(e->cx, e->cy, e->cr, e->he, e->ka, e->sa, e->da, e->ri);
 }
 
 // ---- Entity commands ----

@@ -134,6 +134,10 @@ void SetEscOverride(int state) {
     g_escOverride.store(state < 0 ? -1 : (state ? 1 : 0));
 }
 
+int EscOverride() {
+    return g_escOverride.load();
+}
+
 void ProcessPendingEvents() {
     if (QCoreApplication::instance()) QCoreApplication::processEvents();
 }

@@ -10,6 +10,8 @@ bool EscKeyDown();
 
 // Tests fix the Esc state without a keyboard: 1 held, 0 released, -1 back to the real key.
 void SetEscOverride(int state);
+// The state SetEscOverride set last: 1, 0 or -1.
+int EscOverride();
 
 // Lets the application process the window messages that are waiting.
 void ProcessPendingEvents();

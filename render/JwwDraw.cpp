@@ -2,33 +2,19 @@
 // which entities are visible and draws each with its own method. Coordinates and lengths are
 // divided by the layer group's scale (unless the drawing is in paper coordinates); angles and
 // ratios are not.
-#include <algorithm>
 #include <cmath>
-#include <numbers>
-#include <vector>
 
 #include "model/JwwGaibu2.h"
+#include "model/JwwVisit.h"
 #include "render/UnitGra.h"
 #include "render/UnitGraAtt.h"
 #include "render/UnitGval.h"
+#include "util/MyFuncGeom.h"
 
 namespace {
 
-constexpr double kDegToRad = std::numbers::pi / 180.0;
-
 int LayerIndex(const TJwwEntAttr& att) {
     return att.LGrp * 16 + att.Lay;
-}
-
-// An angle in degrees brought into [0, 360) by whole turns. Small values take the exact steps
-// of adding or subtracting 360; very large ones go through fmod so that the loop always ends.
-// A value that is not finite gives 0.
-double Norm360(double a) {
-    if (!std::isfinite(a)) return 0.0;
-    if (std::fabs(a) > 36000.0) a = std::fmod(a, 360.0);
-    while (a < 0.0) a += 360.0;
-    while (a >= 360.0) a -= 360.0;
-    return a;
 }
 
 // Pen and brush of a solid: its own RGB colour for pen number 10, else the pen's colour.
@@ -56,14 +42,15 @@ void LineSetup(Canvas& C, const TJwwEntAttr& att, int dcol) {
     if (dcol >= 0) C.pen.color = dcol;
 }
 
-// Draws the first count records of arr that pass visible(), asking DrawCancelled after every
+// Draws the valid records of kind K that pass visible(), asking DrawCancelled after every
 // tenth position (skipped records count) and once after the last. False when the redraw is to
 // stop.
-template <class T, class Visible, class Draw>
-bool DrawKind(const std::vector<T>& arr, int count, Visible visible, Draw draw) {
-    const int n = std::min(count, static_cast<int>(arr.size()));
+template <TJwwKind K, class Visible, class Draw>
+bool DrawKind(const TJGdata& g, Visible visible, Draw draw) {
+    const auto records = KindRecords<K>(g);
+    const int n = static_cast<int>(records.size());
     for (int i = 0; i < n; ++i) {
-        const T& e = arr[static_cast<size_t>(i)];
+        const auto& e = records[static_cast<size_t>(i)];
         if (visible(e)) draw(e);
         if (i % 10 == 0 && DrawCancelled()) return false;
     }
@@ -99,55 +86,54 @@ void TJGdata::GLDrawALL(Canvas& C) {
     auto lineVis = [&](const auto& e) { return lineShown(e.att); };
     const int dcol = -1;
 
-    if (!DrawKind(EntText, EntTextN, vis,
-                  [&](const TJwwEntText& e) { GLDrawImage(C, dispmode, dcol, e); }))
+    if (!DrawKind<kKindText>(*this, vis,
+                             [&](const TJwwEntText& e) { GLDrawImage(C, dispmode, dcol, e); }))
         return;
-    if (!DrawKind(EntSld2, EntSld2N, vis,
-                  [&](const TJwwEntSld2& e) { GLDrawSolid2(C, dispmode, dcol, e); }))
+    if (!DrawKind<kKindSolid2>(*this, vis,
+                               [&](const TJwwEntSld2& e) { GLDrawSolid2(C, dispmode, dcol, e); }))
         return;
-    if (!DrawKind(EntSld3, EntSld3N, vis,
-                  [&](const TJwwEntSld3& e) { GLDrawSolid3(C, dispmode, dcol, e); }))
+    if (!DrawKind<kKindSolid3>(*this, vis,
+                               [&](const TJwwEntSld3& e) { GLDrawSolid3(C, dispmode, dcol, e); }))
         return;
-    if (!DrawKind(EntSld4, EntSld4N, vis,
-                  [&](const TJwwEntSld4& e) { GLDrawSolid4(C, dispmode, dcol, e); }))
+    if (!DrawKind<kKindSolid4>(*this, vis,
+                               [&](const TJwwEntSld4& e) { GLDrawSolid4(C, dispmode, dcol, e); }))
         return;
-    if (!DrawKind(EntSldC, EntSldCN, vis,
-                  [&](const TJwwEntSldC& e) { GLDrawSolidC(C, dispmode, dcol, e); }))
+    if (!DrawKind<kKindSolidC>(*this, vis,
+                               [&](const TJwwEntSldC& e) { GLDrawSolidC(C, dispmode, dcol, e); }))
         return;
-    if (!DrawKind(EntSldE, EntSldEN, vis,
-                  [&](const TJwwEntSldC& e) { GLDrawSolidE(C, dispmode, dcol, e); }))
+    if (!DrawKind<kKindSolidE>(*this, vis,
+                               [&](const TJwwEntSldC& e) { GLDrawSolidE(C, dispmode, dcol, e); }))
         return;
-    if (!DrawKind(EntSldO, EntSldON, vis,
-                  [&](const TJwwEntSldD& e) { GLDrawSolidO(C, dispmode, dcol, e); }))
+    if (!DrawKind<kKindSolidO>(*this, vis,
+                               [&](const TJwwEntSldD& e) { GLDrawSolidO(C, dispmode, dcol, e); }))
         return;
-    if (!DrawKind(EntSldG, EntSldGN, vis,
-                  [&](const TJwwEntSldD& e) { GLDrawSolidG(C, dispmode, dcol, e); }))
+    if (!DrawKind<kKindSolidG>(*this, vis,
+                               [&](const TJwwEntSldD& e) { GLDrawSolidG(C, dispmode, dcol, e); }))
         return;
 
     C.brush.style = BrushStyle::Clear;
 
-    if (!DrawKind(EntLine, EntLineN, lineVis,
-                  [&](const TJwwEntLine& e) { GLDrawLine(C, dispmode, dcol, e); }))
+    if (!DrawKind<kKindLine>(*this, lineVis,
+                             [&](const TJwwEntLine& e) { GLDrawLine(C, dispmode, dcol, e); }))
         return;
-    if (!DrawKind(EntCirc, EntCircN, lineVis,
-                  [&](const TJwwEntCircle& e) { GLDrawCirc(C, dispmode, dcol, e); }))
+    if (!DrawKind<kKindCircle>(*this, lineVis,
+                               [&](const TJwwEntCircle& e) { GLDrawCirc(C, dispmode, dcol, e); }))
         return;
-    if (!DrawKind(EntArc, EntArcN, lineVis,
-                  [&](const TJwwEntArc& e) { GLDrawArc(C, dispmode, dcol, e); }))
+    if (!DrawKind<kKindArc>(*this, lineVis,
+                            [&](const TJwwEntArc& e) { GLDrawArc(C, dispmode, dcol, e); }))
         return;
-    if (!DrawKind(EntPnt, EntPntN, vis,
-                  [&](const TJwwEntPnt& e) { GLDrawPnt(C, dispmode, dcol, e); }))
+    if (!DrawKind<kKindPoint>(*this, vis,
+                              [&](const TJwwEntPnt& e) { GLDrawPnt(C, dispmode, dcol, e); }))
         return;
-    if (!DrawKind(EntMark, EntMarkN, vis,
-                  [&](const TJwwEntMark& e) { GLDrawMark(C, dispmode, dcol, e); }))
+    if (!DrawKind<kKindMark>(*this, vis,
+                             [&](const TJwwEntMark& e) { GLDrawMark(C, dispmode, dcol, e); }))
         return;
-    if (!DrawKind(EntText, EntTextN, vis,
-                  [&](const TJwwEntText& e) { GLDrawText(C, dispmode, dcol, e); }))
+    if (!DrawKind<kKindText>(*this, vis,
+                             [&](const TJwwEntText& e) { GLDrawText(C, dispmode, dcol, e); }))
         return;
     // Dimensions are filtered by their layer only; GLDrawDim hides their auxiliary parts.
-    DrawKind(
-        EntDim, EntDimN,
-        [&](const TJwwEntDim& e) { return att.GetAttrLayerState(LayerIndex(e.att)) != 3; },
+    DrawKind<kKindDim>(
+        *this, [&](const TJwwEntDim& e) { return att.GetAttrLayerState(LayerIndex(e.att)) != 3; },
         [&](const TJwwEntDim& e) { GLDrawDim(C, dispmode, hide, dcol, e); });
 }
 
@@ -226,7 +212,7 @@ void TJGdata::GLDrawArc(Canvas& C, bool /*dispmode*/, int dcol, TJwwEntArc e) {
     const double start = Norm360(e.sa);
     const double sweep = Norm360(e.ea - e.sa);
     // No sweep left after normalising (also ea = sa + 360): the whole ellipse.
-    if (std::fabs(sweep) <= 1e-10) {
+    if (std::fabs(sweep) <= kTiny) {
         GrWEllipse(C, e.cx / s, e.cy / s, e.cr / s, e.he, e.ka * kDegToRad);
     } else {
         GrWArc(C, e.cx / s, e.cy / s, e.cr / s, e.he, e.ka * kDegToRad, start * kDegToRad,

@@ -1,15 +1,13 @@
 // Points and marks: a small symbol chosen by a code, sized by a factor, turned by an angle and
 // centred on a world position. Sizes are sheet millimetres, so marks follow the zoom.
 #include <cmath>
-#include <numbers>
 
 #include "render/UnitGra.h"
 #include "render/UnitGraAtt.h"
 #include "render/UnitGval.h"
+#include "util/MyFuncGeom.h"
 
 namespace {
-
-constexpr double kDeg = std::numbers::pi / 180.0;
 
 // Places the symbol's local coordinates: turned by the angle about the origin, then moved to
 // the insertion point.
@@ -25,8 +23,8 @@ struct MarkFrame {
     }
     // A line through the origin from radius r at angle a1 to radius r at angle a2 (degrees).
     void Spoke(double r, double a1, double a2) const {
-        Line(r * std::cos(a1 * kDeg), r * std::sin(a1 * kDeg), r * std::cos(a2 * kDeg),
-             r * std::sin(a2 * kDeg));
+        Line(r * std::cos(a1 * kDegToRad), r * std::sin(a1 * kDegToRad),
+             r * std::cos(a2 * kDegToRad), r * std::sin(a2 * kDegToRad));
     }
     void Circle(double r) const { GrWEllipse(c, x, y, r, 1.0, 0.0); }
     void Polygon(std::initializer_list<TGraph_Point> pts) const {
@@ -66,7 +64,7 @@ void GrPointMark(Canvas& c, int code, double x, double y, double ang, double bai
     };
 
     pen(w);
-    const double f = bai <= 1e-10 ? 1.0 : bai;
+    const double f = bai <= kTiny ? 1.0 : bai;
     const double h = 1.25 * f;
     const MarkFrame m{c, x, y, std::cos(ang), std::sin(ang)};
     const std::initializer_list<TGraph_Point> arrow = {
@@ -106,8 +104,8 @@ void GrPointMark(Canvas& c, int code, double x, double y, double ang, double bai
         case 8: {
             // An S through the origin: two quarter arcs turned with the mark.
             const double r = h * std::sqrt(2.0);
-            GrWArc(c, m.X(r, 0), m.Y(r, 0), r, 1.0, ang, 90 * kDeg, 90 * kDeg);
-            GrWArc(c, m.X(-r, 0), m.Y(-r, 0), r, 1.0, ang, 270 * kDeg, 90 * kDeg);
+            GrWArc(c, m.X(r, 0), m.Y(r, 0), r, 1.0, ang, 90 * kDegToRad, 90 * kDegToRad);
+            GrWArc(c, m.X(-r, 0), m.Y(-r, 0), r, 1.0, ang, 270 * kDegToRad, 90 * kDegToRad);
             break;
         }
         case 9:
@@ -142,8 +140,8 @@ void GrPointMark(Canvas& c, int code, double x, double y, double ang, double bai
         case -6: {
             const double r = 5.0 / 3.0 * f;
             const double ax = 0, ay = r;
-            const double bx = r * std::cos(210 * kDeg), by = r * std::sin(210 * kDeg);
-            const double cx = r * std::cos(330 * kDeg), cy = r * std::sin(330 * kDeg);
+            const double bx = r * std::cos(210 * kDegToRad), by = r * std::sin(210 * kDegToRad);
+            const double cx = r * std::cos(330 * kDegToRad), cy = r * std::sin(330 * kDegToRad);
             m.Line(ax, ay, bx, by);
             m.Line(bx, by, cx, cy);
             m.Line(cx, cy, ax, ay);

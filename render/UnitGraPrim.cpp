@@ -3,7 +3,6 @@
 #include <cmath>
 #include <cstdlib>
 #include <limits>
-#include <numbers>
 
 #include "render/UnitGra.h"
 #include "render/UnitGraAtt.h"
@@ -326,8 +325,8 @@ void GrWArcSolid(Canvas& c, int mode, double cx, double cy, double r, double fla
                     // and a point 10 units along it; parallel tangents fall back to the centre.
                     const TGraph_Point p0 = PolyPts[0];
                     const TGraph_Point p1 = PolyPts[kChords];
-                    const double d0 = start + tilt + std::numbers::pi / 2;
-                    const double d1 = tilt + start + sweep - std::numbers::pi / 2;
+                    const double d0 = start + tilt + kPi / 2;
+                    const double d1 = tilt + start + sweep - kPi / 2;
                     double ix = cx, iy = cy;
                     if (SegCross(ix, iy, p0.x, p0.y, p0.x + 10 * std::cos(d0),
                                  p0.y + 10 * std::sin(d0), p1.x, p1.y, p1.x + 10 * std::cos(d1),

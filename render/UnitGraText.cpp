@@ -4,7 +4,6 @@
 #include <algorithm>
 #include <cmath>
 #include <limits>
-#include <numbers>
 #include <utility>
 
 #include "render/TokenText.h"
@@ -16,8 +15,6 @@
 #include "util/MyFuncText.h"
 
 namespace {
-
-constexpr double kPi = std::numbers::pi;
 
 // Nearest integer with halves to the even neighbour, as the font sizes and the device point of
 // a character are rounded. Non-finite values give 0 and huge ones are clamped.

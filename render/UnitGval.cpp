@@ -10,8 +10,6 @@ int ViewWidth = 0, ViewHeight = 0;
 double PrevViewMinX = 0.0, PrevViewMinY = 0.0, PrevViewMaxX = 0.0, PrevViewMaxY = 0.0,
        PrevViewScale = 0.0;
 
-double ExtMinX = 0.0, ExtMinY = 0.0, ExtMaxX = 0.0, ExtMaxY = 0.0;
-
 bool DrawBusy = false;
 bool DrawAbort = false;
 int DrawInterruptible = 0;
@@ -43,9 +41,13 @@ void DevPtAdd(int x, int y) {
     DevPts[DevPtN++] = {x, y};
 }
 
-int WorldToDevX(double x) { return RoundInt((x - ViewMinX) * ViewScale); }
+int WorldToDevX(double x) {
+    return RoundInt((x - ViewMinX) * ViewScale);
+}
 
-int WorldToDevY(double y) { return ViewHeight - RoundInt((y - ViewMinY) * ViewScale); }
+int WorldToDevY(double y) {
+    return ViewHeight - RoundInt((y - ViewMinY) * ViewScale);
+}
 
 bool DrawCancelled() {
     if (platform::EscKeyDown()) return true;

@@ -9,6 +9,7 @@
 #include <QDateTime>
 #include <QString>
 
+#include "model/JwwExtentsValues.h"  // ExtMinX .. ExtMaxY
 #include "render/Canvas.h"
 
 class TgraAttribute;
@@ -24,8 +25,6 @@ extern double ViewScale;  // pixels per world unit; 0 until the first fit
 extern int ViewWidth, ViewHeight;
 
 extern double PrevViewMinX, PrevViewMinY, PrevViewMaxX, PrevViewMaxY, PrevViewScale;
-
-extern double ExtMinX, ExtMinY, ExtMaxX, ExtMaxY;
 
 extern bool DrawBusy;
 extern bool DrawAbort;

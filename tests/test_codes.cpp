@@ -3,11 +3,12 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
-#include <numbers>
 
 #include "render/RecordingCanvas.h"
 #include "render/UnitGra.h"
 #include "render/UnitGval.h"
+#include "tests/StateScope.h"
+#include "util/MyFuncGeom.h"
 
 namespace {
 
@@ -33,7 +34,8 @@ struct Case {
 
 void Check(const Case& c) {
     SCOPED_TRACE(c.text.toStdString());
-    SetView(0.0, 0.0, kScale, 1000, kHeight);
+    ProcessStateScope state;
+    state.SetView(0.0, 0.0, kScale, 1000, kHeight);
     RecordingCanvas canvas(1000, kHeight);
     canvas.pen.color = kStart;
     canvas.brush.color = 0x222222;
@@ -147,10 +149,10 @@ TEST(TextCodes, SpecialPlacements) {
 
 TEST(TextCodes, PlacementsFollowTheDirection) {
     // Direction 90 degrees: "up" is -x, "along" is +y.
-    SetView(0.0, 0.0, kScale, 1000, kHeight);
+    ProcessStateScope state;
+    state.SetView(0.0, 0.0, kScale, 1000, kHeight);
     RecordingCanvas canvas(1000, kHeight);
-    GrTextCodes(canvas, 0, QStringLiteral("F"), 50, 10, std::numbers::pi / 2, 4, 4, 0,
-                QStringLiteral("A^u2"));
+    GrTextCodes(canvas, 0, QStringLiteral("F"), 50, 10, kPi / 2, 4, 4, 0, QStringLiteral("A^u2"));
     const auto outs = canvas.Of(RecordingCanvas::Op::TextOut);
     ASSERT_EQ(outs.size(), 2u);
     // "2" starts 2 along (y 12) and 2 up (x 48); its cell top is another 2 up (x 46).

@@ -4,21 +4,19 @@
 
 #include <cmath>
 #include <functional>
-#include <memory>
-#include <numbers>
 #include <string>
 #include <vector>
 
 #include "model/JwwGaibu2.h"
-#include "platform/KeyState.h"
 #include "render/RecordingCanvas.h"
 #include "render/UnitGraAtt.h"
 #include "render/UnitGval.h"
+#include "tests/StateScope.h"
+#include "util/MyFuncGeom.h"
 
 namespace {
 
 using Op = RecordingCanvas::Op;
-constexpr double kPi = std::numbers::pi;
 constexpr int kW = 1000;
 constexpr int kH = 800;
 
@@ -37,16 +35,7 @@ double DevDist(DevPoint a, double x, double y) {
 
 class Draw : public ::testing::Test {
   protected:
-    void SetUp() override {
-        attr_ = CreateDrawAttr();
-        DrawAttr = attr_.get();
-        SetView(0, 0, 1, kW, kH);
-        platform::SetEscOverride(0);
-    }
-    void TearDown() override {
-        platform::SetEscOverride(-1);
-        DrawAttr = nullptr;
-    }
+    void SetUp() override { state_.SetView(0, 0, 1, kW, kH); }
 
     static void Attr(TJwwEntAttr& a, int col, int ltp = 1, int lgrp = 0, int lay = 0) {
         a.Col = col;
@@ -61,7 +50,7 @@ class Draw : public ::testing::Test {
         return e;
     }
 
-    std::unique_ptr<TgraAttribute> attr_;
+    ProcessStateScope state_;
     TJGdata jg_;
     RecordingCanvas canvas_{kW, kH};
 };
@@ -142,7 +131,7 @@ TEST_F(Draw, KindsInTheirFixedOrder) {
     for (const auto& c : canvas_.calls) {
         std::string kind = "?";
         for (const Pen& p : pens)
-            if (attr_->GetAttrColcol(p.pen) == c.pen.color) kind = p.kind;
+            if (state_.Attr().GetAttrColcol(p.pen) == c.pen.color) kind = p.kind;
         if (c.op == Op::TextOut) kind = "text";
         if (seen.empty() || seen.back() != kind) seen.push_back(kind);
     }
@@ -200,10 +189,10 @@ class Visibility : public Draw, public ::testing::WithParamInterface<VisRow> {};
 
 TEST_P(Visibility, DrawnOrNot) {
     const VisRow& r = GetParam();
-    attr_->SetAttrLayer(1 * 16 + 2, r.layerState, 1.0, QString(), QString());
-    attr_->SetDispHojo(r.hojo ? 1 : 0);
-    attr_->DisplayHatch = r.hatch;
-    attr_->DisplayHasen = r.hasen;
+    state_.Attr().SetAttrLayer(1 * 16 + 2, r.layerState, 1.0, QString(), QString());
+    state_.Attr().SetDispHojo(r.hojo ? 1 : 0);
+    state_.Attr().DisplayHatch = r.hatch;
+    state_.Attr().DisplayHasen = r.hasen;
     auto set = [&](TJwwEntAttr& a) {
         Attr(a, r.col, r.ltp, 1, 2);
         a.Attr = r.attr;
@@ -311,7 +300,7 @@ class EscAfterCanvas : public RecordingCanvas {
     explicit EscAfterCanvas(int n) : RecordingCanvas(kW, kH), left_(n) {}
     void LineTo(int x, int y) override {
         RecordingCanvas::LineTo(x, y);
-        if (--left_ == 0) platform::SetEscOverride(1);
+        if (--left_ == 0) ProcessStateScope::HoldEsc(true);
     }
 
   private:
@@ -327,7 +316,7 @@ TEST_F(Draw, EscHeldFromTheStartDrawsOnlyTheFirstEntity) {
     auto& c = jg_.NewEntity(jg_.EntCirc, jg_.EntCircN, kKindCircle);
     Attr(c.att, 1);
     c.cx = c.cy = 300, c.cr = 10;
-    platform::SetEscOverride(1);
+    ProcessStateScope::HoldEsc(true);
     jg_.GLDrawALL(canvas_);
     ASSERT_EQ(LinesDrawn(canvas_), 1);
     EXPECT_EQ(canvas_.Segments()[0].first, Dev(10, 10));
@@ -336,8 +325,8 @@ TEST_F(Draw, EscHeldFromTheStartDrawsOnlyTheFirstEntity) {
 TEST_F(Draw, EscHeldStopsEvenWhenTheFirstEntityIsHidden) {
     Line(10, 10, 500, 10, 9);  // auxiliary, hidden below
     Line(10, 20, 500, 20);
-    attr_->SetDispHojo(0);
-    platform::SetEscOverride(1);
+    state_.Attr().SetDispHojo(0);
+    ProcessStateScope::HoldEsc(true);
     jg_.GLDrawALL(canvas_);
     EXPECT_TRUE(canvas_.calls.empty());
 }
@@ -361,7 +350,7 @@ TEST_F(Draw, EscIsAskedAtEveryTenthPositionAndAfterEachKind) {
         auto& c = jg.NewEntity(jg.EntCirc, jg.EntCircN, kKindCircle);
         Attr(c.att, 1);
         c.cx = c.cy = 300, c.cr = 10;
-        platform::SetEscOverride(0);
+        ProcessStateScope::HoldEsc(false);
         EscAfterCanvas canvas(r.escAt);
         jg.GLDrawALL(canvas);
         EXPECT_EQ(LinesDrawn(canvas), r.linesDrawn) << r.lines << " lines, Esc at " << r.escAt;
@@ -511,7 +500,7 @@ TEST_F(Draw, DimensionLineWithCol9ShownWhenAuxiliaryDisplayIsOn) {
     dim.lin.x1 = 100, dim.lin.y1 = 100, dim.lin.x2 = 400, dim.lin.y2 = 100;
     jg_.GLDrawALL(canvas_);
     EXPECT_EQ(canvas_.Segments().size(), 1u);
-    attr_->SetDispHojo(0);
+    state_.Attr().SetDispHojo(0);
     canvas_.Clear();
     jg_.GLDrawALL(canvas_);
     EXPECT_TRUE(canvas_.Segments().empty());
@@ -520,13 +509,13 @@ TEST_F(Draw, DimensionLineWithCol9ShownWhenAuxiliaryDisplayIsOn) {
 // ---- Colours ----
 
 TEST_F(Draw, SolidColours) {
-    attr_->SetAttrLayer(2, 2, 1.0, QString(), QString());  // greyed layer 0-2
+    state_.Attr().SetAttrLayer(2, 2, 1.0, QString(), QString());  // greyed layer 0-2
     struct Row {
         int col, color, layer, dcol;
         int pen, brush;
     };
     const int red = Rgb(255, 0, 0);
-    const int grey = attr_->GetGrayColor();
+    const int grey = state_.Attr().GetGrayColor();
     const Row rows[] = {
         // Pen 10 is the solid's own RGB colour, whatever the tables and layer say.
         {10, red, 0, -1, red, red},

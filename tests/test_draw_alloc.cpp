@@ -5,12 +5,12 @@
 #include <memory>
 
 #include "model/JwwGaibu2.h"
-#include "platform/KeyState.h"
 #include "render/QtCanvas.h"
 #include "render/UnitGraAtt.h"
 #include "render/UnitGval.h"
 #include "render/ViewFit.h"
 #include "tests/AllocCounter.h"
+#include "tests/StateScope.h"
 #include "tests/TestSupport.h"
 
 namespace {
@@ -113,18 +113,13 @@ class NullCanvas : public Canvas {
 // Allocations during the second of two redraws of a 2000-entity drawing.
 long AllocsOfRedraw(Canvas& canvas) {
     EnsureGuiApp();
-    std::unique_ptr<TgraAttribute> attr = CreateDrawAttr();
-    DrawAttr = attr.get();
-    platform::SetEscOverride(0);
+    ProcessStateScope state;
     TJGdata jg;
     Fill(jg, 2000);
-    SetView(0, 0, 1, 800, 600);
+    state.SetView(0, 0, 1, 800, 600);
 
     jg.GLDrawALL(canvas);  // sizes the scratch buffers
-    const long allocs = CountAllocs([&] { jg.GLDrawALL(canvas); });
-    platform::SetEscOverride(-1);
-    DrawAttr = nullptr;
-    return allocs;
+    return CountAllocs([&] { jg.GLDrawALL(canvas); });
 }
 
 // The counter itself: a zero below must mean "no allocation", not "nothing counted".

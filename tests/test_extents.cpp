@@ -5,21 +5,20 @@
 #include <algorithm>
 #include <cmath>
 #include <functional>
-#include <numbers>
 
 #include "model/JwwGaibu2.h"
 #include "render/UnitGval.h"
 #include "render/ViewFit.h"
+#include "tests/StateScope.h"
+#include "util/MyFuncGeom.h"
 
 namespace {
 
-constexpr double kPi = std::numbers::pi;
-
 double CosD(double deg) {
-    return std::cos(deg * kPi / 180.0);
+    return std::cos(deg * kDegToRad);
 }
 double SinD(double deg) {
-    return std::sin(deg * kPi / 180.0);
+    return std::sin(deg * kDegToRad);
 }
 
 void AddPoint(TJGdata& jg, double x, double y, int lgrp = 0) {
@@ -72,7 +71,10 @@ struct ExtRow {
     Box expected;
 };
 
-class Extents : public ::testing::TestWithParam<ExtRow> {};
+class Extents : public ::testing::TestWithParam<ExtRow> {
+  protected:
+    ProcessStateScope state_;
+};
 
 TEST_P(Extents, Box) {
     const ExtRow& row = GetParam();
@@ -256,7 +258,10 @@ struct FitRow {
     int width, height;
 };
 
-class FitView : public ::testing::TestWithParam<FitRow> {};
+class FitView : public ::testing::TestWithParam<FitRow> {
+  protected:
+    ProcessStateScope state_;
+};
 
 // The box fills nine tenths of the limiting direction of the paint area and is centred; the
 // view keeps its invariant max = min + size / scale.
@@ -294,6 +299,7 @@ INSTANTIATE_TEST_SUITE_P(Cases, FitView, ::testing::ValuesIn(kFitRows),
                          [](const auto& row) { return std::string(row.param.name); });
 
 TEST(FitView, FlatBoxUsesTheOtherDirection) {
+    ProcessStateScope state;
     // All on one horizontal line: the height counts as 1e-12, so the width decides.
     ExtMinX = 0, ExtMaxX = 200, ExtMinY = ExtMaxY = 7;
     ASSERT_TRUE(FitViewToExtents(1000, 1000));
@@ -309,7 +315,8 @@ TEST(FitView, FlatBoxUsesTheOtherDirection) {
 }
 
 TEST(FitView, EmptyPaintAreaChangesNothing) {
-    SetView(1, 2, 3, 300, 200);
+    ProcessStateScope state;
+    state.SetView(1, 2, 3, 300, 200);
     ExtMinX = ExtMinY = 0, ExtMaxX = ExtMaxY = 10;
     EXPECT_FALSE(FitViewToExtents(0, 200));
     EXPECT_FALSE(FitViewToExtents(300, -1));

@@ -9,8 +9,6 @@
 
 namespace {
 
-constexpr double kPi = 3.14159265358979323846;
-
 TEST(Geom, RotationPlacesPointsOnTheCircleAroundTheCentre) {
     // (cx + 2, cy) turned by a about (cx, cy) lands at cx + 2cos a, cy + 2sin a.
     const double cx = 3.0, cy = -1.0;
@@ -44,6 +42,23 @@ TEST(Geom, AngleOf) {
     EXPECT_LT(a, 2 * kPi);
     EXPECT_GT(a, 2 * kPi - 2e-9);
     EXPECT_DOUBLE_EQ(a, 6.28318530717958 - 1e-9);
+}
+
+TEST(Geom, Norm360BringsDegreesIntoOneTurn) {
+    const double nan = std::numeric_limits<double>::quiet_NaN();
+    const double inf = std::numeric_limits<double>::infinity();
+    const struct {
+        double in, expected;
+    } rows[] = {
+        {0, 0},     {359.5, 359.5}, {360, 0},      {725, 5},
+        {-90, 270}, {-360, 0},      {-0.5, 359.5}, {1e7 + 30, 310},  // 1e7 = 27777 turns + 280
+        {-1e7, 80}, {nan, 0},       {inf, 0},      {-inf, 0},
+    };
+    for (const auto& r : rows) EXPECT_NEAR(Norm360(r.in), r.expected, 1e-9) << r.in;
+    // Beyond a hundred turns the remainder is taken at once: a huge angle still ends.
+    const double big = Norm360(1e300);
+    EXPECT_GE(big, 0.0);
+    EXPECT_LT(big, 360.0);
 }
 
 TEST(Geom, DistanceAndEquality) {

@@ -1,13 +1,11 @@
 // Image references: parsing of "^@BM" texts, and the hatched frame that stands for the picture.
 #include <gtest/gtest.h>
 
-#include <memory>
-
 #include "model/JwwGaibu2.h"
 #include "render/QtCanvas.h"
 #include "render/RecordingCanvas.h"
-#include "render/UnitGraAtt.h"
 #include "render/UnitGval.h"
+#include "tests/StateScope.h"
 #include "util/MyFuncImage.h"
 
 namespace {
@@ -96,13 +94,8 @@ TEST(ImageSpec, IsImageText) {
 
 class ImageFrame : public ::testing::Test {
   protected:
-    void SetUp() override {
-        attr_ = CreateDrawAttr();
-        DrawAttr = attr_.get();
-        // 2 pixels per millimetre over 200 x 100 pixels: world 0..100 x 0..50.
-        SetView(0, 0, 2, 200, 100);
-    }
-    void TearDown() override { DrawAttr = nullptr; }
+    // 2 pixels per millimetre over 200 x 100 pixels: world 0..100 x 0..50.
+    void SetUp() override { state_.SetView(0, 0, 2, 200, 100); }
 
     TJwwEntText Text(double x, double y, const char* st, int col = 5) {
         TJwwEntText t;
@@ -114,7 +107,7 @@ class ImageFrame : public ::testing::Test {
         return t;
     }
 
-    std::unique_ptr<TgraAttribute> attr_;
+    ProcessStateScope state_;
     TJGdata jg_;
     RecordingCanvas canvas_{200, 100};
 };

@@ -1,8 +1,6 @@
 // Points and marks on a recording canvas: the symbol of every code, its brush, its size rules
 // (point radius with its one-pixel floor, factors of zero and below) and its rotation.
 #include <cmath>
-#include <memory>
-#include <numbers>
 #include <vector>
 
 #include <gtest/gtest.h>
@@ -11,26 +9,17 @@
 #include "render/UnitGra.h"
 #include "render/UnitGraAtt.h"
 #include "render/UnitGval.h"
+#include "tests/StateScope.h"
+#include "util/MyFuncGeom.h"
 
 namespace {
 
 using Op = RecordingCanvas::Op;
-constexpr double kDeg = std::numbers::pi / 180.0;
 
 // Fresh display attributes and a view of world 0..40 x 0..40 at 100 pixels per unit.
 class MarkTest : public ::testing::Test {
   protected:
-    void SetUp() override {
-        savedAttr_ = DrawAttr;
-        attr_ = CreateDrawAttr();
-        DrawAttr = attr_.get();
-        saved_ = {ViewMinX, ViewMinY, ViewScale, ViewWidth, ViewHeight};
-        SetView(0, 0, 100.0, 4000, 4000);
-    }
-    void TearDown() override {
-        DrawAttr = savedAttr_;
-        SetView(saved_.minX, saved_.minY, saved_.scale, saved_.w, saved_.h);
-    }
+    void SetUp() override { state_.SetView(0, 0, 100.0, 4000, 4000); }
     // World coordinates of a device point under the current view.
     static TGraph_Point World(DevPoint p) {
         return {ViewMinX + p.x / ViewScale, ViewMinY + (ViewHeight - p.y) / ViewScale};
@@ -49,15 +38,8 @@ class MarkTest : public ::testing::Test {
         return World(lines[0].pts[0]).x - cx;
     }
 
+    ProcessStateScope state_;
     RecordingCanvas c{4000, 4000};
-    std::unique_ptr<TgraAttribute> attr_;
-
-  private:
-    TgraAttribute* savedAttr_ = nullptr;
-    struct {
-        double minX, minY, scale;
-        int w, h;
-    } saved_{};
 };
 
 TEST_F(MarkTest, BrushOfEachCode) {
@@ -120,14 +102,14 @@ TEST_F(MarkTest, PointRadius) {
     };
     for (const auto& r : rows) {
         SCOPED_TRACE(testing::Message() << r.scale << " pen " << r.pen << " wid " << r.wid);
-        SetView(0, 0, r.scale, 4000, 4000);
+        state_.SetView(0, 0, r.scale, 4000, 4000);
         const double cx = 2000 / r.scale;  // the middle of the view
         c.Clear();
         GrPointMark(c, 0, cx, cx, 1.0, 7.0, 0, r.pen, -1, r.wid);  // angle and factor ignored
         EXPECT_NEAR(CircleRadius(cx), r.radius, 0.5 / r.scale + 1e-9);
     }
     // The table width times the factor for code -3, with the same floor.
-    SetView(0, 0, 100, 4000, 4000);
+    state_.SetView(0, 0, 100, 4000, 4000);
     c.Clear();
     GrPointMark(c, -3, 20, 20, 0, 4, 0, 4, -1, 90);
     EXPECT_NEAR(CircleRadius(20), 1.0, 0.005);  // 0.25 * 4, wid ignored
@@ -152,8 +134,8 @@ TEST_F(MarkTest, FactorsOfZeroAndBelowDrawAtOne) {
 TEST_F(MarkTest, ArrowTurnsWithTheAngle) {
     // Code 1 at 90 degrees and factor 2 at (100, 200): corners (100, 200), (97.5, 185),
     // (102.5, 185).
-    SetView(0, 0, 10, 3000, 3000);
-    GrPointMark(c, 1, 100, 200, 90 * kDeg, 2, 0, 1, -1, 0);
+    state_.SetView(0, 0, 10, 3000, 3000);
+    GrPointMark(c, 1, 100, 200, 90 * kDegToRad, 2, 0, 1, -1, 0);
     auto p = c.Of(Op::Polygon);
     ASSERT_EQ(p.size(), 1u);
     EXPECT_EQ(p[0].pts, (std::vector<DevPoint>{{1000, 1000}, {975, 1150}, {1025, 1150}}));
@@ -163,7 +145,7 @@ TEST_F(MarkTest, StrokeSymbols) {
     // Factor 2 (h = 2.5) at (20, 20), angle 0; segments in local coordinates.
     const double h = 2.5, r5 = 5.0 / 3.0 * 2;
     auto pol = [](double r, double deg) {
-        return TGraph_Point{r * std::cos(deg * kDeg), r * std::sin(deg * kDeg)};
+        return TGraph_Point{r * std::cos(deg * kDegToRad), r * std::sin(deg * kDegToRad)};
     };
     using Seg = std::pair<TGraph_Point, TGraph_Point>;
     const struct {
@@ -198,7 +180,7 @@ TEST_F(MarkTest, StrokeSymbols) {
 
 TEST_F(MarkTest, SShapeThroughTheOrigin) {
     // Code 8 at 90 degrees: two quarter arcs of radius h * sqrt(2) meeting at the mark.
-    GrPointMark(c, 8, 20, 20, 90 * kDeg, 1, 0, 1, -1, 0);
+    GrPointMark(c, 8, 20, 20, 90 * kDegToRad, 1, 0, 1, -1, 0);
     const auto s = Segs();
     ASSERT_EQ(s.size(), 144u);
     const double r = 1.25 * std::sqrt(2.0);

@@ -2,8 +2,6 @@
 // world-level primitives' clipping, chords, polyline runs, polygon rule and arc solids.
 #include <cmath>
 #include <limits>
-#include <memory>
-#include <numbers>
 
 #include <gtest/gtest.h>
 
@@ -11,28 +9,22 @@
 #include "render/UnitGra.h"
 #include "render/UnitGraAtt.h"
 #include "render/UnitGval.h"
+#include "tests/StateScope.h"
+#include "util/MyFuncGeom.h"
 
 namespace {
 
 using Op = RecordingCanvas::Op;
-constexpr double kPi = std::numbers::pi;
-constexpr double kDeg = kPi / 180.0;
 
-// Installs fresh display attributes and a view of 100 x 100 world units at 1 pixel per unit
-// (device y = 100 - world y), and puts the previous ones back afterwards.
+// Fresh display attributes and a view of 100 x 100 world units at 1 pixel per unit
+// (device y = 100 - world y), with the previous ones put back afterwards.
 class PrimTest : public ::testing::Test {
   protected:
     void SetUp() override {
-        savedAttr_ = DrawAttr;
-        attr_ = CreateDrawAttr();
-        DrawAttr = attr_.get();
-        saved_ = {ViewMinX, ViewMinY, ViewScale, ViewWidth, ViewHeight};
-        SetView(0, 0, 1.0, 100, 100);
+        state_.SetView(0, 0, 1.0, 100, 100);
         PolyPtN = 0;
     }
     void TearDown() override {
-        DrawAttr = savedAttr_;
-        SetView(saved_.minX, saved_.minY, saved_.scale, saved_.w, saved_.h);
         PolyPtN = 0;
         DevPtN = 0;
     }
@@ -41,15 +33,8 @@ class PrimTest : public ::testing::Test {
         for (const auto& p : pts) PolyPtAdd(p.x, p.y);
     }
 
+    ProcessStateScope state_;
     RecordingCanvas c{100, 100};
-    std::unique_ptr<TgraAttribute> attr_;
-
-  private:
-    TgraAttribute* savedAttr_ = nullptr;
-    struct {
-        double minX, minY, scale;
-        int w, h;
-    } saved_{};
 };
 
 // Device point of a world point under the test view, before rounding.
@@ -228,14 +213,15 @@ TEST_F(PrimTest, WorldRectThreeCases) {
 }
 
 TEST_F(PrimTest, EllipseIs72ChordsThroughPointsAtFiveDegrees) {
-    SetView(0, 0, 10.0, 1000, 1000);  // 10 pixels per unit, for precise device points
-    const double cx = 50, cy = 50, r = 30, flat = 0.5, tilt = 30 * kDeg;
+    state_.SetView(0, 0, 10.0, 1000, 1000);  // 10 pixels per unit, for precise device points
+    const double cx = 50, cy = 50, r = 30, flat = 0.5, tilt = 30 * kDegToRad;
     GrWEllipse(c, cx, cy, r, flat, tilt);
     auto lines = c.Of(Op::LineTo);
     ASSERT_EQ(lines.size(), 72u);
     // The point at parameter t: (r cos t, r flat sin t) turned by 30 degrees.
     auto at = [&](double tdeg, double& x, double& y) {
-        const double lx = r * std::cos(tdeg * kDeg), ly = r * flat * std::sin(tdeg * kDeg);
+        const double lx = r * std::cos(tdeg * kDegToRad),
+                     ly = r * flat * std::sin(tdeg * kDegToRad);
         x = cx + lx * std::cos(tilt) - ly * std::sin(tilt);
         y = cy + lx * std::sin(tilt) + ly * std::cos(tilt);
     };
@@ -257,18 +243,19 @@ TEST_F(PrimTest, EllipseIs72ChordsThroughPointsAtFiveDegrees) {
 }
 
 TEST_F(PrimTest, ArcIs72ChordsFromStartOverSweep) {
-    SetView(0, 0, 10.0, 1000, 1000);
-    GrWArc(c, 50, 50, 20, 1, 0, 30 * kDeg, 60 * kDeg);
+    state_.SetView(0, 0, 10.0, 1000, 1000);
+    GrWArc(c, 50, 50, 20, 1, 0, 30 * kDegToRad, 60 * kDegToRad);
     auto lines = c.Of(Op::LineTo);
     ASSERT_EQ(lines.size(), 72u);
     for (int i = 0; i < 72; ++i) {
-        const double a0 = (30 + 60.0 * i / 72) * kDeg, a1 = (30 + 60.0 * (i + 1) / 72) * kDeg;
+        const double a0 = (30 + 60.0 * i / 72) * kDegToRad,
+                     a1 = (30 + 60.0 * (i + 1) / 72) * kDegToRad;
         ExpectNear(lines[i].pts[0], DevX(50 + 20 * std::cos(a0)), DevY(50 + 20 * std::sin(a0)));
         ExpectNear(lines[i].pts[1], DevX(50 + 20 * std::cos(a1)), DevY(50 + 20 * std::sin(a1)));
     }
     // A clockwise (negative) sweep runs the other way round.
     c.Clear();
-    GrWArc(c, 50, 50, 20, 1, 0, 0, -90 * kDeg);
+    GrWArc(c, 50, 50, 20, 1, 0, 0, -90 * kDegToRad);
     lines = c.Of(Op::LineTo);
     ASSERT_EQ(lines.size(), 72u);
     ExpectNear(lines.back().pts[1], DevX(50), DevY(30));
@@ -351,7 +338,7 @@ class ArcSolidTest : public PrimTest {
   protected:
     void SetUp() override {
         PrimTest::SetUp();
-        SetView(0, 0, 10.0, 1000, 1000);
+        state_.SetView(0, 0, 10.0, 1000, 1000);
     }
     // The single polygon or polyline drawn, in world coordinates.
     std::vector<TGraph_Point> Drawn(Op op) {
@@ -383,11 +370,11 @@ TEST_F(ArcSolidTest, Mode101Shapes) {
     for (const auto& r : rows) {
         SCOPED_TRACE(r.extra);
         c.Clear();
-        GrWArcSolid(c, 101, 50, 50, 20, 1, 0, 0, 90 * kDeg, r.extra);
+        GrWArcSolid(c, 101, 50, 50, 20, 1, 0, 0, 90 * kDegToRad, r.extra);
         auto pts = Drawn(Op::Polygon);
         ASSERT_EQ(pts.size(), r.count);
         Near(pts[0], 70, 50);
-        Near(pts[36], 50 + 20 * std::cos(45 * kDeg), 50 + 20 * std::sin(45 * kDeg));
+        Near(pts[36], 50 + 20 * std::cos(45 * kDegToRad), 50 + 20 * std::sin(45 * kDegToRad));
         Near(pts.back(), r.lastX, r.lastY);
         EXPECT_EQ(PolyPtN, 0);
     }
@@ -398,16 +385,16 @@ TEST_F(ArcSolidTest, Mode101Shapes) {
     ASSERT_EQ(pts.size(), 72u);
     Near(pts[0], 70, 50);
     Near(pts[18], 50, 60);
-    Near(pts[71], 50 + 20 * std::cos(355 * kDeg), 50 + 10 * std::sin(355 * kDeg));
+    Near(pts[71], 50 + 20 * std::cos(355 * kDegToRad), 50 + 10 * std::sin(355 * kDegToRad));
     // Parallel end tangents (a half circle): the centre instead of their crossing.
     c.Clear();
-    GrWArcSolid(c, 101, 50, 50, 20, 1, 0, 0, 180 * kDeg, 1);
+    GrWArcSolid(c, 101, 50, 50, 20, 1, 0, 0, 180 * kDegToRad, 1);
     pts = Drawn(Op::Polygon);
     ASSERT_EQ(pts.size(), 74u);
     Near(pts.back(), 50, 50);
     // A tilted quarter: the tangent crossing turns with the tilt.
     c.Clear();
-    GrWArcSolid(c, 101, 50, 50, 20, 1, 90 * kDeg, 0, 90 * kDeg, 1);
+    GrWArcSolid(c, 101, 50, 50, 20, 1, 90 * kDegToRad, 0, 90 * kDegToRad, 1);
     pts = Drawn(Op::Polygon);
     ASSERT_EQ(pts.size(), 74u);
     Near(pts.front(), 50, 70);
@@ -415,7 +402,7 @@ TEST_F(ArcSolidTest, Mode101Shapes) {
 }
 
 TEST_F(ArcSolidTest, Mode111IsAnOpenPolyline) {
-    GrWArcSolid(c, 111, 50, 50, 20, 1, 0, 0, 90 * kDeg, 0);
+    GrWArcSolid(c, 111, 50, 50, 20, 1, 0, 0, 90 * kDegToRad, 0);
     auto pts = Drawn(Op::Polyline);
     ASSERT_EQ(pts.size(), 73u);
     Near(pts.front(), 70, 50);
@@ -431,7 +418,7 @@ TEST_F(ArcSolidTest, Mode111IsAnOpenPolyline) {
 
 TEST_F(ArcSolidTest, BandModes) {
     // 105: outer arc forwards, inner arc of radius 12 backwards, same flatness.
-    GrWArcSolid(c, 105, 50, 50, 20, 0.5, 0, 0, 90 * kDeg, 12);
+    GrWArcSolid(c, 105, 50, 50, 20, 0.5, 0, 0, 90 * kDegToRad, 12);
     auto pts = Drawn(Op::Polygon);
     ASSERT_EQ(pts.size(), 146u);
     Near(pts[0], 70, 50);
@@ -440,14 +427,14 @@ TEST_F(ArcSolidTest, BandModes) {
     Near(pts[145], 62, 50);
     // 106: the inner flatness keeps the band 8 wide on the minor axis too (10 - 8 = 2).
     c.Clear();
-    GrWArcSolid(c, 106, 50, 50, 20, 0.5, 0, 0, 90 * kDeg, 12);
+    GrWArcSolid(c, 106, 50, 50, 20, 0.5, 0, 0, 90 * kDegToRad, 12);
     pts = Drawn(Op::Polygon);
     ASSERT_EQ(pts.size(), 146u);
     Near(pts[73], 50, 52);
     Near(pts[145], 62, 50);
     // 106 with no inner radius: the band closes on the centre, no division by zero.
     c.Clear();
-    GrWArcSolid(c, 106, 50, 50, 20, 0.5, 0, 0, 90 * kDeg, 0);
+    GrWArcSolid(c, 106, 50, 50, 20, 0.5, 0, 0, 90 * kDegToRad, 0);
     pts = Drawn(Op::Polygon);
     ASSERT_EQ(pts.size(), 146u);
     Near(pts[100], 50, 50);

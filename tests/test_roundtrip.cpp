@@ -13,6 +13,7 @@
 #include <QTemporaryDir>
 
 #include "model/JwwGaibu2.h"
+#include "model/JwwVisit.h"
 #include "platform/TextFile.h"
 #include "tests/TestSupport.h"
 #include "util/MyFuncText.h"
@@ -180,175 +181,140 @@ class ModelGen {
     std::mt19937 rng_;
 };
 
+// The fields of one new entity of each kind, after its attributes.
+void Fill(ModelGen& r, TJwwEntLine& e, auto) {
+    e.x1 = r.Num();
+    e.y1 = r.Num();
+    e.x2 = r.Beside(e.x1);
+    e.y2 = r.Num();
+}
+void Fill(ModelGen& r, TJwwEntCircle& e, auto) {
+    e.cx = r.Num();
+    e.cy = r.Num();
+    e.cr = r.Positive();
+}
+void Fill(ModelGen& r, TJwwEntArc& e, auto) {
+    e.cx = r.Num();
+    e.cy = r.Num();
+    e.cr = r.Positive();
+    e.sa = r.Num();
+    e.ea = r.Num();
+    e.he = r.Int(0, 1) ? 1.0 : -r.Positive();
+    e.ka = r.Num();
+}
+void Fill(ModelGen& r, TJwwEntText& e, auto) {
+    e.no = r.Int(0, 9);
+    r.TextStyle(e);
+    e.x1 = r.Num();
+    e.y1 = r.Num();
+    e.x2 = r.Positive();
+    e.y2 = r.Num();
+    e.st = r.Text();
+}
+void Fill(ModelGen& r, TJwwEntPnt& e, auto) {
+    e.px = r.Num();
+    e.py = r.Num();
+}
+void Fill(ModelGen& r, TJwwEntMark& e, auto) {
+    e.px = r.Num();
+    e.py = r.Num();
+    e.bai = r.Positive();
+    e.ang = r.Num();
+    e.cod = r.Int(-7, 11);
+}
+void Fill(ModelGen& r, TJwwEntDim& e, auto) {
+    e.lin.att = e.att;
+    e.txt.att = e.att;
+    e.txt.no = 2;
+    r.TextStyle(e.txt);
+    if (r.Int(0, 4) == 0) {
+        // No text: the writer gives the measured length, here 5 k exactly.
+        const int k = r.Int(1, 1000);
+        e.lin.x1 = r.Int(-1000, 1000);
+        e.lin.y1 = r.Int(-1000, 1000);
+        e.lin.x2 = e.lin.x1 + 3 * k;
+        e.lin.y2 = e.lin.y1 - 4 * k;
+        e.txt.st = QString::number(5 * k);
+    } else {
+        e.lin.x1 = r.Num();
+        e.lin.y1 = r.Num();
+        e.lin.x2 = r.Beside(e.lin.x1);
+        e.lin.y2 = r.Num();
+        e.txt.st = r.Text();
+    }
+    e.txt.x1 = r.Num();
+    e.txt.y1 = r.Num();
+    e.txt.x2 = r.Num();
+    e.txt.y2 = r.Positive();
+}
+void Fill(ModelGen&, TJwwEntBlk& e, auto) {
+    e.nam = "blk";  // never written back
+}
+void Fill(ModelGen& r, TJwwEntSld2& e, auto) {
+    r.SolidColour(e.att, e.Color);
+    e.x1 = r.Num();
+    e.y1 = r.Num();
+    e.x2 = r.Num();
+    e.y2 = r.Beside(e.y1);
+}
+void Fill(ModelGen& r, TJwwEntSld3& e, auto) {
+    r.SolidColour(e.att, e.Color);
+    e.x1 = r.Num();
+    e.y1 = r.Num();
+    e.x2 = r.Beside(e.x1);
+    e.y2 = e.y1;
+    e.x3 = e.x1;
+    e.y3 = r.Beside(e.y1);
+}
+void Fill(ModelGen& r, TJwwEntSld4& e, auto) {
+    r.SolidColour(e.att, e.Color);
+    e.x1 = r.Num();
+    e.y1 = r.Num();
+    // A quadrilateral with four distinct corners: x1 < x4 < x2 < x3 in size steps.
+    const double step = std::abs(e.x1) + 1.0;
+    e.x4 = e.x1 + step;
+    e.x2 = e.x4 + step;
+    e.x3 = e.x2 + step;
+    e.y2 = r.Num();
+    e.y3 = r.Num();
+    e.y4 = r.Num();
+}
+// "sc" and "se".
+void Fill(ModelGen& r, TJwwEntSldC& e, auto kind) {
+    r.SolidColour(e.att, e.Color);
+    e.cx = r.Num();
+    e.cy = r.Num();
+    e.cr = r.Positive();
+    e.he = r.Int(0, 1) ? 1.0 : r.Positive();
+    e.ka = r.Num();
+    e.sa = r.Num();
+    e.da = r.Num();
+    e.fl = kind == kKindSolidC ? r.Pick(std::vector<int>{0, 5, 100, -1})
+                               : r.Pick(std::vector<int>{0, 100});
+}
+// "so" and "sg".
+void Fill(ModelGen& r, TJwwEntSldD& e, auto) {
+    r.SolidColour(e.att, e.Color);
+    e.cx = r.Num();
+    e.cy = r.Num();
+    e.cr = r.Positive();
+    e.he = r.Int(0, 1) ? 1.0 : -r.Positive();
+    e.ka = r.Num();
+    e.sa = r.Num();
+    e.da = r.Num();
+    e.ri = e.cr * (0.1 + 0.8 * r.Unit());
+}
+
 void Generate(ModelGen& r, TJGdata& g, int count, bool widF) {
     g.WidF = widF;
     for (int i = 0; i < count; ++i) {
         const int kind = r.Int(1, 15);
         const TJwwEntAttr at = r.Attr(widF);
-        switch (kind) {
-            case kKindLine: {
-                auto& e = g.NewEntity(g.EntLine, g.EntLineN, kind);
-                e.att = at;
-                e.x1 = r.Num();
-                e.y1 = r.Num();
-                e.x2 = r.Beside(e.x1);
-                e.y2 = r.Num();
-                break;
-            }
-            case kKindCircle: {
-                auto& e = g.NewEntity(g.EntCirc, g.EntCircN, kind);
-                e.att = at;
-                e.cx = r.Num();
-                e.cy = r.Num();
-                e.cr = r.Positive();
-                break;
-            }
-            case kKindArc: {
-                auto& e = g.NewEntity(g.EntArc, g.EntArcN, kind);
-                e.att = at;
-                e.cx = r.Num();
-                e.cy = r.Num();
-                e.cr = r.Positive();
-                e.sa = r.Num();
-                e.ea = r.Num();
-                e.he = r.Int(0, 1) ? 1.0 : -r.Positive();
-                e.ka = r.Num();
-                break;
-            }
-            case kKindText: {
-                auto& e = g.NewEntity(g.EntText, g.EntTextN, kind);
-                e.att = at;
-                e.no = r.Int(0, 9);
-                r.TextStyle(e);
-                e.x1 = r.Num();
-                e.y1 = r.Num();
-                e.x2 = r.Positive();
-                e.y2 = r.Num();
-                e.st = r.Text();
-                break;
-            }
-            case kKindPoint: {
-                auto& e = g.NewEntity(g.EntPnt, g.EntPntN, kind);
-                e.att = at;
-                e.px = r.Num();
-                e.py = r.Num();
-                break;
-            }
-            case kKindMark: {
-                auto& e = g.NewEntity(g.EntMark, g.EntMarkN, kind);
-                e.att = at;
-                e.px = r.Num();
-                e.py = r.Num();
-                e.bai = r.Positive();
-                e.ang = r.Num();
-                e.cod = r.Int(-7, 11);
-                break;
-            }
-            case kKindDim: {
-                auto& e = g.NewEntity(g.EntDim, g.EntDimN, kind);
-                e.att = at;
-                e.lin.att = at;
-                e.txt.att = at;
-                e.txt.no = 2;
-                r.TextStyle(e.txt);
-                if (r.Int(0, 4) == 0) {
-                    // No text: the writer gives the measured length, here 5 k exactly.
-                    const int k = r.Int(1, 1000);
-                    e.lin.x1 = r.Int(-1000, 1000);
-                    e.lin.y1 = r.Int(-1000, 1000);
-                    e.lin.x2 = e.lin.x1 + 3 * k;
-                    e.lin.y2 = e.lin.y1 - 4 * k;
-                    e.txt.st = QString::number(5 * k);
-                } else {
-                    e.lin.x1 = r.Num();
-                    e.lin.y1 = r.Num();
-                    e.lin.x2 = r.Beside(e.lin.x1);
-                    e.lin.y2 = r.Num();
-                    e.txt.st = r.Text();
-                }
-                e.txt.x1 = r.Num();
-                e.txt.y1 = r.Num();
-                e.txt.x2 = r.Num();
-                e.txt.y2 = r.Positive();
-                break;
-            }
-            case kKindBlock: {  // never written back
-                auto& e = g.NewEntity(g.EntBlk, g.EntBlkN, kind);
-                e.att = at;
-                e.nam = "blk";
-                break;
-            }
-            case kKindSolid2: {
-                auto& e = g.NewEntity(g.EntSld2, g.EntSld2N, kind);
-                e.att = at;
-                r.SolidColour(e.att, e.Color);
-                e.x1 = r.Num();
-                e.y1 = r.Num();
-                e.x2 = r.Num();
-                e.y2 = r.Beside(e.y1);
-                break;
-            }
-            case kKindSolid3: {
-                auto& e = g.NewEntity(g.EntSld3, g.EntSld3N, kind);
-                e.att = at;
-                r.SolidColour(e.att, e.Color);
-                e.x1 = r.Num();
-                e.y1 = r.Num();
-                e.x2 = r.Beside(e.x1);
-                e.y2 = e.y1;
-                e.x3 = e.x1;
-                e.y3 = r.Beside(e.y1);
-                break;
-            }
-            case kKindSolid4: {
-                auto& e = g.NewEntity(g.EntSld4, g.EntSld4N, kind);
-                e.att = at;
-                r.SolidColour(e.att, e.Color);
-                e.x1 = r.Num();
-                e.y1 = r.Num();
-                // A quadrilateral with four distinct corners: x1 < x4 < x2 < x3 in size steps.
-                const double step = std::abs(e.x1) + 1.0;
-                e.x4 = e.x1 + step;
-                e.x2 = e.x4 + step;
-                e.x3 = e.x2 + step;
-                e.y2 = r.Num();
-                e.y3 = r.Num();
-                e.y4 = r.Num();
-                break;
-            }
-            case kKindSolidC:
-            case kKindSolidE: {
-                auto& e = kind == kKindSolidC ? g.NewEntity(g.EntSldC, g.EntSldCN, kind)
-                                              : g.NewEntity(g.EntSldE, g.EntSldEN, kind);
-                e.att = at;
-                r.SolidColour(e.att, e.Color);
-                e.cx = r.Num();
-                e.cy = r.Num();
-                e.cr = r.Positive();
-                e.he = r.Int(0, 1) ? 1.0 : r.Positive();
-                e.ka = r.Num();
-                e.sa = r.Num();
-                e.da = r.Num();
-                e.fl = kind == kKindSolidC ? r.Pick(std::vector<int>{0, 5, 100, -1})
-                                           : r.Pick(std::vector<int>{0, 100});
-                break;
-            }
-            default: {  // "so" and "sg"
-                auto& e = kind == kKindSolidO ? g.NewEntity(g.EntSldO, g.EntSldON, kind)
-                                              : g.NewEntity(g.EntSldG, g.EntSldGN, kind);
-                e.att = at;
-                r.SolidColour(e.att, e.Color);
-                e.cx = r.Num();
-                e.cy = r.Num();
-                e.cr = r.Positive();
-                e.he = r.Int(0, 1) ? 1.0 : -r.Positive();
-                e.ka = r.Num();
-                e.sa = r.Num();
-                e.da = r.Num();
-                e.ri = e.cr * (0.1 + 0.8 * r.Unit());
-                break;
-            }
-        }
+        WithKind(kind, [&](auto k) {
+            auto& e = g.NewEntity(KindArray<k>(g), KindCount<k>(g), k);
+            e.att = at;
+            Fill(r, e, k);
+        });
     }
 }
 
@@ -379,7 +345,12 @@ class ModelCompare {
             const TJwwEntNo& b = g_.EntNo[i];
             ASSERT_EQ(b.yn, a.yn) << "entity " << i;
             SCOPED_TRACE(testing::Message() << "entity " << i << " kind " << a.yn);
-            Entity(a.yn, static_cast<size_t>(a.no), static_cast<size_t>(b.no));
+            const bool visited = VisitEntity(w_, a, [&](const auto& w, auto kind) {
+                const auto got = KindRecords<kind>(g_);
+                ASSERT_LT(static_cast<size_t>(b.no), got.size());
+                Fields(got[static_cast<size_t>(b.no)], w, kind);
+            });
+            EXPECT_TRUE(visited);
         }
     }
 
@@ -436,140 +407,107 @@ class ModelCompare {
         Num(g.da, w.da);
     }
 
-    void Entity(int kind, size_t wi, size_t gi) {
-        switch (kind) {
-            case kKindLine: {
-                const auto &g = g_.EntLine[gi], &w = w_.EntLine[wi];
-                Pen(g.att, w.att);
-                EXPECT_EQ(g.CrvNo, 0);
-                Num(g.x1, w.x1);
-                Num(g.y1, w.y1);
-                Num(g.x2, w.x2);
-                Num(g.y2, w.y2);
-                break;
-            }
-            case kKindCircle: {
-                const auto &g = g_.EntCirc[gi], &w = w_.EntCirc[wi];
-                Pen(g.att, w.att);
-                Num(g.cx, w.cx);
-                Num(g.cy, w.cy);
-                Num(g.cr, w.cr);
-                break;
-            }
-            case kKindArc: {
-                const auto &g = g_.EntArc[gi], &w = w_.EntArc[wi];
-                Pen(g.att, w.att);
-                Num(g.cx, w.cx);
-                Num(g.cy, w.cy);
-                Num(g.cr, w.cr);
-                Num(g.sa, w.sa);
-                Num(g.ea, w.ea);
-                Num(g.he, w.he);
-                Num(g.ka, w.ka);
-                break;
-            }
-            case kKindText: {
-                const auto &g = g_.EntText[gi], &w = w_.EntText[wi];
-                Text(g, w);
-                EXPECT_EQ(g.att.Attr, w.att.Attr);
-                break;
-            }
-            case kKindPoint: {
-                const auto &g = g_.EntPnt[gi], &w = w_.EntPnt[wi];
-                Layer(g.att, w.att);
-                EXPECT_EQ(g.att.Col, w.att.Col);
-                Wid(g.att, w.att);
-                EXPECT_EQ(g.att.Attr, w.att.Attr);
-                Num(g.px, w.px);
-                Num(g.py, w.py);
-                break;
-            }
-            case kKindMark: {
-                const auto &g = g_.EntMark[gi], &w = w_.EntMark[wi];
-                Layer(g.att, w.att);
-                EXPECT_EQ(g.att.Col, w.att.Col);
-                Wid(g.att, w.att);
-                EXPECT_EQ(g.att.Attr, w.att.Attr);
-                Num(g.px, w.px);
-                Num(g.py, w.py);
-                Num(g.bai, w.bai);
-                Num(g.ang, w.ang);
-                EXPECT_EQ(g.cod, w.cod);
-                break;
-            }
-            case kKindDim: {
-                const auto &g = g_.EntDim[gi], &w = w_.EntDim[wi];
-                Layer(g.att, w.att);
-                Pen(g.lin.att, w.lin.att);
-                // The bits arrive with the dimension line; the dimension's own are cleared.
-                EXPECT_EQ(g.att.Attr | g.lin.att.Attr, w.att.Attr);
-                Num(g.lin.x1, w.lin.x1);
-                Num(g.lin.y1, w.lin.y1);
-                Num(g.lin.x2, w.lin.x2);
-                Num(g.lin.y2, w.lin.y2);
-                Text(g.txt, w.txt);
-                break;
-            }
-            case kKindSolid2: {
-                const auto &g = g_.EntSld2[gi], &w = w_.EntSld2[wi];
-                Solid(g, w);
-                Wid(g.att, w.att);
-                Num(g.x1, w.x1);
-                Num(g.y1, w.y1);
-                Num(g.x2, w.x2);
-                Num(g.y2, w.y2);
-                break;
-            }
-            case kKindSolid3: {
-                const auto &g = g_.EntSld3[gi], &w = w_.EntSld3[wi];
-                Solid(g, w);
-                for (auto [a, b] : {std::pair{g.x1, w.x1},
-                                    {g.y1, w.y1},
-                                    {g.x2, w.x2},
-                                    {g.y2, w.y2},
-                                    {g.x3, w.x3},
-                                    {g.y3, w.y3}})
-                    Num(a, b);
-                break;
-            }
-            case kKindSolid4: {
-                const auto &g = g_.EntSld4[gi], &w = w_.EntSld4[wi];
-                Solid(g, w);
-                for (auto [a, b] : {std::pair{g.x1, w.x1},
-                                    {g.y1, w.y1},
-                                    {g.x2, w.x2},
-                                    {g.y2, w.y2},
-                                    {g.x3, w.x3},
-                                    {g.y3, w.y3},
-                                    {g.x4, w.x4},
-                                    {g.y4, w.y4}})
-                    Num(a, b);
-                break;
-            }
-            case kKindSolidC: {
-                const auto &g = g_.EntSldC[gi], &w = w_.EntSldC[wi];
-                ArcSolid(g, w);
-                EXPECT_EQ(g.fl, w.fl);
-                break;
-            }
-            case kKindSolidE: {
-                const auto &g = g_.EntSldE[gi], &w = w_.EntSldE[wi];
-                ArcSolid(g, w);
-                Wid(g.att, w.att);
-                EXPECT_EQ(g.fl, w.fl);
-                break;
-            }
-            case kKindSolidO:
-            case kKindSolidG: {
-                const auto& gv = kind == kKindSolidO ? g_.EntSldO : g_.EntSldG;
-                const auto& wv = kind == kKindSolidO ? w_.EntSldO : w_.EntSldG;
-                ArcSolid(gv[gi], wv[wi]);
-                Num(gv[gi].ri, wv[wi].ri);
-                break;
-            }
-            default:
-                ADD_FAILURE() << "unexpected kind";
-        }
+    // The fields of one entity of each kind: g read back, w written.
+    void Fields(const TJwwEntLine& g, const TJwwEntLine& w, auto) {
+        Pen(g.att, w.att);
+        EXPECT_EQ(g.CrvNo, 0);
+        Num(g.x1, w.x1);
+        Num(g.y1, w.y1);
+        Num(g.x2, w.x2);
+        Num(g.y2, w.y2);
+    }
+    void Fields(const TJwwEntCircle& g, const TJwwEntCircle& w, auto) {
+        Pen(g.att, w.att);
+        Num(g.cx, w.cx);
+        Num(g.cy, w.cy);
+        Num(g.cr, w.cr);
+    }
+    void Fields(const TJwwEntArc& g, const TJwwEntArc& w, auto) {
+        Pen(g.att, w.att);
+        Num(g.cx, w.cx);
+        Num(g.cy, w.cy);
+        Num(g.cr, w.cr);
+        Num(g.sa, w.sa);
+        Num(g.ea, w.ea);
+        Num(g.he, w.he);
+        Num(g.ka, w.ka);
+    }
+    void Fields(const TJwwEntText& g, const TJwwEntText& w, auto) {
+        Text(g, w);
+        EXPECT_EQ(g.att.Attr, w.att.Attr);
+    }
+    void Fields(const TJwwEntPnt& g, const TJwwEntPnt& w, auto) {
+        Layer(g.att, w.att);
+        EXPECT_EQ(g.att.Col, w.att.Col);
+        Wid(g.att, w.att);
+        EXPECT_EQ(g.att.Attr, w.att.Attr);
+        Num(g.px, w.px);
+        Num(g.py, w.py);
+    }
+    void Fields(const TJwwEntMark& g, const TJwwEntMark& w, auto) {
+        Layer(g.att, w.att);
+        EXPECT_EQ(g.att.Col, w.att.Col);
+        Wid(g.att, w.att);
+        EXPECT_EQ(g.att.Attr, w.att.Attr);
+        Num(g.px, w.px);
+        Num(g.py, w.py);
+        Num(g.bai, w.bai);
+        Num(g.ang, w.ang);
+        EXPECT_EQ(g.cod, w.cod);
+    }
+    void Fields(const TJwwEntDim& g, const TJwwEntDim& w, auto) {
+        Layer(g.att, w.att);
+        Pen(g.lin.att, w.lin.att);
+        // The bits arrive with the dimension line; the dimension's own are cleared.
+        EXPECT_EQ(g.att.Attr | g.lin.att.Attr, w.att.Attr);
+        Num(g.lin.x1, w.lin.x1);
+        Num(g.lin.y1, w.lin.y1);
+        Num(g.lin.x2, w.lin.x2);
+        Num(g.lin.y2, w.lin.y2);
+        Text(g.txt, w.txt);
+    }
+    void Fields(const TJwwEntBlk&, const TJwwEntBlk&, auto) {
+        ADD_FAILURE() << "block inserts are not written back";
+    }
+    void Fields(const TJwwEntSld2& g, const TJwwEntSld2& w, auto) {
+        Solid(g, w);
+        Wid(g.att, w.att);
+        Num(g.x1, w.x1);
+        Num(g.y1, w.y1);
+        Num(g.x2, w.x2);
+        Num(g.y2, w.y2);
+    }
+    void Fields(const TJwwEntSld3& g, const TJwwEntSld3& w, auto) {
+        Solid(g, w);
+        for (auto [a, b] : {std::pair{g.x1, w.x1},
+                            {g.y1, w.y1},
+                            {g.x2, w.x2},
+                            {g.y2, w.y2},
+                            {g.x3, w.x3},
+                            {g.y3, w.y3}})
+            Num(a, b);
+    }
+    void Fields(const TJwwEntSld4& g, const TJwwEntSld4& w, auto) {
+        Solid(g, w);
+        for (auto [a, b] : {std::pair{g.x1, w.x1},
+                            {g.y1, w.y1},
+                            {g.x2, w.x2},
+                            {g.y2, w.y2},
+                            {g.x3, w.x3},
+                            {g.y3, w.y3},
+                            {g.x4, w.x4},
+                            {g.y4, w.y4}})
+            Num(a, b);
+    }
+    // "sc" and "se": only "se" carries a width.
+    void Fields(const TJwwEntSldC& g, const TJwwEntSldC& w, auto kind) {
+        ArcSolid(g, w);
+        if (kind == kKindSolidE) Wid(g.att, w.att);
+        EXPECT_EQ(g.fl, w.fl);
+    }
+    void Fields(const TJwwEntSldD& g, const TJwwEntSldD& w, auto) {
+        ArcSolid(g, w);
+        Num(g.ri, w.ri);
     }
 
     const TJGdata& w_;
@@ -577,39 +515,9 @@ class ModelCompare {
 };
 
 TJwwEntAttr AttOf(const TJGdata& g, const TJwwEntNo& e) {
-    const auto i = static_cast<size_t>(e.no);
-    switch (e.yn) {
-        case kKindLine:
-            return g.EntLine[i].att;
-        case kKindCircle:
-            return g.EntCirc[i].att;
-        case kKindArc:
-            return g.EntArc[i].att;
-        case kKindText:
-            return g.EntText[i].att;
-        case kKindPoint:
-            return g.EntPnt[i].att;
-        case kKindMark:
-            return g.EntMark[i].att;
-        case kKindDim:
-            return g.EntDim[i].att;
-        case kKindSolid2:
-            return g.EntSld2[i].att;
-        case kKindSolid3:
-            return g.EntSld3[i].att;
-        case kKindSolid4:
-            return g.EntSld4[i].att;
-        case kKindSolidC:
-            return g.EntSldC[i].att;
-        case kKindSolidE:
-            return g.EntSldE[i].att;
-        case kKindSolidO:
-            return g.EntSldO[i].att;
-        case kKindSolidG:
-            return g.EntSldG[i].att;
-        default:
-            return {};
-    }
+    TJwwEntAttr at;
+    VisitEntity(g, e, [&](const auto& rec, auto) { at = rec.att; });
+    return at;
 }
 
 QByteArray WriteModel(TJGdata& g, const QString& fn) {

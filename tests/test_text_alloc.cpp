@@ -2,14 +2,11 @@
 // glyph caches, the second asks the heap for nothing, in the layout and in the QImage canvas.
 #include <gtest/gtest.h>
 
-#include <memory>
-
 #include "model/JwwGaibu2.h"
 #include "render/QtCanvas.h"
 #include "render/RecordingCanvas.h"
-#include "render/UnitGraAtt.h"
-#include "render/UnitGval.h"
 #include "tests/AllocCounter.h"
+#include "tests/StateScope.h"
 #include "tests/TestSupport.h"
 
 namespace {
@@ -48,18 +45,15 @@ class NullCanvas : public RecordingCanvas {
 };
 
 long AllocsOfSecondDraw(Canvas& canvas) {
-    std::unique_ptr<TgraAttribute> attr = CreateDrawAttr();
-    DrawAttr = attr.get();
-    SetView(0, 0, 5, 900, 650);
+    ProcessStateScope state;
+    state.SetView(0, 0, 5, 900, 650);
     TJGdata jg;
     jg.Zusun = true;
     const std::vector<TJwwEntText> texts = Texts();
     for (const TJwwEntText& e : texts) jg.GLDrawText(canvas, false, -1, e);
-    const long allocs = CountAllocs([&] {
+    return CountAllocs([&] {
         for (const TJwwEntText& e : texts) jg.GLDrawText(canvas, false, -1, e);
     });
-    DrawAttr = nullptr;
-    return allocs;
 }
 
 TEST(TextAlloc, LayoutAllocatesNothing) {

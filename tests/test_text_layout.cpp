@@ -3,12 +3,13 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
-#include <numbers>
 
 #include "model/JwwGaibu2.h"
 #include "render/RecordingCanvas.h"
 #include "render/UnitGra.h"
 #include "render/UnitGval.h"
+#include "tests/StateScope.h"
+#include "util/MyFuncGeom.h"
 
 namespace {
 
@@ -41,7 +42,7 @@ DevPoint Dev(double x, double y) {
 class TextLayout : public ::testing::Test {
   protected:
     void SetUp() override {
-        SetView(0.0, 0.0, kScale, 1000, kHeight);
+        state_.SetView(0.0, 0.0, kScale, 1000, kHeight);
         SpFileName = QStringLiteral("a^!b");
     }
 
@@ -62,6 +63,7 @@ class TextLayout : public ::testing::Test {
         return e;
     }
 
+    ProcessStateScope state_;
     TJGdata jg;
     RecordingCanvas canvas{1000, kHeight};
 };
@@ -342,8 +344,7 @@ TEST_F(TextLayout, CharacterCellVisibilityAndRounding) {
 
     // A negative height takes (x, y) as the cell's top-left corner.
     canvas.Clear();
-    GrChar(canvas, 0, QStringLiteral("F"), 10, 10, -4, 4, std::numbers::pi / 2,
-           QStringLiteral("漢"));
+    GrChar(canvas, 0, QStringLiteral("F"), 10, 10, -4, 4, kPi / 2, QStringLiteral("漢"));
     const auto t = Texts(canvas);
     ASSERT_EQ(t.size(), 1u);
     EXPECT_EQ(t[0].at, Dev(10, 10));

@@ -5,13 +5,14 @@
 
 #include <cmath>
 #include <limits>
-#include <numbers>
 
 #include "model/JwwGaibu2.h"
 #include "platform/Locale.h"
 #include "render/QtCanvas.h"
 #include "render/UnitGval.h"
+#include "tests/StateScope.h"
 #include "tests/TestSupport.h"
+#include "util/MyFuncGeom.h"
 
 namespace {
 
@@ -60,6 +61,8 @@ Ink Draw(const LogFont& lf, const QString& text, int x = 100, int y = 100) {
 class TextPixels : public ::testing::Test {
   protected:
     void SetUp() override { EnsureGuiApp(); }
+
+    ProcessStateScope state_;
 };
 
 TEST_F(TextPixels, TheCellHangsFromItsTopLeftCornerTurnedByTheEscapement) {
@@ -200,20 +203,19 @@ TEST_F(TextPixels, FixtureTextsSitInTheirCells) {
     SpFileName = jg.ZumenFile;
     SpScale = 1.0;
     SpFactor = 1.0;
-    SetView(0, 0, kScale, kW, kH);
+    state_.SetView(0, 0, kScale, kW, kH);
 
-    const double pi = std::numbers::pi;
     const RunBox boxes[] = {
         // "Horizontal 横書き ABC": 15 half-width and 3 full-width cells of 6 mm.
         {0, 10, 120, 0, 0, 63, 0, 6, 3, 3},
         // "Rotated 30° 回転", base point in the middle: 11 half and 3 full cells of 5 mm.
-        {1, 60, 80, pi / 6, -21.25, 21.25, -2.5, 2.5, 2.5, 5},
+        {1, 60, 80, kPi / 6, -21.25, 21.25, -2.5, 2.5, 2.5, 5},
         // "縦書きの漢字かなカナ" down from (185, 130): ten upright 6 mm cells to its right
         // (the left of a text running down).
-        {2, 185, 130, -pi / 2, 0, 60, 0, 6, 6, 6},
+        {2, 185, 130, -kPi / 2, 0, 60, 0, 6, 6, 6},
         // "Mirrored 鏡像", width -5: from the end point (101, 20) leftwards, upside down, its
         // cells below the baseline (the left of a text running left).
-        {3, 101, 20, pi, 0, 32.5, 0, 5, 2.5, 5},
+        {3, 101, 20, kPi, 0, 32.5, 0, 5, 2.5, 5},
         // "%ss": "1"; "$F1": "plan"; "$J": "令和元年 5月 1日".
         {5, 110, 60, 0, 0, 2.5, 0, 5, 2.5, 2.5},
         {6, 110, 50, 0, 0, 10, 0, 5, 2.5, 2.5},

@@ -16,7 +16,7 @@
 #endif
 
 #include "model/JwwGaibu2.h"
-#include "platform/KeyState.h"
+#include "tests/StateScope.h"
 #include "tests/TestSupport.h"
 
 namespace {
@@ -453,11 +453,6 @@ TEST(EntityOutput, DimensionKeepsTheAttributeBitsReadBeforeIt) {
 
 // ---- Esc ----
 
-struct EscHeld {
-    EscHeld() { platform::SetEscOverride(1); }
-    ~EscHeld() { platform::SetEscOverride(-1); }
-};
-
 TEST(EntityOutput, EscAtTheStartLeavesOnlyTheClosingLayerLines) {
     QTemporaryDir dir;
     const QString fn = dir.filePath("JWC_TEMP.TXT");
@@ -469,7 +464,8 @@ TEST(EntityOutput, EscAtTheStartLeavesOnlyTheClosingLayerLines) {
     for (int i = 0; i < 250; ++i) g.A_Line(0, 0, 1, i + 1);
     g.SendMem("hd");
     {
-        EscHeld esc;
+        ProcessStateScope state;
+        state.HoldEsc(true);
         g.S_EntAll(-1, -1, -1, -1, -1, -1, -1, 0);
     }
     EXPECT_EQ(Out(g), (QStringList{"lg4", "ly5"}));
@@ -487,7 +483,8 @@ TEST(EntityOutput, EscWhenTheHostsLayerIsTheStateLeavesHq) {
     g.A_Line(0, 0, 1, 1);
     g.SendMem("hd");
     {
-        EscHeld esc;
+        ProcessStateScope state;
+        state.HoldEsc(true);
         g.S_EntAll(-1, -1, -1, -1, -1, -1, -1, 0);
     }
     EXPECT_EQ(g.t_MemN, 0);

@@ -6,11 +6,9 @@
 #include "util/MyFuncText.h"
 
 namespace {
-constexpr double kEps = 1e-10;
 constexpr double kZeroVec = 1e-14;
 // Slightly less than 2*pi: negative directions are lifted by this amount.
 constexpr double kTwoPiLift = 6.28318530717958;
-constexpr double kRadToDeg = 180.0 / 3.14159265358979323846;
 }  // namespace
 
 double RotX(double x, double y, double cx, double cy, double ang) {
@@ -29,16 +27,24 @@ double AngleOf(double dx, double dy) {
     return a;
 }
 
+double Norm360(double a) {
+    if (!std::isfinite(a)) return 0.0;
+    if (std::fabs(a) > 36000.0) a = std::fmod(a, 360.0);
+    while (a < 0.0) a += 360.0;
+    while (a >= 360.0) a -= 360.0;
+    return a;
+}
+
 double Dist2P(double x1, double y1, double x2, double y2) {
     return std::sqrt((x2 - x1) * (x2 - x1) + (y2 - y1) * (y2 - y1));
 }
 
 bool SameVal(double a, double b) {
-    return std::fabs(a - b) <= kEps;
+    return std::fabs(a - b) <= kTiny;
 }
 
 bool SamePt(double x1, double y1, double x2, double y2) {
-    return std::fabs(x2 - x1) <= kEps && std::fabs(y2 - y1) <= kEps;
+    return std::fabs(x2 - x1) <= kTiny && std::fabs(y2 - y1) <= kTiny;
 }
 
 double SnapStep(double v, double step) {
@@ -63,13 +69,13 @@ bool SegProject(double& off, double x1, double y1, double x2, double y2, double 
     const double u = RotX(px, py, x1, y1, -a);
     const double e = RotX(x2, y2, x1, y1, -a);
     off = RotY(px, py, x1, y1, -a) - y1;
-    return x1 - kEps <= u && u <= e + kEps;
+    return x1 - kTiny <= u && u <= e + kTiny;
 }
 
 int SegCross(double& ix, double& iy, double x1, double y1, double x2, double y2, double x3,
              double y3, double x4, double y4) {
-    const bool vert1 = std::fabs(x1 - x2) <= kEps;
-    const bool vert2 = std::fabs(x3 - x4) <= kEps;
+    const bool vert1 = std::fabs(x1 - x2) <= kTiny;
+    const bool vert2 = std::fabs(x3 - x4) <= kTiny;
     if (vert1 && vert2) return 0;
     const double m1 = vert1 ? 0.0 : (y2 - y1) / (x2 - x1);
     const double m2 = vert2 ? 0.0 : (y4 - y3) / (x4 - x3);
@@ -80,7 +86,7 @@ int SegCross(double& ix, double& iy, double x1, double y1, double x2, double y2,
         ix = x3;
         iy = y1 + (x3 - x1) * m1;
     } else {
-        if (std::fabs(m1 - m2) <= kEps) return 0;
+        if (std::fabs(m1 - m2) <= kTiny) return 0;
         const double b1 = y1 - x1 * m1;
         const double b2 = y3 - x3 * m2;
         ix = (b2 - b1) / (m1 - m2);
@@ -96,9 +102,9 @@ int Circle3P(double& cx, double& cy, double& r, double x1, double y1, double x2,
              double x3, double y3, double& sa, double& ea, bool& ccw) {
     cx = cy = r = sa = ea = 0.0;
     ccw = false;
-    if (PtLineDist(x1, y1, x2, y2, x3, y3) < kEps) return 0;
+    if (PtLineDist(x1, y1, x2, y2, x3, y3) < kTiny) return 0;
     const double d = (x3 - x2) * (y1 - y2) - (y3 - y2) * (x1 - x2);
-    if (std::fabs(d) < kEps) return 0;
+    if (std::fabs(d) < kTiny) return 0;
     const double q2 = x2 * x2 + y2 * y2;
     const double A = q2 - x1 * x1 - y1 * y1;
     const double B = q2 - x3 * x3 - y3 * y3;
@@ -106,7 +112,8 @@ int Circle3P(double& cx, double& cy, double& r, double x1, double y1, double x2,
     const double ccx = (-0.5 * (y3 - y2) * A + 0.5 * (y1 - y2) * B) / (-d);
     const double rr = Dist2P(ccx, ccy, x1, y1);
     // Non-finite input (or a centre beyond the range of doubles) gives no circle either.
-    if (!(rr >= kEps) || !std::isfinite(rr) || !std::isfinite(ccx) || !std::isfinite(ccy)) return 0;
+    if (!(rr >= kTiny) || !std::isfinite(rr) || !std::isfinite(ccx) || !std::isfinite(ccy))
+        return 0;
     const double a1 = AngleOf(x1 - ccx, y1 - ccy);
     const double a2 = AngleOf(x2 - ccx, y2 - ccy);
     const double a3 = AngleOf(x3 - ccx, y3 - ccy);
