@@ -8,6 +8,7 @@
 
 #include <QGuiApplication>
 
+#include "bench/BenchDrawing.h"
 #include "model/JwwGaibu2.h"
 #include "platform/KeyState.h"
 #include "render/QtCanvas.h"
@@ -20,73 +21,6 @@ namespace {
 
 constexpr int kWidth = 1600;
 constexpr int kHeight = 1000;
-
-// A small deterministic generator, so that every run draws the same drawing.
-struct Lcg {
-    unsigned state = 12345;
-    double Next() {  // in [0, 1)
-        state = state * 1664525u + 1013904223u;
-        return (state >> 8) / 16777216.0;
-    }
-};
-
-// Entities spread over a sheet of 10,000 x 7,000 units, pens 1..8 in turn.
-void Fill(TJGdata& jg, int n, bool withTexts) {
-    Lcg r;
-    for (int i = 0; i < n; ++i) {
-        const double x = r.Next() * 10000, y = r.Next() * 7000;
-        const double a = r.Next(), b = r.Next();
-        jg.w_Col = 1 + i % 8;
-        switch (i % 20) {
-            case 0:
-            case 1: {
-                auto& e = jg.NewEntity(jg.EntCirc, jg.EntCircN, kKindCircle);
-                e.cx = x, e.cy = y, e.cr = 5 + 60 * a;
-                break;
-            }
-            case 2:
-            case 3: {
-                auto& e = jg.NewEntity(jg.EntArc, jg.EntArcN, kKindArc);
-                e.cx = x, e.cy = y, e.cr = 5 + 60 * a, e.sa = 360 * b, e.ea = e.sa + 120;
-                e.he = 1;
-                break;
-            }
-            case 4: {
-                auto& e = jg.NewEntity(jg.EntPnt, jg.EntPntN, kKindPoint);
-                e.px = x, e.py = y;
-                break;
-            }
-            case 5: {
-                auto& e = jg.NewEntity(jg.EntMark, jg.EntMarkN, kKindMark);
-                e.px = x, e.py = y, e.bai = 1 + 3 * a, e.ang = 360 * b, e.cod = 1 + i % 11;
-                break;
-            }
-            case 6: {
-                auto& e = jg.NewEntity(jg.EntSld3, jg.EntSld3N, kKindSolid3);
-                e.x1 = x, e.y1 = y, e.x2 = x + 40 * a, e.y2 = y, e.x3 = x, e.y3 = y + 40 * b;
-                break;
-            }
-            case 7: {
-                auto& e = jg.NewEntity(jg.EntSldC, jg.EntSldCN, kKindSolidC);
-                e.cx = x, e.cy = y, e.cr = 5 + 30 * a, e.he = 1, e.da = 1.5, e.fl = 0;
-                break;
-            }
-            case 8:
-                if (withTexts) {
-                    auto& e = jg.NewEntity(jg.EntText, jg.EntTextN, kKindText);
-                    e.x1 = x, e.y1 = y, e.x2 = 1, e.mw = e.mh = 3;
-                    e.st = (i % 3 == 0) ? QStringLiteral("平面図 A-12") : QStringLiteral("W=900");
-                    break;
-                }
-                [[fallthrough]];
-            default: {
-                auto& e = jg.NewEntity(jg.EntLine, jg.EntLineN, kKindLine);
-                e.x1 = x, e.y1 = y, e.x2 = x + 300 * (a - 0.5), e.y2 = y + 300 * (b - 0.5);
-                break;
-            }
-        }
-    }
-}
 
 void Redraw(benchmark::State& state, bool withTexts, bool fullPicture, bool realEsc = false) {
     static int argc = 1;
@@ -101,7 +35,7 @@ void Redraw(benchmark::State& state, bool withTexts, bool fullPicture, bool real
     platform::SetEscOverride(realEsc ? -1 : 0);
 
     TJGdata jg;
-    Fill(jg, static_cast<int>(state.range(0)), withTexts);
+    FillBenchDrawing(jg, static_cast<int>(state.range(0)), withTexts);
     jg.GetMinMaxZahyo();
     FitViewToExtents(kWidth, kHeight);
     QtCanvas canvas(kWidth, kHeight);

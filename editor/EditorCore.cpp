@@ -228,6 +228,8 @@ void EditorCore::MoveAddedByRefPoint() {
 void EditorCore::RadioGroup1Click(int index) {
     if (index < kModeView || index > kModeArc) return;
     mode_ = index;
+    // The message line asks for the first stage of an arc, so a pending arc is dropped.
+    DrawArcFlg = false;
     host_.SetMessageLine(ModeMessage(index));
 }
 

@@ -154,8 +154,21 @@ class EditorCore {
     void ApplyViewGesture(double x1, double y1, double x2, double y2);
     void DrawGrid(Canvas& c);
     void DrawRubberBand(int x1, int y1, int x2, int y2);
-    void ReleaseInMode(double x1, double y1, double x2, double y2);
     void DrawPenTrail(int x, int y);
+
+    // Drawing input (EditorInput.cpp): a left-button release in the grid-origin, line and arc
+    // modes, with the world points of the press and of the release.
+    void ReleaseInMode(double x1, double y1, double x2, double y2);
+    void FinishLineStroke(double x1, double y1, double x2, double y2);
+    void FinishArcStroke(double x1, double y1, double x2, double y2);
+    void PickGridOrigin(double x, double y);
+    static double PickTolerance();
+    bool SnapToGrid(double x, double y, double& gx, double& gy) const;
+    // The input point of a world point, marked on screen when it is an entity point; and the
+    // same in the units of the exchange file.
+    void InputPoint(double x, double y, double& qx, double& qy);
+    void InputPointInFileUnits(double x, double y, double& qx, double& qy);
+    void PauseAfterEntity();
     bool PaintAreaUsable() const;
 
     EditorHost& host_;

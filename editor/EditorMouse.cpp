@@ -113,7 +113,3 @@ void EditorCore::DrawPenTrail(int x, int y) {
     GrBrush(c, JG->aCol, 1);
     GrCircleDev(c, x, y, 3);
 }
-
-// A left-button release in the grid-origin, line and arc modes. The picking and the input
-// of lines, points and arcs are added on top of this core.
-void EditorCore::ReleaseInMode(double /*x1*/, double /*y1*/, double /*x2*/, double /*y2*/) {}

@@ -13,6 +13,7 @@ set(VANTLE_RENDER_SOURCES
   render/JwwDraw.cpp
   render/JwwDrawImage.cpp
   render/JwwDrawText.cpp
+  render/JwwPick.cpp
   render/ViewFit.cpp
   render/RedrawPicture.cpp
 )

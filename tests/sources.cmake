@@ -16,6 +16,8 @@ foreach(test_file ${VANTLE_TEST_FILES})
                         GTest::gtest_main Qt6::Test)
   if(TARGET vantle_editor)
     target_link_libraries(${test_name} PRIVATE vantle_editor)
+  elseif(TARGET vantle_editor_core)
+    target_link_libraries(${test_name} PRIVATE vantle_editor_core)
   endif()
   target_compile_definitions(${test_name} PRIVATE
     VANTLE_TEST_DATA="${CMAKE_CURRENT_SOURCE_DIR}/tests/data"
@@ -24,4 +26,8 @@ foreach(test_file ${VANTLE_TEST_FILES})
     DISCOVERY_MODE PRE_TEST
     PROPERTIES ENVIRONMENT "QT_QPA_PLATFORM=offscreen;LC_ALL=C.UTF-8")
 endforeach()
+
+# The layer check itself, on a small tree of allowed and forbidden includes.
+add_test(NAME check_layers
+  COMMAND bash ${CMAKE_CURRENT_SOURCE_DIR}/tests/layers/check_layers_test.sh)
 include(${CMAKE_CURRENT_SOURCE_DIR}/tests/x11.cmake)

@@ -3,4 +3,5 @@ set(VANTLE_UTIL_SOURCES
   util/MyFuncGeom.cpp
   util/MyFuncJapanese.cpp
   util/MyFuncImage.cpp
+  util/graph_f.cpp
 )

@@ -1,0 +1,107 @@
+// Picking and the end of a pen stroke on big drawings. A pick walks the kinds in their fixed
+// order until the first hit, so its cost grows with the entities before the hit; a pick on
+// empty paper visits everything. A stroke ends with two picks, one appended line and a full
+// redraw of a 1600 x 1000 paint area: the time from the pen's release to the new picture.
+#include <benchmark/benchmark.h>
+
+#include <memory>
+
+#include <QGuiApplication>
+
+#include "bench/BenchDrawing.h"
+#include "model/JwwGaibu2.h"
+#include "platform/KeyState.h"
+#include "render/QtCanvas.h"
+#include "render/RedrawPicture.h"
+#include "render/UnitGraAtt.h"
+#include "render/UnitGval.h"
+#include "render/ViewFit.h"
+
+namespace {
+
+constexpr int kWidth = 1600;
+constexpr int kHeight = 1000;
+
+struct Setup {
+    std::unique_ptr<TgraAttribute> attr;
+    TJGdata jg;
+    explicit Setup(int n) {
+        static int argc = 1;
+        static char name[] = "bench_pick";
+        static char* argv[] = {name, nullptr};
+        if (!QCoreApplication::instance()) {
+            if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
+                qputenv("QT_QPA_PLATFORM", "offscreen");
+            new QGuiApplication(argc, argv);
+        }
+        attr = CreateDrawAttr();
+        DrawAttr = attr.get();
+        platform::SetEscOverride(0);
+        FillBenchDrawing(jg, n, false);
+        jg.GetMinMaxZahyo();
+        FitViewToExtents(kWidth, kHeight);
+    }
+    ~Setup() {
+        DrawAttr = nullptr;
+        platform::SetEscOverride(-1);
+    }
+};
+
+// 1,000 picks at points spread over the sheet, five pixels of tolerance.
+void BM_GetElement2(benchmark::State& state) {
+    Setup s(static_cast<int>(state.range(0)));
+    BenchLcg r;
+    r.state = 777;
+    const double sra = 5.0 / ViewScale;
+    int hits = 0;
+    for (auto _ : state) {
+        for (int i = 0; i < 1000; ++i) {
+            int etp = 0, eno = 0;
+            double px = 0, py = 0;
+            hits += s.jg.GetElement2(r.Next() * 10000, r.Next() * 7000, sra, etp, eno, px, py);
+        }
+    }
+    state.counters["hits"] = hits;
+    state.SetItemsProcessed(state.iterations() * 1000);
+}
+
+// A pick that hits nothing visits every entity: the worst case.
+void BM_GetElement2Miss(benchmark::State& state) {
+    Setup s(static_cast<int>(state.range(0)));
+    const double sra = 5.0 / ViewScale;
+    for (auto _ : state) {
+        int etp = 0, eno = 0;
+        double px = 0, py = 0;
+        benchmark::DoNotOptimize(s.jg.GetElement2(-50000, -50000, sra, etp, eno, px, py));
+    }
+}
+
+// Release to new picture: two picks, A_Line, full redraw.
+void BM_StrokeEnd(benchmark::State& state) {
+    Setup s(static_cast<int>(state.range(0)));
+    QtCanvas canvas(kWidth, kHeight);
+    const double sra = 5.0 / ViewScale;
+    const int baseN = s.jg.EntN;
+    for (auto _ : state) {
+        int etp = 0, eno = 0;
+        double x1 = 0, y1 = 0, x2 = 0, y2 = 0;
+        if (!s.jg.GetElement2(2000, 3000, sra, etp, eno, x1, y1)) x1 = 2000, y1 = 3000;
+        if (!s.jg.GetElement2(2600, 3400, sra, etp, eno, x2, y2)) x2 = 2600, y2 = 3400;
+        s.jg.A_Line(x1, y1, x2, y2);
+        DrawFullPicture(canvas, s.jg, kWidth, kHeight);
+        benchmark::ClobberMemory();
+        state.PauseTiming();
+        // Take the line back so that every iteration draws the same drawing.
+        s.jg.EntN = baseN;
+        --s.jg.EntLineN;
+        state.ResumeTiming();
+    }
+}
+
+BENCHMARK(BM_GetElement2)->Arg(1000000)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_GetElement2Miss)->Arg(1000000)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_StrokeEnd)->Arg(100000)->Unit(benchmark::kMillisecond);
+
+}  // namespace
+
+BENCHMARK_MAIN();

@@ -1,0 +1,150 @@
+// Drawing input: the snapping of an input point, line strokes and taps, three-point arcs in
+// two strokes, and the grid origin. Every point of a stroke goes through InputPoint: an entity
+// point near the cursor, else the nearest grid node when the grid is on, else the point as it
+// is.
+#include <cmath>
+
+#include "editor/EditorCore.h"
+#include "render/QtCanvas.h"
+#include "render/UnitGra.h"
+#include "render/UnitGval.h"
+#include "util/MyFuncGeom.h"
+
+namespace {
+
+constexpr double kPausePerEntity = 0.2;  // seconds the marks stay on screen after an entity
+
+bool Coincide(double x1, double y1, double x2, double y2) {
+    return std::fabs(x2 - x1) <= kTiny && std::fabs(y2 - y1) <= kTiny;
+}
+
+}  // namespace
+
+double EditorCore::PickTolerance() {
+    return 5.0 / ViewScale;
+}
+
+bool EditorCore::SnapToGrid(double x, double y, double& gx, double& gy) const {
+    if (grd != 1) return false;
+    const double step = WorldGridStep();
+    gx = grdx + SnapStep(x - grdx, step);
+    gy = grdy + SnapStep(y - grdy, step);
+    return true;
+}
+
+void EditorCore::InputPoint(double x, double y, double& qx, double& qy) {
+    int etp = 0, eno = 0;
+    double px = 0.0, py = 0.0;
+    if (JG->GetElement2(x, y, PickTolerance(), etp, eno, px, py)) {
+        qx = px;
+        qy = py;
+        // A 10-pixel square shows which entity point the stroke snapped to.
+        const double s = PickTolerance();
+        GrPen(*canvas_, JG->aCol, 0, 2);
+        GrWRect(*canvas_, px - s, py - s, px + s, py + s);
+        return;
+    }
+    if (SnapToGrid(x, y, qx, qy)) return;
+    qx = x;
+    qy = y;
+}
+
+void EditorCore::InputPointInFileUnits(double x, double y, double& qx, double& qy) {
+    InputPoint(x, y, qx, qy);
+    // The model keeps the exchange file's units; new entities join the current layer group.
+    const double scale = JG->EntScale(JG->CurLGrp);
+    qx *= scale;
+    qy *= scale;
+}
+
+void EditorCore::PauseAfterEntity() {
+    host_.SetCounterLine(CounterText());
+    host_.RepaintNow();  // the trail and the marks are on screen during the pause
+    host_.Wait(kPausePerEntity);
+}
+
+void EditorCore::ReleaseInMode(double x1, double y1, double x2, double y2) {
+    switch (mode_) {
+        case kModeGridBase:
+            PickGridOrigin(x1, y1);
+            break;
+        case kModeLine:
+            FinishLineStroke(x1, y1, x2, y2);
+            break;
+        case kModeArc:
+            FinishArcStroke(x1, y1, x2, y2);
+            break;
+        default:
+            break;
+    }
+}
+
+void EditorCore::FinishLineStroke(double x1, double y1, double x2, double y2) {
+    double qx1 = 0.0, qy1 = 0.0, qx2 = 0.0, qy2 = 0.0;
+    InputPointInFileUnits(x1, y1, qx1, qy1);
+    InputPointInFileUnits(x2, y2, qx2, qy2);
+    const int before = JG->EntN;
+    // The counters follow only what the model really took, so that Esc never removes an
+    // entity the host passed.
+    if (Coincide(qx1, qy1, qx2, qy2)) {
+        JG->A_Ten(qx1, qy1);
+        if (JG->EntN > before) ++AddTenN;
+    } else {
+        JG->A_Line(qx1, qy1, qx2, qy2);
+        if (JG->EntN > before) ++AddLineN;
+    }
+    PauseAfterEntity();
+    Redraw();
+    DrawArcFlg = false;
+}
+
+void EditorCore::FinishArcStroke(double x1, double y1, double x2, double y2) {
+    if (!DrawArcFlg) {
+        InputPointInFileUnits(x1, y1, DrawArcX1, DrawArcY1);
+        InputPointInFileUnits(x2, y2, DrawArcX2, DrawArcY2);
+        DrawArcFlg = true;
+        host_.SetMessageLine(
+            Coincide(DrawArcX1, DrawArcY1, DrawArcX2, DrawArcY2)
+                ? QStringLiteral("【円弧作図】マウス左ドラッグ／ペンで円弧通過点～円弧終点を"
+                                 "指定して下さい（Esc：直前削除）")
+                : QStringLiteral("【円弧作図】マウス左ドラッグ／ペンで円弧終点を指定して下さい（Esc"
+                                 "：直前削除）"));
+        host_.RepaintNow();  // the trail and the marks stay until the arc is done
+        return;
+    }
+    if (Coincide(DrawArcX1, DrawArcY1, DrawArcX2, DrawArcY2))
+        InputPointInFileUnits(x1, y1, DrawArcX2, DrawArcY2);
+    double ex = 0.0, ey = 0.0;
+    InputPointInFileUnits(x2, y2, ex, ey);
+
+    double cx = 0.0, cy = 0.0, r = 0.0, sa = 0.0, ea = 0.0;
+    bool ccw = false;
+    const int before = JG->EntN;
+    if (Circle3P(cx, cy, r, DrawArcX1, DrawArcY1, DrawArcX2, DrawArcY2, ex, ey, sa, ea, ccw) == 1) {
+        JG->A_Arc(cx, cy, r, sa, ea, 1.0, 0.0);
+        if (JG->EntN > before) ++AddArcN;
+        PauseAfterEntity();
+    } else {
+        host_.Beep();
+    }
+    Redraw();
+    DrawArcFlg = false;
+    host_.SetMessageLine(ModeMessage(kModeArc));
+}
+
+void EditorCore::PickGridOrigin(double x, double y) {
+    int etp = 0, eno = 0;
+    double px = 0.0, py = 0.0;
+    if (JG->GetElement2(x, y, PickTolerance(), etp, eno, px, py)) {
+        grdx = px;
+        grdy = py;
+        if (grd == 1) Redraw();
+        return;
+    }
+    double gx = 0.0, gy = 0.0;
+    if (SnapToGrid(x, y, gx, gy)) {
+        grdx = gx;
+        grdy = gy;
+        Redraw();
+    }
+}

@@ -1,0 +1,111 @@
+// A recording EditorHost for tests of the editor core: it keeps what the core showed and
+// asked for, answers the side-panel questions from its own fields, and closes like a window
+// does (CloseWindow runs FormClose at once).
+#pragma once
+
+#include <gtest/gtest.h>
+
+#include <memory>
+
+#include <QImage>
+#include <QString>
+#include <QStringList>
+#include <QTemporaryDir>
+
+#include "editor/EditorCore.h"
+#include "tests/StateScope.h"
+#include "tests/TestSupport.h"
+
+class EditorTestHost : public EditorHost {
+  public:
+    EditorCore* core = nullptr;
+
+    int repaints = 0;
+    QString message;       // LabelM
+    QStringList messages;  // every text LabelM showed, in order
+    QString counter;       // LabelC
+    QStringList boxes;     // message boxes shown
+    int beeps = 0;
+    double waited = 0.0;
+    int closes = 0;
+    WindowRect geometry;
+    QStringList colors, ltypes;
+    int color = -1, ltype = -1;
+    bool grid = false;
+    QString step;
+    QString unit;
+    int modeIndex = -1;
+
+    void RepaintNow() override { ++repaints; }
+    void SetMessageLine(const QString& text) override {
+        message = text;
+        messages << text;
+    }
+    void SetCounterLine(const QString& text) override { counter = text; }
+    void ShowMessageBox(const QString& text) override { boxes << text; }
+    void Beep() override { ++beeps; }
+    QImage atWait;  // the paint area as it was shown during the last wait
+    void Wait(double seconds) override {
+        waited += seconds;
+        if (core) atWait = core->PaintArea().copy();
+    }
+    void CloseWindow() override {
+        ++closes;
+        if (core) core->FormClose();
+    }
+    WindowRect WindowGeometry() const override { return geometry; }
+    void SetWindowGeometry(const WindowRect& r) override { geometry = r; }
+    void FillColorList(const QStringList& items) override { colors = items; }
+    void FillLtypeList(const QStringList& items) override { ltypes = items; }
+    void SelectColor(int index) override { color = index; }
+    void SelectLtype(int index) override { ltype = index; }
+    void SetGridChecked(bool checked) override { grid = checked; }
+    void SetStepText(const QString& text) override { step = text; }
+    void SetUnitLabel(const QString& text) override { unit = text; }
+    void SetModeIndex(int index) override { modeIndex = index; }
+    int SelectedColor() const override { return color; }
+    int SelectedLtype() const override { return ltype; }
+    bool GridChecked() const override { return grid; }
+    QString StepText() const override { return step; }
+};
+
+// Runs an editor core in a scratch directory that holds JWC_TEMP.TXT and the settings file.
+class EditorCoreFixture : public ::testing::Test {
+  protected:
+    void SetUp() override {
+        EnsureGuiApp();
+        ASSERT_TRUE(dir.isValid());
+    }
+    void TearDown() override {
+        if (core && core->JG) core->FormClose();
+    }
+
+    QString Path(const QString& name) const { return dir.filePath(name); }
+
+    // Starts the editor as the window does: created, sized, shown, first paint.
+    void Start(const QByteArray& temp, const QByteArray& dat = {}, int w = 400, int h = 300) {
+        WriteAll(Path("JWC_TEMP.TXT"), temp);
+        if (!dat.isEmpty()) WriteAll(Path("vantle.dat"), dat);
+        core = std::make_unique<EditorCore>(host);
+        host.core = core.get();
+        core->FormCreate();
+        core->SetExecutablePath(Path("vantle"));
+        core->PaintAreaResized(w, h);
+        core->FormShow();
+        core->PaintBox1Paint();
+    }
+
+    void Click(int x, int y) { Drag(x, y, x, y); }
+    void Drag(int x1, int y1, int x2, int y2, int state = kMouseLeft) {
+        core->PaintBox1MouseDown(x1, y1, state);
+        core->PaintBox1MouseMove((x1 + x2) / 2, (y1 + y2) / 2);
+        core->PaintBox1MouseMove(x2, y2);
+        core->PaintBox1MouseUp(x2, y2);
+    }
+    bool Key(int key, bool shift = false) { return core->FormKeyDown({key, shift}); }
+
+    ProcessStateScope scope;
+    QTemporaryDir dir;
+    EditorTestHost host;
+    std::unique_ptr<EditorCore> core;
+};

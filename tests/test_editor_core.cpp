@@ -1,0 +1,454 @@
+// The editor core without a window: start-up and the settings file, OK and Cancel, and every
+// way of changing the view, driven by device events in paint-area pixels.
+#include <gtest/gtest.h>
+
+#include <memory>
+
+#include <QDir>
+#include <QTemporaryDir>
+
+#include "editor/EditorCore.h"
+#include "platform/KeyState.h"
+#include "render/UnitGval.h"
+#include "tests/EditorTestHost.h"
+#include "tests/StateScope.h"
+#include "tests/TestSupport.h"
+
+namespace {
+
+constexpr int kW = 400;
+constexpr int kH = 300;
+constexpr uint32_t kWhite = 0xFFFFFFFF;
+constexpr uint32_t kBluePx = 0xFF0000FF;
+
+// Two points: extents (0, 0)-(100, 50); in 400 x 300 pixels the fit gives 3.6 pixels a unit.
+const QByteArray kTwoPoints = "hd\r\nlg0\r\nly0\r\npt 0 0\r\npt 100 50\r\n";
+
+QByteArray DatBytes(const QByteArray& lines) {
+    return QByteArray("\xEF\xBB\xBF") + lines;
+}
+
+struct ViewBox {
+    double minX, minY, maxX, maxY, scale;
+};
+
+ViewBox CurrentView() {
+    return {ViewMinX, ViewMinY, ViewMaxX, ViewMaxY, ViewScale};
+}
+
+void ExpectView(const ViewBox& v, double tol = 1e-9) {
+    EXPECT_NEAR(ViewMinX, v.minX, tol);
+    EXPECT_NEAR(ViewMinY, v.minY, tol);
+    EXPECT_NEAR(ViewMaxX, v.maxX, tol);
+    EXPECT_NEAR(ViewMaxY, v.maxY, tol);
+    EXPECT_NEAR(ViewScale, v.scale, tol);
+}
+
+int InkPixels(const QImage& img) {
+    int n = 0;
+    for (int y = 1; y < img.height() - 1; ++y)
+        for (int x = 1; x < img.width() - 1; ++x)
+            if (img.pixel(x, y) != kWhite) ++n;
+    return n;
+}
+
+using EditorCoreTest = EditorCoreFixture;
+
+// ---- Start-up and the settings file ----
+
+TEST_F(EditorCoreTest, StartsWithDefaultsWithoutSettingsFile) {
+    Start("hd\r\nhs 50 1 1 1 1 1 1 1 1 1 1 1 1 1 1 1\r\nlg0\r\nly0\r\npt 0 0\r\n");
+    EXPECT_EQ(host.geometry, (WindowRect{50, 50, 320, 240}));
+    EXPECT_EQ(host.colors.size(), 266);
+    EXPECT_EQ(host.ltypes.size(), 51);
+    EXPECT_EQ(host.colors.front(), QStringLiteral("現在線色"));
+    EXPECT_EQ(host.colors[9], QStringLiteral("線色9"));
+    EXPECT_EQ(host.colors.back(), QStringLiteral("SXF-256"));
+    EXPECT_EQ(host.ltypes[10], QStringLiteral("ランダム線1"));
+    EXPECT_EQ(host.ltypes[15], QStringLiteral("倍長線種1"));
+    EXPECT_EQ(host.ltypes.back(), QStringLiteral("SXF-32"));
+    EXPECT_EQ(host.color, 0);
+    EXPECT_EQ(host.ltype, 0);
+    EXPECT_FALSE(host.grid);
+    // 10 paper millimetres at the layer group's scale 50, in real-size units.
+    EXPECT_EQ(host.step, QStringLiteral("500"));
+    EXPECT_EQ(host.unit, QStringLiteral("実寸mm"));
+    EXPECT_EQ(host.message,
+              QStringLiteral("【画面操作】マウス左ドラッグ／ペンでの拡大縮小移動が出来ます"));
+    EXPECT_EQ(host.counter, QStringLiteral("線:0　点:0"));
+    EXPECT_TRUE(core->FirstDrawFlag);
+    EXPECT_EQ(core->aEntN, 1);
+    EXPECT_TRUE(core->RepBmp.has_value());  // the first paint drew the picture
+}
+
+TEST_F(EditorCoreTest, SettingsFileLinesApply) {
+    struct Case {
+        const char* name;
+        QByteArray dat;
+        WindowRect geometry;
+        int col, ltp;
+        bool grid;
+        QString step;
+        double grdn;
+    };
+    const Case cases[] = {
+        {"four lines", "10\r\n20\r\n900\r\n700\r\n", {10, 20, 900, 700}, 0, 0, false, "10", 10.0},
+        {"ten lines",
+         "1\r\n2\r\n3\r\n4\r\n5\r\n6\r\n0\r\n1\r\n2.5\r\n99\r\n",
+         {1, 2, 3, 4},
+         5,
+         6,
+         true,
+         "2.5",
+         2.5},
+        {"step 0",
+         "1\r\n2\r\n3\r\n4\r\n0\r\n0\r\n0\r\n0\r\n0\r\n",
+         {1, 2, 3, 4},
+         0,
+         0,
+         false,
+         "0",
+         1e-5},
+        {"not numbers", "x\r\n\r\n", {0, 0, 320, 240}, 0, 0, false, "10", 10.0},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        host = EditorTestHost{};
+        Start("hd\r\nbz\r\npt 0 0\r\n", DatBytes(c.dat));
+        // A line that is not a number gives 0; missing lines keep the defaults.
+        EXPECT_EQ(host.geometry, c.geometry);
+        EXPECT_EQ(host.color, c.col);
+        EXPECT_EQ(host.ltype, c.ltp);
+        EXPECT_EQ(host.grid, c.grid);
+        EXPECT_EQ(core->grd, c.grid ? 1 : 0);
+        EXPECT_EQ(host.step, c.step);
+        EXPECT_DOUBLE_EQ(core->grdn, c.grdn);
+        EXPECT_EQ(host.unit, QStringLiteral("図寸mm"));
+        core->FormClose();
+        core.reset();
+    }
+}
+
+TEST_F(EditorCoreTest, GridFromSettingsIsInTheFirstPicture) {
+    // Grid on, step 10 in paper coordinates: the view of about 111 x 83 units gets lines.
+    Start("hd\r\nbz\r\npt 0 0\r\npt 100 50\r\n",
+          DatBytes("50\r\n50\r\n320\r\n240\r\n0\r\n0\r\n0\r\n1\r\n10\r\n"));
+    ASSERT_TRUE(host.grid);
+    const QImage& img = core->PaintArea();
+    int silver = 0;
+    for (int x = 1; x < kW - 1; ++x)
+        if (img.pixel(x, kH / 3) == 0xFFC0C0C0) ++silver;
+    EXPECT_GE(silver, 10);  // the vertical lines, 10 units apart, cross the row
+
+    // Typing a step switches the grid off and redraws without it.
+    core->Edit1Change(QStringLiteral("5"));
+    EXPECT_EQ(core->grd, 0);
+    EXPECT_FALSE(host.grid);
+    EXPECT_DOUBLE_EQ(core->grdn, 5.0);
+    int after = 0;
+    for (int y = 0; y < kH; ++y)
+        for (int x = 0; x < kW; ++x)
+            if (img.pixel(x, y) == 0xFFC0C0C0) ++after;
+    EXPECT_EQ(after, 0);
+}
+
+TEST_F(EditorCoreTest, CancelKeepsExchangeFileAndWritesSettings) {
+    const QByteArray temp =
+        "hd\r\nhs 50 1 1 1 1 1 1 1 1 1 1 1 1 1 1 1\r\nlg0\r\nly0\r\n"
+        "10 0 100 0\r\n";
+    Start(temp);
+    core->ComboBox1Change(3);
+    core->ComboBox2Change(2);
+    core->Edit1Change(QStringLiteral("250"));  // real-size millimetres: 5 on paper
+    host.geometry = {70, 80, 640, 480};
+    core->Button2Click();
+    EXPECT_EQ(host.closes, 1);
+    EXPECT_FALSE(core->OKflag);
+    EXPECT_EQ(ReadAll(Path("JWC_TEMP.TXT")), temp);
+    EXPECT_EQ(ReadAll(Path("vantle.dat")),
+              DatBytes("70\r\n80\r\n640\r\n480\r\n3\r\n2\r\n0\r\n0\r\n5\r\n"));
+    EXPECT_EQ(DrawAttr, nullptr);  // the core's display attributes are freed
+}
+
+TEST_F(EditorCoreTest, OkWithNothingAddedOnlyShowsTheMessage) {
+    Start(kTwoPoints);
+    core->Button1Click();
+    EXPECT_EQ(host.boxes, QStringList{QStringLiteral("作図していません")});
+    EXPECT_EQ(host.closes, 0);
+    EXPECT_TRUE(core->JG);
+    EXPECT_EQ(ReadAll(Path("JWC_TEMP.TXT")), kTwoPoints);
+    EXPECT_FALSE(QFile::exists(Path("vantle.dat")));
+
+    // A line added and taken back with Esc leaves nothing to write either.
+    core->JG->A_Line(0, 0, 10, 0);
+    core->AddLineN = 1;
+    EXPECT_TRUE(Key(Qt::Key_Escape));
+    EXPECT_EQ(core->AddLineN, 0);
+    EXPECT_EQ(core->JG->EntN, 2);
+    core->Button1Click();
+    EXPECT_EQ(host.boxes.size(), 2);
+    EXPECT_EQ(host.closes, 0);
+    // Nothing left to take back: a beep.
+    EXPECT_TRUE(Key(Qt::Key_Escape));
+    EXPECT_EQ(host.beeps, 1);
+}
+
+TEST_F(EditorCoreTest, OkWritesEntitiesMovedByReferencePointWhenHostPassedNone) {
+    struct Case {
+        const char* name;
+        QByteArray temp;
+        const char* expectedLine;
+    };
+    const Case cases[] = {
+        {"no entities", "hd\r\nbz\r\nhp1 100 200\r\nlg0\r\nly0\r\n", "100 200 110 200"},
+        {"with entities", "hd\r\nbz\r\nhp1 100 200\r\nlg0\r\nly0\r\npt 5 5\r\n", "0 0 10 0"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        Start(c.temp, DatBytes("1\r\n2\r\n300\r\n200\r\n0\r\n0\r\n0\r\n1\r\n10\r\n"));
+        core->JG->A_Line(0, 0, 10, 0);
+        core->AddLineN = 1;
+        host.color = 2;
+        host.step = QStringLiteral("x");  // not a number: the step floor
+        core->Button1Click();
+        EXPECT_EQ(host.closes, 1);
+        EXPECT_TRUE(core->OKflag);
+        EXPECT_FALSE(core->JG);
+        const QByteArray out = ReadAll(Path("JWC_TEMP.TXT"));
+        EXPECT_TRUE(out.startsWith("hd\r\n")) << out.constData();
+        EXPECT_TRUE(out.contains(QByteArray(c.expectedLine) + "\r\n")) << out.constData();
+        // The controls as OK read them went to the settings file.
+        EXPECT_TRUE(ReadAll(Path("vantle.dat")).endsWith("\r\n2\r\n0\r\n0\r\n1\r\n1E-5\r\n"))
+            << ReadAll(Path("vantle.dat")).constData();
+        core.reset();
+        host.closes = 0;
+    }
+}
+
+TEST_F(EditorCoreTest, ZeroSizePaintAreaWaitsForPixelsBeforeFitting) {
+    Start(kTwoPoints, {}, 0, 0);
+    EXPECT_EQ(ViewScale, 0.0);
+    Key(Qt::Key_PageUp);
+    core->FormMouseWheelDown(0, 0);
+    Key(Qt::Key_End);
+    EXPECT_EQ(ViewScale, 0.0);
+    core->PaintAreaResized(kW, kH);
+    EXPECT_DOUBLE_EQ(ViewScale, 3.6);
+    EXPECT_DOUBLE_EQ((ViewMinX + ViewMaxX) / 2, 50.0);
+    core->PaintBox1Paint();
+    EXPECT_GT(InkPixels(core->PaintArea()), 0);
+}
+
+// ---- View gestures in the view mode ----
+
+TEST_F(EditorCoreTest, ViewGestures) {
+    Start(kTwoPoints);
+    const ViewBox fit = CurrentView();
+    const double s = fit.scale;
+
+    // A click centres on the clicked point at the same scale.
+    const double cx = EditorCore::DevToWorldX(120), cy = EditorCore::DevToWorldY(80);
+    Click(120, 80);
+    EXPECT_NEAR((ViewMinX + ViewMaxX) / 2, cx, 1e-9);
+    EXPECT_NEAR((ViewMinY + ViewMaxY) / 2, cy, 1e-9);
+    EXPECT_DOUBLE_EQ(ViewScale, s);
+
+    // A 100 x 3 drag towards the lower right recentres instead of zooming.
+    const double px = EditorCore::DevToWorldX(100), py = EditorCore::DevToWorldY(100);
+    Drag(100, 100, 200, 103);
+    EXPECT_NEAR((ViewMinX + ViewMaxX) / 2, px, 1e-9);
+    EXPECT_NEAR((ViewMinY + ViewMaxY) / 2, py, 1e-9);
+    EXPECT_DOUBLE_EQ(ViewScale, s);
+
+    // Towards the lower right over half the width and height: the scale doubles, centred.
+    const ViewBox before = CurrentView();
+    Drag(100, 75, 300, 225);
+    EXPECT_NEAR(ViewScale, 2 * s, 1e-9);
+    EXPECT_NEAR((ViewMinX + ViewMaxX) / 2, (before.minX + before.maxX) / 2, 1e-9);
+    EXPECT_FALSE(core->DrawRB2);
+
+    // Towards the upper left, whatever its size: half the scale, centred on its midpoint.
+    const double mx = (EditorCore::DevToWorldX(390) + EditorCore::DevToWorldX(380)) / 2;
+    const double my = (EditorCore::DevToWorldY(290) + EditorCore::DevToWorldY(270)) / 2;
+    Drag(390, 290, 380, 270);
+    EXPECT_NEAR(ViewScale, s, 1e-9);
+    EXPECT_NEAR((ViewMinX + ViewMaxX) / 2, mx, 1e-9);
+    EXPECT_NEAR((ViewMinY + ViewMaxY) / 2, my, 1e-9);
+
+    // Towards the lower left twice: back to the view before the first swap, then again.
+    const ViewBox a = CurrentView();
+    Drag(300, 75, 100, 225);
+    EXPECT_NEAR(ViewScale, 2 * s, 1e-9);
+    Drag(300, 75, 100, 225);
+    ExpectView(a);
+
+    // Towards the upper right: the whole drawing.
+    Drag(100, 225, 300, 75);
+    ExpectView(fit);
+}
+
+TEST_F(EditorCoreTest, TwoButtonRubberBandAndMiddleButtonPan) {
+    Start(kTwoPoints);
+    const double s = ViewScale;
+    const QImage clean = core->PaintArea().copy();
+
+    // Both buttons, in any mode: a rubber band while dragging, the gesture on release.
+    core->RadioGroup1Click(kModeLine);
+    core->PaintBox1MouseDown(100, 75, kMouseLeft);
+    core->PaintBox1MouseDown(100, 75, kMouseLeft | kMouseRight);
+    core->PaintBox1MouseMove(300, 225);
+    EXPECT_TRUE(core->DrawRB1);
+    EXPECT_NE(core->PaintArea().pixel(200, 75), clean.pixel(200, 75));
+    // A plain repaint shows the last full redraw, without the band.
+    core->PaintBox1Paint();
+    EXPECT_FALSE(core->DrawRB1);
+    EXPECT_EQ(core->PaintArea(), clean);
+    core->PaintBox1MouseMove(300, 225);
+    core->PaintBox1MouseUp(300, 225);  // the right button ends the gesture
+    EXPECT_NEAR(ViewScale, 2 * s, 1e-9);
+    const ViewBox zoomed = CurrentView();
+    core->PaintBox1MouseUp(300, 225);  // the left button afterwards does nothing
+    ExpectView(zoomed);
+
+    // Middle button: the picture follows the cursor, the view moves on release.
+    const QImage before = core->PaintArea().copy();
+    const double wx = EditorCore::DevToWorldX(200), wy = EditorCore::DevToWorldY(150);
+    core->PaintBox1MouseDown(200, 150, kMouseMiddle);
+    core->PaintBox1MouseMove(250, 170);
+    EXPECT_EQ(core->PaintArea().pixel(250 + 10, 170 + 10), before.pixel(200 + 10, 150 + 10));
+    core->PaintBox1MouseUp(250, 170);
+    EXPECT_FALSE(core->WrkBmpFlag);
+    EXPECT_NEAR(EditorCore::DevToWorldX(250), wx, 1e-9);
+    EXPECT_NEAR(EditorCore::DevToWorldY(170), wy, 1e-9);
+    EXPECT_NEAR(ViewScale, 2 * s, 1e-9);
+
+    // The right button alone does nothing.
+    const ViewBox panned = CurrentView();
+    Drag(10, 10, 200, 200, kMouseRight);
+    ExpectView(panned);
+}
+
+// ---- Wheel, keys and resizing ----
+
+TEST_F(EditorCoreTest, WheelZoomsAboutTheCursor) {
+    Start(kTwoPoints);
+    const double s = ViewScale;
+    const double wx = EditorCore::DevToWorldX(120), wy = EditorCore::DevToWorldY(80);
+    core->FormMouseWheelDown(120, 80);
+    EXPECT_NEAR(ViewScale, s * 1.6, 1e-9);
+    EXPECT_NEAR(EditorCore::DevToWorldX(120), wx, 1e-9);
+    EXPECT_NEAR(EditorCore::DevToWorldY(80), wy, 1e-9);
+    core->FormMouseWheelUp(120, 80);
+    EXPECT_NEAR(ViewScale, s, 1e-9);
+}
+
+TEST_F(EditorCoreTest, KeysOfTheKeyTable) {
+    Start(kTwoPoints);
+    const ViewBox fit = CurrentView();
+    const double w = fit.maxX - fit.minX, h = fit.maxY - fit.minY;
+    struct Case {
+        int key;
+        bool shift;
+        double dx, dy;  // expected move of the view
+    };
+    const Case moves[] = {
+        {Qt::Key_Left, false, -w / 2, 0}, {Qt::Key_Right, false, w / 2, 0},
+        {Qt::Key_Up, false, 0, h / 2},    {Qt::Key_Down, false, 0, -h / 2},
+        {Qt::Key_Left, true, -w / 10, 0}, {Qt::Key_Up, true, 0, h / 10},
+    };
+    for (const Case& c : moves) {
+        const ViewBox before = CurrentView();
+        EXPECT_TRUE(Key(c.key, c.shift));
+        ExpectView({before.minX + c.dx, before.minY + c.dy, before.maxX + c.dx, before.maxY + c.dy,
+                    before.scale});
+    }
+
+    // End and Insert centre on the extents at the same scale.
+    for (int key : {Qt::Key_End, Qt::Key_Insert}) {
+        Key(Qt::Key_Right);
+        EXPECT_TRUE(Key(key));
+        ExpectView(fit);
+    }
+
+    // Page Up then Page Down zoom about the centre pixel and come back.
+    EXPECT_TRUE(Key(Qt::Key_PageUp));
+    EXPECT_NEAR(ViewScale, fit.scale * 1.6, 1e-9);
+    EXPECT_TRUE(Key(Qt::Key_PageDown));
+    ExpectView(fit);
+
+    // Home fits the whole drawing again, taking new entities into account; End keeps to the
+    // extents of the last fit.
+    core->JG->A_Ten(1000, 50);
+    Key(Qt::Key_End);
+    ExpectView(fit);
+    EXPECT_TRUE(Key(Qt::Key_Home));
+    EXPECT_NEAR((ViewMinX + ViewMaxX) / 2, 500.0, 1e-9);
+
+    // Keys outside the table are left to the focused control.
+    EXPECT_FALSE(Key(Qt::Key_A));
+    EXPECT_FALSE(Key(Qt::Key_Return));
+    EXPECT_FALSE(Key(Qt::Key_Tab));
+}
+
+TEST_F(EditorCoreTest, ResizeKeepsCentreAndScaleUntilTheNextRedraw) {
+    Start(kTwoPoints);
+    const ViewBox fit = CurrentView();
+    core->PaintAreaResized(600, 400);
+    EXPECT_DOUBLE_EQ(ViewScale, fit.scale);
+    EXPECT_NEAR((ViewMinX + ViewMaxX) / 2, (fit.minX + fit.maxX) / 2, 1e-9);
+    EXPECT_NEAR((ViewMinY + ViewMaxY) / 2, (fit.minY + fit.maxY) / 2, 1e-9);
+    EXPECT_NEAR(ViewMaxX - ViewMinX, 600 / fit.scale, 1e-9);
+    EXPECT_EQ(ViewWidth, 600);
+    // The paint after a resize shows the old picture at the top-left inside the new frame.
+    core->PaintBox1Paint();
+    const QImage& img = core->PaintArea();
+    EXPECT_EQ(img.size(), QSize(600, 400));
+    // GrRect leaves out the right and bottom edges' last pixel, as GDI's Rectangle does.
+    EXPECT_EQ(img.pixel(598, 200), kBluePx);
+    EXPECT_EQ(img.pixel(kW - 2, 100), kBluePx);  // the old frame's right edge
+    EXPECT_EQ(img.pixel(500, 350), kWhite);
+}
+
+TEST_F(EditorCoreTest, EscHeldStopsRedrawAndThePartialPictureStays) {
+    QByteArray temp = "hd\r\nbz\r\nlg0\r\nly0\r\n";
+    for (int i = 0; i < 3000; ++i) {
+        const QByteArray y = QByteArray::number(i % 300);
+        temp += "0 " + y + " 1000 " + y + "\r\n";
+    }
+    Start(temp);
+    const int full = InkPixels(core->PaintArea());
+    platform::SetEscOverride(1);
+    core->Redraw();
+    platform::SetEscOverride(0);
+    const int partial = InkPixels(core->PaintArea());
+    EXPECT_GT(partial, 0);
+    EXPECT_LT(partial * 10, full);
+    ASSERT_TRUE(core->RepBmp.has_value());
+    EXPECT_EQ(*core->RepBmp, core->PaintArea());
+    EXPECT_FALSE(DrawBusy);
+}
+
+TEST_F(EditorCoreTest, ModeMessagesAndSidePanel) {
+    Start(kTwoPoints);
+    const char* texts[] = {
+        "【画面操作】マウス左ドラッグ／ペンでの拡大縮小移動が出来ます",
+        "【目盛基準点】目盛の基準点を指定して下さい",
+        "【線の作図】マウス左ドラッグ／ペンで線の作図を行って下さい（Esc：直前削除）",
+        "【円弧作図】マウス左ドラッグ／ペンで円弧始点～円弧通過点を指定して下さい（Esc：直前削除）",
+    };
+    for (int mode : {1, 2, 3, 0}) {
+        core->RadioGroup1Click(mode);
+        EXPECT_EQ(core->Mode(), mode);
+        EXPECT_EQ(host.message, QString::fromUtf8(texts[mode]));
+    }
+    // The colour list sets the colour of new entities and of the pen trail.
+    const int before = core->JG->aCol;
+    core->ComboBox1Change(3);
+    EXPECT_EQ(core->col, 3);
+    EXPECT_NE(core->JG->aCol, before);
+    core->ComboBox2Change(4);
+    EXPECT_EQ(core->ltp, 4);
+    EXPECT_EQ(core->JG->w_Ltp, 4);
+}
+
+}  // namespace

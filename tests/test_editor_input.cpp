@@ -1,0 +1,216 @@
+// Drawing with the editor core: line strokes and taps with their snapping, Esc taking back
+// the newest addition, three-point arcs in two strokes, and the grid origin.
+#include <gtest/gtest.h>
+
+#include <cmath>
+
+#include "editor/EditorCore.h"
+#include "render/QtCanvas.h"
+#include "render/UnitGval.h"
+#include "tests/EditorTestHost.h"
+
+namespace {
+
+// A 400 x 500 paint area showing world x 0..40 and y 0..50 at 10 pixels a unit, so that the
+// world point (x, y) is the pixel (10x, 500 - 10y).
+constexpr int kW = 400;
+constexpr int kH = 500;
+
+int Px(double x) {
+    return static_cast<int>(std::lround(x * 10));
+}
+int Py(double y) {
+    return static_cast<int>(std::lround(kH - y * 10));
+}
+
+class EditorInputTest : public EditorCoreFixture {
+  protected:
+    void StartAt(const QByteArray& temp, const QByteArray& dat = {}) {
+        Start(temp, dat, kW, kH);
+        ProcessStateScope::SetView(0, 0, 10, kW, kH);
+    }
+    void Stroke(double x1, double y1, double x2, double y2) {
+        Drag(Px(x1), Py(y1), Px(x2), Py(y2));
+    }
+    void Tap(double x, double y) { Click(Px(x), Py(y)); }
+    const TJwwEntLine& LastLine() const { return core->JG->EntLine[core->JG->EntLineN - 1]; }
+    const TJwwEntArc& LastArc() const { return core->JG->EntArc[core->JG->EntArcN - 1]; }
+};
+
+const QByteArray kPaper = "hd\r\nbz\r\nlg0\r\nly0\r\n";
+const QByteArray kGridOn =
+    "\xEF\xBB\xBF"
+    "0\r\n0\r\n400\r\n500\r\n0\r\n0\r\n0\r\n1\r\n10\r\n";
+
+TEST_F(EditorInputTest, StrokesAddLinesAndTapsAddPoints) {
+    StartAt(kPaper);
+    core->RadioGroup1Click(kModeLine);
+    Stroke(1, 1, 11, 1);
+    ASSERT_EQ(core->JG->EntLineN, 1);
+    EXPECT_DOUBLE_EQ(LastLine().x2 - LastLine().x1, 10.0);  // 100 pixels at 10 a unit
+    EXPECT_EQ(host.counter, QStringLiteral("線:1　点:0　円弧:0"));
+    EXPECT_DOUBLE_EQ(host.waited, 0.2);
+    Tap(20, 20);
+    ASSERT_EQ(core->JG->EntPntN, 1);
+    EXPECT_DOUBLE_EQ(core->JG->EntPnt[0].px, 20.0);
+    EXPECT_EQ(host.counter, QStringLiteral("線:1　点:1　円弧:0"));
+}
+
+TEST_F(EditorInputTest, LayerGroupScaleTurnsWorldIntoFileUnits) {
+    StartAt("hd\r\nhs 50 1 1 1 1 1 1 1 1 1 1 1 1 1 1 1\r\nlg0\r\nly0\r\n");
+    core->RadioGroup1Click(kModeLine);
+    Stroke(1, 1, 11, 1);
+    ASSERT_EQ(core->JG->EntLineN, 1);
+    EXPECT_DOUBLE_EQ(LastLine().x2 - LastLine().x1, 500.0);
+}
+
+TEST_F(EditorInputTest, StrokeSnapsToEntityPointAndMarksIt) {
+    StartAt(kPaper + "10 10 30 10\r\n");
+    core->RadioGroup1Click(kModeLine);
+    // 3 pixels from the line's first end.
+    Drag(Px(10) + 3, Py(10) - 2, Px(25), Py(40));
+    ASSERT_EQ(core->JG->EntLineN, 2);
+    EXPECT_DOUBLE_EQ(LastLine().x1, 10.0);
+    EXPECT_DOUBLE_EQ(LastLine().y1, 10.0);
+    EXPECT_DOUBLE_EQ(LastLine().x2, 25.0);
+    // The 10-pixel square was on screen during the pause, in the colour of new lines.
+    const QRgb mark = QtCanvas::ToRgb32(core->JG->aCol);
+    EXPECT_EQ(host.atWait.pixel(Px(10) - 5, Py(10)), mark);
+    EXPECT_EQ(host.atWait.pixel(Px(10), Py(10) - 5), mark);
+    // ... and is gone after the redraw that follows.
+    EXPECT_NE(core->PaintArea().pixel(Px(10), Py(10) - 5), mark);
+}
+
+TEST_F(EditorInputTest, GridSnapping) {
+    StartAt(kPaper, kGridOn);
+    ASSERT_EQ(core->grd, 1);
+    core->RadioGroup1Click(kModeLine);
+    Stroke(4.9, 5.1, 24, 36);
+    ASSERT_EQ(core->JG->EntLineN, 1);
+    EXPECT_DOUBLE_EQ(LastLine().x1, 0.0);
+    EXPECT_DOUBLE_EQ(LastLine().y1, 10.0);
+    EXPECT_DOUBLE_EQ(LastLine().x2, 20.0);
+    EXPECT_DOUBLE_EQ(LastLine().y2, 40.0);
+    // Both ends on one node: a point.
+    Stroke(1, 1, 4, 4);
+    EXPECT_EQ(core->JG->EntLineN, 1);
+    ASSERT_EQ(core->JG->EntPntN, 1);
+    EXPECT_DOUBLE_EQ(core->JG->EntPnt[0].px, 0.0);
+}
+
+TEST_F(EditorInputTest, EscTakesBackNewestFirst) {
+    StartAt(kPaper + "pt 30 30\r\n");
+    core->RadioGroup1Click(kModeLine);
+    Stroke(1, 1, 11, 1);
+    Tap(20, 20);
+    Stroke(1, 40, 11, 40);
+    EXPECT_EQ(core->JG->EntN, 4);
+    for (int left : {2, 1, 0}) {
+        EXPECT_TRUE(core->FormKeyDown({Qt::Key_Escape, false}));
+        EXPECT_EQ(core->AddLineN + core->AddTenN, left);
+    }
+    EXPECT_EQ(core->JG->EntN, 1);  // the drawing as the host passed it
+    EXPECT_EQ(core->JG->EntPntN, 1);
+    EXPECT_EQ(host.counter, QStringLiteral("線:0　点:0　円弧:0"));
+    EXPECT_EQ(host.beeps, 0);
+    core->FormKeyDown({Qt::Key_Escape, false});
+    EXPECT_EQ(host.beeps, 1);
+    EXPECT_EQ(core->JG->EntN, 1);
+}
+
+// The arc through A = (10, 10), B = (20, 20), C = (30, 10): centre (20, 10), radius 10, and
+// counter-clockwise from C through B to A, so from 0 to 180 degrees.
+void ExpectArcABC(const TJwwEntArc& a) {
+    EXPECT_NEAR(a.cx, 20.0, 1e-9);
+    EXPECT_NEAR(a.cy, 10.0, 1e-9);
+    EXPECT_NEAR(a.cr, 10.0, 1e-9);
+    EXPECT_NEAR(a.sa, 0.0, 1e-9);
+    EXPECT_NEAR(a.ea, 180.0, 1e-9);
+    EXPECT_DOUBLE_EQ(a.he, 1.0);
+    EXPECT_DOUBLE_EQ(a.ka, 0.0);
+}
+
+TEST_F(EditorInputTest, ArcsFromTwoStrokes) {
+    const QString tapPrompt = QStringLiteral(
+        "【円弧作図】マウス左ドラッグ／ペンで円弧通過点～円弧終点を指定して下さい（Esc：直前削除"
+        "）");
+    const QString strokePrompt = QStringLiteral(
+        "【円弧作図】マウス左ドラッグ／ペンで円弧終点を指定して下さい（Esc：直前削除）");
+    StartAt(kPaper);
+    core->RadioGroup1Click(kModeArc);
+
+    Stroke(10, 10, 20, 20);  // start and pass point
+    EXPECT_TRUE(core->DrawArcFlg);
+    EXPECT_EQ(host.message, strokePrompt);
+    Tap(30, 10);  // end point
+    ASSERT_EQ(core->JG->EntArcN, 1);
+    ExpectArcABC(LastArc());
+    EXPECT_EQ(host.counter, QStringLiteral("線:0　点:0　円弧:1"));
+    EXPECT_EQ(host.message, EditorCore::ModeMessage(kModeArc));
+
+    // Each arc is taken back before the next, or its ends and body would catch the strokes.
+    core->FormKeyDown({Qt::Key_Escape, false});
+    EXPECT_EQ(core->JG->EntArcN, 0);
+
+    Tap(10, 10);  // start only
+    EXPECT_EQ(host.message, tapPrompt);
+    Stroke(20, 20, 30, 10);  // pass and end point
+    ASSERT_EQ(core->JG->EntArcN, 1);
+    ExpectArcABC(LastArc());
+    core->FormKeyDown({Qt::Key_Escape, false});
+
+    Stroke(10, 10, 20, 20);
+    Stroke(35, 35, 30, 10);  // after a stroke the second stroke's start is ignored
+    ASSERT_EQ(core->JG->EntArcN, 1);
+    ExpectArcABC(LastArc());
+    core->FormKeyDown({Qt::Key_Escape, false});
+
+    // Collinear points, or a pass point on the start: a beep and no arc.
+    Stroke(10, 10, 20, 10);
+    Tap(30, 10);
+    Tap(10, 10);
+    Stroke(10, 10, 30, 10);
+    EXPECT_EQ(core->JG->EntArcN, 0);
+    EXPECT_EQ(host.beeps, 2);
+    EXPECT_FALSE(core->DrawArcFlg);
+    EXPECT_EQ(host.message, EditorCore::ModeMessage(kModeArc));
+}
+
+TEST_F(EditorInputTest, PendingArcEndsWithLineStrokeOrModeChange) {
+    StartAt(kPaper);
+    core->RadioGroup1Click(kModeArc);
+    Stroke(10, 10, 20, 20);
+    core->RadioGroup1Click(kModeLine);
+    EXPECT_FALSE(core->DrawArcFlg);
+    Stroke(1, 1, 5, 1);
+    EXPECT_EQ(core->JG->EntLineN, 1);
+
+    core->RadioGroup1Click(kModeArc);
+    Stroke(10, 10, 20, 20);
+    core->RadioGroup1Click(kModeArc);  // choosing the arc mode again starts over
+    EXPECT_FALSE(core->DrawArcFlg);
+    EXPECT_EQ(host.message, EditorCore::ModeMessage(kModeArc));
+}
+
+TEST_F(EditorInputTest, GridOriginPickedOnTheDrawing) {
+    StartAt(kPaper + "13 17 30 30\r\n", kGridOn);
+    core->RadioGroup1Click(kModeGridBase);
+    // 2 pixels from the line's end: the origin moves exactly there.
+    Click(Px(13) + 2, Py(17));
+    EXPECT_DOUBLE_EQ(core->grdx, 13.0);
+    EXPECT_DOUBLE_EQ(core->grdy, 17.0);
+    // The grid is redrawn through it: a vertical grid line at x = 23.
+    EXPECT_EQ(core->PaintArea().pixel(Px(23), Py(45)), 0xFFC0C0C0);
+    // Empty paper: the origin moves to a node of the same grid.
+    Click(Px(36), Py(44));
+    EXPECT_DOUBLE_EQ(core->grdx, 33.0);
+    EXPECT_DOUBLE_EQ(core->grdy, 47.0);
+    // Grid off and nothing picked: nothing moves.
+    host.grid = false;
+    core->CheckBox1Click(false);
+    Click(Px(5), Py(5));
+    EXPECT_DOUBLE_EQ(core->grdx, 33.0);
+    EXPECT_DOUBLE_EQ(core->grdy, 47.0);
+}
+
+}  // namespace
