@@ -14,6 +14,7 @@
 #include <QFontDatabase>
 #include <QFontInfo>
 #include <QGroupBox>
+#include <QKeySequence>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMessageBox>
@@ -282,7 +283,7 @@ TEST_F(WindowTest, ViewKeysReachTheWindowNotTheFocusedControl) {
     f.Edit1->setCursorPosition(1);
     f.ComboBox2->setCurrentIndex(5);
     for (const Case& c : cases) {
-        SCOPED_TRACE(QTest::toString(c.key));
+        SCOPED_TRACE(QKeySequence(c.key).toString().toStdString());
         // Start from a panned view, so that every key of the table changes it.
         f.core().FormKeyDown({Qt::Key_Right, false});
         const View before = CurrentView();

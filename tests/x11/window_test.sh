@@ -66,6 +66,11 @@ for _ in $(seq 50); do
     sleep 0.1
 done
 
+# In a sanitizer build: the X keyboard library copies names out of X replies with strndup,
+# which reads no further than the length it is given but is flagged by strict string checks.
+if [ -n "${ASAN_OPTIONS:-}" ]; then
+    export ASAN_OPTIONS="$ASAN_OPTIONS:strict_string_checks=0"
+fi
 QT_QPA_PLATFORM=xcb ./vantle &
 app=$!
 cleanup() {
