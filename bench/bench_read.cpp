@@ -16,11 +16,21 @@ QByteArray MakeFile(int entities, bool mixed) {
         const QByteArray x = QByteArray::number(i * 0.37, 'g', 15);
         const QByteArray y = QByteArray::number(i * 1.13, 'g', 15);
         switch (mixed ? i % 5 : 0) {
-            case 0: out += x + ' ' + y + ' ' + x + "5 " + y + "7\r\n"; break;
-            case 1: out += "ci " + x + ' ' + y + " 12.5\r\n"; break;
-            case 2: out += "ci " + x + ' ' + y + " 12.5 10 200 1 0\r\n"; break;
-            case 3: out += "pt " + x + ' ' + y + "\r\n"; break;
-            default: out += "ch " + x + ' ' + y + " 1 0 \"\x8a\xbf\x8e\x9a text\r\n"; break;
+            case 0:
+                out += x + ' ' + y + ' ' + x + "5 " + y + "7\r\n";
+                break;
+            case 1:
+                out += "ci " + x + ' ' + y + " 12.5\r\n";
+                break;
+            case 2:
+                out += "ci " + x + ' ' + y + " 12.5 10 200 1 0\r\n";
+                break;
+            case 3:
+                out += "pt " + x + ' ' + y + "\r\n";
+                break;
+            default:
+                out += "ch " + x + ' ' + y + " 1 0 \"\x8a\xbf\x8e\x9a text\r\n";
+                break;
         }
     }
     return out;
@@ -42,8 +52,12 @@ void Read(benchmark::State& state, bool mixed) {
     state.SetItemsProcessed(state.iterations() * state.range(0));
 }
 
-void BM_ReadLines(benchmark::State& state) { Read(state, false); }
-void BM_ReadMixed(benchmark::State& state) { Read(state, true); }
+void BM_ReadLines(benchmark::State& state) {
+    Read(state, false);
+}
+void BM_ReadMixed(benchmark::State& state) {
+    Read(state, true);
+}
 
 BENCHMARK(BM_ReadLines)->Arg(100000)->Arg(1000000)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_ReadMixed)->Arg(1000000)->Unit(benchmark::kMillisecond);

@@ -10,7 +10,16 @@
 
 enum class PenStyle { Solid, Dash, Dot, DashDot, DashDotDot, Clear };
 enum class PenMode { Copy, Xor };
-enum class BrushStyle { Solid, Clear, Horizontal, Vertical, FDiagonal, BDiagonal, Cross, DiagCross };
+enum class BrushStyle {
+    Solid,
+    Clear,
+    Horizontal,
+    Vertical,
+    FDiagonal,
+    BDiagonal,
+    Cross,
+    DiagCross
+};
 
 struct DevPoint {
     int x = 0;
@@ -66,7 +75,7 @@ struct CanvasFont {
 };
 
 class Canvas {
-public:
+  public:
     virtual ~Canvas() = default;
 
     CanvasPen pen;

@@ -7,8 +7,18 @@
 #include "render/Canvas.h"
 
 class RecordingCanvas : public Canvas {
-public:
-    enum class Op { MoveTo, LineTo, SetPixel, Rectangle, Ellipse, Polyline, Polygon, TextOut, DrawImage };
+  public:
+    enum class Op {
+        MoveTo,
+        LineTo,
+        SetPixel,
+        Rectangle,
+        Ellipse,
+        Polyline,
+        Polygon,
+        TextOut,
+        DrawImage
+    };
 
     struct Call {
         Op op = Op::MoveTo;
@@ -47,7 +57,7 @@ public:
     std::vector<std::pair<DevPoint, DevPoint>> Segments() const;
     void Clear() { calls.clear(); }
 
-private:
+  private:
     void Record(Op op, std::vector<DevPoint> pts);
     int width_;
     int height_;

@@ -7,8 +7,8 @@ int ClipCode(double x, double y, double xmin, double ymin, double xmax, double y
 // 0 inside, 2 outside.
 int ClipPoint(double x, double y, double xmin, double ymin, double xmax, double ymax);
 // 0 both ends inside, 2 certainly outside (the codes share a bit), 1 otherwise.
-int ClipSegTest(double x1, double y1, double x2, double y2, double xmin, double ymin,
-                double xmax, double ymax);
+int ClipSegTest(double x1, double y1, double x2, double y2, double xmin, double ymin, double xmax,
+                double ymax);
 // 0 unchanged and inside, 2 nothing visible, 1 clipped in place.
 int ClipSegment(double& x1, double& y1, double& x2, double& y2, double xmin, double ymin,
                 double xmax, double ymax);

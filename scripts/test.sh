@@ -1,11 +1,16 @@
 #!/usr/bin/env bash
-# Sets up a fresh Debian 12 machine, builds Vantle and runs the whole test suite twice: once
-# in an optimised build with warnings as errors, once with AddressSanitizer and
-# UndefinedBehaviorSanitizer, where any report fails the run.
+# Sets up a fresh Debian 12 machine, checks the layering of the includes and the formatting,
+# builds Vantle and runs the whole test suite twice: once in an optimised build with warnings
+# as errors, once with AddressSanitizer and UndefinedBehaviorSanitizer, where any report fails
+# the run.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 
 bash scripts/setup.sh
+
+# Before building: no include runs up the layers, and every source is formatted.
+bash scripts/check_layers.sh
+bash scripts/check_format.sh
 
 jobs=$(nproc)
 export QT_QPA_PLATFORM=offscreen

@@ -12,7 +12,9 @@ void EnsureGuiApp() {
     new QGuiApplication(argc, argv);
 }
 
-QString TestData(const QString& name) { return QStringLiteral(VANTLE_TEST_DATA "/") + name; }
+QString TestData(const QString& name) {
+    return QStringLiteral(VANTLE_TEST_DATA "/") + name;
+}
 
 QByteArray ReadAll(const QString& path) {
     QFile f(path);
