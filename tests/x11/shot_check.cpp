@@ -5,6 +5,8 @@
 //                                       pixels fill 90 % of the limiting dimension, centred
 //   x11_shot_check SHOT.png first W H   only the first entity, the bottom edge of that
 //                                       box, is drawn (a redraw stopped at its first test)
+//   x11_shot_check SHOT.png partial W H the box is filled from its bottom edge up, but not
+//                                       to its top (a redraw stopped halfway)
 //
 // Exit status 0 when the picture matches, 1 when not, 2 on bad arguments.
 #include <algorithm>
@@ -39,11 +41,13 @@ bool Near(double got, double want) {
 }  // namespace
 
 int main(int argc, char** argv) {
-    if (argc != 5 || (std::strcmp(argv[2], "fit") != 0 && std::strcmp(argv[2], "first") != 0)) {
-        std::fprintf(stderr, "usage: %s SHOT.png fit|first WIDTH HEIGHT\n", argv[0]);
+    const char* mode = argc == 5 ? argv[2] : "";
+    const bool firstOnly = std::strcmp(mode, "first") == 0;
+    const bool partial = std::strcmp(mode, "partial") == 0;
+    if (!firstOnly && !partial && std::strcmp(mode, "fit") != 0) {
+        std::fprintf(stderr, "usage: %s SHOT.png fit|first|partial WIDTH HEIGHT\n", argv[0]);
         return 2;
     }
-    const bool firstOnly = std::strcmp(argv[2], "first") == 0;
     const double worldW = std::atof(argv[3]);
     const double worldH = std::atof(argv[4]);
     QImage img(QString::fromLocal8Bit(argv[1]));
@@ -97,9 +101,12 @@ int main(int argc, char** argv) {
     const double right = paintW / 2.0 + worldW * scale / 2.0;
     const double top = paintH / 2.0 - worldH * scale / 2.0;
     const double bottom = paintH / 2.0 + worldH * scale / 2.0;
-    std::printf("expected %.1f,%.1f - %.1f,%.1f\n", left, firstOnly ? bottom : top, right, bottom);
-    const bool ok = Near(drawn.x1, left) && Near(drawn.x2, right) && Near(drawn.y2, bottom) &&
-                    Near(drawn.y1, firstOnly ? bottom : top);
+    std::printf("expected %.1f,%.1f - %.1f,%.1f%s\n", left, firstOnly ? bottom : top, right, bottom,
+                partial ? " with the top left out" : "");
+    bool ok = Near(drawn.x1, left) && Near(drawn.x2, right) && Near(drawn.y2, bottom);
+    if (firstOnly) ok = ok && Near(drawn.y1, bottom);
+    if (partial) ok = ok && drawn.y1 > top + kTolerance;
+    if (!firstOnly && !partial) ok = ok && Near(drawn.y1, top);
     std::printf(ok ? "match\n" : "MISMATCH\n");
     return ok ? 0 : 1;
 }

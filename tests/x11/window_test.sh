@@ -3,13 +3,15 @@
 # driven by real key events:
 #   - a settings file that asks for a 900 x 700 window at 100, 80;
 #   - the first picture: the paint area's blue frame, and the drawing where the fit puts it;
-#   - Esc held while Home redraws: the redraw stops at its first test and only the first
+#   - Esc held when Home redraws: the redraw stops at its first test and only the first
 #     entity is drawn; the partial picture stays after Esc is released; Home redraws it all;
 #   - closed as a window manager closes a window (WM_DELETE_WINDOW): JWC_TEMP.TXT is left
-#     byte for byte, and the settings file holds the window's outer geometry, unchanged.
+#     byte for byte, and the settings file holds the window's outer geometry, unchanged;
+#   - Esc pressed in the middle of the redraw of a large drawing: the redraw stops, and the
+#     part drawn so far stays.
 #
 # Usage: window_test.sh VANTLE SHOT_CHECK FIXTURE SHOT_DIR
-# The screenshots of the first picture and of the stopped redraw are left in SHOT_DIR.
+# The screenshots of the first picture and of the redraw stopped halfway are left in SHOT_DIR.
 # Skips (status 77) only when Xvfb is not installed.
 set -euo pipefail
 
@@ -45,10 +47,11 @@ fail() {
     exit 1
 }
 
-# Retries a screenshot check for up to about 5 seconds: the window paints when it is ready.
+# Retries a screenshot check for up to about 20 seconds: the window paints when it is ready
+# (in a sanitizer build the large drawing below takes several seconds).
 expect_picture() {
     local mode=$1 out
-    for _ in $(seq 25); do
+    for _ in $(seq 100); do
         import -window root shot.png
         if out=$("$check" shot.png "$mode" "${extents[@]}"); then
             echo "$mode: $out"
@@ -61,6 +64,8 @@ expect_picture() {
 
 evilwm -fn fixed &
 wm=$!
+app=
+trap 'kill $app "$wm" 2>/dev/null || true' EXIT
 for _ in $(seq 50); do
     xprop -root _NET_SUPPORTING_WM_CHECK 2>/dev/null | grep -q 'window id' && break
     sleep 0.1
@@ -71,53 +76,83 @@ done
 if [ -n "${ASAN_OPTIONS:-}" ]; then
     export ASAN_OPTIONS="$ASAN_OPTIONS:strict_string_checks=0"
 fi
-QT_QPA_PLATFORM=xcb ./vantle &
-app=$!
-cleanup() {
-    kill "$app" "$wm" 2>/dev/null || true
+
+# Starts the program in the current directory and waits for its window ($win), with the
+# pointer over it: evilwm gives the keyboard to the window under the pointer.
+start_program() {
+    QT_QPA_PLATFORM=xcb ./vantle &
+    app=$!
+    win=
+    for _ in $(seq 100); do
+        win=$(xdotool search --onlyvisible --name '^Vantle' 2>/dev/null | head -1) || true
+        [ -n "$win" ] && break
+        sleep 0.1
+    done
+    [ -n "$win" ] || fail "the window did not appear"
+    eval "$(xdotool getwindowgeometry --shell "$win")"
+    xdotool mousemove $((X + 100)) $((Y + 100))
 }
-trap cleanup EXIT
 
-win=
-for _ in $(seq 100); do
-    win=$(xdotool search --onlyvisible --name '^Vantle' 2>/dev/null | head -1) || true
-    [ -n "$win" ] && break
-    sleep 0.1
-done
-[ -n "$win" ] || fail "the window did not appear"
+# evilwm closes the window under the pointer with Ctrl+Alt+Esc, through WM_DELETE_WINDOW.
+close_program() {
+    xdotool key ctrl+alt+Escape
+    for _ in $(seq 100); do
+        kill -0 "$app" 2>/dev/null || break
+        sleep 0.1
+    done
+    kill -0 "$app" 2>/dev/null && fail "the window did not close"
+    wait "$app" || fail "the program ended with status $?"
+    app=
+}
 
+start_program
 expect_picture fit
 cp shot.png "$shots/x11_window.png"
 
-# evilwm gives the keyboard to the window under the pointer.
-eval "$(xdotool getwindowgeometry --shell "$win")"
-xdotool mousemove $((X + 100)) $((Y + 100))
-sleep 0.2
-
+# Esc held before a redraw: it stops at its first test, after the first entity.
 xdotool keydown Escape
 sleep 0.2
 xdotool key Home
 expect_picture first
-cp shot.png "$shots/x11_window_esc.png"
 xdotool keyup Escape
 sleep 0.3
 expect_picture first
 xdotool key Home
 expect_picture fit
 
-# evilwm closes the window under the pointer with Ctrl+Alt+Esc, through WM_DELETE_WINDOW.
-xdotool key ctrl+alt+Escape
-for _ in $(seq 50); do
-    kill -0 "$app" 2>/dev/null || break
-    sleep 0.1
-done
-kill -0 "$app" 2>/dev/null && fail "the window did not close"
-wait "$app" || fail "the program ended with status $?"
+# The settings file holds the outer geometry the window opened with: a window closed
+# unchanged opens the same again, run after run, whatever frame the window manager adds.
+expect_settings() {
+    local lines
+    mapfile -t lines < <(sed -e '1s/^\xef\xbb\xbf//' -e 's/\r$//' vantle.dat)
+    echo "settings: ${lines[*]}"
+    [ "${#lines[@]}" -eq 9 ] || fail "the settings file has ${#lines[@]} lines"
+    [ "${lines[0]} ${lines[1]} ${lines[2]} ${lines[3]}" = "100 80 900 700" ] ||
+        fail "the settings file holds ${lines[*]:0:4}, not 100 80 900 700"
+}
 
+close_program
 cmp JWC_TEMP.TXT "$fixture" || fail "JWC_TEMP.TXT was changed"
-mapfile -t lines < <(sed -e '1s/^\xef\xbb\xbf//' -e 's/\r$//' vantle.dat)
-echo "settings: ${lines[*]}"
-[ "${#lines[@]}" -eq 9 ] || fail "the settings file has ${#lines[@]} lines"
-[ "${lines[0]} ${lines[1]} ${lines[2]} ${lines[3]}" = "100 80 900 700" ] ||
-    fail "the settings file holds ${lines[*]:0:4}, not 100 80 900 700"
+expect_settings
+
+# Esc pressed while a large drawing redraws: the redraw reads the key's state without
+# processing events and stops; what it drew so far stays. The drawing is the same box filled
+# with horizontal lines from the bottom up, so a stopped redraw leaves only its lower part.
+awk 'BEGIN {
+    print "hd"; print "bz"; print "lg0"; print "ly0"; print "lc2"; print "lt1"
+    n = 600000
+    for (i = 0; i < n; i++) { y = 1000 + 200 * i / (n - 1); printf "1000 %.5f 1400 %.5f\n", y, y }
+}' >JWC_TEMP.TXT
+start_program
+expect_picture fit
+xdotool key Home
+sleep 0.1
+xdotool keydown Escape
+expect_picture partial
+cp shot.png "$shots/x11_window_esc.png"
+xdotool keyup Escape
+sleep 0.3
+expect_picture partial
+close_program
+expect_settings
 echo "passed"
