@@ -87,32 +87,36 @@ struct TOverrides {
     int lgrp, lay, col, ltp, wid, mjs, mbs, rgb;
 };
 
+// Lines, circles and arcs start with their layer, pen, line type, width and attribute bits.
+void PenHead(TJGdata& g, const TJwwEntAttr& att, const TOverrides& o) {
+    LayerHead(g, att, o.lgrp, o.lay);
+    g.S_Col(Own(o.col, att.Col), 0);
+    g.S_Ltp(Own(o.ltp, att.Ltp), 0);
+    g.S_Wid(Own(o.wid, att.Wid));
+    g.S_Attr(att.Attr);
+}
+
+// Solids start with their layer and colour.
+template <class Solid>
+void SolidHead(TJGdata& g, const Solid& e, const TOverrides& o) {
+    LayerHead(g, e.att, o.lgrp, o.lay);
+    SolidColour(g, o.col, o.rgb, e.att.Col, e.Color);
+}
+
 // ---- Writers of stored entities, one per kind ----
 
 void WriteEntity(TJGdata& g, const TJwwEntLine& e, JwwKindTag<kKindLine>, const TOverrides& o) {
-    LayerHead(g, e.att, o.lgrp, o.lay);
-    g.S_Col(Own(o.col, e.att.Col), 0);
-    g.S_Ltp(Own(o.ltp, e.att.Ltp), 0);
-    g.S_Wid(Own(o.wid, e.att.Wid));
-    g.S_Attr(e.att.Attr);
+    PenHead(g, e.att, o);
     g.S_Line(e.x1, e.y1, e.x2, e.y2);
 }
 
 void WriteEntity(TJGdata& g, const TJwwEntCircle& e, JwwKindTag<kKindCircle>, const TOverrides& o) {
-    LayerHead(g, e.att, o.lgrp, o.lay);
-    g.S_Col(Own(o.col, e.att.Col), 0);
-    g.S_Ltp(Own(o.ltp, e.att.Ltp), 0);
-    g.S_Wid(Own(o.wid, e.att.Wid));
-    g.S_Attr(e.att.Attr);
+    PenHead(g, e.att, o);
     g.S_Circle(e.cx, e.cy, e.cr);
 }
 
 void WriteEntity(TJGdata& g, const TJwwEntArc& e, JwwKindTag<kKindArc>, const TOverrides& o) {
-    LayerHead(g, e.att, o.lgrp, o.lay);
-    g.S_Col(Own(o.col, e.att.Col), 0);
-    g.S_Ltp(Own(o.ltp, e.att.Ltp), 0);
-    g.S_Wid(Own(o.wid, e.att.Wid));
-    g.S_Attr(e.att.Attr);
+    PenHead(g, e.att, o);
     g.S_Arc(e.cx, e.cy, e.cr, e.sa, e.ea, e.he, e.ka);
 }
 
@@ -170,52 +174,45 @@ void WriteEntity(TJGdata& g, const TJwwEntDim& e, JwwKindTag<kKindDim>, const TO
 void WriteEntity(TJGdata&, const TJwwEntBlk&, JwwKindTag<kKindBlock>, const TOverrides&) {}
 
 void WriteEntity(TJGdata& g, const TJwwEntSld2& e, JwwKindTag<kKindSolid2>, const TOverrides& o) {
-    LayerHead(g, e.att, o.lgrp, o.lay);
-    SolidColour(g, o.col, o.rgb, e.att.Col, e.Color);
+    SolidHead(g, e, o);
     g.S_Wid(Own(o.wid, e.att.Wid));
     g.S_Attr(e.att.Attr);
     g.S_Solid2(e.x1, e.y1, e.x2, e.y2);
 }
 
 void WriteEntity(TJGdata& g, const TJwwEntSld3& e, JwwKindTag<kKindSolid3>, const TOverrides& o) {
-    LayerHead(g, e.att, o.lgrp, o.lay);
-    SolidColour(g, o.col, o.rgb, e.att.Col, e.Color);
+    SolidHead(g, e, o);
     g.S_Attr(e.att.Attr);
     g.S_Solid3(e.x1, e.y1, e.x2, e.y2, e.x3, e.y3);
 }
 
 void WriteEntity(TJGdata& g, const TJwwEntSld4& e, JwwKindTag<kKindSolid4>, const TOverrides& o) {
-    LayerHead(g, e.att, o.lgrp, o.lay);
-    SolidColour(g, o.col, o.rgb, e.att.Col, e.Color);
+    SolidHead(g, e, o);
     g.S_Attr(e.att.Attr);
     g.S_Solid4(e.x1, e.y1, e.x2, e.y2, e.x3, e.y3, e.x4, e.y4);
 }
 
 void WriteEntity(TJGdata& g, const TJwwEntSldC& e, JwwKindTag<kKindSolidC>, const TOverrides& o) {
-    LayerHead(g, e.att, o.lgrp, o.lay);
-    SolidColour(g, o.col, o.rgb, e.att.Col, e.Color);
+    SolidHead(g, e, o);
     g.S_Attr(e.att.Attr);
     g.S_SolidC(e.cx, e.cy, e.cr, e.he, e.ka, e.sa, e.da, e.fl);
 }
 
 void WriteEntity(TJGdata& g, const TJwwEntSldC& e, JwwKindTag<kKindSolidE>, const TOverrides& o) {
-    LayerHead(g, e.att, o.lgrp, o.lay);
-    SolidColour(g, o.col, o.rgb, e.att.Col, e.Color);
+    SolidHead(g, e, o);
     g.S_Wid(Own(o.wid, e.att.Wid));
     g.S_Attr(e.att.Attr);
     g.S_SolidD(e.cx, e.cy, e.cr, e.he, e.ka, e.sa, e.da, e.fl);
 }
 
 void WriteEntity(TJGdata& g, const TJwwEntSldD& e, JwwKindTag<kKindSolidO>, const TOverrides& o) {
-    LayerHead(g, e.att, o.lgrp, o.lay);
-    SolidColour(g, o.col, o.rgb, e.att.Col, e.Color);
+    SolidHead(g, e, o);
     g.S_Attr(e.att.Attr);
     g.S_SolidO(e.cx, e.cy, e.cr, e.he, e.ka, e.sa, e.da, e.ri);
 }
 
 void WriteEntity(TJGdata& g, const TJwwEntSldD& e, JwwKindTag<kKindSolidG>, const TOverrides& o) {
-    LayerHead(g, e.att, o.lgrp, o.lay);
-    SolidColour(g, o.col, o.rgb, e.att.Col, e.Color);
+    SolidHead(g, e, o);
     g.S_Attr(e.att.Attr);
     g.S_SolidG(e.cx, e.cy, e.cr, e.he, e.ka, e.sa, e.da, e.ri);
 }
