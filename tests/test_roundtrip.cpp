@@ -279,29 +279,27 @@ void Fill(ModelGen& r, TJwwEntSld4& e, auto) {
     e.y3 = r.Num();
     e.y4 = r.Num();
 }
-// "sc" and "se".
-void Fill(ModelGen& r, TJwwEntSldC& e, auto kind) {
+// The fields arc and ring solids share; the axis ratio is 1 or a random one of the given sign.
+template <class S>
+void FillArcSolid(ModelGen& r, S& e, double heSign) {
     r.SolidColour(e.att, e.Color);
     e.cx = r.Num();
     e.cy = r.Num();
     e.cr = r.Positive();
-    e.he = r.Int(0, 1) ? 1.0 : r.Positive();
+    e.he = r.Int(0, 1) ? 1.0 : heSign * r.Positive();
     e.ka = r.Num();
     e.sa = r.Num();
     e.da = r.Num();
+}
+// "sc" and "se".
+void Fill(ModelGen& r, TJwwEntSldC& e, auto kind) {
+    FillArcSolid(r, e, 1.0);
     e.fl = kind == kKindSolidC ? r.Pick(std::vector<int>{0, 5, 100, -1})
                                : r.Pick(std::vector<int>{0, 100});
 }
 // "so" and "sg".
 void Fill(ModelGen& r, TJwwEntSldD& e, auto) {
-    r.SolidColour(e.att, e.Color);
-    e.cx = r.Num();
-    e.cy = r.Num();
-    e.cr = r.Positive();
-    e.he = r.Int(0, 1) ? 1.0 : -r.Positive();
-    e.ka = r.Num();
-    e.sa = r.Num();
-    e.da = r.Num();
+    FillArcSolid(r, e, -1.0);
     e.ri = e.cr * (0.1 + 0.8 * r.Unit());
 }
 
