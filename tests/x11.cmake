@@ -7,5 +7,5 @@ if(TARGET vantle)
     COMMAND bash ${CMAKE_CURRENT_SOURCE_DIR}/tests/x11/window_test.sh
             $<TARGET_FILE:vantle> $<TARGET_FILE:x11_shot_check>
             ${CMAKE_CURRENT_SOURCE_DIR}/tests/data/x11_window.txt ${CMAKE_CURRENT_BINARY_DIR})
-  set_tests_properties(x11_window PROPERTIES SKIP_RETURN_CODE 77 TIMEOUT 120)
+  set_tests_properties(x11_window PROPERTIES SKIP_RETURN_CODE 77 TIMEOUT 180 RUN_SERIAL TRUE)
 endif()

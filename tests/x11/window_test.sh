@@ -95,10 +95,17 @@ start_program() {
 
 # evilwm closes the window under the pointer with Ctrl+Alt+Esc, through WM_DELETE_WINDOW.
 close_program() {
-    xdotool key ctrl+alt+Escape
-    for _ in $(seq 100); do
+    # On a loaded machine the key can arrive before the pointer is over the window; ask again
+    # a few times, with the pointer moved over the window each time.
+    for _ in $(seq 4); do
+        eval "$(xdotool getwindowgeometry --shell "$win" 2>/dev/null)" || true
+        xdotool mousemove $((X + 100)) $((Y + 100))
+        xdotool key ctrl+alt+Escape
+        for _ in $(seq 50); do
+            kill -0 "$app" 2>/dev/null || break
+            sleep 0.1
+        done
         kill -0 "$app" 2>/dev/null || break
-        sleep 0.1
     done
     kill -0 "$app" 2>/dev/null && fail "the window did not close"
     wait "$app" || fail "the program ended with status $?"
@@ -127,7 +134,10 @@ expect_settings() {
     mapfile -t lines < <(sed -e '1s/^\xef\xbb\xbf//' -e 's/\r$//' vantle.dat)
     echo "settings: ${lines[*]}"
     [ "${#lines[@]}" -eq 9 ] || fail "the settings file has ${#lines[@]} lines"
-    [ "${lines[0]} ${lines[1]} ${lines[2]} ${lines[3]}" = "100 80 900 700" ] ||
+    # The position may differ by the window manager's border of a pixel or two, depending on
+    # whether the frame was known when the window was placed; the size must be exact.
+    local dx=$((lines[0] - 100)) dy=$((lines[1] - 80))
+    [ "${dx#-}" -le 2 ] && [ "${dy#-}" -le 2 ] && [ "${lines[2]} ${lines[3]}" = "900 700" ] ||
         fail "the settings file holds ${lines[*]:0:4}, not 100 80 900 700"
 }
 
