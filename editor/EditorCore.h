@@ -150,6 +150,9 @@ class EditorCore {
 
   private:
     void SaveView();
+    // Puts the world point (cx, cy) at the centre of a view of ViewWidth x ViewHeight pixels
+    // at the current scale.
+    void CentreView(double cx, double cy);
     void MoveAddedByRefPoint();
     void ApplyViewGesture(double x1, double y1, double x2, double y2);
     void DrawGrid(Canvas& c);

@@ -28,6 +28,13 @@ double EditorCore::DevToWorldY(int y) {
     return ViewMaxY - y / ViewScale;
 }
 
+void EditorCore::CentreView(double cx, double cy) {
+    ViewMinX = cx - ViewWidth / 2.0 / ViewScale;
+    ViewMaxX = cx + ViewWidth / 2.0 / ViewScale;
+    ViewMinY = cy - ViewHeight / 2.0 / ViewScale;
+    ViewMaxY = cy + ViewHeight / 2.0 / ViewScale;
+}
+
 void EditorCore::SaveView() {
     PrevViewScale = ViewScale;
     PrevViewMinX = ViewMinX;
@@ -81,10 +88,7 @@ void EditorCore::FormResize() {
     const double cy = (ViewMinY + ViewMaxY) / 2.0;
     ViewWidth = paintW_;
     ViewHeight = paintH_;
-    ViewMinX = cx - ViewWidth / 2.0 / ViewScale;
-    ViewMaxX = cx + ViewWidth / 2.0 / ViewScale;
-    ViewMinY = cy - ViewHeight / 2.0 / ViewScale;
-    ViewMaxY = cy + ViewHeight / 2.0 / ViewScale;
+    CentreView(cx, cy);
 }
 
 void EditorCore::DrawGrid(Canvas& c) {
@@ -139,12 +143,7 @@ void EditorCore::ZoomWindow(double x1, double y1, double x2, double y2) {
     const double sx = ViewWidth / w;
     const double sy = ViewHeight / h;
     ViewScale = sx < sy ? sx : sy;
-    const double cx = (x1 + x2) / 2.0;
-    const double cy = (y1 + y2) / 2.0;
-    ViewMinX = cx - ViewWidth * 0.5 / ViewScale;
-    ViewMaxX = cx + ViewWidth * 0.5 / ViewScale;
-    ViewMinY = cy - ViewHeight * 0.5 / ViewScale;
-    ViewMaxY = cy + ViewHeight * 0.5 / ViewScale;
+    CentreView((x1 + x2) / 2.0, (y1 + y2) / 2.0);
     Redraw();
 }
 
@@ -156,12 +155,7 @@ void EditorCore::ZoomOutAt(double x1, double y1, double x2, double y2) {
     const double sx = ViewWidth / (2.0 * (ViewMaxX - ViewMinX));
     const double sy = ViewHeight / (2.0 * (ViewMaxY - ViewMinY));
     ViewScale = sx < sy ? sx : sy;
-    const double cx = (x1 + x2) / 2.0;
-    const double cy = (y1 + y2) / 2.0;
-    ViewMinX = cx - ViewWidth * 0.5 / ViewScale;
-    ViewMaxX = cx + ViewWidth * 0.5 / ViewScale;
-    ViewMinY = cy - ViewHeight * 0.5 / ViewScale;
-    ViewMaxY = cy + ViewHeight * 0.5 / ViewScale;
+    CentreView((x1 + x2) / 2.0, (y1 + y2) / 2.0);
     Redraw();
 }
 
@@ -265,12 +259,7 @@ bool EditorCore::FormKeyDown(const EditorKey& k) {
         case Qt::Key_End: {
             if (!(ViewScale > 0.0)) break;
             SaveView();
-            const double cx = (ExtMinX + ExtMaxX) / 2.0;
-            const double cy = (ExtMinY + ExtMaxY) / 2.0;
-            ViewMinX = cx - ViewWidth / 2.0 / ViewScale;
-            ViewMaxX = cx + ViewWidth / 2.0 / ViewScale;
-            ViewMinY = cy - ViewHeight / 2.0 / ViewScale;
-            ViewMaxY = cy + ViewHeight / 2.0 / ViewScale;
+            CentreView((ExtMinX + ExtMaxX) / 2.0, (ExtMinY + ExtMaxY) / 2.0);
             Redraw();
             break;
         }

@@ -203,31 +203,30 @@ bool PickCurve(const TPickSearch& s, bool full, const TPickEllipse& e, double& p
     return PickArc(s, n, px, py);
 }
 
-bool PickSolidEllipse(const TPickSearch& s, const TPickEllipse& e, double& px, double& py) {
-    if (!InEllipse(s, e)) return PickEllipse(s, e, px, py);
-    if (!PickEllipse(s, e, px, py)) {
+namespace {
+
+// A filled curved shape: outside it only its outline's pick counts; inside it always hits,
+// at the outline's point when that pick found one, else at the centre.
+bool PickFilled(bool inside, bool outlineHit, const TPickEllipse& e, double& px, double& py) {
+    if (inside && !outlineHit) {
         px = e.cx;
         py = e.cy;
     }
-    return true;
+    return inside || outlineHit;
+}
+
+}  // namespace
+
+bool PickSolidEllipse(const TPickSearch& s, const TPickEllipse& e, double& px, double& py) {
+    return PickFilled(InEllipse(s, e), PickEllipse(s, e, px, py), e, px, py);
 }
 
 bool PickSolidSector(const TPickSearch& s, const TPickEllipse& e, double& px, double& py) {
-    if (!InSector(s, e)) return PickArc(s, e, px, py);
-    if (!PickArc(s, e, px, py)) {
-        px = e.cx;
-        py = e.cy;
-    }
-    return true;
+    return PickFilled(InSector(s, e), PickArc(s, e, px, py), e, px, py);
 }
 
 bool PickSolidSegment(const TPickSearch& s, const TPickEllipse& e, double& px, double& py) {
-    if (!InSegment(s, e)) return PickArc(s, e, px, py);
-    if (!PickArc(s, e, px, py)) {
-        px = e.cx;
-        py = e.cy;
-    }
-    return true;
+    return PickFilled(InSegment(s, e), PickArc(s, e, px, py), e, px, py);
 }
 
 bool PickSolidTangent(const TPickSearch& s, const TPickEllipse& e, double& px, double& py) {
@@ -241,12 +240,7 @@ bool PickSolidTangent(const TPickSearch& s, const TPickEllipse& e, double& px, d
             return true;
         }
     }
-    if (!InTangentRegion(s, e)) return PickArc(s, e, px, py);
-    if (!PickArc(s, e, px, py)) {
-        px = e.cx;
-        py = e.cy;
-    }
-    return true;
+    return PickFilled(InTangentRegion(s, e), PickArc(s, e, px, py), e, px, py);
 }
 
 bool PickRing(const TPickSearch& s, const TPickEllipse& e, double ri, double hi, double& px,
