@@ -3,6 +3,9 @@
 if(TARGET vantle)
   add_executable(x11_shot_check ${CMAKE_CURRENT_SOURCE_DIR}/tests/x11/shot_check.cpp)
   target_link_libraries(x11_shot_check PRIVATE Qt6::Gui)
+  add_executable(x11_close_window ${CMAKE_CURRENT_SOURCE_DIR}/tests/x11/close_window.cpp)
+  target_link_libraries(x11_close_window PRIVATE PkgConfig::XCB)
+  add_dependencies(x11_shot_check x11_close_window)
   add_test(NAME x11_window
     COMMAND bash ${CMAKE_CURRENT_SOURCE_DIR}/tests/x11/window_test.sh
             $<TARGET_FILE:vantle> $<TARGET_FILE:x11_shot_check>

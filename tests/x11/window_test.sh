@@ -93,14 +93,12 @@ start_program() {
     xdotool mousemove $((X + 100)) $((Y + 100))
 }
 
-# evilwm closes the window under the pointer with Ctrl+Alt+Esc, through WM_DELETE_WINDOW.
+# Closes the window as a window manager does: a WM_DELETE_WINDOW client message (the
+# x11_close_window tool beside the screenshot checker). It is sent again if the program has
+# not ended after a few seconds.
 close_program() {
-    # On a loaded machine the key can arrive before the pointer is over the window; ask again
-    # a few times, with the pointer moved over the window each time.
     for _ in $(seq 4); do
-        eval "$(xdotool getwindowgeometry --shell "$win" 2>/dev/null)" || true
-        xdotool mousemove $((X + 100)) $((Y + 100))
-        xdotool key ctrl+alt+Escape
+        "$(dirname "$check")/x11_close_window" "$win"
         for _ in $(seq 50); do
             kill -0 "$app" 2>/dev/null || break
             sleep 0.1
