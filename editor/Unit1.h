@@ -3,6 +3,7 @@
 // window's state and logic live in EditorCore; this class only owns the widgets.
 #pragma once
 
+#include <QPoint>
 #include <QSize>
 #include <QString>
 #include <QWidget>
@@ -19,8 +20,9 @@ class QLineEdit;
 class QPushButton;
 class QRadioButton;
 
-// The paint area. It shows the core's back buffer and passes its size and the mouse to the
-// core in paint-area pixels.
+// The paint area. It shows the core's back buffer and passes its size, the mouse and the pen
+// to the core in paint-area pixels. One pen contact is one stroke, whether the platform
+// delivers it as tablet events, as mouse events made from them, or both.
 class TPaintBox : public QWidget {
   public:
     TPaintBox(EditorCore& core, QWidget* parent);
@@ -37,9 +39,24 @@ class TPaintBox : public QWidget {
     void mouseDoubleClickEvent(QMouseEvent* e) override;
     void mouseMoveEvent(QMouseEvent* e) override;
     void mouseReleaseEvent(QMouseEvent* e) override;
+    void tabletEvent(QTabletEvent* e) override;
 
   private:
+    enum class Contact { kNone, kMouse, kPen };
+
+    // True for a mouse event that the pen made and whose contact the tablet events carry.
+    bool PenMade(const QMouseEvent* e) const;
+    void Press(Contact by, QPoint p, int state);
+    void Move(QPoint p);
+    void Release(QPoint p, bool allUp);
+
     EditorCore& core_;
+    Contact contact_ = Contact::kNone;  // what holds the buttons down now
+    bool tabletSeen_ = false;           // the platform delivers the pen as tablet events
+    bool leftStroke_ = false;           // the contact began with the left button alone
+    bool moved_ = false;                // the stroke has left its first pixel
+    QPoint pressAt_;
+    QPoint lastAt_;
     bool inPaint_ = false;
     bool bufferOnly_ = false;  // the running paint shows the buffer as the core left it
 };

@@ -1,15 +1,26 @@
-// TForm1's input: the paint area's painting, size and mouse, the keys the window sees before
+// TForm1's input: the paint area's painting, size, mouse and pen, the keys the window sees before
 // its controls, and the wheel. Everything is handed to the editor core in paint-area pixels.
 #include <QApplication>
 #include <QKeyEvent>
 #include <QMouseEvent>
 #include <QPainter>
+#include <QPointingDevice>
 #include <QPushButton>
+#include <QTabletEvent>
 #include <QWheelEvent>
 
 #include "editor/Unit1.h"
 
 namespace {
+
+// MouseBtnBits of the modifier keys.
+int ModifierState(Qt::KeyboardModifiers m) {
+    int state = 0;
+    if (m & Qt::ShiftModifier) state |= kMouseShift;
+    if (m & Qt::AltModifier) state |= kMouseAlt;
+    if (m & Qt::ControlModifier) state |= kMouseCtrl;
+    return state;
+}
 
 // MouseBtnBits of a mouse event: the buttons held now (a pressed one included) and the
 // modifier keys.
@@ -19,11 +30,7 @@ int ButtonState(const QMouseEvent* e) {
     if (b & Qt::LeftButton) state |= kMouseLeft;
     if (b & Qt::RightButton) state |= kMouseRight;
     if (b & Qt::MiddleButton) state |= kMouseMiddle;
-    const Qt::KeyboardModifiers m = e->modifiers();
-    if (m & Qt::ShiftModifier) state |= kMouseShift;
-    if (m & Qt::AltModifier) state |= kMouseAlt;
-    if (m & Qt::ControlModifier) state |= kMouseCtrl;
-    return state;
+    return state | ModifierState(e->modifiers());
 }
 
 constexpr int kWheelStep = 120;  // angle delta of one notch of the wheel
@@ -67,38 +74,113 @@ void TPaintBox::resizeEvent(QResizeEvent* e) {
     SyncSize();
 }
 
+// ---- Mouse and pen ----
+//
+// A contact begins with the first button pressed and ends when the last is released. While
+// the pen's tip is down its tablet events drive the core; mouse events the platform or Qt
+// makes from the same pen are dropped, so a stroke or a tap counts once. Qt keeps sending a
+// contact's events to the widget it began on (the platforms capture the pointer while a
+// button is down), so a stroke that leaves the paint area ends where it is released.
+
+bool TPaintBox::PenMade(const QMouseEvent* e) const {
+    const QPointingDevice* dev = e->pointingDevice();
+    const auto pointer = dev ? dev->pointerType() : QPointingDevice::PointerType::Generic;
+    // The eraser end draws nothing, whatever path its events take.
+    if (pointer == QPointingDevice::PointerType::Eraser) return true;
+    if (contact_ == Contact::kPen) return true;
+    if (!tabletSeen_) return false;
+    const auto type = dev ? dev->type() : QInputDevice::DeviceType::Mouse;
+    return type == QInputDevice::DeviceType::Stylus || type == QInputDevice::DeviceType::Airbrush ||
+           type == QInputDevice::DeviceType::Puck || pointer == QPointingDevice::PointerType::Pen ||
+           e->source() == Qt::MouseEventSynthesizedBySystem;
+}
+
+void TPaintBox::Press(Contact by, QPoint p, int state) {
+    if (contact_ == Contact::kNone) {
+        contact_ = by;
+        leftStroke_ = (state & (kMouseLeft | kMouseRight | kMouseMiddle)) == kMouseLeft;
+        moved_ = false;
+        pressAt_ = lastAt_ = p;
+    }
+    core_.PaintBox1MouseDown(p.x(), p.y(), state);
+}
+
+void TPaintBox::Move(QPoint p) {
+    if (contact_ != Contact::kNone && leftStroke_ && p != lastAt_) {
+        // Moves arrive merged: the trail is drawn from the pressed pixel on, so a fast
+        // stroke's dots begin where the stroke began.
+        if (!moved_) core_.PaintBox1MouseMove(pressAt_.x(), pressAt_.y());
+        moved_ = true;
+        lastAt_ = p;
+    }
+    core_.PaintBox1MouseMove(p.x(), p.y());
+}
+
+void TPaintBox::Release(QPoint p, bool allUp) {
+    // ... and end where it ended, even when the last moves were merged into the release.
+    if (contact_ != Contact::kNone && leftStroke_ && p != lastAt_) Move(p);
+    if (allUp) contact_ = Contact::kNone;
+    core_.PaintBox1MouseUp(p.x(), p.y());
+}
+
 void TPaintBox::mousePressEvent(QMouseEvent* e) {
-    const QPoint p = e->position().toPoint();
-    core_.PaintBox1MouseDown(p.x(), p.y(), ButtonState(e));
+    if (PenMade(e)) return;
+    Press(Contact::kMouse, e->position().toPoint(), ButtonState(e));
 }
 
 void TPaintBox::mouseDoubleClickEvent(QMouseEvent* e) {
     // Qt sends the second press of a double click as this event.
-    const QPoint p = e->position().toPoint();
-    core_.PaintBox1MouseDown(p.x(), p.y(), ButtonState(e) | kMouseDouble);
+    if (PenMade(e)) return;
+    Press(Contact::kMouse, e->position().toPoint(), ButtonState(e) | kMouseDouble);
 }
 
 void TPaintBox::mouseMoveEvent(QMouseEvent* e) {
-    const QPoint p = e->position().toPoint();
-    core_.PaintBox1MouseMove(p.x(), p.y());
+    if (PenMade(e)) return;
+    Move(e->position().toPoint());
 }
 
 void TPaintBox::mouseReleaseEvent(QMouseEvent* e) {
+    if (PenMade(e)) return;
+    // A release of a button the contact never pressed (pressed before the window saw it)
+    // still ends the contact when nothing is held any more.
+    Release(e->position().toPoint(), e->buttons() == Qt::NoButton);
+}
+
+void TPaintBox::tabletEvent(QTabletEvent* e) {
+    // Taken here, so Qt makes no mouse events from it.
+    e->accept();
+    tabletSeen_ = true;
+    // Only the tip makes strokes: the eraser end and the side buttons do nothing.
+    if (e->pointerType() == QPointingDevice::PointerType::Eraser) return;
     const QPoint p = e->position().toPoint();
-    core_.PaintBox1MouseUp(p.x(), p.y());
+    switch (e->type()) {
+        case QEvent::TabletPress:
+            if (e->button() == Qt::LeftButton && contact_ == Contact::kNone)
+                Press(Contact::kPen, p, kMouseLeft | ModifierState(e->modifiers()));
+            break;
+        case QEvent::TabletMove:
+            if (contact_ == Contact::kPen) Move(p);
+            break;
+        case QEvent::TabletRelease:
+            if (e->button() == Qt::LeftButton && contact_ == Contact::kPen) Release(p, true);
+            break;
+        default:
+            break;
+    }
 }
 
 // ---- Keys and wheel, seen by the window first ----
 
 bool TForm1::eventFilter(QObject* watched, QEvent* e) {
     const QEvent::Type t = e->type();
-    if (t == QEvent::KeyPress || t == QEvent::Wheel || t == QEvent::MouseButtonPress) {
+    const bool press = t == QEvent::MouseButtonPress || t == QEvent::TabletPress;
+    if (t == QEvent::KeyPress || t == QEvent::Wheel || press) {
         // Only events for this window's widgets: a message box or an open drop-down list is
         // a window of its own and keeps its keys.
         auto* w = qobject_cast<QWidget*>(watched);
         if (w && w->window() == this) {
             userActed_ = true;
-            if (t == QEvent::MouseButtonPress) return false;
+            if (press) return false;
             if (t == QEvent::KeyPress) return KeyDown(w, static_cast<QKeyEvent*>(e));
             Wheel(static_cast<QWheelEvent*>(e));
             return true;

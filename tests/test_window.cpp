@@ -6,6 +6,7 @@
 
 #include <functional>
 #include <memory>
+#include <vector>
 
 #include <QApplication>
 #include <QButtonGroup>
@@ -20,6 +21,7 @@
 #include <QMessageBox>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QTabletEvent>
 #include <QTemporaryDir>
 #include <QTest>
 #include <QTimer>
@@ -343,7 +345,7 @@ TEST_F(WindowTest, MouseReachesTheCoreInPaintAreaPixels) {
     EXPECT_EQ(f.core().MouseBtnState, 0);
 
     // The buttons held (the pressed one included) and the modifiers of each press add up.
-    QTest::mousePress(f.PaintBox1, Qt::LeftButton, Qt::ShiftModifier, QPoint(10, 10));
+    QTest::mousePress(f.PaintBox1, Qt::LeftButton, Qt::ShiftModifier, QPoint(10, 5));
     EXPECT_EQ(f.core().MouseBtnState, kMouseLeft | kMouseShift);
     EXPECT_EQ(f.core().MouseBtnX, 10);
     QMouseEvent right(QEvent::MouseButtonPress, QPointF(12, 14),
@@ -385,4 +387,157 @@ TEST_F(WindowTest, SidePanelReachesTheCoreOnlyFromTheUser) {
     EXPECT_EQ(f.core().grd, 0);
     f.SetStepText(QStringLiteral("7"));
     EXPECT_EQ(f.core().grdn, 100.0);
+}
+
+namespace {
+
+// One event of a pen or mouse sequence sent to the paint area.
+enum class From { kTablet, kQtMouse, kSystemMouse, kPlainMouse, kEraser };
+struct InputStep {
+    From from;
+    QEvent::Type type;
+    int x, y;
+    Qt::MouseButton button;
+    Qt::MouseButtons held;
+};
+
+const QPointingDevice* PenDevice(QPointingDevice::PointerType pointer) {
+    static const QPointingDevice pen(
+        QStringLiteral("test pen"), 9001, QInputDevice::DeviceType::Stylus,
+        QPointingDevice::PointerType::Pen,
+        QInputDevice::Capability::Position | QInputDevice::Capability::Pressure, 1, 3);
+    static const QPointingDevice eraser(
+        QStringLiteral("test pen eraser"), 9002, QInputDevice::DeviceType::Stylus,
+        QPointingDevice::PointerType::Eraser,
+        QInputDevice::Capability::Position | QInputDevice::Capability::Pressure, 1, 3);
+    return pointer == QPointingDevice::PointerType::Eraser ? &eraser : &pen;
+}
+
+void Send(QWidget* w, const InputStep& s) {
+    const QPointF p(s.x, s.y);
+    const QPointF g = w->mapToGlobal(p);
+    if (s.from == From::kTablet || s.from == From::kEraser) {
+        const auto* dev = PenDevice(s.from == From::kEraser ? QPointingDevice::PointerType::Eraser
+                                                            : QPointingDevice::PointerType::Pen);
+        QTabletEvent e(s.type, dev, p, g, 0.5, 0, 0, 0, 0, 0, Qt::NoModifier, s.button, s.held);
+        QApplication::sendEvent(w, &e);
+        return;
+    }
+    // Mouse events made from the pen by Qt or by the system carry the pen's device.
+    const bool penMade = s.from != From::kPlainMouse;
+    const auto source = s.from == From::kQtMouse       ? Qt::MouseEventSynthesizedByQt
+                        : s.from == From::kSystemMouse ? Qt::MouseEventSynthesizedBySystem
+                                                       : Qt::MouseEventNotSynthesized;
+    const QPointingDevice* dev = penMade ? PenDevice(QPointingDevice::PointerType::Pen)
+                                         : QPointingDevice::primaryPointingDevice();
+    QMouseEvent e(s.type, p, p, g, s.button, s.held, Qt::NoModifier, source, dev);
+    QApplication::sendEvent(w, &e);
+}
+
+}  // namespace
+
+// Pen contacts in the line mode, delivered as a platform may deliver them: each gives exactly
+// one entity (a line when the pen moved, a point for a tap), or none for the eraser end.
+TEST_F(WindowTest, OnePenContactGivesOneEntity) {
+    constexpr auto T = From::kTablet;
+    constexpr auto Q = From::kQtMouse;
+    constexpr auto S = From::kSystemMouse;
+    constexpr auto M = From::kPlainMouse;
+    constexpr auto E = From::kEraser;
+    constexpr auto TP = QEvent::TabletPress, TM = QEvent::TabletMove, TR = QEvent::TabletRelease;
+    constexpr auto MP = QEvent::MouseButtonPress, MM = QEvent::MouseMove,
+                   MR = QEvent::MouseButtonRelease, MD = QEvent::MouseButtonDblClick;
+    constexpr auto L = Qt::LeftButton, R = Qt::RightButton, N = Qt::NoButton;
+    struct Case {
+        const char* name;
+        std::vector<InputStep> steps;
+        int lines, points;
+        QPoint end;  // the line's end pixel
+    };
+    const Case cases[] = {
+        {"tablet events alone",
+         {{T, TP, 20, 20, L, L}, {T, TM, 60, 25, N, L}, {T, TR, 100, 30, L, N}},
+         1,
+         0,
+         {100, 30}},
+        {"tablet events with the mouse events Qt makes from them",
+         {{T, TP, 20, 20, L, L},
+          {Q, MP, 20, 20, L, L},
+          {T, TM, 60, 25, N, L},
+          {Q, MM, 60, 25, N, L},
+          {T, TR, 100, 30, L, N},
+          {Q, MR, 100, 30, L, N}},
+         1,
+         0,
+         {100, 30}},
+        {"the system's mouse events after the tablet's",
+         {{T, TP, 20, 20, L, L},
+          {T, TM, 60, 25, N, L},
+          {T, TR, 100, 30, L, N},
+          {S, MP, 20, 20, L, L},
+          {S, MM, 60, 25, N, L},
+          {S, MR, 100, 30, L, N}},
+         1,
+         0,
+         {100, 30}},
+        {"a tap with its mouse events and a double click made from them",
+         {{T, TP, 60, 150, L, L},
+          {T, TR, 60, 150, L, N},
+          {Q, MP, 60, 150, L, L},
+          {Q, MR, 60, 150, L, N},
+          {Q, MD, 60, 150, L, L},
+          {Q, MR, 60, 150, L, N}},
+         0,
+         1,
+         {60, 150}},
+        {"a pen the platform delivers only as mouse events",
+         {{Q, MP, 20, 20, L, L}, {Q, MM, 60, 25, N, L}, {Q, MR, 100, 30, L, N}},
+         1,
+         0,
+         {100, 30}},
+        {"a side button pressed while the tip is down",
+         {{T, TP, 20, 20, L, L},
+          {T, TP, 40, 22, R, L | R},
+          {T, TM, 60, 25, N, L | R},
+          {T, TR, 80, 28, R, L},
+          {T, TR, 100, 30, L, N}},
+         1,
+         0,
+         {100, 30}},
+        {"a side button while the pen hovers",
+         {{T, TP, 20, 20, R, R}, {T, TR, 20, 20, R, N}},
+         0,
+         0,
+         {}},
+        {"the eraser end",
+         {{E, TP, 20, 20, L, L}, {E, TM, 60, 25, N, L}, {E, TR, 100, 30, L, N}},
+         0,
+         0,
+         {}},
+        {"a mouse stroke released outside the paint area",
+         {{M, MP, 20, 20, L, L}, {M, MM, 10, 5, N, L}, {M, MR, -30, -20, L, N}},
+         1,
+         0,
+         {-30, -20}},
+    };
+    // One line across the middle of the view (row 89 of 179), away from every stroke, in a
+    // layer group of scale 1: a line's end is the released pixel's world point.
+    WriteAll(TempFile(), "hd\nhs 1 1 1 1 1 1 1 1 1 1 1 1 1 1 1 1\nlg0\nly0\n0 0 1000 0\n");
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        TForm1& f = Open();
+        f.RadioItems[kModeLine]->click();
+        const int entities = f.core().JG->EntN;
+        for (const InputStep& s : c.steps) Send(f.PaintBox1, s);
+        EXPECT_EQ(f.core().AddLineN, c.lines);
+        EXPECT_EQ(f.core().AddTenN, c.points);
+        EXPECT_EQ(f.core().JG->EntN, entities + c.lines + c.points);
+        EXPECT_EQ(f.core().MouseBtnState, 0);
+        if (c.lines == 1) {
+            const TJwwEntLine& line = f.core().JG->EntLine[f.core().JG->EntLineN - 1];
+            EXPECT_NEAR(line.x2, EditorCore::DevToWorldX(c.end.x()), 1e-9);
+            EXPECT_NEAR(line.y2, EditorCore::DevToWorldY(c.end.y()), 1e-9);
+        }
+        form_.reset();
+    }
 }
