@@ -7,6 +7,10 @@
 //                                       box, is drawn (a redraw stopped at its first test)
 //   x11_shot_check SHOT.png partial W H the box is filled from its bottom edge up, but not
 //                                       to its top (a redraw stopped halfway)
+//   x11_shot_check SHOT.png locate W H FX FY
+//                                       prints the screen pixel "X Y" where the fit puts the
+//                                       point at the fractions FX, FY of the extents' width
+//                                       and height from their lower left corner
 //
 // Exit status 0 when the picture matches, 1 when not, 2 on bad arguments.
 #include <algorithm>
@@ -41,11 +45,15 @@ bool Near(double got, double want) {
 }  // namespace
 
 int main(int argc, char** argv) {
-    const char* mode = argc == 5 ? argv[2] : "";
+    const char* mode = argc >= 5 ? argv[2] : "";
     const bool firstOnly = std::strcmp(mode, "first") == 0;
     const bool partial = std::strcmp(mode, "partial") == 0;
-    if (!firstOnly && !partial && std::strcmp(mode, "fit") != 0) {
-        std::fprintf(stderr, "usage: %s SHOT.png fit|first|partial WIDTH HEIGHT\n", argv[0]);
+    const bool locate = std::strcmp(mode, "locate") == 0 && argc == 7;
+    if (!locate && (argc != 5 || (!firstOnly && !partial && std::strcmp(mode, "fit") != 0))) {
+        std::fprintf(stderr,
+                     "usage: %s SHOT.png fit|first|partial WIDTH HEIGHT\n"
+                     "       %s SHOT.png locate WIDTH HEIGHT FX FY\n",
+                     argv[0], argv[0]);
         return 2;
     }
     const double worldW = std::atof(argv[3]);
@@ -83,6 +91,21 @@ int main(int argc, char** argv) {
     const int paintW = frame.x2 - frame.x1 + 2;
     const int paintH = frame.y2 - frame.y1 + 2;
 
+    // Where the fit puts the extents: 90 % of the limiting dimension, centred.
+    const double scale = std::min(paintW / worldW, paintH / worldH) * 0.9;
+    const double left = paintW / 2.0 - worldW * scale / 2.0;
+    const double right = paintW / 2.0 + worldW * scale / 2.0;
+    const double top = paintH / 2.0 - worldH * scale / 2.0;
+    const double bottom = paintH / 2.0 + worldH * scale / 2.0;
+    if (locate) {
+        // The frame's top left pixel is the paint area's pixel (0, 0).
+        const double fx = std::atof(argv[5]);
+        const double fy = std::atof(argv[6]);
+        std::printf("%ld %ld\n", std::lround(frame.x1 + left + fx * (right - left)),
+                    std::lround(frame.y1 + bottom - fy * (bottom - top)));
+        return 0;
+    }
+
     // The drawing: everything inside the frame that is not background.
     Box drawn;
     for (int y = frame.y1 + 1; y < frame.y2; ++y)
@@ -95,12 +118,6 @@ int main(int argc, char** argv) {
     }
     std::printf(", drawing %d,%d - %d,%d\n", drawn.x1, drawn.y1, drawn.x2, drawn.y2);
 
-    // Where the fit puts the extents: 90 % of the limiting dimension, centred.
-    const double scale = std::min(paintW / worldW, paintH / worldH) * 0.9;
-    const double left = paintW / 2.0 - worldW * scale / 2.0;
-    const double right = paintW / 2.0 + worldW * scale / 2.0;
-    const double top = paintH / 2.0 - worldH * scale / 2.0;
-    const double bottom = paintH / 2.0 + worldH * scale / 2.0;
     std::printf("expected %.1f,%.1f - %.1f,%.1f%s\n", left, firstOnly ? bottom : top, right, bottom,
                 partial ? " with the top left out" : "");
     bool ok = Near(drawn.x1, left) && Near(drawn.x2, right) && Near(drawn.y2, bottom);
