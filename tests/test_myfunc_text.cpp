@@ -77,6 +77,27 @@ TEST(StrToFloatSafe, Table) {
     }
 }
 
+// A literal is read whatever its length: digits beyond what a double holds, leading zeros,
+// a long exponent. Only a malformed one, however long, gives 0.
+TEST(StrToFloatSafe, LiteralsOfAnyLength) {
+    const QString zeros(200, u'0');
+    const struct {
+        QString text;
+        double expected;
+    } cases[] = {
+        {"1." + QString(128, u'0'), 1.0},  // 130 characters
+        {zeros + "2.5", 2.5},
+        {"-0." + zeros + "1e201", -1.0},
+        {"1e" + zeros + "3", 1000.0},
+        {"3." + QString(100000, u'3'), 3.3333333333333335},
+        {QString(400, u'9'), 0.0},  // 1e400 does not fit a double
+        {"1." + zeros + "x", 0.0},
+        {"1." + zeros + " ", 0.0},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(StrToFloatSafe(c.text), c.expected) << c.text.left(40).toStdString();
+}
+
 struct TextCase {
     double value;
     const char* expected;
@@ -118,6 +139,34 @@ TEST(FloatToText, ReadsBackToTheSameFifteenDigits) {
         const QString t = FloatToText(v);
         EXPECT_EQ(FloatToText(StrToFloatSafe(t)), t);
         EXPECT_NEAR(StrToFloatSafe(t), v, std::fabs(v) * 1e-14);
+    }
+}
+
+// Every finite double is written as a text that reads back as a finite number with the same
+// 15 digits. Next to the largest double the rounded digits would overflow; the largest
+// 15-digit value that does not is written instead.
+TEST(FloatToText, ExtremesReadBackFinite) {
+    const double max = std::numeric_limits<double>::max();
+    EXPECT_EQ(FloatToText(max), "1.79769313486231E308");
+    EXPECT_EQ(FloatToText(-max), "-1.79769313486231E308");
+    EXPECT_EQ(FloatToText(1.797693134862315e308), "1.79769313486231E308");
+    EXPECT_EQ(FloatToText(1.79769313486231e308), "1.79769313486231E308");
+    EXPECT_EQ(FloatToText(1.7976931348623e308), "1.7976931348623E308");
+    const double values[] = {max,
+                             -max,
+                             std::nextafter(max, 0.0),
+                             1.797693134862315e308,
+                             9.99999999999999e307,
+                             std::numeric_limits<double>::min(),
+                             std::numeric_limits<double>::denorm_min(),
+                             -std::numeric_limits<double>::denorm_min(),
+                             1e-320};
+    for (double v : values) {
+        const QString t = FloatToText(v);
+        const double back = StrToFloatSafe(t);
+        EXPECT_TRUE(std::isfinite(back) && back != 0.0) << t.toStdString();
+        EXPECT_EQ(FloatToText(back), t);
+        EXPECT_LE(std::fabs(back - v), std::fabs(v) * 1e-14) << t.toStdString();
     }
 }
 

@@ -3,7 +3,9 @@
 #include <charconv>
 #include <cmath>
 #include <cstdint>
+#include <cstring>
 #include <limits>
+#include <string>
 
 #include <QFile>
 #include <QFileInfo>
@@ -69,47 +71,66 @@ QString IntToText(int a) {
     return QString::number(a);
 }
 
+namespace {
+
+// The ASCII copy of a real literal for from_chars. Literals of up to 127 characters stay in a
+// buffer on the stack; longer ones (a number with hundreds of digits is still a number) move to
+// the heap.
+class LiteralBuffer {
+  public:
+    void put(char16_t c) {
+        if (len_ < static_cast<int>(sizeof small_)) {
+            small_[len_++] = static_cast<char>(c);
+            return;
+        }
+        if (large_.empty()) large_.assign(small_, small_ + len_);
+        large_.push_back(static_cast<char>(c));
+        ++len_;
+    }
+    const char* data() const { return large_.empty() ? small_ : large_.data(); }
+    int size() const { return len_; }
+
+  private:
+    char small_[128];
+    std::string large_;
+    int len_ = 0;
+};
+
+}  // namespace
+
 double StrToFloatSafe(QStringView s) {
     qsizetype i = SkipBlanks(s);
     const qsizetype n = s.size();
     // Check the whole literal first and copy it to ASCII for from_chars (which itself would
     // also accept "inf", "nan" and hexadecimal forms that are no literals here).
-    char buf[128];
-    int len = 0;
-    auto put = [&](char16_t c) {
-        if (len >= static_cast<int>(sizeof buf) - 1) return false;
-        buf[len++] = static_cast<char>(c);
-        return true;
-    };
+    LiteralBuffer buf;
     if (i < n && (s[i] == u'+' || s[i] == u'-')) {
-        if (s[i] == u'-') put(u'-');
+        if (s[i] == u'-') buf.put(u'-');
         ++i;
     }
     int digits = 0;
-    for (; i < n && IsDigit(s[i].unicode()); ++i, ++digits)
-        if (!put(s[i].unicode())) return 0.0;
+    for (; i < n && IsDigit(s[i].unicode()); ++i, ++digits) buf.put(s[i].unicode());
     if (i < n && s[i] == u'.') {
-        if (!put(u'.')) return 0.0;
-        for (++i; i < n && IsDigit(s[i].unicode()); ++i, ++digits)
-            if (!put(s[i].unicode())) return 0.0;
+        buf.put(u'.');
+        for (++i; i < n && IsDigit(s[i].unicode()); ++i, ++digits) buf.put(s[i].unicode());
     }
     if (digits == 0) return 0.0;
     if (i < n && (s[i] == u'e' || s[i] == u'E')) {
-        put(u'e');
+        buf.put(u'e');
         ++i;
         if (i < n && (s[i] == u'+' || s[i] == u'-')) {
-            if (s[i] == u'-') put(u'-');
+            if (s[i] == u'-') buf.put(u'-');
             ++i;
         }
         int expDigits = 0;
-        for (; i < n && IsDigit(s[i].unicode()); ++i, ++expDigits)
-            if (!put(s[i].unicode())) return 0.0;
+        for (; i < n && IsDigit(s[i].unicode()); ++i, ++expDigits) buf.put(s[i].unicode());
         if (expDigits == 0) return 0.0;
     }
     if (i != n) return 0.0;
     double value = 0.0;
-    const auto [ptr, ec] = std::from_chars(buf, buf + len, value);
-    if (ec != std::errc() || ptr != buf + len || !std::isfinite(value)) return 0.0;
+    const char* const end = buf.data() + buf.size();
+    const auto [ptr, ec] = std::from_chars(buf.data(), end, value);
+    if (ec != std::errc() || ptr != end || !std::isfinite(value)) return 0.0;
     return value;
 }
 
@@ -132,6 +153,12 @@ QString FormatGeneral(double x, QChar separator) {
         if (*p >= '0' && *p <= '9') digits[k++] = *p;
     int exp10 = 0;
     std::from_chars(p + 1 + (p[1] == '+' ? 1 : 0), end, exp10);
+    // Next to the largest double, rounding to 15 digits can go beyond it (1.79769313486232E308
+    // is no double and would read back as 0): the largest 15-digit value that is one is written
+    // instead.
+    static constexpr char kLargest[] = "179769313486231";
+    if (exp10 == 308 && k == 15 && std::memcmp(digits, kLargest, 15) > 0)
+        std::memcpy(digits, kLargest, 15);
     while (k > 1 && digits[k - 1] == '0') --k;
     const int E = exp10 + 1;  // x = 0.d1d2...dk * 10^E
 
