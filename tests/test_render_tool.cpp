@@ -2,10 +2,13 @@
 // each kind in its own cell of a 4 x 4 grid, and the tool's errors.
 #include <gtest/gtest.h>
 
+#include <sys/stat.h>
+
 #include <cmath>
 
 #include <QColor>
 #include <QDir>
+#include <QFile>
 #include <QFileInfo>
 #include <QImage>
 #include <QProcess>
@@ -22,13 +25,17 @@ struct RunResult {
     QString out;
 };
 
-RunResult RunTool(const QStringList& args) {
+RunResult RunTool(const QStringList& args, int timeoutMs = 60000) {
     EnsureGuiApp();
     QProcess p;
     p.setProcessChannelMode(QProcess::MergedChannels);
     p.start(kTool, args);
     RunResult r;
-    if (!p.waitForFinished(60000)) return r;
+    if (!p.waitForFinished(timeoutMs)) {
+        p.kill();
+        p.waitForFinished();
+        return r;
+    }
     r.exitCode = p.exitStatus() == QProcess::NormalExit ? p.exitCode() : -1;
     r.out = QString::fromLocal8Bit(p.readAll());
     return r;
@@ -153,6 +160,19 @@ TEST_F(RenderTool, Errors) {
     for (const Row& r : rows) {
         EXPECT_EQ(RunTool(r.args).exitCode, r.exitCode) << qPrintable(r.args.join(' '));
         EXPECT_FALSE(QFileInfo::exists(Out("a.png"))) << qPrintable(r.args.join(' '));
+    }
+}
+
+// An input that is no regular file is refused at once: a FIFO without a writer would block
+// the tool forever, and a directory holds no drawing.
+TEST_F(RenderTool, RefusesInputThatIsNoRegularFile) {
+    const QString fifo = Out("fifo.txt");
+    ASSERT_EQ(mkfifo(QFile::encodeName(fifo).constData(), 0600), 0);
+    for (const QString& in : {fifo, dir_.path()}) {
+        const RunResult r = RunTool({in, Out("a.png")}, 20000);
+        EXPECT_EQ(r.exitCode, 1) << qPrintable(in);
+        EXPECT_TRUE(r.out.contains(QStringLiteral("not a regular file"))) << qPrintable(r.out);
+        EXPECT_FALSE(QFileInfo::exists(Out("a.png")));
     }
 }
 

@@ -5,11 +5,13 @@
 //     vantle-render IN.TXT OUT.png [WIDTH HEIGHT]
 //
 // The picture is 1200 x 800 pixels unless WIDTH and HEIGHT are given. Exit status: 0 written,
-// 1 the input could not be read or the picture not written, 2 wrong arguments.
+// 1 the input could not be read (or is no regular file) or the picture not written, 2 wrong
+// arguments.
 #include <cstdio>
 #include <memory>
 
 #include <QFile>
+#include <QFileInfo>
 #include <QGuiApplication>
 #include <QImageWriter>
 #include <QString>
@@ -69,6 +71,13 @@ int main(int argc, char** argv) {
     }
     const QString in = QString::fromLocal8Bit(argv[1]);
     const QString out = QString::fromLocal8Bit(argv[2]);
+
+    // Only a regular file is a drawing: opening a FIFO without a writer would block forever,
+    // and a directory or a device holds no exchange file.
+    if (const QFileInfo info(in); info.exists() && !info.isFile()) {
+        std::fprintf(stderr, "vantle-render: %s is not a regular file\n", argv[1]);
+        return 1;
+    }
 
     // Texts need fonts, and fonts need a GUI application; without a display it runs on the
     // offscreen platform.
