@@ -87,13 +87,26 @@ struct TOverrides {
     int lgrp, lay, col, ltp, wid, mjs, mbs, rgb;
 };
 
-// Lines, circles and arcs start with their layer, pen, line type, width and attribute bits.
+// Lines, circles and arcs start with their layer, pen, line type and width.
 void PenHead(TJGdata& g, const TJwwEntAttr& att, const TOverrides& o) {
     LayerHead(g, att, o.lgrp, o.lay);
     g.S_Col(Own(o.col, att.Col), 0);
     g.S_Ltp(Own(o.ltp, att.Ltp), 0);
     g.S_Wid(Own(o.wid, att.Wid));
-    g.S_Attr(att.Attr);
+}
+
+// The attribute bits, then the entity command. The "z" lines belong to the entity line that
+// follows them: the host gives their bits to the next entity it reads. So when the command
+// writes nothing (degenerate geometry) they are taken back, or the next entity would get them.
+// The other attribute commands stay: they set the host's running state, which is what the
+// following entities are written against.
+template <class Write>
+void AttrThenEntity(TJGdata& g, int attr, Write&& write) {
+    const int before = g.t_MemN;
+    g.S_Attr(attr);
+    const int afterAttr = g.t_MemN;
+    write();
+    if (g.t_MemN == afterAttr) g.t_MemN = before;
 }
 
 // Solids start with their layer and colour.
@@ -107,17 +120,17 @@ void SolidHead(TJGdata& g, const Solid& e, const TOverrides& o) {
 
 void WriteEntity(TJGdata& g, const TJwwEntLine& e, JwwKindTag<kKindLine>, const TOverrides& o) {
     PenHead(g, e.att, o);
-    g.S_Line(e.x1, e.y1, e.x2, e.y2);
+    AttrThenEntity(g, e.att.Attr, [&] { g.S_Line(e.x1, e.y1, e.x2, e.y2); });
 }
 
 void WriteEntity(TJGdata& g, const TJwwEntCircle& e, JwwKindTag<kKindCircle>, const TOverrides& o) {
     PenHead(g, e.att, o);
-    g.S_Circle(e.cx, e.cy, e.cr);
+    AttrThenEntity(g, e.att.Attr, [&] { g.S_Circle(e.cx, e.cy, e.cr); });
 }
 
 void WriteEntity(TJGdata& g, const TJwwEntArc& e, JwwKindTag<kKindArc>, const TOverrides& o) {
     PenHead(g, e.att, o);
-    g.S_Arc(e.cx, e.cy, e.cr, e.sa, e.ea, e.he, e.ka);
+    AttrThenEntity(g, e.att.Attr, [&] { g.S_Arc(e.cx, e.cy, e.cr, e.sa, e.ea, e.he, e.ka); });
 }
 
 // The text size command of a text: its own size kind and colour, or a free size in the
@@ -135,24 +148,21 @@ void WriteEntity(TJGdata& g, const TJwwEntText& e, JwwKindTag<kKindText>, const 
     TextSize(g, e, o);
     g.S_Mbs(Own(o.mbs, e.cc));
     g.S_Font(e.fo);
-    g.S_Attr(e.att.Attr);
-    g.S_Text(e.no, e.x1, e.y1, e.x2, e.y2, e.st);
+    AttrThenEntity(g, e.att.Attr, [&] { g.S_Text(e.no, e.x1, e.y1, e.x2, e.y2, e.st); });
 }
 
 void WriteEntity(TJGdata& g, const TJwwEntPnt& e, JwwKindTag<kKindPoint>, const TOverrides& o) {
     LayerHead(g, e.att, o.lgrp, o.lay);
     g.S_PCol(Own(o.col, e.att.Col), 0);
     g.S_Wid(Own(o.wid, e.att.Wid));
-    g.S_Attr(e.att.Attr);
-    g.S_Ten(e.px, e.py);
+    AttrThenEntity(g, e.att.Attr, [&] { g.S_Ten(e.px, e.py); });
 }
 
 void WriteEntity(TJGdata& g, const TJwwEntMark& e, JwwKindTag<kKindMark>, const TOverrides& o) {
     LayerHead(g, e.att, o.lgrp, o.lay);
     g.S_PCol(Own(o.col, e.att.Col), 0);
     g.S_Wid(Own(o.wid, e.att.Wid));
-    g.S_Attr(e.att.Attr);
-    g.S_Mark(e.px, e.py, e.bai, e.ang, e.cod);
+    AttrThenEntity(g, e.att.Attr, [&] { g.S_Mark(e.px, e.py, e.bai, e.ang, e.cod); });
 }
 
 void WriteEntity(TJGdata& g, const TJwwEntDim& e, JwwKindTag<kKindDim>, const TOverrides& o) {
@@ -166,8 +176,9 @@ void WriteEntity(TJGdata& g, const TJwwEntDim& e, JwwKindTag<kKindDim>, const TO
     g.S_Font(t.fo);
     // The reader keeps the attribute bits written before a dimension in its line (they are
     // cleared once the dimension line has been read), so both records carry them.
-    g.S_Attr(e.att.Attr | e.lin.att.Attr);
-    g.S_Dim(e.lin.x1, e.lin.y1, e.lin.x2, e.lin.y2, t.x1, t.y1, t.x2, t.y2, t.st);
+    AttrThenEntity(g, e.att.Attr | e.lin.att.Attr, [&] {
+        g.S_Dim(e.lin.x1, e.lin.y1, e.lin.x2, e.lin.y2, t.x1, t.y1, t.x2, t.y2, t.st);
+    });
 }
 
 // Block inserts are not written back.
@@ -176,45 +187,43 @@ void WriteEntity(TJGdata&, const TJwwEntBlk&, JwwKindTag<kKindBlock>, const TOve
 void WriteEntity(TJGdata& g, const TJwwEntSld2& e, JwwKindTag<kKindSolid2>, const TOverrides& o) {
     SolidHead(g, e, o);
     g.S_Wid(Own(o.wid, e.att.Wid));
-    g.S_Attr(e.att.Attr);
-    g.S_Solid2(e.x1, e.y1, e.x2, e.y2);
+    AttrThenEntity(g, e.att.Attr, [&] { g.S_Solid2(e.x1, e.y1, e.x2, e.y2); });
 }
 
 void WriteEntity(TJGdata& g, const TJwwEntSld3& e, JwwKindTag<kKindSolid3>, const TOverrides& o) {
     SolidHead(g, e, o);
-    g.S_Attr(e.att.Attr);
-    g.S_Solid3(e.x1, e.y1, e.x2, e.y2, e.x3, e.y3);
+    AttrThenEntity(g, e.att.Attr, [&] { g.S_Solid3(e.x1, e.y1, e.x2, e.y2, e.x3, e.y3); });
 }
 
 void WriteEntity(TJGdata& g, const TJwwEntSld4& e, JwwKindTag<kKindSolid4>, const TOverrides& o) {
     SolidHead(g, e, o);
-    g.S_Attr(e.att.Attr);
-    g.S_Solid4(e.x1, e.y1, e.x2, e.y2, e.x3, e.y3, e.x4, e.y4);
+    AttrThenEntity(g, e.att.Attr,
+                   [&] { g.S_Solid4(e.x1, e.y1, e.x2, e.y2, e.x3, e.y3, e.x4, e.y4); });
 }
 
 void WriteEntity(TJGdata& g, const TJwwEntSldC& e, JwwKindTag<kKindSolidC>, const TOverrides& o) {
     SolidHead(g, e, o);
-    g.S_Attr(e.att.Attr);
-    g.S_SolidC(e.cx, e.cy, e.cr, e.he, e.ka, e.sa, e.da, e.fl);
+    AttrThenEntity(g, e.att.Attr,
+                   [&] { g.S_SolidC(e.cx, e.cy, e.cr, e.he, e.ka, e.sa, e.da, e.fl); });
 }
 
 void WriteEntity(TJGdata& g, const TJwwEntSldC& e, JwwKindTag<kKindSolidE>, const TOverrides& o) {
     SolidHead(g, e, o);
     g.S_Wid(Own(o.wid, e.att.Wid));
-    g.S_Attr(e.att.Attr);
-    g.S_SolidD(e.cx, e.cy, e.cr, e.he, e.ka, e.sa, e.da, e.fl);
+    AttrThenEntity(g, e.att.Attr,
+                   [&] { g.S_SolidD(e.cx, e.cy, e.cr, e.he, e.ka, e.sa, e.da, e.fl); });
 }
 
 void WriteEntity(TJGdata& g, const TJwwEntSldD& e, JwwKindTag<kKindSolidO>, const TOverrides& o) {
     SolidHead(g, e, o);
-    g.S_Attr(e.att.Attr);
-    g.S_SolidO(e.cx, e.cy, e.cr, e.he, e.ka, e.sa, e.da, e.ri);
+    AttrThenEntity(g, e.att.Attr,
+                   [&] { g.S_SolidO(e.cx, e.cy, e.cr, e.he, e.ka, e.sa, e.da, e.ri); });
 }
 
 void WriteEntity(TJGdata& g, const TJwwEntSldD& e, JwwKindTag<kKindSolidG>, const TOverrides& o) {
     SolidHead(g, e, o);
-    g.S_Attr(e.att.Attr);
-    g.S_SolidG(e.cx, e.cy, e.cr, e.he, e.ka, e.sa, e.da, e.ri);
+    AttrThenEntity(g, e.att.Attr,
+                   [&] { g.S_SolidG(e.cx, e.cy, e.cr, e.he, e.ka, e.sa, e.da, e.ri); });
 }
 
 }  // namespace

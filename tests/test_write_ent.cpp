@@ -262,13 +262,14 @@ INSTANTIATE_TEST_SUITE_P(
                                 g.A_SolidG(0, 0, 2, 1, 0, 0, 3, 1);
                             },
                             {"lc10 255", "z1", "sg 0 0 2 1 0 0 3 1"}},
-                    // Degenerate geometry: the attribute lines are written, the entity is not.
+                    // Degenerate geometry: the attribute lines are written, the entity is not,
+                    // and neither are its attribute bits.
                     CmdCase{"DegenerateLine",
                             [](TJGdata& g) {
                                 TJwwEntLine& e = g.NewEntity(g.EntLine, g.EntLineN, kKindLine);
                                 e.x1 = e.x2 = 5;
                             },
-                            {"lc3", "lt5", "lw6", "z1"}}),
+                            {"lc3", "lt5", "lw6"}}),
     [](const testing::TestParamInfo<CmdCase>& i) { return std::string(i.param.name); });
 
 TEST(EntityOutput, EmptyModelWritesOnlyTheHostsLayer) {
@@ -449,6 +450,62 @@ TEST(EntityOutput, DimensionKeepsTheAttributeBitsReadBeforeIt) {
     const qsizetype msg = out.indexOf("msg");
     ASSERT_GE(msg, 2);
     EXPECT_EQ(out.mid(msg - 2, 5), (QStringList{"z2", "z3", "msg", "0 0 3 4", "cs 0 0 1 0 \"x"}));
+}
+
+// The "z" lines of an entity that is not written (degenerate geometry) are not written either:
+// the host would give their bits to the entity that follows. Each kind's degenerate form, read
+// with bits set and followed by a plain point: the point must come back without bits.
+TEST(EntityOutput, AttributeBitsOfASkippedEntityDoNotReachTheNextOne) {
+    const struct {
+        const char* name;
+        QStringList lines;
+    } cases[] = {
+        {"zero-length line", {"0 0 0 0"}},
+        {"circle of radius 0", {"ci 0 0 0"}},
+        {"flat arc", {"ci 0 0 5 0 90 0 0"}},
+        {"text of blanks", {"ch 5 5 1 0 \"   "}},
+        {"text without size", {"ch 5 5 0 0 \"t"}},
+        {"zero-length dimension", {"msg", "2 2 2 2", "cs 0 0 1 0 \"x"}},
+        {"two-point solid of one point", {"sl 1 1 1 1"}},
+        {"triangle with two equal corners", {"sl 0 0 1 0 0 0"}},
+        {"quadrilateral with P4 on P2", {"sl 0 0 1 0 2 2 1.00000000005 0"}},
+        {"sc solid of shape 3", {"sc 0 0 1 1 0 0 3 3"}},
+        {"se solid of shape 5", {"se 0 0 1 1 0 0 3 5"}},
+        {"so ring without a hole", {"so 0 0 1 1 0 0 3 2"}},
+        {"sg ring of inner radius 0", {"sg 0 0 1 1 0 0 3 0"}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        TJGdata g;
+        for (const QString& l : QStringList{"z2", "z5"} + c.lines + QStringList{"pt 3 3"})
+            g.ParseLine(l);
+        ASSERT_EQ(g.EntN, 2);
+        g.S_Init();
+        g.S_EntAll(-1, -1, -1, -1, -1, -1, -1, 0);
+        const QStringList out = Out(g);
+        EXPECT_FALSE(out.contains("z2") || out.contains("z5")) << out.join('|').toStdString();
+        EXPECT_EQ(out.filter("pt ").size(), 1);
+        TJGdata back;
+        for (const QString& l : out) back.ParseLine(l);
+        ASSERT_EQ(back.EntPntN, 1);
+        EXPECT_EQ(back.EntPnt[0].att.Attr, 0);
+    }
+
+    // The file of the report: the line after the empty one keeps no bits, nor does the point
+    // after the blank text; the bits of written entities are kept.
+    TJGdata g;
+    for (const char* l :
+         {"z2", "0 0 0 0", "0 0 10 10", "z1", "ch 5 5 1 0 \"   ", "pt 3 3", "z3", "pt 4 4"})
+        g.ParseLine(QString::fromLatin1(l));
+    g.S_Init();
+    g.S_EntAll(-1, -1, -1, -1, -1, -1, -1, 0);
+    TJGdata back;
+    for (const QString& l : Out(g)) back.ParseLine(l);
+    ASSERT_EQ(back.EntLineN, 1);
+    EXPECT_EQ(back.EntLine[0].att.Attr, 0);
+    ASSERT_EQ(back.EntPntN, 2);
+    EXPECT_EQ(back.EntPnt[0].att.Attr, 0);
+    EXPECT_EQ(back.EntPnt[1].att.Attr, 4);
 }
 
 // ---- Esc ----
