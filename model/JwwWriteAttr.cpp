@@ -228,10 +228,14 @@ void TJGdata::SaveTempFile(const QString& fn) {
         lines.reserve(n);
         for (int i = 0; i < n; ++i) lines.append(t_Mem[static_cast<size_t>(i)]);
     }
-    // A character CP932 cannot hold is written as "?": the texts come from the host's own
-    // file, so only text that was already undecodable there can meet this.
-    const QByteArray bytes = platform::EncodeLines(
-        lines, MojiCode ? platform::TextEncoding::Utf8Bom : platform::TextEncoding::Cp932);
+    // A file read as UTF-8 is written as UTF-8. Any other is written in CP932 when every line
+    // fits it; a file read as UTF-16 can hold texts CP932 has no code for (accents, Hangul,
+    // emoji), and rather than turn them into "?" the whole file is then written as UTF-8 with
+    // its byte-order mark, which the host reads as it reads the UTF-8 files it writes itself.
+    bool lossy = false;
+    QByteArray bytes;
+    if (!MojiCode) bytes = platform::EncodeLines(lines, platform::TextEncoding::Cp932, &lossy);
+    if (MojiCode || lossy) bytes = platform::EncodeLines(lines, platform::TextEncoding::Utf8Bom);
     // The bytes go to a temporary file that is renamed over fn, so fn is never half-written.
     // If that fails, fn is removed as well: the host must not take its own input for our
     // answer.

@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 #include <QDir>
 #include <QFile>
+#include <QStringEncoder>
 #include <QStringList>
 #include <QTemporaryDir>
 
@@ -576,6 +577,46 @@ TEST(SaveTempFile, EncodingsAndLineEnds) {
         EXPECT_EQ(g.t_MemN, r.lines.size());  // the buffer is kept
     }
     EXPECT_EQ(QDir(dir.path()).entryList(QDir::Files), QStringList{"JWC_TEMP.TXT"});
+}
+
+// A file read as UTF-16 keeps its texts: written in CP932 when every text fits it, else as
+// UTF-8 with its mark, never with "?" in place of what CP932 cannot hold.
+TEST(SaveTempFile, Utf16TextsOutsideCp932AreWrittenAsUtf8) {
+    QTemporaryDir dir;
+    const QString fn = dir.filePath("JWC_TEMP.TXT");
+    const QString foreign = QString::fromUtf16(u"café \U0001F600 한국어 漢字");
+    const QString native = QString::fromUtf16(u"漢字①ｱ abc");
+    const struct {
+        QString text;
+        QStringConverter::Encoding encoding;
+        QByteArray mark;
+        bool utf8;
+    } rows[] = {
+        {foreign, QStringConverter::Utf16LE, "\xFF\xFE", true},
+        {foreign, QStringConverter::Utf16BE, "\xFE\xFF", true},
+        {native, QStringConverter::Utf16LE, "\xFF\xFE", false},
+        {native, QStringConverter::Utf16BE, "\xFE\xFF", false},
+    };
+    for (const auto& r : rows) {
+        SCOPED_TRACE(r.text.toStdString() + (r.mark[0] == '\xFF' ? " LE" : " BE"));
+        QStringEncoder encode(r.encoding);
+        const QString input = "hd\r\nlg0\r\nly0\r\nch 0 0 1 0 \"" + r.text + "\r\n";
+        WriteAll(fn, r.mark + QByteArray(encode(input)));
+        TJGdata g;
+        g.OpenTempFile(fn);
+        ASSERT_EQ(g.EntTextN, 1);
+        g.S_Init();
+        g.SendMem("hd");
+        g.S_EntAll(-1, -1, -1, -1, -1, -1, -1, 0);
+        g.SaveTempFile(fn);
+        const QByteArray out = ReadAll(fn);
+        EXPECT_EQ(out.startsWith("\xEF\xBB\xBF"), r.utf8);
+        EXPECT_FALSE(out.contains('?'));
+        TJGdata back;
+        back.OpenTempFile(fn);
+        ASSERT_EQ(back.EntTextN, 1);
+        EXPECT_EQ(back.EntText[0].st, r.text);
+    }
 }
 
 TEST(SaveTempFile, TargetThatIsADirectoryOrMissingDirectoryFailsQuietly) {
