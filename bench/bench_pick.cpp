@@ -40,6 +40,10 @@ struct Setup {
         FillBenchDrawing(jg, n, false);
         jg.GetMinMaxZahyo();
         FitViewToExtents(kWidth, kHeight);
+        // The first pick builds the pick grid; BM_PickIndexBuild times that.
+        int etp = 0, eno = 0;
+        double px = 0, py = 0;
+        jg.GetElement2(0, 0, 5.0 / ViewScale, etp, eno, px, py);
     }
     ~Setup() {
         DrawAttr = nullptr;
@@ -47,9 +51,11 @@ struct Setup {
     }
 };
 
-// 1,000 picks at points spread over the sheet, five pixels of tolerance.
+// 1,000 picks at points spread over the sheet, five pixels of tolerance. Arg 1 looks at
+// every entity instead of asking the pick grid.
 void BM_GetElement2(benchmark::State& state) {
     Setup s(static_cast<int>(state.range(0)));
+    s.jg.PickIndexOn = state.range(1) == 0;
     BenchLcg r;
     r.state = 777;
     const double sra = 5.0 / ViewScale;
@@ -65,9 +71,10 @@ void BM_GetElement2(benchmark::State& state) {
     state.SetItemsProcessed(state.iterations() * 1000);
 }
 
-// A pick that hits nothing visits every entity: the worst case.
+// A pick that hits nothing: without the grid it visits every entity, the worst case.
 void BM_GetElement2Miss(benchmark::State& state) {
     Setup s(static_cast<int>(state.range(0)));
+    s.jg.PickIndexOn = state.range(1) == 0;
     const double sra = 5.0 / ViewScale;
     for (auto _ : state) {
         int etp = 0, eno = 0;
@@ -98,8 +105,24 @@ void BM_StrokeEnd(benchmark::State& state) {
     }
 }
 
-BENCHMARK(BM_GetElement2)->Arg(1000000)->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_GetElement2Miss)->Arg(1000000)->Unit(benchmark::kMillisecond);
+// The first pick on a drawing, which builds the pick grid.
+void BM_PickIndexBuild(benchmark::State& state) {
+    Setup s(static_cast<int>(state.range(0)));
+    const double sra = 5.0 / ViewScale;
+    for (auto _ : state) {
+        s.jg.ForgetPickIndex();
+        int etp = 0, eno = 0;
+        double px = 0, py = 0;
+        benchmark::DoNotOptimize(s.jg.GetElement2(-50000, -50000, sra, etp, eno, px, py));
+    }
+}
+
+BENCHMARK(BM_GetElement2)->Args({1000000, 0})->Args({1000000, 1})->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_GetElement2Miss)
+    ->Args({1000000, 0})
+    ->Args({1000000, 1})
+    ->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_PickIndexBuild)->Arg(1000000)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_StrokeEnd)->Arg(100000)->Unit(benchmark::kMillisecond);
 
 }  // namespace

@@ -1,5 +1,9 @@
 #include "model/JwwGaibu2.h"
 
+#include <algorithm>
+
+#include "model/JwwPickGrid.h"
+
 #include <type_traits>
 
 TJGdata::TJGdata() {
@@ -11,6 +15,7 @@ TJGdata::~TJGdata() {
 }
 
 void TJGdata::DataInit() {
+    pickIndex_.reset();
     MojiCode = false;
     Jikukaku = 0.0;
     ZumenFile.clear();
@@ -80,6 +85,7 @@ void TJGdata::DataInit() {
 void TJGdata::DataFree() {
     // Releases the storage; the counts stay, so this is only for the way to destruction.
     auto release = [](auto& v) { std::decay_t<decltype(v)>().swap(v); };
+    pickIndex_.reset();
     release(LGrpStat);
     release(LGrpName);
     release(LayStat);
@@ -104,7 +110,17 @@ void TJGdata::DataFree() {
     release(t_Mem);
 }
 
+void TJGdata::ForgetPickIndex() {
+    pickIndex_.reset();
+}
+
 void TJGdata::SetEntNo(int a_yn, int a_no) {
+    // A record written at or below the grid's end (a slot an undo freed) is looked at one by
+    // one from now on.
+    if (pickIndex_ && a_yn >= 0 && a_yn < static_cast<int>(pickIndex_->builtN.size())) {
+        int& built = pickIndex_->builtN[static_cast<std::size_t>(a_yn)];
+        built = std::max(0, std::min(built, a_no));
+    }
     ++EntN;
     GrowBlock(EntNo, EntN);
     EntNo[EntN - 1] = {a_yn, a_no};

@@ -6,6 +6,7 @@
 #pragma once
 
 #include <array>
+#include <memory>
 #include <vector>
 
 #include <QString>
@@ -14,6 +15,7 @@
 #include "model/JwwTypes.h"
 
 class Canvas;
+struct TPickIndex;
 
 // Grows a model array in blocks of 1000 entries: after the count has been incremented, a
 // count of 1, 1001, 2001, ... sets the length to count + 999. Existing entries stay.
@@ -255,11 +257,19 @@ class TJGdata {
     // the half side of the pick box. False, with etp = eno = 0 and (0, 0), when none is.
     bool GetElement2(double srx, double sry, double sra, int& etp, int& eno, double& picx,
                      double& picy);
+    // GetElement2 finds its candidates through a grid of the entities' reach, built at the
+    // first pick; off, it looks at every entity. Both give the same answer.
+    bool PickIndexOn = true;
+    // Drops the pick grid: for code that moves or edits existing records in place.
+    void ForgetPickIndex();
 
     // Scale of an entity's coordinates: 1 in paper coordinates, else its layer group's scale.
     double EntScale(int lgrp) const;
 
   private:
+    TPickIndex& PickIndex();  // the pick grid, (re)built when missing or out of date
+    std::unique_ptr<TPickIndex> pickIndex_;
+
     // Creates an arc or ring solid (TJwwEntSldC / TJwwEntSldD) with the solid colour and its
     // centre, radius, axis ratio, tilt, start and span; the caller sets the last field.
     template <class T>

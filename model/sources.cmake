@@ -5,4 +5,5 @@ set(VANTLE_MODEL_SOURCES
   model/JwwWriteEnt.cpp
   model/JwwAppend.cpp
   model/JwwExtents.cpp
+  model/JwwPickGrid.cpp
 )

@@ -3,8 +3,12 @@
 // before everything else, so a point entity wins over a line end beside it.
 #include <algorithm>
 #include <cmath>
+#include <cstdint>
+#include <memory>
+#include <vector>
 
 #include "model/JwwGaibu2.h"
+#include "model/JwwPickGrid.h"
 #include "model/JwwVisit.h"
 #include "render/UnitGra.h"
 #include "render/UnitGraAtt.h"
@@ -43,6 +47,118 @@ bool OutOfReach(const TPickSearch& q, const TPickEllipse& c, double ri = 0.0, do
 TPickEllipse ArcSolidShape(double cx, double cy, double cr, double he, double ka, double sa,
                            double da, double s) {
     return {cx / s, cy / s, cr / s, he, sa, da, ka};
+}
+
+TPickEllipse CircleShape(const TJwwEntCircle& e, double s) {
+    return {e.cx / s, e.cy / s, e.cr / s, 1.0, 0.0, 2.0 * kPi, 0.0};
+}
+
+TPickEllipse ArcShape(const TJwwEntArc& e, double s) {
+    const double sa = Norm360(e.sa);
+    const double da = Norm360(e.ea - e.sa);
+    return {e.cx / s, e.cy / s, e.cr / s, e.he, sa * kDegToRad, da * kDegToRad, e.ka * kDegToRad};
+}
+
+// True for an arc whose span is a whole turn: it is picked as a closed ellipse.
+bool WholeArc(const TJwwEntArc& e) {
+    return std::fabs(Norm360(e.ea - e.sa)) <= kTiny;
+}
+
+template <class T>
+TPickEllipse SolidShape(const T& e, double s) {
+    return ArcSolidShape(e.cx, e.cy, e.cr, e.he, e.ka, e.sa, e.da, s);
+}
+
+// Arc solids whose shape code draws the end tangents: their corner can lie far outside the
+// ellipse, so no reach limits them.
+bool TangentSolid(const TJwwEntSldC& e) {
+    return e.fl != 100 && e.fl != 0 && e.fl != 5;
+}
+
+// The inner flatness of a ring band that keeps the band equally wide along both axes.
+double BandInnerRatio(const TJwwEntSldD& e) {
+    return (e.he * e.cr - e.cr) / e.ri + 1.0;
+}
+
+// ---- Reach boxes for the pick grid ----
+// An entity can be hit only from a search point within 1.5 half sides of the pick box of one
+// of its reach boxes: its candidate points (hit within one half side), or the square around
+// an ellipse's centre of its OutOfReach radius without the search margin.
+
+constexpr TPickBox kUnbounded{-INFINITY, -INFINITY, INFINITY, INFINITY};
+
+// A candidate point's box; a NaN coordinate makes it unbounded, so that the grid tests it on
+// every query.
+TPickBox At(double x, double y, double s) {
+    const double px = x / s, py = y / s;
+    if (std::isnan(px) || std::isnan(py)) return kUnbounded;
+    return {px, py, px, py};
+}
+
+TPickBox Around(double cx, double cy, double reach) {
+    if (std::isnan(cx) || std::isnan(cy) || std::isnan(reach)) return kUnbounded;
+    return {cx - reach, cy - reach, cx + reach, cy + reach};
+}
+
+// The radius of OutOfReach without the search margin.
+double CurveReach(const TPickEllipse& c, double ri = 0.0, double hi = 0.0) {
+    const double outer = c.a * std::max(1.0, std::fabs(c.he));
+    const double inner = std::fabs(ri) * std::max(1.0, std::fabs(hi));
+    return std::max(outer, inner);
+}
+
+TPickBox CurveBox(const TPickEllipse& c, double ri = 0.0, double hi = 0.0) {
+    return Around(c.cx, c.cy, CurveReach(c, ri, hi));
+}
+
+// Keys of the pick grid: the kind's place in the pick order above the record's index.
+constexpr int kPickKeyShift = 27;
+constexpr std::uint32_t kPickKeyIndex = (1u << kPickKeyShift) - 1;
+
+// Calls add(box) for each reach box of one record, after the candidates GetElement2 tries
+// for its kind.
+template <class R, class Kind, class Add>
+void ReachBoxes(const TJGdata& g, const R& e, Kind, Add&& add) {
+    constexpr TJwwKind k = Kind::value;
+    if constexpr (k == kKindDim) {
+        const double s = g.EntScale(e.lin.att.LGrp);
+        add(At(e.lin.x1, e.lin.y1, s));
+        add(At(e.lin.x2, e.lin.y2, s));
+        add(At(e.txt.x1, e.txt.y1, g.EntScale(e.txt.att.LGrp)));
+    } else {
+        const double s = g.EntScale(e.att.LGrp);
+        if constexpr (k == kKindPoint || k == kKindMark) {
+            add(At(e.px, e.py, s));
+        } else if constexpr (k == kKindLine || k == kKindSolid2) {
+            add(At(e.x1, e.y1, s));
+            add(At(e.x2, e.y2, s));
+        } else if constexpr (k == kKindSolid3) {
+            add(At(e.x1, e.y1, s));
+            add(At(e.x2, e.y2, s));
+            add(At(e.x3, e.y3, s));
+        } else if constexpr (k == kKindSolid4) {
+            add(At(e.x1, e.y1, s));
+            add(At(e.x2, e.y2, s));
+            add(At(e.x3, e.y3, s));
+            add(At(e.x4, e.y4, s));
+        } else if constexpr (k == kKindText) {
+            add(At(e.x1, e.y1, s));
+        } else if constexpr (k == kKindCircle) {
+            add(CurveBox(CircleShape(e, s)));
+        } else if constexpr (k == kKindArc) {
+            add(CurveBox(ArcShape(e, s)));
+        } else if constexpr (k == kKindSolidC) {
+            add(TangentSolid(e) ? kUnbounded : CurveBox(SolidShape(e, s)));
+        } else if constexpr (k == kKindSolidE) {
+            add(CurveBox(SolidShape(e, s)));
+        } else if constexpr (k == kKindSolidO) {
+            add(CurveBox(SolidShape(e, s), e.ri / s, e.he));
+        } else if constexpr (k == kKindSolidG) {
+            add(CurveBox(SolidShape(e, s), e.ri / s, BandInnerRatio(e)));
+        } else {
+            add(kUnbounded);
+        }
+    }
 }
 
 }  // namespace
@@ -90,38 +206,32 @@ bool TJGdata::GetElement2(double srx, double sry, double sra, int& etp, int& eno
             } else if constexpr (k == kKindText) {
                 return pick.Point(e.x1, e.y1, s);
             } else if constexpr (k == kKindCircle) {
-                const TPickEllipse c{e.cx / s, e.cy / s, e.cr / s, 1.0, 0.0, 2.0 * kPi, 0.0};
+                const TPickEllipse c = CircleShape(e, s);
                 if (OutOfReach(q, c)) return false;
                 return PickCurve(q, true, c, picx, picy);
             } else if constexpr (k == kKindArc) {
-                const double sa = Norm360(e.sa);
-                const double da = Norm360(e.ea - e.sa);
-                const TPickEllipse c{e.cx / s,       e.cy / s,       e.cr / s,        e.he,
-                                     sa * kDegToRad, da * kDegToRad, e.ka * kDegToRad};
+                const TPickEllipse c = ArcShape(e, s);
                 if (OutOfReach(q, c)) return false;
-                return PickCurve(q, std::fabs(da) <= kTiny, c, picx, picy);
+                return PickCurve(q, WholeArc(e), c, picx, picy);
             } else if constexpr (k == kKindSolidC) {
-                const TPickEllipse c = ArcSolidShape(e.cx, e.cy, e.cr, e.he, e.ka, e.sa, e.da, s);
-                // The corner of the end tangents can lie far outside the ellipse.
-                const bool tangent = e.fl != 100 && e.fl != 0 && e.fl != 5;
-                if (!tangent && OutOfReach(q, c)) return false;
+                const TPickEllipse c = SolidShape(e, s);
+                if (!TangentSolid(e) && OutOfReach(q, c)) return false;
                 if (e.fl == 100) return PickSolidEllipse(q, c, picx, picy);
                 if (e.fl == 0) return PickSolidSector(q, c, picx, picy);
                 if (e.fl == 5) return PickSolidSegment(q, c, picx, picy);
                 return PickSolidTangent(q, c, picx, picy);
             } else if constexpr (k == kKindSolidE) {
-                const TPickEllipse c = ArcSolidShape(e.cx, e.cy, e.cr, e.he, e.ka, e.sa, e.da, s);
+                const TPickEllipse c = SolidShape(e, s);
                 if (OutOfReach(q, c)) return false;
                 if (e.fl != 0) return PickEllipse(q, c, picx, picy);
                 return PickArc(q, c, picx, picy);
             } else if constexpr (k == kKindSolidO) {
-                const TPickEllipse c = ArcSolidShape(e.cx, e.cy, e.cr, e.he, e.ka, e.sa, e.da, s);
+                const TPickEllipse c = SolidShape(e, s);
                 if (OutOfReach(q, c, e.ri / s, e.he)) return false;
                 return PickRing(q, c, e.ri / s, e.he, picx, picy);
             } else if constexpr (k == kKindSolidG) {
-                // The inner flatness that keeps the band equally wide along both axes.
-                const TPickEllipse c = ArcSolidShape(e.cx, e.cy, e.cr, e.he, e.ka, e.sa, e.da, s);
-                const double hi = (e.he * e.cr - e.cr) / e.ri + 1.0;
+                const TPickEllipse c = SolidShape(e, s);
+                const double hi = BandInnerRatio(e);
                 if (OutOfReach(q, c, e.ri / s, hi)) return false;
                 return PickRing(q, c, e.ri / s, hi, picx, picy);
             } else {
@@ -130,17 +240,62 @@ bool TJGdata::GetElement2(double srx, double sry, double sra, int& etp, int& eno
         }
     };
 
-    const bool none = ForEachKind(kPickOrder, [&](auto kind) {
-        const auto records = KindRecords<decltype(kind)::value>(*this);
-        for (std::size_t i = 0; i < records.size(); ++i) {
-            if (candidates(records[i], kind)) {
-                etp = decltype(kind)::value;
-                eno = static_cast<int>(i);
-                return false;  // found: stop the walk
-            }
+    // The search reaches 1.5 half sides around S (OutOfReach's margin; a candidate point
+    // needs only one), and a little more for the rounding of the boxes.
+    const double m = 1.5 * q.r * (1.0 + 1e-9) + 1e-9 * (std::fabs(q.x) + std::fabs(q.y));
+    const TPickBox query{q.x - m, q.y - m, q.x + m, q.y + m};
+    std::vector<std::uint32_t>* found = nullptr;
+    if (PickIndexOn && std::isfinite(m)) {
+        TPickIndex& index = PickIndex();
+        index.found.clear();
+        if (index.grid.Query(query, index.found)) {
+            std::sort(index.found.begin(), index.found.end());
+            index.found.erase(std::unique(index.found.begin(), index.found.end()),
+                              index.found.end());
+            found = &index.found;
         }
-        return true;
-    });
+    }
+
+    bool none;
+    if (found) {
+        // Kind by kind in the pick order: the grid's candidates by rising index (the keys sort
+        // so), then the records beyond the grid's end.
+        const TPickIndex& index = *pickIndex_;
+        auto key = found->begin();
+        std::uint32_t rank = 0;
+        none = ForEachKind(kPickOrder, [&](auto kind) {
+            constexpr TJwwKind k = decltype(kind)::value;
+            const auto records = KindRecords<k>(*this);
+            const std::size_t built = std::min(
+                records.size(), static_cast<std::size_t>(index.builtN[static_cast<int>(k)]));
+            auto hit = [&](std::size_t i) {
+                if (!candidates(records[i], kind)) return false;
+                etp = k;
+                eno = static_cast<int>(i);
+                return true;
+            };
+            for (; key != found->end() && (*key >> kPickKeyShift) == rank; ++key) {
+                const std::size_t i = *key & kPickKeyIndex;
+                if (i < built && hit(i)) return false;
+            }
+            ++rank;
+            for (std::size_t i = built; i < records.size(); ++i)
+                if (hit(i)) return false;
+            return true;
+        });
+    } else {
+        none = ForEachKind(kPickOrder, [&](auto kind) {
+            const auto records = KindRecords<decltype(kind)::value>(*this);
+            for (std::size_t i = 0; i < records.size(); ++i) {
+                if (candidates(records[i], kind)) {
+                    etp = decltype(kind)::value;
+                    eno = static_cast<int>(i);
+                    return false;  // found: stop the walk
+                }
+            }
+            return true;
+        });
+    }
     if (none) {
         etp = 0;
         eno = 0;
@@ -149,4 +304,35 @@ bool TJGdata::GetElement2(double srx, double sry, double sra, int& etp, int& eno
         return false;
     }
     return true;
+}
+
+TPickIndex& TJGdata::PickIndex() {
+    std::array<double, 16> scales{};
+    for (int g = 0; g < 16; ++g) scales[static_cast<std::size_t>(g)] = EntScale(g);
+    if (pickIndex_ && pickIndex_->zusun == Zusun && pickIndex_->scales == scales)
+        return *pickIndex_;
+
+    auto index = std::make_unique<TPickIndex>();
+    index->zusun = Zusun;
+    index->scales = scales;
+    std::vector<TPickGrid::Item> items;
+    items.reserve(2 * static_cast<std::size_t>(std::max(0, EntN)));
+    std::uint32_t rank = 0;
+    ForEachKind(kPickOrder, [&](auto kind) {
+        constexpr TJwwKind k = decltype(kind)::value;
+        const auto records = KindRecords<k>(*this);
+        // Kinds with more records than a key can name are looked at one by one.
+        const std::size_t n = records.size() <= kPickKeyIndex ? records.size() : 0;
+        index->builtN[static_cast<int>(k)] = static_cast<int>(n);
+        for (std::size_t i = 0; i < n; ++i) {
+            const std::uint32_t key = rank << kPickKeyShift | static_cast<std::uint32_t>(i);
+            ReachBoxes(*this, records[i], kind, [&](const TPickBox& box) {
+                items.push_back({key, box});
+            });
+        }
+        ++rank;
+    });
+    index->grid.Build(items);
+    pickIndex_ = std::move(index);
+    return *pickIndex_;
 }
