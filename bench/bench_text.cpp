@@ -105,6 +105,46 @@ void BM_Redraw10kTextsColdCaches(benchmark::State& state) {
 }
 BENCHMARK(BM_Redraw10kTextsColdCaches)->Unit(benchmark::kMillisecond)->Iterations(3);
 
+// Vertical texts only: 10,000 columns of kanji, kana, long-vowel marks, brackets and
+// punctuation (the characters a vertical font substitutes) and a few half-width digits.
+std::vector<TJwwEntText> MakeVerticalTexts() {
+    static const char16_t* const kWords[] = {
+        u"ラーメン（大）、。", u"「１」階段室", u"コーヒー、紅茶。", u"〔注〕天井高",
+        u"ボールペン・メモ",   u"居間（洋室）", u"Ｘ１通り〜Ｘ５",   u"廊下「Ａ」12",
+    };
+    std::vector<TJwwEntText> out(kTexts);
+    Lcg r;
+    for (int i = 0; i < kTexts; ++i) {
+        TJwwEntText& e = out[static_cast<size_t>(i)];
+        e.att.Col = 1 + i % 8;
+        e.mw = e.mh = 3.0 + 2.0 * r.Next();
+        e.md = 0.0;
+        e.x1 = r.Next() * 390;
+        e.y1 = 10 + r.Next() * 240;
+        e.no = 1;
+        e.x2 = 0.0;
+        e.y2 = -1.0;
+        e.cc = i % 9;
+        e.fo = QStringLiteral("ＭＳ ゴシック");
+        e.st = QString::fromUtf16(kWords[i % 8]);
+    }
+    return out;
+}
+
+void BM_Redraw10kVerticalTextsWarm(benchmark::State& state) {
+    Scene scene;
+    scene.texts = MakeVerticalTexts();
+    QtCanvas canvas(kW, kH);
+    scene.DrawAll(canvas);  // fills the caches
+    for (auto _ : state) {
+        GrClear(canvas, kW, kH);
+        scene.DrawAll(canvas);
+        benchmark::ClobberMemory();
+    }
+    state.SetItemsProcessed(state.iterations() * kTexts);
+}
+BENCHMARK(BM_Redraw10kVerticalTextsWarm)->Unit(benchmark::kMillisecond);
+
 // Layout only: the same texts into a canvas that keeps nothing.
 class NullCanvas : public RecordingCanvas {
   public:

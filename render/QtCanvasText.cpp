@@ -2,7 +2,8 @@
 // negative, the character height), the average width squeezes or stretches the glyphs, the
 // escapement turns the text about the top-left corner of its cell, and a face name with a
 // leading "@" (a vertical font) turns full-width characters a quarter turn so that a vertical
-// line of kanji reads top to bottom with upright characters.
+// line of kanji reads top to bottom with upright characters, and draws those that the font
+// has vertical forms for (long-vowel mark, brackets, comma and full stop, ...) with these.
 //
 // The Windows face names that drawings use are mapped to the IPA Gothic fonts. Fonts and
 // metrics are created once per logical font, and every single character is rendered once per
@@ -17,13 +18,16 @@
 
 #include <QFont>
 #include <QFontMetricsF>
+#include <QGlyphRun>
 #include <QHash>
 #include <QPainter>
+#include <QRawFont>
 #include <QTransform>
 
 #include "render/QtCanvasText.h"
 
 #include "render/QtCanvas.h"
+#include "render/VerticalForms.h"
 
 namespace {
 
@@ -76,6 +80,10 @@ struct FontEntry {
     double sx = 1.0;      // horizontal scale that gives the logical font's average width
     bool vertical = false;
     std::unordered_map<uint32_t, double> advances;  // unscaled advance per character
+    // Vertical faces: the font Qt resolved, at this size, and its face's vertical forms; made
+    // when the first character is turned.
+    std::optional<QRawFont> raw;
+    VerticalForms* forms = nullptr;
 
     double Advance(const QString& ch, uint32_t code) {
         auto it = advances.find(code);
@@ -83,6 +91,15 @@ struct FontEntry {
         const double a = fm->horizontalAdvance(ch);
         advances.emplace(code, a);
         return a;
+    }
+
+    // The glyph of code's vertical form in this font, 0 when it has none.
+    uint32_t VerticalGlyph(uint32_t code) {
+        if (!forms) {
+            raw.emplace(QRawFont::fromFont(font));
+            forms = VerticalForms::ForFont(*raw);
+        }
+        return forms->GlyphOf(code);
     }
 };
 
@@ -169,24 +186,51 @@ struct GlyphMask {
     std::vector<std::pair<int, int>> spans;
 };
 
+// Draws a glyph of the font by its index, with the font's underline and strike-out, its
+// baseline at y.
+void DrawGlyph(QPainter& p, FontEntry& e, uint32_t glyph, double y) {
+    QGlyphRun run;
+    run.setRawFont(*e.raw);
+    run.setGlyphIndexes({glyph});
+    run.setPositions({QPointF(0, 0)});
+    run.setUnderline(e.font.underline());
+    run.setStrikeOut(e.font.strikeOut());
+    p.drawGlyphRun(QPointF(0, y), run);
+}
+
 // Draws one character in the text frame: origin at the top-left of its cell, x along the
 // text, y down the cell. Returns the advance.
 double PaintChar(QPainter& p, FontEntry& e, const QString& ch, uint32_t code, double x0) {
     const double natural = e.Advance(ch, code);
     const double adv = natural * e.sx;
-    const bool turned = e.vertical && !(ch.size() == 1 && IsHalfWidthUnit(ch[0].unicode()));
+    const bool turned = e.vertical && !(ch.size() == 1 && IsHalfWidthUnit(ch[0].unicode())) &&
+                        natural > 0 && e.cell > 0;
+    // A turned character with a vertical form is drawn with that glyph, in the same cell.
+    const uint32_t verticalGlyph = turned && code != 0 ? e.VerticalGlyph(code) : 0;
     p.save();
-    if (turned && natural > 0 && e.cell > 0) {
+    if (turned) {
         // A vertical font turns a full-width character a quarter turn to the left inside its
-        // cell: its width spans the cell's height and its height the advance.
+        // cell: its width spans the cell's height and its height the advance. A vertical form
+        // spans the cell's height with its own advance, which a proportional face may give
+        // another width than the character's.
+        double across = natural;
+        if (verticalGlyph != 0) {
+            QPointF glyphAdvance;
+            if (e.raw->advancesForGlyphIndexes(&verticalGlyph, &glyphAdvance, 1) &&
+                glyphAdvance.x() > 0)
+                across = glyphAdvance.x();
+        }
         p.translate(x0, e.cell);
         p.rotate(-90);
-        p.scale(e.cell / natural, adv / e.cell);
+        p.scale(e.cell / across, adv / e.cell);
     } else {
         p.translate(x0, 0);
         p.scale(e.sx, 1.0);
     }
-    p.drawText(QPointF(0, e.ascent), ch);
+    if (verticalGlyph != 0)
+        DrawGlyph(p, e, verticalGlyph, e.ascent);
+    else
+        p.drawText(QPointF(0, e.ascent), ch);
     p.restore();
     return adv;
 }

@@ -5,6 +5,7 @@ set(VANTLE_RENDER_SOURCES
   render/RecordingCanvas.cpp
   render/QtCanvas.cpp
   render/QtCanvasText.cpp
+  render/VerticalForms.cpp
   render/UnitGraPrim.cpp
   render/UnitGraMark.cpp
   render/UnitGraText.cpp

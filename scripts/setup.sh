@@ -4,7 +4,7 @@ set -euo pipefail
 
 packages=(
   build-essential cmake pkg-config clang-format
-  qt6-base-dev libxcb1-dev
+  qt6-base-dev libxcb1-dev libharfbuzz-dev
   libgtest-dev libgmock-dev libbenchmark-dev
   xvfb xauth xdotool imagemagick x11-utils evilwm
   fonts-ipafont-gothic

@@ -12,11 +12,13 @@
 namespace {
 
 // Plain texts of every layout: horizontal, turned, vertical, mirrored, proportional, with
-// style marks in the font field, with kanji, kana and ASCII.
+// style marks in the font field, with kanji, kana and ASCII, and with the characters that
+// vertical faces draw in their vertical forms.
 std::vector<TJwwEntText> Texts() {
     std::vector<TJwwEntText> out;
     const QString words[] = {QStringLiteral("居間 LDK"), QStringLiteral("ｶﾅ A-01"),
-                             QStringLiteral("寸法 3600")};
+                             QStringLiteral("寸法 3600"),
+                             QStringLiteral("ラーメン（大）、「１」。")};
     const QString fonts[] = {QStringLiteral("ＭＳ ゴシック"), QStringLiteral("<ＭＳ 明朝>!"),
                              QStringLiteral("ＭＳ Ｐゴシック/")};
     for (int i = 0; i < 120; ++i) {
@@ -32,7 +34,7 @@ std::vector<TJwwEntText> Texts() {
         e.y2 = i % 4 == 1 ? 0.8 : 0.0;
         e.cc = i % 9;
         e.fo = fonts[i % 3];
-        e.st = words[i % 3];
+        e.st = words[i % 4];
         out.push_back(e);
     }
     return out;

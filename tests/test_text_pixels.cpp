@@ -179,6 +179,84 @@ TEST_F(TextPixels, VerticalFacesTurnFullWidthCharactersOnly) {
     EXPECT_EQ(a1.y1, a2.y1);
 }
 
+// ---- Vertical forms ----
+
+// One character of a 40-pixel "@ＭＳ ゴシック" running down the picture from (100, 100), on a
+// white 200 x 200 canvas: its cell is x 60 to 100, y 100 to 140, upright on the screen.
+void DrawVertical(QtCanvas& c, const QString& ch) {
+    c.SetFontHandle(Font(QStringLiteral("@") + kGothic, -40, 0, 2700));
+    c.font.color = 0;
+    c.TextOut(100, 100, ch);
+}
+
+Ink InkOfVertical(const QString& ch) {
+    QtCanvas c(200, 200, kWhite);
+    DrawVertical(c, ch);
+    return InkOf(c);
+}
+
+// The lowest inked row of column x, or -1.
+int LowestInkIn(const QtCanvas& c, int x) {
+    for (int y = c.Height() - 1; y >= 0; --y)
+        if (c.PixelAt(x, y) != kWhite) return y;
+    return -1;
+}
+
+TEST_F(TextPixels, VerticalFacesDrawTheVerticalForms) {
+    // The long-vowel mark stands along the column.
+    const Ink bar = InkOfVertical(QStringLiteral("ー"));
+    ASSERT_GT(bar.count, 20);
+    EXPECT_GT(bar.Height(), 3 * bar.Width());
+
+    // Brackets lie across the column: "（" as an arch opening downwards, its middle high and
+    // its ends low.
+    QtCanvas paren(200, 200, kWhite);
+    DrawVertical(paren, QStringLiteral("（"));
+    const Ink p = InkOf(paren);
+    ASSERT_GT(p.count, 20);
+    EXPECT_GT(p.Width(), 2 * p.Height());
+    const int middle = LowestInkIn(paren, (p.x0 + p.x1) / 2);
+    EXPECT_LT(middle, p.y0 + p.Height() / 2);
+    EXPECT_GT(LowestInkIn(paren, p.x0 + 1), p.y0 + p.Height() / 2);
+    EXPECT_GT(LowestInkIn(paren, p.x1 - 1), p.y0 + p.Height() / 2);
+
+    // "「" as a bar across the top with its hook down at the right end.
+    QtCanvas corner(200, 200, kWhite);
+    DrawVertical(corner, QStringLiteral("「"));
+    const Ink k = InkOf(corner);
+    ASSERT_GT(k.count, 20);
+    EXPECT_GT(k.Width(), k.Height());
+    EXPECT_EQ(LowestInkIn(corner, k.x1), k.y1);
+    EXPECT_LT(LowestInkIn(corner, k.x0), k.y0 + k.Height() / 2);
+
+    // The ideographic comma and full stop sit in the upper-right quarter of the cell.
+    for (const char16_t* ch : {u"、", u"。"}) {
+        SCOPED_TRACE(QString::fromUtf16(ch).toStdString());
+        const Ink dot = InkOfVertical(QString::fromUtf16(ch));
+        ASSERT_GT(dot.count, 5);
+        EXPECT_GE(dot.x0, 80);
+        EXPECT_LT(dot.x1, 100);
+        EXPECT_GE(dot.y0, 100);
+        EXPECT_LT(dot.y1, 120);
+    }
+}
+
+TEST_F(TextPixels, VerticalFacesLeaveCharactersWithoutVerticalFormsAsTheyWere) {
+    // A kanji, a full-width and a half-width digit, single and in a longer text, drawn as
+    // before vertical forms were drawn (the picture in tests/data was made then).
+    QtCanvas c(120, 200, kWhite);
+    c.SetFontHandle(Font(QStringLiteral("@") + kGothic, -40, 0, 2700));
+    c.font.color = 0;
+    c.TextOut(80, 10, QStringLiteral("漢"));
+    c.TextOut(80, 60, QStringLiteral("１"));
+    c.TextOut(80, 110, QStringLiteral("1"));
+    c.TextOut(80, 140, QStringLiteral("漢1"));
+    const QImage expected(TestData(QStringLiteral("vertical_unchanged.png")));
+    ASSERT_FALSE(expected.isNull());
+    EXPECT_EQ(c.Image().convertToFormat(QImage::Format_Grayscale8),
+              expected.convertToFormat(QImage::Format_Grayscale8));
+}
+
 // ---- The text fixture ----
 
 constexpr double kScale = 6.0;  // pixels per millimetre
