@@ -10,3 +10,10 @@ function(vantle_render_test_depends)
   endif()
 endfunction()
 cmake_language(DEFER CALL vantle_render_test_depends)
+
+# The drawing generator of the benchmarks and the speed tests, and its command-line program.
+add_library(vantle_drawing_gen STATIC tools/DrawingGen.cpp)
+target_link_libraries(vantle_drawing_gen PUBLIC vantle_base)
+target_include_directories(vantle_drawing_gen PUBLIC ${CMAKE_CURRENT_SOURCE_DIR})
+add_executable(vantle-gen-drawing tools/gen_drawing.cpp)
+target_link_libraries(vantle-gen-drawing PRIVATE vantle_drawing_gen)
