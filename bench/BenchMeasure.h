@@ -1,0 +1,55 @@
+// Measures for bench/run.sh: a benchmark named "Measure_..." times the program's own
+// operation and, in the same run, a baseline that does the least work for the same result,
+// and reports both and their ratio as counters (program_ms, baseline_ms, ratio). run.sh
+// prints one line per measure.
+#pragma once
+
+#include <benchmark/benchmark.h>
+
+#include <algorithm>
+#include <chrono>
+#include <cstdlib>
+#include <filesystem>
+#include <string>
+
+#include "tools/DrawingGen.h"
+
+// Runs program and baseline once per iteration, alternating, and keeps the fastest time of
+// each: the least disturbed by the machine's other work.
+template <class Program, class Baseline>
+void MeasurePair(benchmark::State& state, Program&& program, Baseline&& baseline) {
+    using Clock = std::chrono::steady_clock;
+    double best[2] = {1e300, 1e300};
+    for (auto _ : state) {
+        const auto t0 = Clock::now();
+        program();
+        const auto t1 = Clock::now();
+        baseline();
+        const auto t2 = Clock::now();
+        best[0] = std::min(best[0], std::chrono::duration<double, std::milli>(t1 - t0).count());
+        best[1] = std::min(best[1], std::chrono::duration<double, std::milli>(t2 - t1).count());
+    }
+    state.counters["program_ms"] = best[0];
+    state.counters["baseline_ms"] = best[1];
+    state.counters["ratio"] = best[0] / best[1];
+}
+
+// The generated drawing of n entities (CP932, or UTF-8 with its mark), written once into the
+// directory VANTLE_BENCH_DATA names (bench-data in the working directory without it) and
+// reused by later runs.
+inline std::string BenchDrawingPath(long n, bool utf8 = false) {
+    const char* env = std::getenv("VANTLE_BENCH_DATA");
+    const std::filesystem::path dir = env && *env ? env : "bench-data";
+    std::filesystem::create_directories(dir);
+    const auto path =
+        dir / ("drawing-" + std::to_string(n) + (utf8 ? "-utf8.txt" : "-cp932.txt"));
+    if (!std::filesystem::exists(path)) {
+        DrawingGenOptions o;
+        o.entities = n;
+        o.utf8 = utf8;
+        const std::string tmp = path.string() + ".part";
+        if (!WriteGeneratedDrawing(o, tmp)) std::abort();
+        std::filesystem::rename(tmp, path);
+    }
+    return path.string();
+}
