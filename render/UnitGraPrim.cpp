@@ -3,6 +3,7 @@
 #include <cmath>
 #include <cstdlib>
 #include <limits>
+#include <vector>
 
 #include "render/UnitGra.h"
 #include "render/UnitGraAtt.h"
@@ -16,6 +17,11 @@ constexpr double kClipEps = 1e-12;
 // 5 degrees: the angular step of a whole ellipse.
 constexpr double kEllipseStep = 0.0872664625997165;
 constexpr int kChords = 72;
+// How far beyond the view, in pixels, a filled polygon may reach before it is clipped.
+constexpr double kFillMargin = 1000.0;
+
+// The clipped polygon of GrWPolygon; it keeps its capacity from call to call.
+std::vector<TGraph_Point> FillPts;
 
 PenStyle PenStyleOf(int code) {
     switch (code) {
@@ -292,17 +298,26 @@ void GrWPolygon(Canvas& c) {
     }
     if (common != 0) return;
 
-    // A first edge longer than 10000 pixels: the outline alone, clipped, so that huge device
-    // coordinates never reach the canvas's filling.
-    if (Dist2P(PolyPts[0].x, PolyPts[0].y, PolyPts[1].x, PolyPts[1].y) * ViewScale > 10000.0) {
-        const TGraph_Point first = PolyPts[0];
-        PolyPtAdd(first.x, first.y);
-        GrWPolyline(c);
-        return;
+    // Huge device coordinates must not reach the canvas (they overflow, or are beyond what its
+    // filling handles). A polygon that reaches further than kFillMargin pixels beyond the view
+    // is clipped to the view widened by that margin, and what remains is filled: a solid seen
+    // zoomed in stays filled. The margin keeps the edges the clipping adds, with their outline,
+    // out of sight; a polygon within it is drawn as it is.
+    const double m = kFillMargin / ViewScale;
+    const double xmin = ViewMinX - m, ymin = ViewMinY - m, xmax = ViewMaxX + m, ymax = ViewMaxY + m;
+    const TGraph_Point* pts = PolyPts.data();
+    int n = PolyPtN;
+    for (int i = 0; i < PolyPtN; ++i) {
+        const TGraph_Point& p = PolyPts[i];
+        if (p.x < xmin || p.x > xmax || p.y < ymin || p.y > ymax) {
+            n = ClipPolygon(PolyPts.data(), PolyPtN, FillPts, xmin, ymin, xmax, ymax);
+            pts = FillPts.data();
+            break;
+        }
     }
+    if (n < 3) return;
     DevPtN = 0;
-    for (int i = 0; i < PolyPtN; ++i)
-        DevPtAdd(WorldToDevX(PolyPts[i].x), WorldToDevY(PolyPts[i].y));
+    for (int i = 0; i < n; ++i) DevPtAdd(WorldToDevX(pts[i].x), WorldToDevY(pts[i].y));
     GrDevPolygon(c);
     DevPtN = 0;
 }

@@ -1,5 +1,8 @@
 #include "render/UnitGval.h"
 
+#include <algorithm>
+#include <limits>
+
 #include "platform/KeyState.h"
 #include "util/MyFunc.h"
 
@@ -46,7 +49,11 @@ int WorldToDevX(double x) {
 }
 
 int WorldToDevY(double y) {
-    return ViewHeight - RoundInt((y - ViewMinY) * ViewScale);
+    // RoundInt clamps to the int range; the difference is taken in 64 bits and clamped again,
+    // so a point far below the view lands far below it instead of wrapping round to the top.
+    const long long d = static_cast<long long>(ViewHeight) - RoundInt((y - ViewMinY) * ViewScale);
+    return static_cast<int>(
+        std::clamp<long long>(d, std::numeric_limits<int>::min(), std::numeric_limits<int>::max()));
 }
 
 bool DrawCancelled() {

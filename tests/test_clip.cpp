@@ -1,7 +1,13 @@
 // Clipping of points and segments against a rectangle, with its edge tolerance of 1e-12
-// (a point on an edge counts as outside) and its one pass per end.
+// (a point on an edge counts as outside) and its one pass per end; clipping of polygons.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cmath>
+#include <limits>
+#include <vector>
+
+#include "render/UnitGval.h"
 #include "render/clipping.h"
 
 namespace {
@@ -76,6 +82,74 @@ TEST(Clip, Segment) {
         EXPECT_NEAR(x2, r.cx2, 1e-9);
         EXPECT_NEAR(y2, r.cy2, 1e-9);
     }
+}
+
+// Ends so far apart that their difference leaves the double range are clipped as well as
+// near ones: the visible part comes out finite and on the rectangle's edges.
+TEST(Clip, SegmentWithEndsAtTheEndsOfTheDoubleRange) {
+    const double big = std::numeric_limits<double>::max();
+    double x1 = -big, y1 = 25, x2 = big, y2 = 25;
+    ASSERT_EQ(ClipSegment(x1, y1, x2, y2, X0, Y0, X1, Y1), 1);
+    EXPECT_EQ(x1, X0);
+    EXPECT_EQ(x2, X1);
+    EXPECT_EQ(y1, 25);
+    EXPECT_EQ(y2, 25);
+    // A slanting line from one end of the range to the other: at the rectangle it runs at
+    // height 25.
+    x1 = -big, y1 = 10, x2 = big, y2 = 40;
+    ASSERT_EQ(ClipSegment(x1, y1, x2, y2, X0, Y0, X1, Y1), 1);
+    EXPECT_EQ(x1, X0);
+    EXPECT_EQ(x2, X1);
+    EXPECT_NEAR(y1, 25, 1e-9);
+    EXPECT_NEAR(y2, 25, 1e-9);
+    // Infinite ends are never visible.
+    x1 = -std::numeric_limits<double>::infinity(), y1 = 25, x2 = big, y2 = 25;
+    EXPECT_EQ(ClipSegment(x1, y1, x2, y2, X0, Y0, X1, Y1), 2);
+}
+
+std::vector<TGraph_Point> Clipped(std::vector<TGraph_Point> in) {
+    std::vector<TGraph_Point> out(3, TGraph_Point{-7, -7});  // old content is replaced
+    const int n = ClipPolygon(in.data(), static_cast<int>(in.size()), out, X0, Y0, X1, Y1);
+    out.resize(static_cast<size_t>(std::max(n, 0)));
+    return out;
+}
+
+// The same polygon: the same vertices in the same cyclic order, from whichever one it starts.
+void ExpectPoints(const std::vector<TGraph_Point>& got, const std::vector<TGraph_Point>& want) {
+    ASSERT_EQ(got.size(), want.size());
+    auto near = [](TGraph_Point a, TGraph_Point b) {
+        return std::fabs(a.x - b.x) < 1e-9 && std::fabs(a.y - b.y) < 1e-9;
+    };
+    size_t start = 0;
+    while (start < got.size() && !near(got[start], want[0])) ++start;
+    ASSERT_LT(start, got.size()) << "no vertex at " << want[0].x << "," << want[0].y;
+    for (size_t i = 0; i < want.size(); ++i) {
+        const TGraph_Point g = got[(start + i) % got.size()];
+        EXPECT_TRUE(near(g, want[i])) << i << ": " << g.x << "," << g.y;
+    }
+}
+
+TEST(Clip, PolygonKeepsThePartInside) {
+    // Inside (edges included): unchanged.
+    ExpectPoints(Clipped({{0, 0}, {100, 0}, {50, 50}}), {{0, 0}, {100, 0}, {50, 50}});
+    // Wholly outside: nothing.
+    EXPECT_TRUE(Clipped({{-30, 0}, {-10, 0}, {-20, 40}}).empty());
+    // A triangle reaching beyond the right edge: cut along it.
+    ExpectPoints(Clipped({{50, 10}, {150, 10}, {50, 40}}),
+                 {{50, 10}, {100, 10}, {100, 25}, {50, 40}});
+    // A rectangle larger than the clip rectangle on every side: the clip rectangle itself.
+    auto r = Clipped({{-10, -10}, {110, -10}, {110, 60}, {-10, 60}});
+    ASSERT_EQ(r.size(), 4u);
+    for (const TGraph_Point& p : r) {
+        EXPECT_TRUE(p.x == X0 || p.x == X1) << p.x;
+        EXPECT_TRUE(p.y == Y0 || p.y == Y1) << p.y;
+    }
+    // A far vertex at the end of the double range: the triangle below (50, 40) that runs down
+    // out of the rectangle, cut at its bottom edge, with every coordinate finite.
+    const double big = std::numeric_limits<double>::max();
+    ExpectPoints(Clipped({{40, 40}, {60, 40}, {50, -big}}), {{40, 40}, {60, 40}, {60, 0}, {40, 0}});
+    ExpectPoints(Clipped({{-big, -big}, {big, -big}, {0, big}}),
+                 {{0, 0}, {100, 0}, {100, 50}, {0, 50}});
 }
 
 }  // namespace

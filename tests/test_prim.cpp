@@ -311,25 +311,64 @@ TEST_F(PrimTest, PolygonRules) {
         EXPECT_TRUE(c.calls.empty());
     }
 
-    // A first edge of 20000 pixels: an unfilled closed outline instead, clipped.
+    // A first edge of 20000 pixels (a solid seen zoomed in): still filled, clipped to the view
+    // widened by 1000 pixels so that no huge coordinate reaches the canvas.
     c.Clear();
     Poly({{10, 10}, {20010, 10}, {10, 60}});
     GrWPolygon(c);
-    EXPECT_TRUE(c.Of(Op::Polygon).empty());
-    EXPECT_EQ(PolyPtN, 4);
-    EXPECT_EQ(PolyPts[3].x, 10);
-    EXPECT_EQ(PolyPts[3].y, 10);
-    auto runs = c.Of(Op::Polyline);
-    ASSERT_FALSE(runs.empty());
-    EXPECT_EQ(runs.front().pts.front(), (DevPoint{10, 90}));
-    EXPECT_EQ(runs.back().pts.back(), (DevPoint{10, 90}));  // closed back to the first point
-    for (const auto& run : runs)
-        for (DevPoint q : run.pts) EXPECT_LE(q.x, 100);
-    // Just under the limit it is a filled polygon.
+    p = c.Of(Op::Polygon);
+    ASSERT_EQ(p.size(), 1u);
+    EXPECT_TRUE(c.Of(Op::Polyline).empty());
+    EXPECT_EQ(p[0].pts, (std::vector<DevPoint>{{10, 90}, {1100, 90}, {1100, 43}, {10, 40}}));
+    EXPECT_EQ(PolyPtN, 3);  // the caller's points are left as they were
+    // Within the margin a polygon is drawn as it is.
     c.Clear();
-    Poly({{10, 10}, {10010, 10}, {10, 60}});
+    Poly({{-900, 10}, {1000, 10}, {10, 60}});
     GrWPolygon(c);
-    EXPECT_EQ(c.Of(Op::Polygon).size(), 1u);
+    p = c.Of(Op::Polygon);
+    ASSERT_EQ(p.size(), 1u);
+    EXPECT_EQ(p[0].pts, (std::vector<DevPoint>{{-900, 90}, {1000, 90}, {10, 40}}));
+    // A vertex at the far end of the double range, below the view: clipped at the margin, not
+    // wrapped round to the top (every device point lies at or below the two near corners).
+    for (double far : {-1e300, -std::numeric_limits<double>::max()}) {
+        c.Clear();
+        Poly({{20, 50}, {80, 50}, {50, far}});
+        GrWPolygon(c);
+        p = c.Of(Op::Polygon);
+        ASSERT_EQ(p.size(), 1u);
+        ASSERT_EQ(p[0].pts.size(), 4u);
+        for (DevPoint q : p[0].pts) {
+            EXPECT_GE(q.y, 50) << far;
+            EXPECT_LE(q.y, 1100) << far;
+            EXPECT_TRUE(q.x == 20 || q.x == 80) << q.x;
+        }
+    }
+    // A polygon that only passes by the view beyond the margin leaves nothing to fill.
+    c.Clear();
+    Poly({{-5000, 1500}, {1500, -5000}, {-5000, -5000}});
+    GrWPolygon(c);
+    EXPECT_TRUE(c.calls.empty());
+}
+
+// The mapping is defined for every world point: far points land far outside the picture on
+// their own side (clamped to the int range), never wrapped round to the other side.
+TEST_F(PrimTest, WorldToDeviceOfFarPoints) {
+    const double big = std::numeric_limits<double>::max();
+    const int lo = std::numeric_limits<int>::min(), hi = std::numeric_limits<int>::max();
+    const struct {
+        double v;
+        int x, y;
+    } rows[] = {
+        {-1e300, lo, hi}, {1e300, hi, 100 - hi}, {-big, lo, hi}, {big, hi, 100 - hi},
+        {-3e9, lo, hi},   {3e9, hi, 100 - hi},   {50, 50, 50},
+    };
+    for (const auto& r : rows) {
+        EXPECT_EQ(WorldToDevX(r.v), r.x) << r.v;
+        EXPECT_EQ(WorldToDevY(r.v), r.y) << r.v;
+    }
+    EXPECT_EQ(WorldToDevX(std::numeric_limits<double>::quiet_NaN()), 0);
+    state_.SetView(0, -10, 1.0, 100, 100);  // a point just below the range of int
+    EXPECT_EQ(WorldToDevY(-2147483560.0), hi);
 }
 
 // Arc solids: a quarter of a circle of radius 20 about (50, 50), 0 to 90 degrees, at 10
