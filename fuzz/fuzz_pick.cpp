@@ -1,0 +1,69 @@
+// GetElement2 on a model read from any bytes, at a point and tolerance from the input: a
+// place inside the drawing's extents with a tolerance of a part of their size, or any point
+// and tolerance. A miss reports kind 0, number 0 and (0, 0); a hit names an existing entity
+// of a kind that can be picked.
+#include <algorithm>
+#include <cmath>
+#include <cstddef>
+#include <cstdint>
+
+#include "fuzz/FuzzSupport.h"
+#include "model/JwwExtentsValues.h"
+#include "model/JwwGaibu2.h"
+#include "model/JwwVisit.h"
+
+namespace {
+
+struct PickAt {
+    double x = 0.0, y = 0.0, tol = 0.0;
+};
+
+// The point and tolerance the input asks for (at most ten bytes).
+PickAt FuzzedPick(FuzzInput& in) {
+    PickAt p;
+    if (in.Byte() & 1) {
+        p.x = in.Number();
+        p.y = in.Number();
+        p.tol = in.Number();
+        return p;
+    }
+    const double w = ExtMaxX - ExtMinX, h = ExtMaxY - ExtMinY;
+    p.x = ExtMinX + w * in.Int(-100, 1100) / 1000.0;
+    p.y = ExtMinY + h * in.Int(-100, 1100) / 1000.0;
+    p.tol = std::max(w, h) * in.Int(0, 1000) / 10000.0;
+    return p;
+}
+
+}  // namespace
+
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
+    FuzzInitProcess();
+    FuzzInput in(data, size);
+    uint8_t pickBytes[10];
+    for (uint8_t& b : pickBytes) b = in.Byte();
+    TJGdata g;
+    FuzzReadModel(g, in.RestBytes());
+    g.GetMinMaxZahyo();
+    FuzzInput pickIn(pickBytes, sizeof pickBytes);
+    const PickAt at = FuzzedPick(pickIn);
+
+    int etp = -1, eno = -1;
+    double px = -1.0, py = -1.0;
+    const bool hit = g.GetElement2(at.x, at.y, at.tol, etp, eno, px, py);
+    const QString where = QStringLiteral("(%1, %2) tolerance %3: kind %4 number %5")
+                              .arg(at.x)
+                              .arg(at.y)
+                              .arg(at.tol)
+                              .arg(etp)
+                              .arg(eno);
+    if (!hit) {
+        FUZZ_CHECK(etp == 0 && eno == 0 && px == 0.0 && py == 0.0, where);
+        return 0;
+    }
+    bool pickable = false;
+    ForEachKind(kPickOrder, [&](auto kind) {
+        if (kind == etp) pickable = eno >= 0 && eno < KindCount<kind>(g);
+    });
+    FUZZ_CHECK(pickable, where);
+    return 0;
+}
