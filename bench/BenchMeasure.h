@@ -9,25 +9,39 @@
 #include <algorithm>
 #include <chrono>
 #include <cstdlib>
+#include <ctime>
 #include <filesystem>
 #include <string>
 
 #include "tools/DrawingGen.h"
 
+// The processor time the process has used, in milliseconds: unlike the clock on the wall it
+// does not grow when other programs take the machine's cores.
+inline double ProcessCpuMs() {
+    return 1000.0 * static_cast<double>(std::clock()) / CLOCKS_PER_SEC;
+}
+
+// Wall-clock milliseconds, for measures of work spread over several threads.
+inline double WallMs() {
+    using namespace std::chrono;
+    return duration<double, std::milli>(steady_clock::now().time_since_epoch()).count();
+}
+
 // Runs program and baseline once per iteration, alternating, and keeps the fastest time of
-// each: the least disturbed by the machine's other work.
+// each (processor time unless clock says otherwise): the least disturbed by the machine's
+// other work.
 template <class Program, class Baseline>
-void MeasurePair(benchmark::State& state, Program&& program, Baseline&& baseline) {
-    using Clock = std::chrono::steady_clock;
+void MeasurePair(benchmark::State& state, Program&& program, Baseline&& baseline,
+                 double (*clock)() = ProcessCpuMs) {
     double best[2] = {1e300, 1e300};
     for (auto _ : state) {
-        const auto t0 = Clock::now();
+        const double t0 = clock();
         program();
-        const auto t1 = Clock::now();
+        const double t1 = clock();
         baseline();
-        const auto t2 = Clock::now();
-        best[0] = std::min(best[0], std::chrono::duration<double, std::milli>(t1 - t0).count());
-        best[1] = std::min(best[1], std::chrono::duration<double, std::milli>(t2 - t1).count());
+        const double t2 = clock();
+        best[0] = std::min(best[0], t1 - t0);
+        best[1] = std::min(best[1], t2 - t1);
     }
     state.counters["program_ms"] = best[0];
     state.counters["baseline_ms"] = best[1];
@@ -41,8 +55,7 @@ inline std::string BenchDrawingPath(long n, bool utf8 = false) {
     const char* env = std::getenv("VANTLE_BENCH_DATA");
     const std::filesystem::path dir = env && *env ? env : "bench-data";
     std::filesystem::create_directories(dir);
-    const auto path =
-        dir / ("drawing-" + std::to_string(n) + (utf8 ? "-utf8.txt" : "-cp932.txt"));
+    const auto path = dir / ("drawing-" + std::to_string(n) + (utf8 ? "-utf8.txt" : "-cp932.txt"));
     if (!std::filesystem::exists(path)) {
         DrawingGenOptions o;
         o.entities = n;

@@ -236,6 +236,9 @@ class TJGdata {
 
     // ---- Drawing (render/JwwDraw*.cpp) ----
     void GLDrawALL(Canvas& C);
+    // GLDrawALL skips, before any work, the entities whose drawing lies wholly outside the
+    // view; off, it hands every visible entity to its drawing method. The pixels are the same.
+    bool ViewCullOn = true;
     void GLDrawSolid2(Canvas& C, bool dispmode, int dcol, TJwwEntSld2 e);
     void GLDrawSolid3(Canvas& C, bool dispmode, int dcol, TJwwEntSld3 e);
     void GLDrawSolid4(Canvas& C, bool dispmode, int dcol, TJwwEntSld4 e);

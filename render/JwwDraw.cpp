@@ -3,6 +3,7 @@
 // divided by the layer group's scale (unless the drawing is in paper coordinates); angles and
 // ratios are not.
 #include <cmath>
+#include <type_traits>
 
 #include "model/JwwGaibu2.h"
 #include "model/JwwVisit.h"
@@ -40,6 +41,103 @@ void LineSetup(Canvas& C, const TJwwEntAttr& att, int dcol) {
     const double width = att.Wid != 0 ? att.Wid * 0.01 : DrawAttr->GetAttrColwid(att.Col);
     GrEntPen(C, LayerIndex(att), att.Col, att.Ltp, width);
     if (dcol >= 0) C.pen.color = dcol;
+}
+
+// The view grown by two pixels. An entity whose drawing lies wholly outside it puts no pixel
+// on the paint area (every world primitive clips to the view), so the renderer skips it
+// before any work: on a zoomed view most of a big drawing costs only this test. Boxes with a
+// NaN never miss and are drawn as before.
+class ViewCull {
+  public:
+    explicit ViewCull(bool on) {
+        const double m = 2.0 / ViewScale;
+        on_ = on && ViewScale > 0.0 && std::isfinite(m) && std::isfinite(ViewMinX) &&
+              std::isfinite(ViewMinY) && std::isfinite(ViewMaxX) && std::isfinite(ViewMaxY);
+        x1_ = ViewMinX - m;
+        y1_ = ViewMinY - m;
+        x2_ = ViewMaxX + m;
+        y2_ = ViewMaxY + m;
+    }
+    bool Misses(double bx1, double by1, double bx2, double by2) const {
+        return on_ && (bx2 < x1_ || bx1 > x2_ || by2 < y1_ || by1 > y2_);
+    }
+    // A disc of radius r about (cx, cy), or anything inside it.
+    bool MissesDisc(double cx, double cy, double r) const {
+        return Misses(cx - r, cy - r, cx + r, cy + r);
+    }
+    // The box of points given as x, y pairs, in file units of scale s.
+    template <class... D>
+    bool MissesPoints(double s, D... xy) const {
+        const double v[] = {xy / s...};
+        double bx1 = v[0], by1 = v[1], bx2 = v[0], by2 = v[1];
+        for (std::size_t i = 2; i < sizeof...(D); i += 2) {
+            bx1 = std::fmin(bx1, v[i]);
+            bx2 = std::fmax(bx2, v[i]);
+            by1 = std::fmin(by1, v[i + 1]);
+            by2 = std::fmax(by2, v[i + 1]);
+        }
+        // fmin and fmax pass over a NaN: such a box must not miss.
+        for (double c : v)
+            if (std::isnan(c)) return false;
+        return Misses(bx1, by1, bx2, by2);
+    }
+
+  private:
+    bool on_ = false;
+    double x1_ = 0.0, y1_ = 0.0, x2_ = 0.0, y2_ = 0.0;
+};
+
+// The radius about an ellipse's centre that holds all of it.
+double EllipseReach(double r, double flat) {
+    return std::fabs(r) * std::fmax(1.0, std::fabs(flat));
+}
+
+// Whether the drawing of one record lies wholly outside the view. Texts, their images and
+// dimensions are laid out by the text renderer and are never skipped here; arc solids with
+// end tangents can reach far beyond their ellipse and are not skipped either.
+template <class R>
+bool OffView(const ViewCull& v, const TJGdata& g, const R& e) {
+    if constexpr (std::is_same_v<R, TJwwEntText> || std::is_same_v<R, TJwwEntDim>) {
+        return false;
+    } else {
+        const double s = g.EntScale(e.att.LGrp);
+        if constexpr (std::is_same_v<R, TJwwEntLine> || std::is_same_v<R, TJwwEntSld2>) {
+            return v.MissesPoints(s, e.x1, e.y1, e.x2, e.y2);
+        } else if constexpr (std::is_same_v<R, TJwwEntSld3>) {
+            return v.MissesPoints(s, e.x1, e.y1, e.x2, e.y2, e.x3, e.y3);
+        } else if constexpr (std::is_same_v<R, TJwwEntSld4>) {
+            return v.MissesPoints(s, e.x1, e.y1, e.x2, e.y2, e.x3, e.y3, e.x4, e.y4);
+        } else if constexpr (std::is_same_v<R, TJwwEntCircle>) {
+            return v.MissesDisc(e.cx / s, e.cy / s, std::fabs(e.cr / s));
+        } else if constexpr (std::is_same_v<R, TJwwEntArc>) {
+            return v.MissesDisc(e.cx / s, e.cy / s, EllipseReach(e.cr / s, e.he));
+        } else if constexpr (std::is_same_v<R, TJwwEntSldC>) {
+            // Shared by the "sc" solids (shape codes 100, 0 and 5 stay inside their ellipse)
+            // and the "se" solids (always inside).
+            return v.MissesDisc(e.cx / s, e.cy / s, EllipseReach(e.cr / s, e.he));
+        } else if constexpr (std::is_same_v<R, TJwwEntSldD>) {
+            // Rings: the outer ellipse or the inner one, with the inner flatness the band
+            // solids compute.
+            const double r = e.cr / s, ri = e.ri / s;
+            const double innerFlat =
+                std::fabs(ri) > kTiny
+                    ? std::fmax(std::fabs(e.he), std::fabs((e.he * r - r) / ri + 1.0))
+                    : e.he;
+            const double reach = std::fmax(EllipseReach(r, e.he), EllipseReach(ri, innerFlat));
+            return !std::isnan(reach) && v.MissesDisc(e.cx / s, e.cy / s, reach);
+        } else if constexpr (std::is_same_v<R, TJwwEntPnt> || std::is_same_v<R, TJwwEntMark>) {
+            // A symbol reaches at most 7.5 sizes from its point (the arrow), a point its pen's
+            // half width and point radius; the margin covers the one-pixel minimum.
+            double f = 1.0;
+            if constexpr (std::is_same_v<R, TJwwEntMark>) f = e.bai <= kTiny ? 1.0 : e.bai;
+            const TgraAttribute& attr = GrAttr();
+            const double w = e.att.Wid != 0 ? e.att.Wid * 0.01 : attr.GetAttrColwid(e.att.Col);
+            const double reach = 8.0 * f + std::fabs(w) + std::fabs(attr.GetAttrColten(e.att.Col));
+            return !std::isnan(reach) && v.MissesDisc(e.px / s, e.py / s, reach);
+        } else {
+            return false;
+        }
+    }
 }
 
 // Draws the valid records of kind K that pass visible(), asking DrawCancelled after every
@@ -82,8 +180,9 @@ void TJGdata::GLDrawALL(Canvas& C) {
         if (!showHasen && a.Ltp != 1) return false;
         return true;
     };
-    auto vis = [&](const auto& e) { return shown(e.att); };
-    auto lineVis = [&](const auto& e) { return lineShown(e.att); };
+    const ViewCull cull(ViewCullOn);
+    auto vis = [&](const auto& e) { return shown(e.att) && !OffView(cull, *this, e); };
+    auto lineVis = [&](const auto& e) { return lineShown(e.att) && !OffView(cull, *this, e); };
     const int dcol = -1;
 
     if (!DrawKind<kKindText>(*this, vis,

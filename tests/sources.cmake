@@ -12,8 +12,8 @@ file(GLOB VANTLE_TEST_FILES CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/tests/
 foreach(test_file ${VANTLE_TEST_FILES})
   get_filename_component(test_name ${test_file} NAME_WE)
   add_executable(${test_name} ${test_file})
-  target_link_libraries(${test_name} PRIVATE vantle_test_support vantle_core GTest::gtest
-                        GTest::gtest_main Qt6::Test)
+  target_link_libraries(${test_name} PRIVATE vantle_test_support vantle_core vantle_drawing_gen
+                        GTest::gtest GTest::gtest_main Qt6::Test)
   if(TARGET vantle_editor)
     target_link_libraries(${test_name} PRIVATE vantle_editor)
   elseif(TARGET vantle_editor_core)

@@ -1,0 +1,223 @@
+// Redraw measures on generated drawings, each against a baseline done in the same run:
+//   Redraw100k: a full redraw of 100,000 entities into 1600 x 1000, fitted as the window's
+//     fit-all fits it, against drawing the same device segments (every chord of every curve,
+//     every polygon edge) with raw QPainter::drawLine calls, one pen per colour run;
+//   ZoomedRedraw1M: the 1M drawing with a view of one hundredth of its extents' area, against
+//     the full redraw of the same drawing (the ratio should be small);
+//   Stroke100k: the end of a pen stroke (two picks, A_Line, full redraw) against the redraw
+//     alone;
+//   Pick1M: GetElement2 at 1,000 random points of the 1M drawing, against the same points
+//     looked up in a plain array (a lower bound for any pick).
+#include <benchmark/benchmark.h>
+
+#include <memory>
+#include <vector>
+
+#include <QGuiApplication>
+#include <QPainter>
+#include <QPen>
+
+#include "bench/BenchMeasure.h"
+#include "model/JwwGaibu2.h"
+#include "platform/KeyState.h"
+#include "render/QtCanvas.h"
+#include "render/RecordingCanvas.h"
+#include "render/RedrawPicture.h"
+#include "render/UnitGraAtt.h"
+#include "render/UnitGval.h"
+#include "render/ViewFit.h"
+
+namespace {
+
+constexpr int kWidth = 1600;
+constexpr int kHeight = 1000;
+
+void EnsureApp() {
+    static int argc = 1;
+    static char name[] = "bench_redraw";
+    static char* argv[] = {name, nullptr};
+    if (QCoreApplication::instance()) return;
+    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
+    new QGuiApplication(argc, argv);
+}
+
+// A generated drawing read through the program's own reader, with the view fitted to it.
+struct Scene {
+    std::unique_ptr<TgraAttribute> attr;
+    TJGdata jg;
+    explicit Scene(long n) {
+        EnsureApp();
+        attr = CreateDrawAttr();
+        DrawAttr = attr.get();
+        platform::SetEscOverride(0);
+        jg.OpenTempFile(QString::fromStdString(BenchDrawingPath(n)));
+        jg.GetMinMaxZahyo();
+        FitViewToExtents(kWidth, kHeight);
+    }
+    ~Scene() {
+        DrawAttr = nullptr;
+        platform::SetEscOverride(-1);
+    }
+    Scene(const Scene&) = delete;
+    Scene& operator=(const Scene&) = delete;
+};
+
+// The device segments of a redraw with their pen colours, recorded once.
+struct Segments {
+    std::vector<QLine> lines;
+    std::vector<int> colors;  // 0x00BBGGRR of each line
+    explicit Segments(TJGdata& jg) {
+        RecordingCanvas rec(kWidth, kHeight);
+        DrawFullPicture(rec, jg, kWidth, kHeight);
+        DevPoint pos;
+        auto add = [&](DevPoint a, DevPoint b, int color) {
+            lines.emplace_back(a.x, a.y, b.x, b.y);
+            colors.push_back(color);
+        };
+        for (const RecordingCanvas::Call& c : rec.calls) {
+            using Op = RecordingCanvas::Op;
+            if (c.op == Op::MoveTo) {
+                pos = c.pts[0];
+            } else if (c.op == Op::LineTo) {
+                add(c.pts[0], c.pts[1], c.pen.color);
+            } else if (c.op == Op::Polyline || c.op == Op::Polygon) {
+                for (size_t i = 1; i < c.pts.size(); ++i) add(c.pts[i - 1], c.pts[i], c.pen.color);
+                if (c.op == Op::Polygon && c.pts.size() > 2)
+                    add(c.pts.back(), c.pts.front(), c.pen.color);
+            }
+        }
+    }
+};
+
+void DrawSegments(QImage& img, const Segments& s) {
+    img.fill(Qt::white);
+    QPainter p(&img);
+    int color = -1;
+    for (size_t i = 0; i < s.lines.size(); ++i) {
+        if (s.colors[i] != color) {
+            color = s.colors[i];
+            p.setPen(QPen(QColor::fromRgb(QtCanvas::ToRgb32(color)), 0));
+        }
+        p.drawLine(s.lines[i]);
+    }
+}
+
+void Measure_Redraw100k(benchmark::State& state) {
+    Scene scene(100000);
+    const Segments segs(scene.jg);
+    QtCanvas canvas(kWidth, kHeight);
+    QImage raw(kWidth, kHeight, QImage::Format_RGB32);
+    MeasurePair(
+        state, [&] { DrawFullPicture(canvas, scene.jg, kWidth, kHeight); },
+        [&] { DrawSegments(raw, segs); });
+    state.counters["segments"] = static_cast<double>(segs.lines.size());
+}
+BENCHMARK(Measure_Redraw100k)->Unit(benchmark::kMillisecond)->Iterations(5);
+
+void SetView(double minX, double minY, double scale) {
+    ViewScale = scale;
+    ViewMinX = minX;
+    ViewMinY = minY;
+    ViewMaxX = minX + kWidth / scale;
+    ViewMaxY = minY + kHeight / scale;
+}
+
+// The fitted view zoomed in ten times about its middle: a hundredth of the area.
+void ZoomTenTimes() {
+    const double cx = (ViewMinX + ViewMaxX) / 2, cy = (ViewMinY + ViewMaxY) / 2;
+    const double scale = ViewScale * 10;
+    SetView(cx - kWidth / scale / 2, cy - kHeight / scale / 2, scale);
+}
+
+void Measure_ZoomedRedraw1M(benchmark::State& state) {
+    Scene scene(1000000);
+    QtCanvas canvas(kWidth, kHeight);
+    const double fullMinX = ViewMinX, fullMinY = ViewMinY, fullScale = ViewScale;
+    ZoomTenTimes();
+    const double zoomMinX = ViewMinX, zoomMinY = ViewMinY, zoomScale = ViewScale;
+    auto setView = SetView;
+    MeasurePair(
+        state,
+        [&] {
+            setView(zoomMinX, zoomMinY, zoomScale);
+            DrawFullPicture(canvas, scene.jg, kWidth, kHeight);
+        },
+        [&] {
+            setView(fullMinX, fullMinY, fullScale);
+            DrawFullPicture(canvas, scene.jg, kWidth, kHeight);
+        });
+}
+BENCHMARK(Measure_ZoomedRedraw1M)->Unit(benchmark::kMillisecond)->Iterations(3);
+
+// The zoomed redraw alone, for profiling.
+void BM_ZoomedRedraw1M(benchmark::State& state) {
+    Scene scene(1000000);
+    QtCanvas canvas(kWidth, kHeight);
+    ZoomTenTimes();
+    for (auto _ : state) DrawFullPicture(canvas, scene.jg, kWidth, kHeight);
+}
+BENCHMARK(BM_ZoomedRedraw1M)->Unit(benchmark::kMillisecond);
+
+void Measure_Stroke100k(benchmark::State& state) {
+    Scene scene(100000);
+    QtCanvas canvas(kWidth, kHeight);
+    const double sra = 5.0 / ViewScale;
+    const int baseN = scene.jg.EntN;
+    const double x1 = (ViewMinX * 2 + ViewMaxX) / 3, y1 = (ViewMinY * 2 + ViewMaxY) / 3;
+    const double x2 = (ViewMinX + ViewMaxX * 2) / 3, y2 = (ViewMinY + ViewMaxY * 2) / 3;
+    MeasurePair(
+        state,
+        [&] {
+            int etp = 0, eno = 0;
+            double px1 = x1, py1 = y1, px2 = x2, py2 = y2;
+            if (!scene.jg.GetElement2(x1, y1, sra, etp, eno, px1, py1)) px1 = x1, py1 = y1;
+            if (!scene.jg.GetElement2(x2, y2, sra, etp, eno, px2, py2)) px2 = x2, py2 = y2;
+            scene.jg.A_Line(px1, py1, px2, py2);
+            DrawFullPicture(canvas, scene.jg, kWidth, kHeight);
+            // Taken back, so that every round draws the same drawing.
+            scene.jg.EntN = baseN;
+            --scene.jg.EntLineN;
+        },
+        [&] { DrawFullPicture(canvas, scene.jg, kWidth, kHeight); });
+}
+BENCHMARK(Measure_Stroke100k)->Unit(benchmark::kMillisecond)->Iterations(5);
+
+void Measure_Pick1M(benchmark::State& state) {
+    Scene scene(1000000);
+    const double sra = 5.0 / ViewScale;
+    std::vector<std::pair<double, double>> points(1000);
+    std::uint32_t r = 99;
+    auto next = [&] {
+        r = r * 1664525u + 1013904223u;
+        return (r >> 8) / 16777216.0;
+    };
+    for (auto& p : points)
+        p = {ViewMinX + next() * (ViewMaxX - ViewMinX), ViewMinY + next() * (ViewMaxY - ViewMinY)};
+    {
+        // The first pick builds the pick grid; it is not what this measures.
+        int etp = 0, eno = 0;
+        double px = 0, py = 0;
+        scene.jg.GetElement2(0, 0, sra, etp, eno, px, py);
+    }
+    int hits = 0;
+    double sum = 0;
+    MeasurePair(
+        state,
+        [&] {
+            for (const auto& p : points) {
+                int etp = 0, eno = 0;
+                double px = 0, py = 0;
+                hits += scene.jg.GetElement2(p.first, p.second, sra, etp, eno, px, py);
+            }
+        },
+        [&] {
+            for (const auto& p : points) sum += p.first * p.second;
+            benchmark::DoNotOptimize(sum);
+        });
+    state.counters["hits"] = hits;
+}
+BENCHMARK(Measure_Pick1M)->Unit(benchmark::kMillisecond)->Iterations(5);
+
+}  // namespace
+
+BENCHMARK_MAIN();
