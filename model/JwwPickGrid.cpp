@@ -16,8 +16,7 @@ constexpr long kMaxQueryCells = 1024;
 constexpr int kMaxCellsPerAxis = 2048;
 
 bool Finite(const TPickBox& b) {
-    return std::isfinite(b.x1) && std::isfinite(b.y1) && std::isfinite(b.x2) &&
-           std::isfinite(b.y2);
+    return std::isfinite(b.x1) && std::isfinite(b.y1) && std::isfinite(b.x2) && std::isfinite(b.y2);
 }
 
 bool Meets(const TPickBox& a, const TPickBox& b) {

@@ -2,8 +2,8 @@
 // picking on big drawings. Each key comes with a box; a grid lists the key in every cell its
 // box covers, on the finest of a few levels where that is only a few cells. A key whose box
 // is not finite, or too big even for the coarsest level, goes to a short list that every
-// query tests by its box instead. A key may come with several boxes. A query returns a superset of the keys whose
-// boxes meet the query box, never fewer.
+// query tests by its box instead. A key may come with several boxes. A query returns a superset of
+// the keys whose boxes meet the query box, never fewer.
 #pragma once
 
 #include <array>
@@ -36,9 +36,9 @@ class TPickGrid {
     // listed on the finest level, larger ones on a coarser level, so that every box covers
     // only a few cells.
     struct Level {
-        double x0 = 0.0, y0 = 0.0;      // lower left corner
-        double invW = 0.0, invH = 0.0;  // cells per world unit along x and y
-        int nx = 1, ny = 1;             // cells along x and y
+        double x0 = 0.0, y0 = 0.0;         // lower left corner
+        double invW = 0.0, invH = 0.0;     // cells per world unit along x and y
+        int nx = 1, ny = 1;                // cells along x and y
         std::vector<std::uint32_t> start;  // cell c holds keys[start[c] .. start[c + 1])
         std::vector<std::uint32_t> keys;   // the keys of every cell, cell by cell
         int CellX(double x) const;

@@ -45,27 +45,53 @@ void FillEveryKind(TJGdata& g, std::mt19937& rnd, int n) {
         const double x = u(rnd) * 1000 * s, y = u(rnd) * 700 * s;
         const double r = (2 + 40 * u(rnd)) * s, a = u(rnd), b = u(rnd);
         switch (i % 16) {
-            case 0: g.A_Ten(at, x, y); break;
-            case 1: g.A_Mark(at, x, y, 1, 0, 1); break;
-            case 2: g.A_Circle(at, x, y, r); break;
-            case 3: g.A_Arc(at, x, y, r, 360 * a, 360 * a + 300 * b, 0.3 + a, 90 * b); break;
-            case 4: g.A_Arc(at, x, y, r, 30, 30, 1, 0); break;  // a whole turn
-            case 5: g.A_Text(at, 0, x, y, 1, 0, QStringLiteral("abc")); break;
+            case 0:
+                g.A_Ten(at, x, y);
+                break;
+            case 1:
+                g.A_Mark(at, x, y, 1, 0, 1);
+                break;
+            case 2:
+                g.A_Circle(at, x, y, r);
+                break;
+            case 3:
+                g.A_Arc(at, x, y, r, 360 * a, 360 * a + 300 * b, 0.3 + a, 90 * b);
+                break;
+            case 4:
+                g.A_Arc(at, x, y, r, 30, 30, 1, 0);
+                break;  // a whole turn
+            case 5:
+                g.A_Text(at, 0, x, y, 1, 0, QStringLiteral("abc"));
+                break;
             case 6:
                 g.A_Dim(at, x, y, x + r, y, x + r / 2, y + r / 3, 1, 0, QStringLiteral("10"));
                 break;
-            case 7: g.A_Solid2(at, x, y, x + r, y + r); break;
-            case 8: g.A_Solid3(at, x, y, x + r, y, x, y + r); break;
-            case 9: g.A_Solid4(at, x, y, x + r, y, x + r, y + r, x, y + r); break;
+            case 7:
+                g.A_Solid2(at, x, y, x + r, y + r);
+                break;
+            case 8:
+                g.A_Solid3(at, x, y, x + r, y, x, y + r);
+                break;
+            case 9:
+                g.A_Solid4(at, x, y, x + r, y, x + r, y + r, x, y + r);
+                break;
             case 10: {
                 static const int codes[] = {0, 5, 100, 1, 2, 3};
                 g.A_SolidC(at, x, y, r, 0.5 + a, 2 * kPi * b, 2 * kPi * a, kPi * b, codes[i % 6]);
                 break;
             }
-            case 11: g.A_SolidD(at, x, y, r, 0.5 + a, 0, 0, 2 * kPi * b, i % 2); break;
-            case 12: g.A_SolidO(at, x, y, r, 0.5 + a, 0, 0, 2 * kPi, r * a); break;
-            case 13: g.A_SolidG(at, x, y, r, 0.5 + a, 0, kPi * b, kPi, r * (0.2 + a / 2)); break;
-            default: g.A_Line(at, x, y, x + 2 * r * (a - 0.5), y + 2 * r * (b - 0.5)); break;
+            case 11:
+                g.A_SolidD(at, x, y, r, 0.5 + a, 0, 0, 2 * kPi * b, i % 2);
+                break;
+            case 12:
+                g.A_SolidO(at, x, y, r, 0.5 + a, 0, 0, 2 * kPi, r * a);
+                break;
+            case 13:
+                g.A_SolidG(at, x, y, r, 0.5 + a, 0, kPi * b, kPi, r * (0.2 + a / 2));
+                break;
+            default:
+                g.A_Line(at, x, y, x + 2 * r * (a - 0.5), y + 2 * r * (b - 0.5));
+                break;
         }
     }
 }
