@@ -263,10 +263,13 @@ QByteArray EncodeLines(const QStringList& lines, TextEncoding encoding, bool* lo
 bool WriteFileAtomic(const QString& path, const QByteArray& bytes) {
     // QSaveFile writes to a temporary file beside the target, flushes it to disk on commit and
     // renames it over the target; whenever it does not commit, it removes the temporary file.
+    // Unbuffered, so that every failed write (a full disk) is seen here: a write that fails
+    // only when commit flushes the buffer still has the half-written file renamed over the
+    // target.
     if (QFileInfo(path).isDir()) return false;
     QSaveFile f(path);
     f.setDirectWriteFallback(false);
-    if (!f.open(QIODevice::WriteOnly)) return false;
+    if (!f.open(QIODevice::WriteOnly | QIODevice::Unbuffered)) return false;
     if (f.write(bytes) != bytes.size()) {
         f.cancelWriting();
         f.commit();
