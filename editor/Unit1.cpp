@@ -16,6 +16,7 @@
 #include <QMessageBox>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QScreen>
 #include <QSignalBlocker>
 #include <QThread>
 #include <QTimer>
@@ -243,8 +244,14 @@ void TForm1::SetWindowGeometry(const WindowRect& r) {
     // known (taken as none); FollowFrame keeps the outer size when the frame appears.
     frameExtra_ = FrameExtra();
     move(r.left, r.top);
-    resize(std::max(0, r.width - frameExtra_.width()),
-           std::max(0, r.height - frameExtra_.height()));
+    // A settings file can ask for any size. A window larger than the whole desktop cannot be
+    // shown (its picture cannot even be allocated, and the painting then fails), so the size
+    // is kept to the desktop's, as the window system would keep a window it sizes itself.
+    QSize most(r.width, r.height);
+    if (const QScreen* screen = QGuiApplication::primaryScreen())
+        most = screen->availableVirtualSize();
+    resize(std::max(0, std::min(r.width, most.width()) - frameExtra_.width()),
+           std::max(0, std::min(r.height, most.height()) - frameExtra_.height()));
     LayoutControls();
 }
 

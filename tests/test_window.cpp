@@ -21,6 +21,7 @@
 #include <QMessageBox>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QScreen>
 #include <QTabletEvent>
 #include <QTemporaryDir>
 #include <QTest>
@@ -215,14 +216,15 @@ TEST_F(WindowTest, FirstShowingWithoutSettingsFile) {
 }
 
 TEST_F(WindowTest, SettingsFileGivesGeometryAndControlsAndCancelWritesThemBack) {
-    // Outer 900 x 700 at 100, 80, colour 3, line type 2, grid on, step 5.
+    // Outer 700 x 500 at 100, 80 (within the offscreen desktop of 800 x 600), colour 3, line
+    // type 2, grid on, step 5.
     const QByteArray dat =
         "\xEF\xBB\xBF"
-        "100\r\n80\r\n900\r\n700\r\n3\r\n2\r\n0\r\n1\r\n5\r\n";
+        "100\r\n80\r\n700\r\n500\r\n3\r\n2\r\n0\r\n1\r\n5\r\n";
     WriteAll(DatFile(), dat);
     TForm1& f = Open();
-    EXPECT_EQ(f.WindowGeometry(), (WindowRect{100, 80, 900, 700}));
-    EXPECT_EQ(f.frameGeometry(), QRect(100, 80, 900, 700));
+    EXPECT_EQ(f.WindowGeometry(), (WindowRect{100, 80, 700, 500}));
+    EXPECT_EQ(f.frameGeometry(), QRect(100, 80, 700, 500));
     EXPECT_EQ(f.ComboBox1->currentIndex(), 3);
     EXPECT_EQ(f.ComboBox2->currentIndex(), 2);
     EXPECT_TRUE(f.CheckBox1->isChecked());
@@ -232,6 +234,24 @@ TEST_F(WindowTest, SettingsFileGivesGeometryAndControlsAndCancelWritesThemBack) 
     EXPECT_FALSE(f.isVisible());
     EXPECT_EQ(ReadAll(TempFile()), exchange_);
     EXPECT_EQ(ReadAll(DatFile()), dat);  // unchanged window, unchanged controls: same bytes
+}
+
+// A settings file that asks for a window of two thousand million pixels a side: the window
+// gets the desktop's size, opens and paints, and Cancel stores the size it had.
+TEST_F(WindowTest, SettingsFileWithAWindowLargerThanTheDesktop) {
+    WriteAll(DatFile(),
+             "\xEF\xBB\xBF"
+             "10\r\n20\r\n2000000000\r\n2000000000\r\n0\r\n0\r\n0\r\n0\r\n10\r\n");
+    TForm1& f = Open();
+    const QSize desktop = QGuiApplication::primaryScreen()->availableVirtualSize();
+    EXPECT_EQ(f.WindowGeometry(), (WindowRect{10, 20, desktop.width(), desktop.height()}));
+    EXPECT_FALSE(f.grab().isNull());
+    f.Button2->click();
+    EXPECT_EQ(ReadAll(DatFile()),
+              "\xEF\xBB\xBF"
+              "10\r\n20\r\n" +
+                  QByteArray::number(desktop.width()) + "\r\n" +
+                  QByteArray::number(desktop.height()) + "\r\n0\r\n0\r\n0\r\n0\r\n10\r\n");
 }
 
 TEST_F(WindowTest, CancelAndTitleBarLeaveExchangeFileAndWriteSettings) {
