@@ -1,6 +1,6 @@
 // Speed of the world-level primitives through the QPainter canvas on a 1600 x 1000 picture:
 // short lines inside the view, lines clipped away entirely, long lines crossing the view,
-// circles as 72 chords, and filled solids.
+// circles as 72 chords, and filled solids, inside the view and reaching far beyond it.
 #include <cmath>
 #include <memory>
 #include <random>
@@ -111,6 +111,28 @@ void BM_WPolygonSolid(benchmark::State& state) {
     state.SetItemsProcessed(state.iterations() * static_cast<int64_t>(segs.size()));
 }
 BENCHMARK(BM_WPolygonSolid)->Unit(benchmark::kMillisecond);
+
+// 10000 filled walls seen zoomed in: each crosses the view and reaches thousands of units
+// beyond it, so it is clipped to the view widened by the fill margin before filling.
+void BM_WPolygonClipped(benchmark::State& state) {
+    Scene scene;
+    GrEntBrush(scene.canvas, 0, 3, 1);
+    const auto segs = MakeSegs(10000, 20, 380, 20, 230, 0);
+    for (auto _ : state) {
+        for (const Seg& s : segs) {
+            PolyPtN = 0;
+            PolyPtAdd(s.x1 - 5000, s.y1);
+            PolyPtAdd(s.x1 + 5000, s.y1);
+            PolyPtAdd(s.x1 + 5000, s.y1 + 2);
+            PolyPtAdd(s.x1 - 5000, s.y1 + 2);
+            GrWPolygon(scene.canvas);
+            PolyPtN = 0;
+        }
+        benchmark::ClobberMemory();
+    }
+    state.SetItemsProcessed(state.iterations() * static_cast<int64_t>(segs.size()));
+}
+BENCHMARK(BM_WPolygonClipped)->Unit(benchmark::kMillisecond);
 
 void BM_GrClear(benchmark::State& state) {
     Scene scene;
