@@ -145,6 +145,69 @@ void BM_Redraw10kVerticalTextsWarm(benchmark::State& state) {
 }
 BENCHMARK(BM_Redraw10kVerticalTextsWarm)->Unit(benchmark::kMillisecond);
 
+// Texts that share no font: a 1200 x 800 view at 4 pixels per millimetre (300 x 200 mm) with
+// 10,000 texts, each of its own size (1 to 101 mm, 4 to 404 pixels), or each 25 mm large
+// (100 pixels) at its own angle. Every text needs a logical font, and most of their
+// characters a glyph, that no other text uses.
+constexpr int kSmallW = 1200, kSmallH = 800;
+
+std::vector<TJwwEntText> MakeUnsharedTexts(bool angles) {
+    static const char16_t* const kWords[] = {u"居間 LDK", u"寝室 6畳", u"A-01 通り芯", u"W=1800"};
+    std::vector<TJwwEntText> out(kTexts);
+    Lcg r;
+    for (int i = 0; i < kTexts; ++i) {
+        TJwwEntText& e = out[static_cast<size_t>(i)];
+        e.att.Col = 1 + i % 8;
+        e.mw = e.mh = angles ? 25.0 : 1.0 + 0.01 * i;
+        e.md = 0.0;
+        e.x1 = r.Next() * 300;
+        e.y1 = r.Next() * 200;
+        const double a = angles ? r.Next() * 6.283185307179586 : 0.0;
+        e.x2 = std::cos(a);
+        e.y2 = std::sin(a);
+        e.fo = QStringLiteral("ＭＳ ゴシック");
+        e.st = QString::fromUtf16(kWords[i % 4]);
+    }
+    return out;
+}
+
+// The first drawing of such a view, from empty caches, and a redraw with the caches filled.
+void DrawUnsharedTexts(benchmark::State& state, bool angles, bool warm) {
+    Scene scene;
+    SetView(0, 0, 4.0, kSmallW, kSmallH);
+    scene.texts = MakeUnsharedTexts(angles);
+    QtCanvas canvas(kSmallW, kSmallH);
+    ClearQtCanvasTextCache();
+    if (warm) scene.DrawAll(canvas);
+    for (auto _ : state) {
+        if (!warm) ClearQtCanvasTextCache();
+        GrClear(canvas, kSmallW, kSmallH);
+        scene.DrawAll(canvas);
+        benchmark::ClobberMemory();
+    }
+    state.SetItemsProcessed(state.iterations() * kTexts);
+}
+
+void BM_Draw10kTextsEachOfItsSize(benchmark::State& state) {
+    DrawUnsharedTexts(state, false, state.range(0) != 0);
+}
+BENCHMARK(BM_Draw10kTextsEachOfItsSize)
+    ->ArgName("warm")
+    ->Arg(0)
+    ->Arg(1)
+    ->Unit(benchmark::kMillisecond)
+    ->Iterations(1);
+
+void BM_Draw10kLargeTextsAtRandomAngles(benchmark::State& state) {
+    DrawUnsharedTexts(state, true, state.range(0) != 0);
+}
+BENCHMARK(BM_Draw10kLargeTextsAtRandomAngles)
+    ->ArgName("warm")
+    ->Arg(0)
+    ->Arg(1)
+    ->Unit(benchmark::kMillisecond)
+    ->Iterations(1);
+
 // Layout only: the same texts into a canvas that keeps nothing.
 class NullCanvas : public RecordingCanvas {
   public:

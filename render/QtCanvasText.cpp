@@ -12,6 +12,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdint>
+#include <cstring>
 #include <optional>
 #include <unordered_map>
 #include <vector>
@@ -242,6 +243,40 @@ QTransform EscapementTransform(int escapement) {
     return t;
 }
 
+// A blank w x h coverage picture over a buffer kept from glyph to glyph: large glyphs would
+// otherwise map, fault in and unmap fresh memory every time. Valid until the next call.
+QImage ScratchMask(int w, int h) {
+    static std::vector<uchar> buffer;
+    const qsizetype bpl = (static_cast<qsizetype>(w) + 7) & ~qsizetype(7);
+    const size_t bytes = static_cast<size_t>(bpl) * static_cast<size_t>(h);
+    if (buffer.size() < bytes) buffer.resize(bytes);
+    std::fill(buffer.begin(), buffer.begin() + static_cast<std::ptrdiff_t>(bytes), uchar(0));
+    return QImage(buffer.data(), w, h, bpl, QImage::Format_Alpha8);
+}
+
+// The first and one past the last non-zero byte of a row of n bytes; first == last when the
+// row is blank. Blank stretches are passed over eight bytes at a time.
+std::pair<int, int> MarkedSpan(const uchar* row, int n) {
+    int first = 0;
+    while (first + 8 <= n) {
+        uint64_t word;
+        std::memcpy(&word, row + first, 8);
+        if (word != 0) break;
+        first += 8;
+    }
+    while (first < n && row[first] == 0) ++first;
+    if (first == n) return {n, n};
+    int last = n;
+    while (last - 8 >= first) {
+        uint64_t word;
+        std::memcpy(&word, row + last - 8, 8);
+        if (word != 0) break;
+        last -= 8;
+    }
+    while (row[last - 1] == 0) --last;
+    return {first, last};
+}
+
 GlyphMask RenderGlyph(FontEntry& e, int escapement, const QString& ch, uint32_t code) {
     GlyphMask g;
     const double adv = e.Advance(ch, code) * e.sx;
@@ -254,8 +289,7 @@ GlyphMask RenderGlyph(FontEntry& e, int escapement, const QString& ch, uint32_t 
     const int w = static_cast<int>(std::ceil(box.right())) - x0;
     const int h = static_cast<int>(std::ceil(box.bottom())) - y0;
     if (w <= 0 || h <= 0) return g;
-    QImage img(w, h, QImage::Format_Alpha8);
-    img.fill(0);
+    QImage img = ScratchMask(w, h);
     {
         QPainter p(&img);
         p.setRenderHint(QPainter::TextAntialiasing);
@@ -265,17 +299,19 @@ GlyphMask RenderGlyph(FontEntry& e, int escapement, const QString& ch, uint32_t 
         p.setFont(e.font);
         PaintChar(p, e, ch, code, 0.0);
     }
-    // Keep only the rows and columns the glyph marked.
+    // Keep only the rows and columns the glyph marked: the marked span of every row, found a
+    // word at a time (most of the picture is the blank margin around the glyph).
+    static std::vector<std::pair<int, int>> rowSpans;
+    rowSpans.resize(static_cast<size_t>(h));
     int minX = w, minY = h, maxX = -1, maxY = -1;
     for (int y = 0; y < h; ++y) {
-        const uchar* row = img.constScanLine(y);
-        for (int x = 0; x < w; ++x) {
-            if (row[x] == 0) continue;
-            minX = std::min(minX, x);
-            maxX = std::max(maxX, x);
-            minY = std::min(minY, y);
-            maxY = std::max(maxY, y);
-        }
+        const auto span = MarkedSpan(img.constScanLine(y), w);
+        rowSpans[static_cast<size_t>(y)] = span;
+        if (span.first >= span.second) continue;
+        minX = std::min(minX, span.first);
+        maxX = std::max(maxX, span.second - 1);
+        minY = std::min(minY, y);
+        maxY = y;
     }
     if (maxX < 0) return g;
     g.w = maxX - minX + 1;
@@ -287,13 +323,42 @@ GlyphMask RenderGlyph(FontEntry& e, int escapement, const QString& ch, uint32_t 
     for (int y = 0; y < g.h; ++y) {
         const uchar* row = img.constScanLine(minY + y) + minX;
         std::copy(row, row + g.w, g.cov.begin() + static_cast<std::ptrdiff_t>(y) * g.w);
-        int first = 0;
-        int last = g.w;
-        while (first < last && row[first] == 0) ++first;
-        while (last > first && row[last - 1] == 0) --last;
-        g.spans[static_cast<size_t>(y)] = {first, last};
+        const auto [first, last] = rowSpans[static_cast<size_t>(minY + y)];
+        g.spans[static_cast<size_t>(y)] =
+            first < last ? std::pair(first - minX, last - minX) : std::pair(0, 0);
     }
     return g;
+}
+
+// ---- Blending ----
+
+// One pixel: out = c·a + d·(1 − a) per channel, rounded, alpha included.
+inline uint32_t BlendPixel(uint32_t d, uint32_t color, uint32_t a) {
+    const uint32_t ia = 255 - a;
+    const uint32_t r = (((color >> 16) & 0xFF) * a + ((d >> 16) & 0xFF) * ia + 127) / 255;
+    const uint32_t g = (((color >> 8) & 0xFF) * a + ((d >> 8) & 0xFF) * ia + 127) / 255;
+    const uint32_t b = ((color & 0xFF) * a + (d & 0xFF) * ia + 127) / 255;
+    const uint32_t oa = a + ((d >> 24) * ia + 127) / 255;
+    return (oa << 24) | (r << 16) | (g << 8) | b;
+}
+
+// Blends n pixels of a row with their coverage in the opaque colour. Coverage 0 leaves a pixel
+// as it is and 255 gives the colour itself, exactly as the blend would: runs of eight such
+// pixels (the blank inside a glyph and the inside of its strokes, most of a large glyph) are
+// passed over or filled without blending.
+void BlendCoverage(uint32_t* row, const uint8_t* cov, int n, uint32_t color) {
+    int i = 0;
+    for (; i + 8 <= n; i += 8) {
+        uint64_t word;
+        std::memcpy(&word, cov + i, 8);
+        if (word == 0) continue;
+        if (word == ~uint64_t(0)) {
+            std::fill(row + i, row + i + 8, color);
+            continue;
+        }
+        for (int k = i; k < i + 8; ++k) row[k] = BlendPixel(row[k], color, cov[k]);
+    }
+    for (; i < n; ++i) row[i] = BlendPixel(row[i], color, cov[i]);
 }
 
 // ---- The cache ----
@@ -419,9 +484,8 @@ void QtCanvas::TextOut(int x, int y, const QString& text) {
 
     const GlyphMask& g = cache.Glyph(id, esc, text, code);
     if (g.w == 0) return;
-    // Blend the glyph's coverage in the font colour over the picture: out = c·a + d·(1 − a)
-    // per channel, without branches, over the marked span of each row.
-    const uint32_t cr = (color >> 16) & 0xFF, cg = (color >> 8) & 0xFF, cb = color & 0xFF;
+    // Blend the glyph's coverage in the font colour over the picture, over the marked span of
+    // each row.
     // Far-off points (the renderer clamps them to the int range) must not overflow.
     const long long leftWide = static_cast<long long>(x) + g.ox;
     const long long topWide = static_cast<long long>(y) + g.oy;
@@ -439,18 +503,10 @@ void QtCanvas::TextOut(int x, int y, const QString& text) {
         const auto [s0, s1] = g.spans[static_cast<size_t>(my)];
         const int x0 = std::max(left + s0, 0);
         const int x1 = std::min(left + s1, width);
-        const uint8_t* m = g.cov.data() + static_cast<std::ptrdiff_t>(my) * g.w - left;
-        auto* row = reinterpret_cast<uint32_t*>(bits + py * bpl);
-        for (int px = x0; px < x1; ++px) {
-            const uint32_t a = m[px];
-            const uint32_t ia = 255 - a;
-            const uint32_t d = row[px];
-            const uint32_t r = (cr * a + ((d >> 16) & 0xFF) * ia + 127) / 255;
-            const uint32_t gg = (cg * a + ((d >> 8) & 0xFF) * ia + 127) / 255;
-            const uint32_t b = (cb * a + (d & 0xFF) * ia + 127) / 255;
-            const uint32_t oa = a + ((d >> 24) * ia + 127) / 255;
-            row[px] = (oa << 24) | (r << 16) | (gg << 8) | b;
-        }
+        if (x0 >= x1) continue;
+        const uint8_t* m = g.cov.data() + static_cast<std::ptrdiff_t>(my) * g.w + (x0 - left);
+        auto* row = reinterpret_cast<uint32_t*>(bits + py * bpl) + x0;
+        BlendCoverage(row, m, x1 - x0, color);
     }
 }
 

@@ -257,6 +257,53 @@ TEST_F(TextPixels, VerticalFacesLeaveCharactersWithoutVerticalFormsAsTheyWere) {
               expected.convertToFormat(QImage::Format_Grayscale8));
 }
 
+// ---- A varied set of characters, against a stored picture ----
+
+// Characters of every kind of font the canvas makes: the mapped faces and their vertical
+// forms, heights from 8 to 300 pixels as cell and as character heights, squeezed and
+// stretched, turned to many escapements, bold, italic, underlined and struck out; single
+// characters (the glyph masks) and longer texts. In greys on white, so that the picture is grey
+// and the overlaps keep both glyphs.
+QImage VariedCharacters() {
+    const QString faces[] = {kGothic, QStringLiteral("@") + kGothic,
+                             QStringLiteral("ＭＳ Ｐゴシック"), QStringLiteral("@ＭＳ Ｐゴシック")};
+    const int heights[] = {-8, 13, -20, 33, -64, 65, -100, 16, -12, 24, 150, -40, 10, -300};
+    const int escapements[] = {0, 1, 450, 900, 1234, 1800, 2700, 3599, 2999, 611, 1350};
+    const char16_t* const texts[] = {u"漢", u"A",  u"ｱ", u"ー", u"（",   u"、",
+                                     u"。", u"「", u"g", u"1",  u"Wー漢"};
+    QtCanvas c(640, 480, kWhite);
+    unsigned seed = 12345;
+    auto next = [&seed](unsigned n) {
+        seed = seed * 1664525u + 1013904223u;
+        return static_cast<int>((seed >> 8) % n);
+    };
+    for (int i = 0; i < 140; ++i) {
+        LogFont lf = Font(faces[i % 4], heights[i % 14], 0, escapements[i % 11]);
+        if (i % 5 == 2) lf.width = std::abs(lf.height) / 4 + 1;
+        if (i % 7 == 3) lf.width = std::abs(lf.height);
+        lf.weight = i % 6 == 1 ? 700 : 400;
+        lf.italic = i % 8 == 5;
+        lf.underline = i % 10 == 7;
+        lf.strikeOut = i % 12 == 9;
+        c.SetFontHandle(lf);
+        const int grey = 20 + (i * 37) % 200;
+        c.font.color = grey * 0x010101;
+        c.TextOut(next(640), next(480), QString::fromUtf16(texts[i % 11]));
+    }
+    return c.Image().convertToFormat(QImage::Format_Grayscale8);
+}
+
+TEST_F(TextPixels, VariedCharactersDrawAsTheStoredPicture) {
+    // The picture was made by an earlier, slower way of rendering the glyphs: faster font and
+    // glyph handling must give the same pixels. A differing picture is written beside the
+    // test programs for a look.
+    const QImage actual = VariedCharacters();
+    const QImage expected(TestData(QStringLiteral("varied_characters.png")));
+    const bool same = !expected.isNull() && actual == expected.convertToFormat(actual.format());
+    if (!same) actual.save(QStringLiteral(VANTLE_BINARY_DIR "/varied_characters.actual.png"));
+    EXPECT_TRUE(same) << "see " VANTLE_BINARY_DIR "/varied_characters.actual.png";
+}
+
 // ---- The text fixture ----
 
 constexpr double kScale = 6.0;  // pixels per millimetre
