@@ -4,6 +4,8 @@
 //     every polygon edge) with raw QPainter::drawLine calls, one pen per colour run;
 //   ZoomedRedraw1M: the 1M drawing with a view of one hundredth of its extents' area, against
 //     the full redraw of the same drawing (the ratio should be small);
+//   Redraw100kTwoCores: the same full redraw in two bands on two threads, against one thread,
+//     in wall-clock time;
 //   Stroke100k: the end of a pen stroke (two picks, A_Line, full redraw) against the redraw
 //     alone;
 //   Pick1M: GetElement2 at 1,000 random points of the 1M drawing, against the same points
@@ -113,6 +115,17 @@ void Measure_Redraw100k(benchmark::State& state) {
     state.counters["segments"] = static_cast<double>(segs.lines.size());
 }
 BENCHMARK(Measure_Redraw100k)->Unit(benchmark::kMillisecond)->Iterations(5);
+
+// Two bands on two threads against one thread, in wall-clock time: the measure of what the
+// second core gives.
+void Measure_Redraw100kTwoCores(benchmark::State& state) {
+    Scene scene(100000);
+    QtCanvas canvas(kWidth, kHeight);
+    MeasurePair(
+        state, [&] { DrawFullPictureBands(canvas, scene.jg, kWidth, kHeight, {}, 2); },
+        [&] { DrawFullPicture(canvas, scene.jg, kWidth, kHeight); }, WallMs);
+}
+BENCHMARK(Measure_Redraw100kTwoCores)->Unit(benchmark::kMillisecond)->Iterations(5);
 
 void SetView(double minX, double minY, double scale) {
     ViewScale = scale;

@@ -54,10 +54,13 @@ void EditorCore::Redraw() {
     DrawBusy = DrawInterruptible != 0;
     DrawAbort = false;
 
-    Canvas& c = *canvas_;
-    DrawFullPicture(c, *JG, paintW_, paintH_, [this](Canvas& gc) {
-        if (grd == 1) DrawGrid(gc);
-    });
+    // In bands on the machine's cores; the grid is drawn by every band.
+    DrawFullPictureBands(
+        *canvas_, *JG, paintW_, paintH_,
+        [this](Canvas& gc) {
+            if (grd == 1) DrawGrid(gc);
+        },
+        RedrawBands());
     RepBmp = screen_.copy();
 
     DrawBusy = false;

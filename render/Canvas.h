@@ -102,6 +102,9 @@ class Canvas {
 
     virtual int Width() const = 0;
     virtual int Height() const = 0;
+    // The rows this canvas draws on: all of them, unless it draws one band of a picture.
+    virtual int ClipTop() const { return 0; }
+    virtual int ClipBottom() const { return Height() - 1; }
 
     virtual void MoveTo(int x, int y) = 0;
     // Draws from the current position to (x, y), without the end pixel, and moves there.

@@ -43,20 +43,26 @@ void LineSetup(Canvas& C, const TJwwEntAttr& att, int dcol) {
     if (dcol >= 0) C.pen.color = dcol;
 }
 
-// The view grown by two pixels. An entity whose drawing lies wholly outside it puts no pixel
-// on the paint area (every world primitive clips to the view), so the renderer skips it
-// before any work: on a zoomed view most of a big drawing costs only this test. Boxes with a
-// NaN never miss and are drawn as before.
+// The part of the view the canvas draws on (all of it, or the rows of one band), grown by two
+// pixels. An entity whose drawing lies wholly outside it puts no pixel there (every world
+// primitive clips to the view, a band canvas to its rows), so the renderer skips it before
+// any work: on a zoomed view most of a big drawing costs only this test, and each band of a
+// picture drawn on several threads does little more than its own share. Boxes with a NaN
+// never miss and are drawn as before.
 class ViewCull {
   public:
-    explicit ViewCull(bool on) {
+    ViewCull(bool on, const Canvas& c) {
         const double m = 2.0 / ViewScale;
         on_ = on && ViewScale > 0.0 && std::isfinite(m) && std::isfinite(ViewMinX) &&
               std::isfinite(ViewMinY) && std::isfinite(ViewMaxX) && std::isfinite(ViewMaxY);
         x1_ = ViewMinX - m;
-        y1_ = ViewMinY - m;
         x2_ = ViewMaxX + m;
-        y2_ = ViewMaxY + m;
+        // Device row r shows the world heights about ViewMinY + (ViewHeight - r) / ViewScale.
+        const double top = ViewMinY + (ViewHeight - c.ClipTop() + 1.0) / ViewScale;
+        const double bottom = ViewMinY + (ViewHeight - c.ClipBottom() - 1.0) / ViewScale;
+        y1_ = std::fmax(ViewMinY, bottom) - m;
+        y2_ = std::fmin(ViewMaxY, top) + m;
+        on_ = on_ && std::isfinite(y1_) && std::isfinite(y2_);
     }
     bool Misses(double bx1, double by1, double bx2, double by2) const {
         return on_ && (bx2 < x1_ || bx1 > x2_ || by2 < y1_ || by1 > y2_);
@@ -180,7 +186,7 @@ void TJGdata::GLDrawALL(Canvas& C) {
         if (!showHasen && a.Ltp != 1) return false;
         return true;
     };
-    const ViewCull cull(ViewCullOn);
+    const ViewCull cull(ViewCullOn, C);
     auto vis = [&](const auto& e) { return shown(e.att) && !OffView(cull, *this, e); };
     auto lineVis = [&](const auto& e) { return lineShown(e.att) && !OffView(cull, *this, e); };
     const int dcol = -1;

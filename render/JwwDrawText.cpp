@@ -25,8 +25,8 @@ const FontChoice& FontChoiceOf(const QString& fo, bool vertical) {
         bool valid = false;
         FontChoice choice;
     };
-    static Memo memos[8];
-    static int next = 0;
+    thread_local Memo memos[8];  // one set per drawing thread
+    thread_local int next = 0;
     for (Memo& m : memos)
         if (m.valid && m.vertical == vertical && m.fo == fo) return m.choice;
     Memo& memo = memos[next];

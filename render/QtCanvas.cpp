@@ -141,10 +141,12 @@ void RasterSteps(ll x0, ll y0, ll x1, ll y1, ll n, const ClipBox& clip, F&& plot
 }
 
 // A line with the end pixel left out (or included), coordinates of any size. Lines beyond the
-// exact range are first cut to a box a little larger than the clip box; the step numbers
-// passed to plot still count from the original start.
+// exact range are first cut to a box a little larger than the cut box (the picture's, so that
+// a band of it plots the same pixels as the whole); the step numbers passed to plot still
+// count from the original start.
 template <class F>
-void RasterLine(ll x0, ll y0, ll x1, ll y1, bool includeEnd, const ClipBox& clip, F&& plot) {
+void RasterLine(ll x0, ll y0, ll x1, ll y1, bool includeEnd, const ClipBox& clip,
+                const ClipBox& cut, F&& plot) {
     const ll big = std::max({std::llabs(x0), std::llabs(y0), std::llabs(x1), std::llabs(y1)});
     if (big <= kExactLimit) {
         const ll n = std::max(std::llabs(x1 - x0), std::llabs(y1 - y0)) + (includeEnd ? 1 : 0);
@@ -166,7 +168,7 @@ void RasterLine(ll x0, ll y0, ll x1, ll y1, bool includeEnd, const ClipBox& clip
         }
         return true;
     };
-    const double bx0 = clip.x0 - 4.0, by0 = clip.y0 - 4.0, bx1 = clip.x1 + 4.0, by1 = clip.y1 + 4.0;
+    const double bx0 = cut.x0 - 4.0, by0 = cut.y0 - 4.0, bx1 = cut.x1 + 4.0, by1 = cut.y1 + 4.0;
     if (!edge(-dx, x0 - bx0) || !edge(dx, bx1 - x0) || !edge(-dy, y0 - by0) || !edge(dy, by1 - y0))
         return;
     const ll nx0 = std::llround(x0 + t0 * dx), ny0 = std::llround(y0 + t0 * dy);
@@ -232,6 +234,31 @@ int QtCanvas::Height() const {
     return img_->height();
 }
 
+void QtCanvas::SetClipRows(int top, int bottom) {
+    clipTop_ = top;
+    clipBottom_ = bottom;
+}
+
+long long QtCanvas::RowLo() const {
+    return std::max(clipTop_, 0);
+}
+
+long long QtCanvas::RowHi() const {
+    return clipBottom_ < 0 ? Height() - 1 : std::min(clipBottom_, Height() - 1);
+}
+
+int QtCanvas::ClipTop() const {
+    return static_cast<int>(RowLo());
+}
+
+int QtCanvas::ClipBottom() const {
+    return static_cast<int>(RowHi());
+}
+
+QRect QtCanvas::ClipRows() const {
+    return QRect(0, static_cast<int>(RowLo()), Width(), static_cast<int>(RowHi() - RowLo() + 1));
+}
+
 bool QtCanvas::ThinPen() const {
     return pen.width <= 1;
 }
@@ -254,7 +281,7 @@ void QtCanvas::Put(uint32_t* row, long long x, uint32_t rgb) const {
 }
 
 void QtCanvas::PutSpan(long long y, long long x0, long long x1, uint32_t rgb) {
-    if (y < 0 || y >= Height()) return;
+    if (y < RowLo() || y > RowHi()) return;
     x0 = std::max<ll>(x0, 0);
     x1 = std::min<ll>(x1, Width() - 1);
     if (x0 > x1) return;
@@ -265,7 +292,7 @@ void QtCanvas::PutSpan(long long y, long long x0, long long x1, uint32_t rgb) {
 void QtCanvas::FillBox(const Box& b, uint32_t rgb, BrushStyle style) {
     if (style == BrushStyle::Clear) return;
     const unsigned char* hatch = HatchOf(style);
-    const ll y0 = std::max<ll>(b.y0, 0), y1 = std::min<ll>(b.y1, Height() - 1);
+    const ll y0 = std::max<ll>(b.y0, RowLo()), y1 = std::min<ll>(b.y1, RowHi());
     const ll x0 = std::max<ll>(b.x0, 0), x1 = std::min<ll>(b.x1, Width() - 1);
     if (x0 > x1) return;
     const bool plain = !hatch && pen.mode == PenMode::Copy;
@@ -286,19 +313,21 @@ void QtCanvas::ThinLine(long long x0, long long y0, long long x1, long long y1, 
     const int start = phase ? *phase : 0;
     if (toMask) {
         const ClipBox clip{maskBox_.x0, maskBox_.y0, maskBox_.x1, maskBox_.y1};
+        const ClipBox cut{maskCut_.x0, maskCut_.y0, maskCut_.x1, maskCut_.y1};
         uchar* bits = mask_.bits();
         const qsizetype bpl = mask_.bytesPerLine();
-        RasterLine(x0, y0, x1, y1, includeEnd, clip, [&](ll x, ll y, ll step) {
+        RasterLine(x0, y0, x1, y1, includeEnd, clip, cut, [&](ll x, ll y, ll step) {
             if (!pat || PatternPixelOn(*pat, start + step)) bits[y * bpl + x] = 2;
         });
     } else {
-        if (Width() <= 0 || Height() <= 0) return;
-        const ClipBox clip{0, 0, Width() - 1, Height() - 1};
+        if (Width() <= 0 || RowLo() > RowHi()) return;
+        const ClipBox clip{0, RowLo(), Width() - 1, RowHi()};
+        const ClipBox cut{0, 0, Width() - 1, Height() - 1};
         const uint32_t rgb = ToRgb32(pen.color);
         uchar* bits = img_->bits();
         const qsizetype bpl = img_->bytesPerLine();
         const bool xorMode = pen.mode == PenMode::Xor;
-        RasterLine(x0, y0, x1, y1, includeEnd, clip, [&](ll x, ll y, ll step) {
+        RasterLine(x0, y0, x1, y1, includeEnd, clip, cut, [&](ll x, ll y, ll step) {
             if (pat && !PatternPixelOn(*pat, start + step)) return;
             auto* p = reinterpret_cast<uint32_t*>(bits + y * bpl) + x;
             if (xorMode)
@@ -327,6 +356,9 @@ bool QtCanvas::MaskBegin(Box b) {
     b.y0 = std::max<ll>(b.y0, 0);
     b.x1 = std::min<ll>(b.x1, w - 1);
     b.y1 = std::min<ll>(b.y1, h - 1);
+    maskCut_ = b;
+    b.y0 = std::max<ll>(b.y0, RowLo());
+    b.y1 = std::min<ll>(b.y1, RowHi());
     if (b.x0 > b.x1 || b.y0 > b.y1) return false;
     maskBox_ = b;
     uchar* bits = mask_.bits();
@@ -431,7 +463,7 @@ void QtCanvas::LineTo(int x, int y) {
 }
 
 void QtCanvas::SetPixel(int x, int y, int color) {
-    if (x < 0 || y < 0 || x >= Width() || y >= Height()) return;
+    if (x < 0 || y < RowLo() || x >= Width() || y > RowHi()) return;
     auto* row = reinterpret_cast<uint32_t*>(img_->scanLine(y));
     Put(row, x, ToRgb32(color));
 }
@@ -468,7 +500,7 @@ void QtCanvas::Rectangle(int x1, int y1, int x2, int y2) {
     const Box inner{l + c + 1, t + c + 1, r - 2 - a, b - 2 - a};
     FillBox(inner, brushRgb, brush.style);
     const bool hasInner = inner.x0 <= inner.x1 && inner.y0 <= inner.y1;
-    for (ll y = std::max<ll>(outer.y0, 0); y <= std::min<ll>(outer.y1, Height() - 1); ++y) {
+    for (ll y = std::max<ll>(outer.y0, RowLo()); y <= std::min<ll>(outer.y1, RowHi()); ++y) {
         if (hasInner && y >= inner.y0 && y <= inner.y1) {
             PutSpan(y, outer.x0, inner.x0 - 1, penRgb);
             PutSpan(y, inner.x1 + 1, outer.x1, penRgb);
@@ -608,6 +640,7 @@ QImage QtCanvas::CopyImage() const {
 void QtCanvas::DrawImage(int x, int y, const QImage& image) {
     if (image.isNull() || img_->isNull()) return;
     QPainter p(img_);
+    if (RowLo() > 0 || RowHi() < Height() - 1) p.setClipRect(ClipRows());
     p.setCompositionMode(QPainter::CompositionMode_Source);
     p.drawImage(x, y, image);
 }

@@ -14,6 +14,7 @@
 #include <QBrush>
 #include <QImage>
 #include <QPointF>
+#include <QRect>
 
 #include "render/Canvas.h"
 
@@ -42,6 +43,16 @@ class QtCanvas : public Canvas {
     int Width() const override;
     int Height() const override;
 
+    // Restricts drawing to the rows top..bottom of the picture (bottom -1: to its last row):
+    // every operation then puts exactly the pixels it puts without the restriction within
+    // those rows and none elsewhere, so that bands of a picture can be drawn apart and side
+    // by side.
+    void SetClipRows(int top, int bottom);
+    // The rows drawing is restricted to, as a rectangle across the picture.
+    QRect ClipRows() const;
+    int ClipTop() const override;
+    int ClipBottom() const override;
+
     void MoveTo(int x, int y) override;
     void LineTo(int x, int y) override;
     // Sets the pixel to color; in XOR mode the colour is XORed in, like the pen, so that a
@@ -65,6 +76,8 @@ class QtCanvas : public Canvas {
     };
 
     void Init();
+    long long RowLo() const;  // first and last row drawing may touch
+    long long RowHi() const;
     bool ThinPen() const;
     bool PenVisible() const;
     // The pixel writer for the pen or brush colour in the current mode.
@@ -88,8 +101,11 @@ class QtCanvas : public Canvas {
 
     QImage own_;
     QImage* img_ = nullptr;
+    int clipTop_ = 0;
+    int clipBottom_ = -1;
     QImage mask_;
-    Box maskBox_{0, 0, -1, -1};
+    Box maskBox_{0, 0, -1, -1};  // the mask's marked box, within the rows drawn
+    Box maskCut_{0, 0, -1, -1};  // the same box before the rows were applied
     QPainter* maskPainter_ = nullptr;
     DevPoint pos_;
     std::vector<QPointF> qpts_;

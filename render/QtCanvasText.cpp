@@ -246,7 +246,7 @@ QTransform EscapementTransform(int escapement) {
 // A blank w x h coverage picture over a buffer kept from glyph to glyph: large glyphs would
 // otherwise map, fault in and unmap fresh memory every time. Valid until the next call.
 QImage ScratchMask(int w, int h) {
-    static std::vector<uchar> buffer;
+    thread_local std::vector<uchar> buffer;
     const qsizetype bpl = (static_cast<qsizetype>(w) + 7) & ~qsizetype(7);
     const size_t bytes = static_cast<size_t>(bpl) * static_cast<size_t>(h);
     if (buffer.size() < bytes) buffer.resize(bytes);
@@ -301,7 +301,7 @@ GlyphMask RenderGlyph(FontEntry& e, int escapement, const QString& ch, uint32_t 
     }
     // Keep only the rows and columns the glyph marked: the marked span of every row, found a
     // word at a time (most of the picture is the blank margin around the glyph).
-    static std::vector<std::pair<int, int>> rowSpans;
+    thread_local std::vector<std::pair<int, int>> rowSpans;
     rowSpans.resize(static_cast<size_t>(h));
     int minX = w, minY = h, maxX = -1, maxY = -1;
     for (int y = 0; y < h; ++y) {
@@ -431,7 +431,8 @@ class TextCache {
 // cache lives until the process ends (it is never destroyed, so no font outlives the
 // application object in a destructor).
 TextCache& Cache() {
-    static TextCache* cache = new TextCache;
+    // One cache per drawing thread: bands of a picture are drawn at the same time.
+    thread_local TextCache* cache = new TextCache;
     return *cache;
 }
 
@@ -467,6 +468,7 @@ void QtCanvas::TextOut(int x, int y, const QString& text) {
         // A longer text: drawn directly, character after character along the baseline.
         FontEntry& e = cache.Entry(id);
         QPainter p(img_);
+        if (RowLo() > 0 || RowHi() < Height() - 1) p.setClipRect(ClipRows());
         p.setRenderHint(QPainter::TextAntialiasing);
         p.setPen(QColor::fromRgb(color));
         p.setFont(e.font);
@@ -490,12 +492,12 @@ void QtCanvas::TextOut(int x, int y, const QString& text) {
     const long long leftWide = static_cast<long long>(x) + g.ox;
     const long long topWide = static_cast<long long>(y) + g.oy;
     const int width = img_->width();
-    if (leftWide >= width || leftWide + g.w <= 0 || topWide >= img_->height() || topWide + g.h <= 0)
+    if (leftWide >= width || leftWide + g.w <= 0 || topWide > RowHi() || topWide + g.h <= RowLo())
         return;
     const int left = static_cast<int>(leftWide);
     const int top = static_cast<int>(topWide);
-    const int y0 = std::max(0, top);
-    const int y1 = std::min(img_->height(), top + g.h);
+    const int y0 = std::max(static_cast<int>(RowLo()), top);
+    const int y1 = std::min(static_cast<int>(RowHi()) + 1, top + g.h);
     uchar* bits = img_->bits();
     const qsizetype bpl = img_->bytesPerLine();
     for (int py = y0; py < y1; ++py) {

@@ -36,9 +36,10 @@ bool HalfAt(const QString& t, qsizetype i, int units) {
 }
 
 // The character at i as a text. A redraw draws hundreds of thousands of characters, so the
-// same buffer is reused; it only allocates when a canvas kept the previous character.
+// same buffer is reused (one per drawing thread); it only allocates when a canvas kept the
+// previous character.
 const QString& CharText(const QString& t, qsizetype i, int units) {
-    static QString buf;
+    thread_local QString buf;
     buf.resize(units);
     buf[0] = t[i];
     if (units == 2) buf[1] = t[i + 1];
@@ -81,9 +82,9 @@ struct FaceName {
 };
 
 const FaceName& FaceNameOf(const QString& font) {
-    static QString lastFont;
-    static FaceName last;
-    static bool valid = false;
+    thread_local QString lastFont;
+    thread_local FaceName last;
+    thread_local bool valid = false;
     if (!valid || font != lastFont) {
         lastFont = font;
         last.halfTurn = font.startsWith(QStringLiteral("@@"));

@@ -29,10 +29,32 @@ double SpScale = 0.0;
 double SpFactor = 0.0;
 QDateTime SpFileDate;
 
-std::vector<TGraph_Point> PolyPts;
-int PolyPtN = 0;
-std::vector<DevPoint> DevPts;
-int DevPtN = 0;
+thread_local std::vector<TGraph_Point> PolyPts;
+thread_local int PolyPtN = 0;
+thread_local std::vector<DevPoint> DevPts;
+thread_local int DevPtN = 0;
+
+namespace {
+thread_local const std::atomic<bool>* cancelFlag = nullptr;
+thread_local std::atomic<bool>* cancelSink = nullptr;
+
+bool OwnDrawCancelled() {
+    if (platform::EscKeyDown()) return true;
+    if (DrawInterruptible != 0 && DrawBusy) {
+        platform::ProcessPendingEvents();
+        return DrawAbort;
+    }
+    return false;
+}
+}  // namespace
+
+void DrawCancelledBy(const std::atomic<bool>* flag) {
+    cancelFlag = flag;
+}
+
+void DrawCancelledTells(std::atomic<bool>* flag) {
+    cancelSink = flag;
+}
 
 void PolyPtAdd(double x, double y) {
     if (PolyPtN >= static_cast<int>(PolyPts.size())) PolyPts.resize(PolyPtN + 64);
@@ -57,12 +79,10 @@ int WorldToDevY(double y) {
 }
 
 bool DrawCancelled() {
-    if (platform::EscKeyDown()) return true;
-    if (DrawInterruptible != 0 && DrawBusy) {
-        platform::ProcessPendingEvents();
-        return DrawAbort;
-    }
-    return false;
+    if (cancelFlag) return cancelFlag->load(std::memory_order_relaxed);
+    const bool yes = OwnDrawCancelled();
+    if (yes && cancelSink) cancelSink->store(true, std::memory_order_relaxed);
+    return yes;
 }
 
 void SetView(double minX, double minY, double scale, int width, int height) {

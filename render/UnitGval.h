@@ -4,6 +4,7 @@
 // point buffers of the primitives. Only the user-interface thread touches them.
 #pragma once
 
+#include <atomic>
 #include <vector>
 
 #include <QDateTime>
@@ -43,11 +44,12 @@ extern double SpFactor;
 extern QDateTime SpFileDate;
 
 // Scratch buffers: a primitive's caller fills one, calls the primitive, and sets the count back
-// to 0. The vectors keep their capacity, so a redraw allocates nothing per entity.
-extern std::vector<TGraph_Point> PolyPts;
-extern int PolyPtN;
-extern std::vector<DevPoint> DevPts;
-extern int DevPtN;
+// to 0. The vectors keep their capacity, so a redraw allocates nothing per entity. Each thread
+// has its own, so that bands of a picture can be drawn at the same time.
+extern thread_local std::vector<TGraph_Point> PolyPts;
+extern thread_local int PolyPtN;
+extern thread_local std::vector<DevPoint> DevPts;
+extern thread_local int DevPtN;
 
 void PolyPtAdd(double x, double y);
 void DevPtAdd(int x, int y);
@@ -56,8 +58,15 @@ int WorldToDevX(double x);
 int WorldToDevY(double y);
 
 // Asked between entities during a redraw: true when Esc is held, or, for an interruptible
-// redraw, when pumping the waiting messages has set DrawAbort.
+// redraw, when pumping the waiting messages has set DrawAbort. On a thread that draws a band
+// of the picture for another (DrawCancelledBy), the answer is that thread's flag.
 bool DrawCancelled();
+// Makes DrawCancelled on the calling thread answer the given flag (nullptr: the usual way).
+// The thread that draws the other bands sets the flag when its own answer is yes.
+void DrawCancelledBy(const std::atomic<bool>* flag);
+// Makes the calling thread also set flag whenever its own DrawCancelled answers yes
+// (nullptr: no more).
+void DrawCancelledTells(std::atomic<bool>* flag);
 
 // Sets the view so that it shows [minX, minX + width / scale] x [minY, minY + height / scale].
 void SetView(double minX, double minY, double scale, int width, int height);

@@ -72,7 +72,8 @@ struct VerticalForms::Shaper {
 VerticalForms* VerticalForms::ForFont(const QRawFont& raw) {
     // Faces are few (the mapped Japanese faces and a handful of others) and live for the
     // process, like the fonts Qt keeps for them.
-    static auto* faces = new std::unordered_map<QString, VerticalForms*>;
+    // One table per drawing thread: bands of a picture are drawn at the same time.
+    thread_local auto* faces = new std::unordered_map<QString, VerticalForms*>;
     const QString key = FaceKey(raw);
     auto it = faces->find(key);
     if (it != faces->end()) return it->second;

@@ -1,6 +1,7 @@
-// The faster redraw paths draw exactly the pixels of the plain one: skipping the entities
-// whose drawing lies outside the view, on a generated drawing of every kind, at the fitted
-// view, zoomed in about many points and panned half off the drawing.
+// The faster redraw paths draw exactly the pixels of the plain one, on a generated drawing of
+// every kind, at the fitted view, zoomed in about many points and panned half off the
+// drawing: skipping the entities whose drawing lies outside the view, and drawing the picture
+// in bands on several threads at once.
 #include <gtest/gtest.h>
 
 #include <QTemporaryDir>
@@ -8,6 +9,7 @@
 #include "model/JwwGaibu2.h"
 #include "render/QtCanvas.h"
 #include "render/RedrawPicture.h"
+#include "render/UnitGra.h"
 #include "render/UnitGval.h"
 #include "render/ViewFit.h"
 #include "tests/StateScope.h"
@@ -78,6 +80,23 @@ TEST_F(RedrawEqualTest, SkippingEntitiesOutsideTheViewKeepsEveryPixel) {
         const QImage plain = Draw(false);
         const QImage culled = Draw(true);
         EXPECT_TRUE(plain == culled) << view;
+    });
+}
+
+TEST_F(RedrawEqualTest, BandsOnSeveralThreadsDrawThePixelsOfOneThread) {
+    // A grid drawn by every band, as the window draws its own.
+    auto grid = [](Canvas& c) {
+        GrPen(c, 0xC0C0C0, 0, 0);
+        for (int x = 7; x < kW; x += 23) GrLine(c, x, 0, x, kH - 1);
+    };
+    ForEachView([&](const std::string& view) {
+        QtCanvas one(kW, kH);
+        DrawFullPicture(one, jg_, kW, kH, grid);
+        for (int bands : {2, 3}) {
+            QtCanvas many(kW, kH, 0x123456);
+            DrawFullPictureBands(many, jg_, kW, kH, grid, bands);
+            EXPECT_TRUE(one.Image() == many.Image()) << view << " in " << bands << " bands";
+        }
     });
 }
 

@@ -421,16 +421,17 @@ struct InputStep {
     Qt::MouseButtons held;
 };
 
+// The devices live as long as the application (never destroyed: the process ends with it).
 const QPointingDevice* PenDevice(QPointingDevice::PointerType pointer) {
-    static const QPointingDevice pen(
+    static const auto* pen = new QPointingDevice(
         QStringLiteral("test pen"), 9001, QInputDevice::DeviceType::Stylus,
         QPointingDevice::PointerType::Pen,
         QInputDevice::Capability::Position | QInputDevice::Capability::Pressure, 1, 3);
-    static const QPointingDevice eraser(
+    static const auto* eraser = new QPointingDevice(
         QStringLiteral("test pen eraser"), 9002, QInputDevice::DeviceType::Stylus,
         QPointingDevice::PointerType::Eraser,
         QInputDevice::Capability::Position | QInputDevice::Capability::Pressure, 1, 3);
-    return pointer == QPointingDevice::PointerType::Eraser ? &eraser : &pen;
+    return pointer == QPointingDevice::PointerType::Eraser ? eraser : pen;
 }
 
 void Send(QWidget* w, const InputStep& s) {
