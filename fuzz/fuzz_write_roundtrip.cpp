@@ -6,8 +6,11 @@
 // The comparison follows the host through the command stream rather than comparing bytes:
 // the writer keeps the attribute commands of an entity it does not write (a degenerate one),
 // since they only set the host's running state, and the second pass, which no longer has
-// that entity, leaves them out. The host's current layer group and layer are given to the
-// second pass: the host names them first in its file, the writer restores them last.
+// that entity, leaves them out. So the first two files are compared entity by entity, each
+// with the attribute commands that matter to its kind; the second and the third, written
+// from files without such entities, must be equal byte for byte. The host's current layer group and
+// layer are given to the second pass: the host names them first in its file, the writer restores
+// them last.
 #include <cstddef>
 #include <cstdint>
 #include <map>
@@ -45,8 +48,8 @@ QByteArray ReadAndWriteBack(const QByteArray& in, Current& cur) {
 }
 
 // One command line other than an attribute command, with the attribute commands in force
-// when the host reads it: the last line of each kind, and the attribute bits ("z") given
-// since the previous entity.
+// when the host reads it that matter to it, and the attribute bits ("z") given since the
+// previous entity.
 struct Step {
     QString line;
     std::map<QString, QString> state;
@@ -65,26 +68,55 @@ QString AttrKind(const QString& line) {
     return {};
 }
 
+// The attribute commands that give an entity line its attributes, as the writer writes them
+// before it: layer group and layer for every line; pen, line type and width for lines,
+// circles and arcs; point colour and width for points and marks; size, base point code and
+// font for texts; colour and width for solids.
+QStringList KindsThatMatter(const QString& line) {
+    const QString name = line.section(u' ', 0, 0);
+    static const QStringList kTexts = {
+        QStringLiteral("ch"), QStringLiteral("cv"), QStringLiteral("cs"), QStringLiteral("cr"),
+        QStringLiteral("co"), QStringLiteral("cp"), QStringLiteral("ct"), QStringLiteral("ck"),
+        QStringLiteral("cz"), QStringLiteral("c2")};
+    static const QStringList kSolids = {QStringLiteral("sl"), QStringLiteral("sc"),
+                                        QStringLiteral("se"), QStringLiteral("so"),
+                                        QStringLiteral("sg")};
+    QStringList kinds{QStringLiteral("lg"), QStringLiteral("ly")};
+    if (name == u"pt") {
+        kinds << QStringLiteral("pn") << QStringLiteral("lw");
+    } else if (kTexts.contains(name)) {
+        kinds << QStringLiteral("cn") << QStringLiteral("cc") << QStringLiteral("cn$");
+    } else if (kSolids.contains(name)) {
+        kinds << QStringLiteral("lc") << QStringLiteral("lw");
+    } else if (name == u"ci" || line.count(u' ') == 3) {
+        kinds << QStringLiteral("lc") << QStringLiteral("lt") << QStringLiteral("lw");
+    }
+    return kinds;
+}
+
 std::vector<Step> HostSteps(const QByteArray& file) {
     std::vector<Step> steps;
-    Step cur;
+    std::map<QString, QString> state;
+    std::set<QString> bits;
     for (const QString& line : platform::SplitLines(platform::DecodeText(file).text)) {
         const QString kind = AttrKind(line);
         if (!kind.isEmpty()) {
-            cur.state[kind] = line;
+            state[kind] = line;
         } else if (line.size() == 2 && line[0] == u'z') {
-            cur.bits.insert(line);
+            bits.insert(line);
         } else {
-            cur.line = line;
-            steps.push_back(cur);
-            cur.bits.clear();
+            Step s{line, {}, bits};
+            for (const QString& k : KindsThatMatter(line))
+                if (state.count(k)) s.state[k] = state[k];
+            steps.push_back(s);
+            bits.clear();
         }
     }
-    // At the end only the layer group and layer count: the writer restores them for the
-    // host; the other commands in force then belong to no entity.
-    std::erase_if(cur.state, [](const auto& kv) { return kv.first != u"lg" && kv.first != u"ly"; });
-    cur.line = QStringLiteral("(end)");
-    steps.push_back(cur);
+    // At the end only the layer group and layer count: the writer restores them for the host.
+    steps.push_back({QStringLiteral("(end)"), {}, bits});
+    for (const char* k : {"lg", "ly"})
+        if (state.count(QLatin1String(k)))
+            steps.back().state[QLatin1String(k)] = state[QLatin1String(k)];
     return steps;
 }
 
@@ -114,12 +146,18 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
         QByteArray(reinterpret_cast<const char*>(data), static_cast<qsizetype>(size)), cur);
     FUZZ_CHECK(!first.isEmpty(), QStringLiteral("nothing written"));
     const QByteArray second = ReadAndWriteBack(first, cur);
-    if (first == second) return 0;
-    const std::vector<Step> a = HostSteps(first);
-    const std::vector<Step> b = HostSteps(second);
-    FUZZ_CHECK(a == b, FirstDifference(a, b));
-    // Same drawing, so the same encoding too.
-    FUZZ_CHECK(first.startsWith("\xEF\xBB\xBF") == second.startsWith("\xEF\xBB\xBF"),
-               QStringLiteral("the second file is written in another encoding"));
+    if (first != second) {
+        const std::vector<Step> a = HostSteps(first);
+        const std::vector<Step> b = HostSteps(second);
+        FUZZ_CHECK(a == b, FirstDifference(a, b));
+        // Same drawing, so the same encoding too.
+        FUZZ_CHECK(first.startsWith("\xEF\xBB\xBF") == second.startsWith("\xEF\xBB\xBF"),
+                   QStringLiteral("the second file is written in another encoding"));
+    }
+    // Once the first pass has dropped what it could not write, the file is written again
+    // byte for byte.
+    const QByteArray third = ReadAndWriteBack(second, cur);
+    FUZZ_CHECK(second == third, FirstDifference(HostSteps(second), HostSteps(third)) +
+                                    QStringLiteral(" (second and third file differ)"));
     return 0;
 }
