@@ -390,6 +390,20 @@ void QtCanvas::Composite() {
     const unsigned char* hatch = HatchOf(brush.style);
     const uchar* mbits = mask_.constBits();
     const qsizetype mbpl = mask_.bytesPerLine();
+    if (pen.mode == PenMode::Copy && !hatch) {
+        // The common case, a solid brush copied over the picture: each marked pixel simply
+        // takes the pen's or the brush's colour.
+        const uint32_t penPixel = penRgb | 0xFF000000u, brushPixel = brushRgb | 0xFF000000u;
+        uchar* bits = img_->bits();
+        const qsizetype bpl = img_->bytesPerLine();
+        for (ll y = maskBox_.y0; y <= maskBox_.y1; ++y) {
+            const uchar* m = mbits + y * mbpl;
+            auto* row = reinterpret_cast<uint32_t*>(bits + y * bpl);
+            for (ll x = maskBox_.x0; x <= maskBox_.x1; ++x)
+                if (const uchar v = m[x]) row[x] = v == 2 ? penPixel : brushPixel;
+        }
+        return;
+    }
     for (ll y = maskBox_.y0; y <= maskBox_.y1; ++y) {
         const uchar* m = mbits + y * mbpl;
         uint32_t* row = nullptr;

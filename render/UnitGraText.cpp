@@ -81,6 +81,25 @@ struct FaceName {
     bool halfTurn = false;
 };
 
+// True when no character cell within r of (x, y) has a corner in the view (so none is
+// drawn), or when the glyphs of such cells, which may reach beyond their cells by up to ink,
+// all miss the rows of the view the canvas draws on (one band of a picture drawn on several
+// threads). False for anything not finite.
+bool OutsideDrawnView(const Canvas& c, double x, double y, double r, double ink) {
+    if (!(ViewScale > 0.0) || !std::isfinite(x) || !std::isfinite(y) || !std::isfinite(r) ||
+        !std::isfinite(ink))
+        return false;
+    const double px = 2.0 / ViewScale;
+    if (x + r + px < ViewMinX || x - r - px > ViewMaxX || y + r + px < ViewMinY ||
+        y - r - px > ViewMaxY)
+        return true;
+    // Device row k shows the world heights about ViewMinY + (ViewHeight - k) / ViewScale.
+    const double top = ViewMinY + (ViewHeight - c.ClipTop() + 1.0) / ViewScale;
+    const double bottom = ViewMinY + (ViewHeight - c.ClipBottom() - 1.0) / ViewScale;
+    const double m = r + ink + 8.0 / ViewScale;
+    return y + m < bottom || y - m > top;
+}
+
 const FaceName& FaceNameOf(const QString& font) {
     thread_local QString lastFont;
     thread_local FaceName last;
@@ -194,6 +213,11 @@ void GrText(Canvas& c, int flags, const QString& font, double sx, double sy, dou
 
 void GrTextRun(Canvas& c, int flags, const QString& font, double x, double y, double a, double h,
                double w, double d, const QString& text) {
+    // Every cell of the run lies within its length plus a cell's size of the start: when that
+    // disc misses the part of the view the canvas draws on, no character would be drawn.
+    const double reach = static_cast<double>(text.size()) * (std::fabs(w) + std::fabs(d)) +
+                         std::fabs(h) + std::fabs(w);
+    if (OutsideDrawnView(c, x, y, reach, std::fabs(h) + std::fabs(w))) return;
     const double ca = std::cos(a);
     const double sa = std::sin(a);
     const qsizetype n = text.size();
