@@ -72,9 +72,10 @@ expect_program_end() {
 
 # Closes the window as a window manager does: a WM_DELETE_WINDOW client message (the
 # x11_close_window tool beside the screenshot checker). It is sent again if the program has
-# not ended after a few seconds.
+# not ended after a few seconds, for up to a minute: on a machine busy with other work a
+# redraw of the large drawing can take many seconds.
 close_program() {
-    for _ in $(seq 4); do
+    for _ in $(seq 12); do
         "$(dirname "$check")/x11_close_window" "$win"
         for _ in $(seq 50); do
             kill -0 "$app" 2>/dev/null || break
