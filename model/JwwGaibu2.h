@@ -16,6 +16,8 @@
 
 class Canvas;
 struct TPickIndex;
+template <class C>
+class TJwwLineParser;
 
 // Grows a model array in blocks of 1000 entries: after the count has been incremented, a
 // count of 1, 1001, 2001, ... sets the length to count + 999. Existing entries stay.
@@ -137,6 +139,7 @@ class TJGdata {
     // ---- Output buffer and attribute commands (JwwWriteAttr.cpp) ----
     void S_Init();
     void SendMem(const QString& s);
+    void SendMem(QString&& s);
     void S_LGrp(int lgrp);
     void S_Lay(int lay);
     void S_Col(int col, int mode);
@@ -290,16 +293,11 @@ class TJGdata {
         return e;
     }
 
-    // Reading
-    void CloseEntity();
-    void NewText(TJwwEntText& t, int no);
-    void ReadRefPoint(const QString& t0);
-    void ReadNextRefPoint(const QString& t0);
-    void AddSolid2(double x1, double y1, double x2, double y2);
-    void AddSolid3(double x1, double y1, double x2, double y2, double x3, double y3);
-    void AddSolid4(double x1, double y1, double x2, double y2, double x3, double y3, double x4,
-                   double y4);
-    std::array<QString, 400> tok_;  // tokens of the line being read, reused between lines
+    // Reading: the line parser (JwwRead.cpp) creates entities as the reader's rules say.
+    template <class C>
+    friend class TJwwLineParser;
+    // Reserves room in the entity arrays for what the file at fn looks to hold.
+    void ReserveForFile(const QString& fn);
 
     // Writing (the normalisations are shared with the A_ operations)
     int GetColorNo(int col) const;

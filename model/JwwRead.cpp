@@ -1,8 +1,17 @@
 // Reading the exchange file JWC_TEMP.TXT into the model, one command line at a time.
+//
+// The file is read a piece at a time and never held whole. A line of ASCII bytes (nearly every
+// line: numbers and commands) is parsed as it lies in the file's buffer; any other line (texts
+// with kanji) is decoded first. Both go through the same parser, which takes tokens as views
+// into the line and reads numbers straight from them.
+#include <array>
 #include <cmath>
+#include <memory>
+#include <string_view>
+#include <type_traits>
 
 #include "model/JwwGaibu2.h"
-#include "platform/TextFile.h"
+#include "platform/TextFileLines.h"
 #include "util/MyFuncText.h"
 
 namespace {
@@ -14,466 +23,664 @@ bool SamePt12(double x1, double y1, double x2, double y2) {
     return std::fabs(x1 - x2) <= kSolidEq && std::fabs(y1 - y2) <= kSolidEq;
 }
 
+template <class C>
+using TView = std::basic_string_view<C>;
+
+template <class C>
+unsigned Code(C c) {
+    return static_cast<std::make_unsigned_t<C>>(c);
+}
+
+// The text of a token: an ASCII byte line's bytes are Latin-1 too.
+QString TextOf(TView<char> v) {
+    return QString::fromLatin1(v.data(), static_cast<qsizetype>(v.size()));
+}
+QString TextOf(TView<char16_t> v) {
+    return QString(reinterpret_cast<const QChar*>(v.data()), static_cast<qsizetype>(v.size()));
+}
+
+double RealOf(TView<char> v) {
+    return StrToFloatSafe(std::string_view(v));
+}
+double RealOf(TView<char16_t> v) {
+    return StrToFloatSafe(QStringView(v.data(), static_cast<qsizetype>(v.size())));
+}
+int IntOf(TView<char> v) {
+    return StrToIntSafe(std::string_view(v));
+}
+int IntOf(TView<char16_t> v) {
+    return StrToIntSafe(QStringView(v.data(), static_cast<qsizetype>(v.size())));
+}
+
+template <class C, std::size_t N>
+bool Is(TView<C> t, const char (&lit)[N]) {
+    if (t.size() != N - 1) return false;
+    for (std::size_t i = 0; i + 1 < N; ++i)
+        if (t[i] != C(lit[i])) return false;
+    return true;
+}
+
+template <class C, std::size_t N>
+bool Begins(TView<C> t, const char (&lit)[N]) {
+    return t.size() >= N - 1 && Is(t.substr(0, N - 1), lit);
+}
+
+// Position of lit in t at or after from, or npos.
+template <class C, std::size_t N>
+std::size_t Find(TView<C> t, const char (&lit)[N], std::size_t from = 0) {
+    C pattern[N - 1];
+    for (std::size_t i = 0; i + 1 < N; ++i) pattern[i] = C(lit[i]);
+    return t.find(TView<C>(pattern, N - 1), from);
+}
+
+// The one-character layer-group or layer number of "lg"/"ly" at position pos: hexadecimal,
+// else 0.
+template <class C>
+int HexDigitAt(TView<C> t0, std::size_t pos) {
+    if (pos >= t0.size()) return 0;
+    const unsigned c = Code(t0[pos]);
+    if (c >= '0' && c <= '9') return static_cast<int>(c - '0');
+    if (c >= 'a' && c <= 'f') return static_cast<int>(c - 'a' + 10);
+    if (c >= 'A' && c <= 'F') return static_cast<int>(c - 'A' + 10);
+    return 0;
+}
+
 // Text commands and their kind codes.
-int TextKind(const QString& t0) {
-    static const char* const kNames[] = {"ch", "cv", "cs", "cr", "co",
-                                         "cp", "ct", "ck", "cz", "c2"};
-    if (t0.size() != 2) return -1;
+template <class C>
+int TextKind(TView<C> t0) {
+    if (t0.size() != 2 || t0[0] != C('c')) return -1;
+    static constexpr char kSecond[] = "hvsroptkz2";
     for (int i = 0; i < 10; ++i)
-        if (t0 == QLatin1String(kNames[i])) return i;
+        if (t0[1] == C(kSecond[i])) return i;
     return -1;
 }
 
-// The one-character layer-group or layer number of "lg"/"ly": hexadecimal, else 0.
-int HexDigitAt(const QString& t0, int pos) {
-    const int v = StrToIntSafe(QString(u'$') + CharAt(t0, pos));
-    return v >= 0 && v <= 15 ? v : 0;
+// The first letters of every named command: a line whose first token starts otherwise can only
+// be a four-number line.
+template <class C>
+bool MayBeCommand(C c) {
+    switch (Code(c)) {
+        case 'f':
+        case 'h':
+        case 'b':
+        case 'l':
+        case 'c':
+        case 'z':
+        case 'p':
+        case 'm':
+        case '#':
+        case 'B':
+        case 's':
+            return true;
+        default:
+            return false;
+    }
 }
 
 }  // namespace
 
-void TJGdata::OpenTempFile(const QString& fn) {
-    MojiCode = false;
-    if (!FileExistsSafe(fn)) return;
-    const platform::TextFileData data = platform::ReadTextFile(fn);
-    if (!data.ok) return;
-    MojiCode = data.encoding == platform::TextEncoding::Utf8Bom;
-    platform::ForEachLine(QStringView(data.text), [this](QStringView line) { ParseLine(line); });
-}
+// Splits one line into tokens and applies the reader's rules to them, for lines held as bytes
+// (C = char, ASCII only) or as UTF-16 (C = char16_t).
+template <class C>
+class TJwwLineParser {
+  public:
+    explicit TJwwLineParser(TJGdata& g) : g_(g) {}
 
-void TJGdata::CloseEntity() {
-    w_Attr = 0;
-    w_IPNo = 0;
-    w_CrvFl = false;
-    w_DimFl = false;
-}
-
-void TJGdata::NewText(TJwwEntText& t, int no) {
-    t.no = no;
-    t.cc = w_Mbs;
-    t.cn = w_Mjs;
-    if (w_Mjs >= 1 && w_Mjs <= 10) {
-        const TJwwMojisyu& m = Mojisyu[w_Mjs];
-        t.mw = m.W;
-        t.mh = m.H;
-        t.md = m.D;
-        t.att.Col = m.C;
-    } else {
-        t.mw = w_MjsW;
-        t.mh = w_MjsH;
-        t.md = w_MjsD;
-        t.att.Col = w_MjsC;
+    void Parse(const C* p, std::size_t len) {
+        if (len == 0) return;
+        if (!TokenizeInPlace(p, p + len)) TokenizeCopy(p, p + len);
+        if (n_ == 1 && tok_[0].n == 0) return;
+        Interpret();
     }
-    t.x1 = StrToFloatSafe(tok_[1]);
-    t.y1 = StrToFloatSafe(tok_[2]);
-    t.x2 = StrToFloatSafe(tok_[3]);
-    t.y2 = StrToFloatSafe(tok_[4]);
-    t.fo = w_Font;
-    t.st = tok_[5];
-}
 
-void TJGdata::ReadRefPoint(const QString& t0) {
-    QString s = SubstrFrom(t0, 2);
-    int kind = 0;
-    static const char* const kMarkers[] = {"-", "ln", "ci", "ch"};
-    for (int m = 0; m < 4; ++m) {
-        const int pos = PosZ(QLatin1String(kMarkers[m]), t0);
-        if (pos >= 0) {
-            s = Substr(t0, 2, pos - 2);
-            kind = m + 1;
-        }
-    }
-    const int i = StrToIntSafe(s);
-    if (i < 1 || i > 99) return;
-    IPoints[i] = {true, StrToFloatSafe(tok_[1]), StrToFloatSafe(tok_[2]), kind};
-    ++IPointN;
-}
-
-void TJGdata::ReadNextRefPoint(const QString& t0) {
-    qsizetype end = t0.indexOf(QLatin1String("ch"), 3);
-    if (end < 0) end = t0.indexOf(QLatin1String("ci"), 3);
-    if (end < 0) end = t0.indexOf(QLatin1String("ln"), 3);
-    if (end < 0) end = t0.size();
-    w_IPNo = StrToIntSafe(QStringView(t0).mid(3, end - 3));
-}
-
-void TJGdata::AddSolid2(double x1, double y1, double x2, double y2) {
-    TJwwEntSld2& e = NewEntity(EntSld2, EntSld2N, kKindSolid2);
-    e.Color = w_SlCol;
-    e.x1 = x1;
-    e.y1 = y1;
-    e.x2 = x2;
-    e.y2 = y2;
-}
-
-void TJGdata::AddSolid3(double x1, double y1, double x2, double y2, double x3, double y3) {
-    TJwwEntSld3& e = NewEntity(EntSld3, EntSld3N, kKindSolid3);
-    e.Color = w_SlCol;
-    e.x1 = x1;
-    e.y1 = y1;
-    e.x2 = x2;
-    e.y2 = y2;
-    e.x3 = x3;
-    e.y3 = y3;
-}
-
-void TJGdata::AddSolid4(double x1, double y1, double x2, double y2, double x3, double y3, double x4,
-                        double y4) {
-    const bool p12 = SamePt12(x1, y1, x2, y2), p13 = SamePt12(x1, y1, x3, y3);
-    const bool p23 = SamePt12(x2, y2, x3, y3), p24 = SamePt12(x2, y2, x4, y4);
-    const bool p34 = SamePt12(x3, y3, x4, y4), p14 = SamePt12(x1, y1, x4, y4);
-    if (p12 && p13) return AddSolid2(x1, y1, x4, y4);
-    if (p23 && p24) return AddSolid2(x1, y1, x2, y2);
-    if (p12 && p34) return AddSolid2(x1, y1, x3, y3);
-    if (p14 || p24 || p34) return AddSolid3(x1, y1, x2, y2, x3, y3);
-    if (p13 || p23) return AddSolid3(x1, y1, x2, y2, x4, y4);
-    if (p12) return AddSolid3(x1, y1, x3, y3, x4, y4);
-    TJwwEntSld4& e = NewEntity(EntSld4, EntSld4N, kKindSolid4);
-    e.Color = w_SlCol;
-    e.x1 = x1;
-    e.y1 = y1;
-    e.x2 = x2;
-    e.y2 = y2;
-    e.x3 = x3;
-    e.y3 = y3;
-    e.x4 = x4;
-    e.y4 = y4;
-}
-
-void TJGdata::ParseLine(QStringView line) {
-    if (line.isEmpty()) return;
-
-    // Tokenise. Blanks and tabs separate tokens until the first double quote (dropped) or
-    // equals sign (kept); everything after it, blanks included, belongs to the current token.
-    // Tokens beyond the 400th are ignored.
-    for (QString& t : tok_) {
-        if (t.isEmpty()) break;  // tokens are filled in order: the rest are empty already
-        t.truncate(0);
-    }
-    int k = 0;
-    bool splitting = true;
-    for (const QChar ch : line) {
-        const char16_t c = ch.unicode();
-        if (splitting && c == u'"') {
-            splitting = false;
-        } else if (splitting && c == u'=') {
-            tok_[k].append(ch);
-            splitting = false;
-        } else if (splitting && (c == u' ' || c == u'\t')) {
-            if (!tok_[k].isEmpty()) {
-                if (k + 1 >= kMaxTokens) break;
-                ++k;
-            }
-        } else if (c < 0x20) {
-            // control characters are dropped
-        } else {
-            tok_[k].append(ch);
-        }
-    }
-    const int n = k + 1;
-    const QString& t0 = tok_[0];
-    if (n == 1 && t0.isEmpty()) return;
-
-    auto R = [this](int i) { return StrToFloatSafe(tok_[i]); };
-    auto I = [this](int i) { return StrToIntSafe(tok_[i]); };
-    auto is = [&t0](const char* s) { return t0 == QLatin1String(s); };
-    auto begins = [&t0](const char* s) { return t0.startsWith(QLatin1String(s)); };
-    auto joinRest = [&](int from) {
-        QString s = SubstrFrom(t0, from);
-        for (int i = 1; i < n; ++i) s += u' ' + tok_[i];
-        return s;
+  private:
+    struct TToken {
+        const C* p;
+        std::size_t n;
     };
 
-    // ---- Header commands ----
-    if (begins("file=")) {
-        ZumenFile = SubstrFrom(t0, 5);
-        return;
-    }
-    if (is("hk") && n >= 2) {
-        Jikukaku = R(1);
-        return;
-    }
-    if (is("hs") && n >= 17) {
-        for (int j = 0; j < 16; ++j) LGrpScale[j] = R(j + 1);
-        return;
-    }
-    if (is("hzs") && n >= 3) {
-        ZumenXsize = R(1);
-        ZumenYsize = R(2);
-        return;
-    }
-    if ((is("hcw") || is("hch") || is("hcd") || is("hcc")) && n >= 11) {
-        const char16_t which = t0[2].unicode();
-        for (int j = 1; j <= 10; ++j) {
-            TJwwMojisyu& m = Mojisyu[j];
-            if (which == u'w')
-                m.W = R(j);
-            else if (which == u'h')
-                m.H = R(j);
-            else if (which == u'd')
-                m.D = R(j);
-            else
-                m.C = I(j);
-        }
-        return;
-    }
-    if (is("bz")) {
-        Zusun = true;
-        return;
-    }
-    if (is("hn") && n >= 5) {
-        AreaX1 = R(1);
-        AreaY1 = R(2);
-        AreaX2 = R(3);
-        AreaY2 = R(4);
-        return;
-    }
-    if (is("hrgb") && n >= 9) {
-        for (int j = 1; j <= n - 1 && j <= 356; ++j) RGB[j] = I(j);
-        return;
-    }
-    if (begins("lgn")) {
-        LGrpName[w_LGrp] = joinRest(3);
-        return;
-    }
-    if (begins("lyn")) {
-        LayName[w_LGrp * 16 + w_Lay] = joinRest(3);
-        return;
-    }
-
-    // ---- Attribute commands ----
-    if (begins("lg")) {
-        const int g = HexDigitAt(t0, 2);
-        if (w_FlgLGrp) {
-            CurLGrp = g;
-            w_FlgLGrp = false;
-        }
-        w_LGrp = g;
-        if (n >= 2) LGrpStat[g] = I(1);
-        w_CrvFl = false;
-        return;
-    }
-    if (begins("ly")) {
-        const int y = HexDigitAt(t0, 2);
-        if (w_FlgLay) {
-            CurLay = y;
-            w_FlgLay = false;
-        }
-        w_Lay = y;
-        if (n >= 2) LayStat[w_LGrp * 16 + y] = I(1);
-        w_CrvFl = false;
-        return;
-    }
-    if (begins("lc")) {
-        const int c = StrToIntSafe(QStringView(t0).mid(2));
-        if (w_FlgCol) {
-            CurCol = c;
-            w_FlgCol = false;
-        }
-        w_Col = c;
-        if (c == 10 && n >= 2) w_SlCol = I(1);
-        w_CrvFl = false;
-        return;
-    }
-    if (begins("lt")) {
-        const int l = StrToIntSafe(QStringView(t0).mid(2));
-        if (w_FlgLtp) {
-            CurLtp = l;
-            w_FlgLtp = false;
-        }
-        w_Ltp = l;
-        w_CrvFl = false;
-        return;
-    }
-    if (begins("lw")) {
-        const int w = StrToIntSafe(QStringView(t0).mid(2));
-        if (w_FlgWid) {
-            CurWid = w;
-            w_FlgWid = false;
-        }
-        w_Wid = w;
-        WidF = true;
-        w_CrvFl = false;
-        return;
-    }
-    if (begins("cn$")) {
-        const QString f = SubstrFrom(t0, 3);
-        if (CurFont.isEmpty()) CurFont = f;
-        w_Font = f;
-        w_CrvFl = false;
-        return;
-    }
-    if (begins("cn")) {
-        const int kind = StrToIntSafe(QStringView(t0).mid(2));
-        const bool freeSize = kind == 0 && n >= 5;
-        if (w_FlgMjs) {
-            CurMjs = kind;
-            if (freeSize) {
-                CurMjsW = R(1);
-                CurMjsH = R(2);
-                CurMjsD = R(3);
-                CurMjsC = I(4);
+    // Tokenising. Blanks and tabs separate tokens until the first double quote (dropped) or
+    // equals sign (kept); everything after it, blanks included, belongs to the current token.
+    // Control characters are dropped everywhere; tokens beyond the 400th are ignored.
+    //
+    // Most lines have tokens that are runs of the line itself; they are taken in place. A line
+    // where a dropped character would join two runs into one token returns false.
+    bool TokenizeInPlace(const C* p, const C* e) {
+        auto separator = [](C c) { return c == C(' ') || c == C('\t'); };
+        // Ends a run of token characters: a blank, a control character, a quote, an equals.
+        auto stop = [](C c) { return Code(c) <= 0x20 || c == C('"') || c == C('='); };
+        int k = 0;
+        const C* q = p;
+        while (q < e && separator(*q)) ++q;
+        for (;;) {
+            const C* const start = q;
+            while (q < e && !stop(*q)) ++q;
+            if (q < e && !separator(*q)) {
+                // A quote that begins a token, or an equals sign: the rest of the line joins
+                // it. Anything else (a control character, a quote inside a token) drops a
+                // character from the middle of a token.
+                const bool quote = *q == C('"');
+                if (!(quote && q == start) && *q != C('=')) return false;
+                for (const C* r = q + 1; r < e; ++r)
+                    if (Code(*r) < 0x20) return false;
+                const C* const from = quote ? q + 1 : start;
+                tok_[k] = {from, static_cast<std::size_t>(e - from)};
+                n_ = k + 1;
+                return true;
             }
-            w_FlgMjs = false;
+            tok_[k] = {start, static_cast<std::size_t>(q - start)};
+            if (q == e) break;
+            // A separator after a token: the next token begins, empty if the line ends.
+            if (k + 1 >= kMaxTokens) {
+                n_ = kMaxTokens;
+                return true;
+            }
+            ++k;
+            while (q < e && separator(*q)) ++q;
         }
-        w_Mjs = kind;
-        if (freeSize) {
-            w_MjsW = R(1);
-            w_MjsH = R(2);
-            w_MjsD = R(3);
-            w_MjsC = I(4);
-        }
-        w_CrvFl = false;
-        return;
-    }
-    if (begins("cc")) {
-        const int a = StrToIntSafe(CharAt(t0, 2));
-        w_Mbs = a >= 0 && a <= 8 ? a : 0;
-        w_CrvFl = false;
-        return;
-    }
-    if (t0.size() == 2 && t0[0] == u'z' && t0[1] >= u'1' && t0[1] <= u'5') {
-        w_Attr |= 1 << (t0[1].unicode() - u'1');
-        return;
-    }
-    if (begins("pn")) {
-        w_PtCol = StrToIntSafe(QStringView(t0).mid(2));
-        w_CrvFl = false;
-        return;
+        n_ = k + 1;
+        return true;
     }
 
-    // ---- Block markers and reference points ----
-    if (is("pl")) {
-        ++w_CrvNo;
-        w_CrvFl = true;
-        w_DimFl = false;
-        return;
-    }
-    if (is("msg")) {
-        w_DimFl = true;
-        w_CrvFl = false;
-        return;
-    }
-    if (is("#")) {
-        w_CrvFl = false;
-        w_DimFl = false;
-        return;
-    }
-    if (begins("hp") && n >= 3) {
-        ReadRefPoint(t0);
-        return;
-    }
-    if (begins("hhp")) {
-        ReadNextRefPoint(t0);
-        return;
+    // The same rules, with the tokens' characters copied out of the line.
+    void TokenizeCopy(const C* p, const C* e) {
+        scratch_.resize(static_cast<std::size_t>(e - p));
+        C* const out = scratch_.data();
+        std::size_t w = 0, from = 0;
+        std::size_t offset[kMaxTokens];
+        int k = 0;
+        bool splitting = true;
+        bool full = false;
+        for (const C* q = p; q < e && !full; ++q) {
+            const C c = *q;
+            if (splitting && c == C('"')) {
+                splitting = false;
+            } else if (splitting && c == C('=')) {
+                out[w++] = c;
+                splitting = false;
+            } else if (splitting && (c == C(' ') || c == C('\t'))) {
+                if (w > from) {
+                    offset[k] = from;
+                    tok_[k].n = w - from;
+                    if (k + 1 >= kMaxTokens) {
+                        full = true;
+                    } else {
+                        ++k;
+                        from = w;
+                    }
+                }
+            } else if (Code(c) >= 0x20) {
+                out[w++] = c;
+            }
+        }
+        if (!full) {
+            offset[k] = from;
+            tok_[k].n = w - from;
+        }
+        n_ = k + 1;
+        for (int i = 0; i < n_; ++i) tok_[i].p = out + offset[i];
     }
 
-    // ---- Entities ----
-    if (is("ci") && n == 4) {
-        TJwwEntCircle& e = NewEntity(EntCirc, EntCircN, kKindCircle);
-        e.cx = R(1);
-        e.cy = R(2);
-        e.cr = R(3);
-        return CloseEntity();
+    TView<C> T(int i) const { return i < n_ ? TView<C>(tok_[i].p, tok_[i].n) : TView<C>(); }
+    double R(int i) const { return RealOf(T(i)); }
+    int I(int i) const { return IntOf(T(i)); }
+
+    // The rest of t0 after from, followed, for each further token, by one blank and the token.
+    QString JoinRest(std::size_t from) const {
+        const TView<C> t0 = T(0);
+        QString s = TextOf(from < t0.size() ? t0.substr(from) : TView<C>());
+        for (int i = 1; i < n_; ++i) s += u' ' + TextOf(T(i));
+        return s;
     }
-    if (is("ci") && n >= 8) {
-        TJwwEntArc& e = NewEntity(EntArc, EntArcN, kKindArc);
-        e.cx = R(1);
-        e.cy = R(2);
-        e.cr = R(3);
-        e.sa = R(4);
-        e.ea = R(5);
-        e.he = R(6);
-        e.ka = R(7);
-        return CloseEntity();
+
+    void CloseEntity() {
+        g_.w_Attr = 0;
+        g_.w_IPNo = 0;
+        g_.w_CrvFl = false;
+        g_.w_DimFl = false;
     }
-    if (const int kind = TextKind(t0); kind >= 0 && n >= 6) {
-        if (kind == 2 && w_DimFl) {
-            TJwwEntDim& d = NewEntity(EntDim, EntDimN, kKindDim);
-            d.lin = EntSunLine;
-            d.lin.CrvNo = 0;
-            SetEntAttr(d.txt.att);
-            NewText(d.txt, 2);
+
+    void NewText(TJwwEntText& t, int no) {
+        t.no = no;
+        t.cc = g_.w_Mbs;
+        t.cn = g_.w_Mjs;
+        if (g_.w_Mjs >= 1 && g_.w_Mjs <= 10) {
+            const TJwwMojisyu& m = g_.Mojisyu[static_cast<std::size_t>(g_.w_Mjs)];
+            t.mw = m.W;
+            t.mh = m.H;
+            t.md = m.D;
+            t.att.Col = m.C;
         } else {
-            NewText(NewEntity(EntText, EntTextN, kKindText), kind);
+            t.mw = g_.w_MjsW;
+            t.mh = g_.w_MjsH;
+            t.md = g_.w_MjsD;
+            t.att.Col = g_.w_MjsC;
         }
-        return CloseEntity();
+        t.x1 = R(1);
+        t.y1 = R(2);
+        t.x2 = R(3);
+        t.y2 = R(4);
+        t.fo = g_.w_Font;
+        t.st = TextOf(T(5));
     }
-    if (is("pt") && n == 3) {
-        TJwwEntPnt& e = NewEntity(EntPnt, EntPntN, kKindPoint);
-        e.att.Col = w_PtCol;
-        e.px = R(1);
-        e.py = R(2);
-        return CloseEntity();
+
+    void ReadRefPoint(TView<C> t0) {
+        TView<C> s = t0.size() > 2 ? t0.substr(2) : TView<C>();
+        int kind = 0;
+        const std::size_t pos[4] = {Find(t0, "-"), Find(t0, "ln"), Find(t0, "ci"), Find(t0, "ch")};
+        for (int m = 0; m < 4; ++m) {
+            if (pos[m] == TView<C>::npos) continue;
+            s = pos[m] > 2 ? t0.substr(2, pos[m] - 2) : TView<C>();
+            kind = m + 1;
+        }
+        const int i = IntOf(s);
+        if (i < 1 || i > 99) return;
+        g_.IPoints[static_cast<std::size_t>(i)] = {true, R(1), R(2), kind};
+        ++g_.IPointN;
     }
-    if (is("pt") && n >= 6) {
-        TJwwEntMark& e = NewEntity(EntMark, EntMarkN, kKindMark);
-        e.att.Col = w_PtCol;
-        e.px = R(1);
-        e.py = R(2);
-        e.bai = R(3);
-        e.ang = R(4);
-        e.cod = I(5);
-        return CloseEntity();
+
+    void ReadNextRefPoint(TView<C> t0) {
+        std::size_t end = Find(t0, "ch", 3);
+        if (end == TView<C>::npos) end = Find(t0, "ci", 3);
+        if (end == TView<C>::npos) end = Find(t0, "ln", 3);
+        if (end == TView<C>::npos) end = t0.size();
+        g_.w_IPNo = IntOf(t0.substr(3, end - 3));
     }
-    if (is("BL") && n >= 4) {
-        TJwwEntBlk& e = NewEntity(EntBlk, EntBlkN, kKindBlock);
-        e.px = R(1);
-        e.py = R(2);
-        e.nam = tok_[3];
-        return CloseEntity();
+
+    void AddSolid2(double x1, double y1, double x2, double y2) {
+        TJwwEntSld2& e = g_.NewEntity(g_.EntSld2, g_.EntSld2N, kKindSolid2);
+        e.Color = g_.w_SlCol;
+        e.x1 = x1;
+        e.y1 = y1;
+        e.x2 = x2;
+        e.y2 = y2;
     }
-    if (is("sl") && n == 5) {
-        AddSolid2(R(1), R(2), R(3), R(4));
-        return CloseEntity();
+
+    void AddSolid3(double x1, double y1, double x2, double y2, double x3, double y3) {
+        TJwwEntSld3& e = g_.NewEntity(g_.EntSld3, g_.EntSld3N, kKindSolid3);
+        e.Color = g_.w_SlCol;
+        e.x1 = x1;
+        e.y1 = y1;
+        e.x2 = x2;
+        e.y2 = y2;
+        e.x3 = x3;
+        e.y3 = y3;
     }
-    if (is("sl") && n == 7) {
-        const double x1 = R(1), y1 = R(2), x2 = R(3), y2 = R(4), x3 = R(5), y3 = R(6);
-        if (SamePt12(x1, y1, x2, y2))
-            AddSolid2(x1, y1, x3, y3);
-        else if (SamePt12(x2, y2, x3, y3))
-            AddSolid2(x1, y1, x2, y2);
-        else
-            AddSolid3(x1, y1, x2, y2, x3, y3);
-        return CloseEntity();
+
+    void AddSolid4(double x1, double y1, double x2, double y2, double x3, double y3, double x4,
+                   double y4) {
+        const bool p12 = SamePt12(x1, y1, x2, y2), p13 = SamePt12(x1, y1, x3, y3);
+        const bool p23 = SamePt12(x2, y2, x3, y3), p24 = SamePt12(x2, y2, x4, y4);
+        const bool p34 = SamePt12(x3, y3, x4, y4), p14 = SamePt12(x1, y1, x4, y4);
+        if (p12 && p13) return AddSolid2(x1, y1, x4, y4);
+        if (p23 && p24) return AddSolid2(x1, y1, x2, y2);
+        if (p12 && p34) return AddSolid2(x1, y1, x3, y3);
+        if (p14 || p24 || p34) return AddSolid3(x1, y1, x2, y2, x3, y3);
+        if (p13 || p23) return AddSolid3(x1, y1, x2, y2, x4, y4);
+        if (p12) return AddSolid3(x1, y1, x3, y3, x4, y4);
+        TJwwEntSld4& e = g_.NewEntity(g_.EntSld4, g_.EntSld4N, kKindSolid4);
+        e.Color = g_.w_SlCol;
+        e.x1 = x1;
+        e.y1 = y1;
+        e.x2 = x2;
+        e.y2 = y2;
+        e.x3 = x3;
+        e.y3 = y3;
+        e.x4 = x4;
+        e.y4 = y4;
     }
-    if (is("sl") && n >= 9) {
-        AddSolid4(R(1), R(2), R(3), R(4), R(5), R(6), R(7), R(8));
-        return CloseEntity();
+
+    // The rules in their order; the first that matches is applied.
+    void Interpret() {
+        const TView<C> t0 = T(0);
+        if (!t0.empty() && MayBeCommand(t0[0])) {
+            if (Header(t0) || Attribute(t0) || Block(t0) || Entity(t0)) return;
+        }
+        if (n_ == 4) FourNumbers();
     }
-    if ((is("sc") || is("se")) && n >= 9) {
-        const bool c = is("sc");
-        NewArcSolid(c ? EntSldC : EntSldE, c ? EntSldCN : EntSldEN, c ? kKindSolidC : kKindSolidE,
-                    R(1), R(2), R(3), R(4), R(5), R(6), R(7))
-            .fl = I(8);
-        return CloseEntity();
-    }
-    if ((is("so") || is("sg")) && n >= 9) {
-        const bool o = is("so");
-        NewArcSolid(o ? EntSldO : EntSldG, o ? EntSldON : EntSldGN, o ? kKindSolidO : kKindSolidG,
-                    R(1), R(2), R(3), R(4), R(5), R(6), R(7))
-            .ri = R(8);
-        return CloseEntity();
-    }
-    if (n == 4) {
-        // A four-number line: the pending dimension line inside a dimension block, else a line
-        // (a polyline member inside a polyline block). Neither block is left.
-        if (w_DimFl) {
-            SetEntAttr(EntSunLine.att);
-            EntSunLine.CrvNo = 0;
-            EntSunLine.x1 = R(0);
-            EntSunLine.y1 = R(1);
-            EntSunLine.x2 = R(2);
-            EntSunLine.y2 = R(3);
+
+    bool Header(TView<C> t0) {
+        const int n = n_;
+        TJGdata& g = g_;
+        if (Begins(t0, "file=")) {
+            g.ZumenFile = TextOf(t0.substr(5));
+        } else if (Is(t0, "hk") && n >= 2) {
+            g.Jikukaku = R(1);
+        } else if (Is(t0, "hs") && n >= 17) {
+            for (int j = 0; j < 16; ++j) g.LGrpScale[static_cast<std::size_t>(j)] = R(j + 1);
+        } else if (Is(t0, "hzs") && n >= 3) {
+            g.ZumenXsize = R(1);
+            g.ZumenYsize = R(2);
+        } else if ((Is(t0, "hcw") || Is(t0, "hch") || Is(t0, "hcd") || Is(t0, "hcc")) && n >= 11) {
+            const C which = t0[2];
+            for (int j = 1; j <= 10; ++j) {
+                TJwwMojisyu& m = g.Mojisyu[static_cast<std::size_t>(j)];
+                if (which == C('w'))
+                    m.W = R(j);
+                else if (which == C('h'))
+                    m.H = R(j);
+                else if (which == C('d'))
+                    m.D = R(j);
+                else
+                    m.C = I(j);
+            }
+        } else if (Is(t0, "bz")) {
+            g.Zusun = true;
+        } else if (Is(t0, "hn") && n >= 5) {
+            g.AreaX1 = R(1);
+            g.AreaY1 = R(2);
+            g.AreaX2 = R(3);
+            g.AreaY2 = R(4);
+        } else if (Is(t0, "hrgb") && n >= 9) {
+            for (int j = 1; j <= n - 1 && j <= 356; ++j) g.RGB[static_cast<std::size_t>(j)] = I(j);
+        } else if (Begins(t0, "lgn")) {
+            g.LGrpName[static_cast<std::size_t>(g.w_LGrp)] = JoinRest(3);
+        } else if (Begins(t0, "lyn")) {
+            g.LayName[static_cast<std::size_t>(g.w_LGrp * 16 + g.w_Lay)] = JoinRest(3);
         } else {
-            TJwwEntLine& e = NewEntity(EntLine, EntLineN, kKindLine);
-            e.CrvNo = w_CrvFl ? w_CrvNo : 0;
+            return false;
+        }
+        return true;
+    }
+
+    // "First" for the current field of an attribute kind: the first command of its kind sets
+    // it and clears the flag.
+    static void First(bool& flag, int& current, int value) {
+        if (flag) {
+            current = value;
+            flag = false;
+        }
+    }
+
+    bool Attribute(TView<C> t0) {
+        const int n = n_;
+        TJGdata& g = g_;
+        const TView<C> rest2 = t0.size() > 2 ? t0.substr(2) : TView<C>();
+        if (Begins(t0, "lg")) {
+            const int grp = HexDigitAt(t0, 2);
+            First(g.w_FlgLGrp, g.CurLGrp, grp);
+            g.w_LGrp = grp;
+            if (n >= 2) g.LGrpStat[static_cast<std::size_t>(grp)] = I(1);
+        } else if (Begins(t0, "ly")) {
+            const int lay = HexDigitAt(t0, 2);
+            First(g.w_FlgLay, g.CurLay, lay);
+            g.w_Lay = lay;
+            if (n >= 2) g.LayStat[static_cast<std::size_t>(g.w_LGrp * 16 + lay)] = I(1);
+        } else if (Begins(t0, "lc")) {
+            const int c = IntOf(rest2);
+            First(g.w_FlgCol, g.CurCol, c);
+            g.w_Col = c;
+            if (c == 10 && n >= 2) g.w_SlCol = I(1);
+        } else if (Begins(t0, "lt")) {
+            const int l = IntOf(rest2);
+            First(g.w_FlgLtp, g.CurLtp, l);
+            g.w_Ltp = l;
+        } else if (Begins(t0, "lw")) {
+            const int w = IntOf(rest2);
+            First(g.w_FlgWid, g.CurWid, w);
+            g.w_Wid = w;
+            g.WidF = true;
+        } else if (Begins(t0, "cn$")) {
+            const QString f = TextOf(t0.substr(3));
+            if (g.CurFont.isEmpty()) g.CurFont = f;
+            g.w_Font = f;
+        } else if (Begins(t0, "cn")) {
+            const int kind = IntOf(rest2);
+            const bool freeSize = kind == 0 && n >= 5;
+            if (g.w_FlgMjs) {
+                g.CurMjs = kind;
+                if (freeSize) {
+                    g.CurMjsW = R(1);
+                    g.CurMjsH = R(2);
+                    g.CurMjsD = R(3);
+                    g.CurMjsC = I(4);
+                }
+                g.w_FlgMjs = false;
+            }
+            g.w_Mjs = kind;
+            if (freeSize) {
+                g.w_MjsW = R(1);
+                g.w_MjsH = R(2);
+                g.w_MjsD = R(3);
+                g.w_MjsC = I(4);
+            }
+        } else if (Begins(t0, "cc")) {
+            // The one character at position 2: a decimal digit, else 0; anchors beyond 8 are 0.
+            const unsigned c = t0.size() > 2 ? Code(t0[2]) : 0;
+            const int a = c >= '0' && c <= '9' ? static_cast<int>(c - '0') : 0;
+            g.w_Mbs = a <= 8 ? a : 0;
+        } else if (t0.size() == 2 && t0[0] == C('z') && t0[1] >= C('1') && t0[1] <= C('5')) {
+            g.w_Attr |= 1 << (Code(t0[1]) - '1');
+            return true;  // the attribute bits stay inside a polyline block
+        } else if (Begins(t0, "pn")) {
+            g.w_PtCol = IntOf(rest2);
+        } else {
+            return false;
+        }
+        g.w_CrvFl = false;
+        return true;
+    }
+
+    bool Block(TView<C> t0) {
+        TJGdata& g = g_;
+        if (Is(t0, "pl")) {
+            ++g.w_CrvNo;
+            g.w_CrvFl = true;
+            g.w_DimFl = false;
+        } else if (Is(t0, "msg")) {
+            g.w_DimFl = true;
+            g.w_CrvFl = false;
+        } else if (Is(t0, "#")) {
+            g.w_CrvFl = false;
+            g.w_DimFl = false;
+        } else if (Begins(t0, "hp") && n_ >= 3) {
+            ReadRefPoint(t0);
+        } else if (Begins(t0, "hhp")) {
+            ReadNextRefPoint(t0);
+        } else {
+            return false;
+        }
+        return true;
+    }
+
+    bool Entity(TView<C> t0) {
+        const int n = n_;
+        TJGdata& g = g_;
+        if (Is(t0, "ci") && n == 4) {
+            TJwwEntCircle& e = g.NewEntity(g.EntCirc, g.EntCircN, kKindCircle);
+            e.cx = R(1);
+            e.cy = R(2);
+            e.cr = R(3);
+        } else if (Is(t0, "ci") && n >= 8) {
+            TJwwEntArc& e = g.NewEntity(g.EntArc, g.EntArcN, kKindArc);
+            e.cx = R(1);
+            e.cy = R(2);
+            e.cr = R(3);
+            e.sa = R(4);
+            e.ea = R(5);
+            e.he = R(6);
+            e.ka = R(7);
+        } else if (const int kind = TextKind(t0); kind >= 0 && n >= 6) {
+            if (kind == 2 && g.w_DimFl) {
+                TJwwEntDim& d = g.NewEntity(g.EntDim, g.EntDimN, kKindDim);
+                d.lin = g.EntSunLine;
+                d.lin.CrvNo = 0;
+                g.SetEntAttr(d.txt.att);
+                NewText(d.txt, 2);
+            } else {
+                NewText(g.NewEntity(g.EntText, g.EntTextN, kKindText), kind);
+            }
+        } else if (Is(t0, "pt") && n == 3) {
+            TJwwEntPnt& e = g.NewEntity(g.EntPnt, g.EntPntN, kKindPoint);
+            e.att.Col = g.w_PtCol;
+            e.px = R(1);
+            e.py = R(2);
+        } else if (Is(t0, "pt") && n >= 6) {
+            TJwwEntMark& e = g.NewEntity(g.EntMark, g.EntMarkN, kKindMark);
+            e.att.Col = g.w_PtCol;
+            e.px = R(1);
+            e.py = R(2);
+            e.bai = R(3);
+            e.ang = R(4);
+            e.cod = I(5);
+        } else if (Is(t0, "BL") && n >= 4) {
+            TJwwEntBlk& e = g.NewEntity(g.EntBlk, g.EntBlkN, kKindBlock);
+            e.px = R(1);
+            e.py = R(2);
+            e.nam = TextOf(T(3));
+        } else if (Is(t0, "sl") && n == 5) {
+            AddSolid2(R(1), R(2), R(3), R(4));
+        } else if (Is(t0, "sl") && n == 7) {
+            const double x1 = R(1), y1 = R(2), x2 = R(3), y2 = R(4), x3 = R(5), y3 = R(6);
+            if (SamePt12(x1, y1, x2, y2))
+                AddSolid2(x1, y1, x3, y3);
+            else if (SamePt12(x2, y2, x3, y3))
+                AddSolid2(x1, y1, x2, y2);
+            else
+                AddSolid3(x1, y1, x2, y2, x3, y3);
+        } else if (Is(t0, "sl") && n >= 9) {
+            AddSolid4(R(1), R(2), R(3), R(4), R(5), R(6), R(7), R(8));
+        } else if ((Is(t0, "sc") || Is(t0, "se")) && n >= 9) {
+            const bool c = Is(t0, "sc");
+            g.NewArcSolid(c ? g.EntSldC : g.EntSldE, c ? g.EntSldCN : g.EntSldEN,
+                          c ? kKindSolidC : kKindSolidE, R(1), R(2), R(3), R(4), R(5), R(6), R(7))
+                .fl = I(8);
+        } else if ((Is(t0, "so") || Is(t0, "sg")) && n >= 9) {
+            const bool o = Is(t0, "so");
+            g.NewArcSolid(o ? g.EntSldO : g.EntSldG, o ? g.EntSldON : g.EntSldGN,
+                          o ? kKindSolidO : kKindSolidG, R(1), R(2), R(3), R(4), R(5), R(6), R(7))
+                .ri = R(8);
+        } else {
+            return false;
+        }
+        CloseEntity();
+        return true;
+    }
+
+    // A four-number line: the pending dimension line inside a dimension block, else a line (a
+    // polyline member inside a polyline block). Neither block is left.
+    void FourNumbers() {
+        TJGdata& g = g_;
+        if (g.w_DimFl) {
+            g.SetEntAttr(g.EntSunLine.att);
+            g.EntSunLine.CrvNo = 0;
+            g.EntSunLine.x1 = R(0);
+            g.EntSunLine.y1 = R(1);
+            g.EntSunLine.x2 = R(2);
+            g.EntSunLine.y2 = R(3);
+        } else {
+            TJwwEntLine& e = g.NewEntity(g.EntLine, g.EntLineN, kKindLine);
+            e.CrvNo = g.w_CrvFl ? g.w_CrvNo : 0;
             e.x1 = R(0);
             e.y1 = R(1);
             e.x2 = R(2);
             e.y2 = R(3);
         }
-        w_Attr = 0;
-        w_IPNo = 0;
+        g.w_Attr = 0;
+        g.w_IPNo = 0;
     }
+
+    TJGdata& g_;
+    TToken tok_[kMaxTokens];  // the line's tokens; the first n_ are valid
+    int n_ = 0;
+    std::basic_string<C> scratch_;  // the characters of copied tokens
+};
+
+namespace {
+
+// Hands the file's lines to the parser: ASCII lines as bytes, the others as text.
+class TFileLines final : public platform::TextLineSink {
+  public:
+    explicit TFileLines(TJGdata& g) : bytes_(g), text_(g) {}
+    void AsciiLine(std::string_view line) override {
+        any_ = true;
+        bytes_.Parse(line.data(), line.size());
+    }
+    void TextLine(QStringView line) override {
+        any_ = true;
+        text_.Parse(line.utf16(), static_cast<std::size_t>(line.size()));
+    }
+    bool any() const { return any_; }
+
+  private:
+    TJwwLineParser<char> bytes_;
+    TJwwLineParser<char16_t> text_;
+    bool any_ = false;
+};
+
+// The length an array reaches for count entries when it grows in blocks of 1000.
+std::size_t BlockLength(std::size_t count) {
+    return (count + 999) / 1000 * 1000;
+}
+
+template <class T>
+void ReserveMore(std::vector<T>& v, int count, std::size_t more) {
+    if (more == 0) return;
+    v.reserve(BlockLength(static_cast<std::size_t>(count) + more));
+}
+
+}  // namespace
+
+void TJGdata::ReserveForFile(const QString& fn) {
+    // The first two bytes of each line tell which entity it can create. Room for every array
+    // such a line may add to means no array is moved while the file is read; room that stays
+    // unused is never touched, so it costs address space only.
+    auto counts = std::make_unique<platform::LineStartCounts>();
+    if (!platform::CountLineStarts(fn, *counts)) return;
+    auto starting = [&](char a, char b) {
+        return static_cast<std::size_t>(
+            (*counts)[static_cast<unsigned char>(a) * 256 + static_cast<unsigned char>(b)]);
+    };
+    auto startingWith = [&](char a) {
+        std::size_t sum = 0;
+        for (int b = 0; b < 256; ++b) sum += starting(a, static_cast<char>(b));
+        return sum;
+    };
+    std::size_t lines = startingWith('-') + startingWith('+') + startingWith('.');
+    for (char d = '0'; d <= '9'; ++d) lines += startingWith(d);
+    std::size_t texts = 0;
+    for (const char k : {'h', 'v', 's', 'r', 'o', 'p', 't', 'k', 'z', '2'})
+        texts += starting('c', k);
+    const std::size_t ci = starting('c', 'i'), pt = starting('p', 't'), sl = starting('s', 'l');
+    const std::size_t sc = starting('s', 'c'), se = starting('s', 'e');
+    const std::size_t so = starting('s', 'o'), sg = starting('s', 'g');
+    const std::size_t bl = starting('B', 'L');
+    ReserveMore(EntNo, EntN, lines + ci + texts + pt + sl + sc + se + so + sg + bl);
+    ReserveMore(EntLine, EntLineN, lines);
+    ReserveMore(EntCirc, EntCircN, ci);
+    ReserveMore(EntArc, EntArcN, ci);
+    ReserveMore(EntText, EntTextN, texts);
+    ReserveMore(EntDim, EntDimN, starting('c', 's'));
+    ReserveMore(EntPnt, EntPntN, pt);
+    ReserveMore(EntMark, EntMarkN, pt);
+    ReserveMore(EntBlk, EntBlkN, bl);
+    ReserveMore(EntSld2, EntSld2N, sl);
+    ReserveMore(EntSld3, EntSld3N, sl);
+    ReserveMore(EntSld4, EntSld4N, sl);
+    ReserveMore(EntSldC, EntSldCN, sc);
+    ReserveMore(EntSldE, EntSldEN, se);
+    ReserveMore(EntSldO, EntSldON, so);
+    ReserveMore(EntSldG, EntSldGN, sg);
+}
+
+void TJGdata::OpenTempFile(const QString& fn) {
+    MojiCode = false;
+    if (!FileExistsSafe(fn)) return;
+    ReserveForFile(fn);
+    TFileLines lines(*this);
+    platform::TextEncoding encoding = platform::TextEncoding::Cp932;
+    if (!platform::ReadTextFileLines(fn, encoding, lines)) {
+        // A file that cannot be read leaves the model as it was made. One that fails part of
+        // the way has been read into it in part: it is made afresh.
+        if (lines.any()) {
+            DataInit();
+            RGB.fill(0);
+        }
+        return;
+    }
+    MojiCode = encoding == platform::TextEncoding::Utf8Bom;
+}
+
+void TJGdata::ParseLine(QStringView line) {
+    TJwwLineParser<char16_t>(*this).Parse(line.utf16(), static_cast<std::size_t>(line.size()));
 }

@@ -2,6 +2,7 @@
 // when the value differs from what the host was last told, or when its kind's flag forces it,
 // and then records the written value as the new state.
 #include <algorithm>
+#include <utility>
 
 #include <QStringBuilder>
 #include <QStringList>
@@ -57,6 +58,12 @@ void TJGdata::SendMem(const QString& s) {
     ++t_MemN;
     GrowBlock(t_Mem, t_MemN);
     t_Mem[static_cast<size_t>(t_MemN) - 1] = s;
+}
+
+void TJGdata::SendMem(QString&& s) {
+    ++t_MemN;
+    GrowBlock(t_Mem, t_MemN);
+    t_Mem[static_cast<size_t>(t_MemN) - 1] = std::move(s);
 }
 
 void TJGdata::S_LGrp(int lgrp) {

@@ -160,15 +160,8 @@ void AppendCp932(Iconv& cv, QStringView text, QByteArray& out, bool& lossy) {
     out.resize(dst - out.data());
 }
 
-}  // namespace
-
-QString DecodeCp932(const QByteArray& bytes) {
-    const auto* p = reinterpret_cast<const unsigned char*>(bytes.constData());
-    const size_t n = static_cast<size_t>(bytes.size());
-    QString s(static_cast<qsizetype>(n), Qt::Uninitialized);  // never more units than bytes
-    char16_t* const begin = reinterpret_cast<char16_t*>(s.data());
-    char16_t* out = begin;
-    Iconv cv(kNativeUtf16, "CP932");
+// Decodes n bytes at p into out, which has room for n code units.
+char16_t* DecodeCp932Into(Iconv& cv, const unsigned char* p, size_t n, char16_t* out) {
     size_t i = 0;
     while (i < n) {
         const size_t a = AsciiRun(p + i, n - i);
@@ -180,8 +173,32 @@ QString DecodeCp932(const QByteArray& bytes) {
         out = DecodeStretch(cv, p + i, m, out);
         i += m;
     }
-    s.truncate(out - begin);
+    return out;
+}
+
+}  // namespace
+
+QString DecodeCp932(const QByteArray& bytes) {
+    Cp932Decoder decoder;
+    QString s;
+    decoder.Decode(bytes.constData(), bytes.size(), s);
     return s;
+}
+
+struct Cp932Decoder::Converter {
+    Iconv cv{kNativeUtf16, "CP932"};
+};
+
+Cp932Decoder::Cp932Decoder() : cv_(std::make_unique<Converter>()) {}
+
+Cp932Decoder::~Cp932Decoder() = default;
+
+void Cp932Decoder::Decode(const char* p, qsizetype n, QString& out) {
+    out.resize(n);  // never more units than bytes
+    char16_t* const begin = reinterpret_cast<char16_t*>(out.data());
+    const char16_t* end = DecodeCp932Into(cv_->cv, reinterpret_cast<const unsigned char*>(p),
+                                          static_cast<size_t>(n), begin);
+    out.truncate(end - begin);
 }
 
 QByteArray EncodeCp932(QStringView text, bool* lossy) {

@@ -2,6 +2,8 @@
 // order); a file without one is in CP932 (Windows-31J), whatever the machine's locale.
 #pragma once
 
+#include <memory>
+
 #include <QByteArray>
 #include <QString>
 #include <QStringList>
@@ -25,6 +27,23 @@ TextFileData DecodeText(const QByteArray& bytes);
 
 // Bytes that are no CP932 character become U+FFFD, one for each byte skipped.
 QString DecodeCp932(const QByteArray& bytes);
+
+// Decodes CP932 text piece by piece with one converter, which costs more to open than a
+// short line to decode. Each piece decodes as DecodeCp932 decodes it alone.
+class Cp932Decoder {
+  public:
+    Cp932Decoder();
+    ~Cp932Decoder();
+    Cp932Decoder(const Cp932Decoder&) = delete;
+    Cp932Decoder& operator=(const Cp932Decoder&) = delete;
+
+    // Replaces out with the decoding of the n bytes at p.
+    void Decode(const char* p, qsizetype n, QString& out);
+
+  private:
+    struct Converter;
+    std::unique_ptr<Converter> cv_;
+};
 // Characters CP932 cannot hold are written as "?"; lossy (when given) tells whether any was.
 QByteArray EncodeCp932(QStringView text, bool* lossy = nullptr);
 

@@ -1,5 +1,6 @@
 set(VANTLE_PLATFORM_SOURCES
   platform/TextFile.cpp
+  platform/TextFileLines.cpp
   platform/KeyState.cpp
   platform/Locale.cpp
 )

@@ -6,6 +6,7 @@
 #include <cstring>
 #include <limits>
 #include <string>
+#include <type_traits>
 
 #include <QFile>
 #include <QFileInfo>
@@ -26,30 +27,39 @@ int HexValue(char16_t c) {
     return -1;
 }
 
-qsizetype SkipBlanks(QStringView s) {
+// The code units of a text: QStringView's as char16_t, a byte string's as they are.
+const char16_t* Units(QStringView s) {
+    return s.utf16();
+}
+const char* Units(std::string_view s) {
+    return s.data();
+}
+
+// The parsers below take the text as code units, so that a QString and an ASCII byte line
+// read the same.
+template <class C>
+qsizetype SkipBlanks(const C* s, qsizetype n) {
     qsizetype i = 0;
-    while (i < s.size() && s[i] == u' ') ++i;
+    while (i < n && s[i] == C(' ')) ++i;
     return i;
 }
 
-}  // namespace
-
-int StrToIntSafe(QStringView s) {
-    qsizetype i = SkipBlanks(s);
-    const qsizetype n = s.size();
+template <class C>
+int IntLiteral(const C* s, qsizetype n) {
+    qsizetype i = SkipBlanks(s, n);
     bool negative = false;
-    if (i < n && (s[i] == u'+' || s[i] == u'-')) {
-        negative = s[i] == u'-';
+    if (i < n && (s[i] == C('+') || s[i] == C('-'))) {
+        negative = s[i] == C('-');
         ++i;
     }
     int base = 10;
-    if (i < n && s[i] == u'$') {
+    if (i < n && s[i] == C('$')) {
         base = 16;
         ++i;
-    } else if (i < n && (s[i] == u'x' || s[i] == u'X')) {
+    } else if (i < n && (s[i] == C('x') || s[i] == C('X'))) {
         base = 16;
         ++i;
-    } else if (i + 1 < n && s[i] == u'0' && (s[i + 1] == u'x' || s[i + 1] == u'X')) {
+    } else if (i + 1 < n && s[i] == C('0') && (s[i + 1] == C('x') || s[i + 1] == C('X'))) {
         base = 16;
         i += 2;
     }
@@ -58,20 +68,14 @@ int StrToIntSafe(QStringView s) {
     const int64_t limit = negative ? int64_t{1} << 31 : (int64_t{1} << 31) - 1;
     int64_t value = 0;
     for (; i < n; ++i) {
-        const int digit = base == 16 ? HexValue(s[i].unicode())
-                                     : (IsDigit(s[i].unicode()) ? s[i].unicode() - u'0' : -1);
+        const char16_t c = static_cast<char16_t>(static_cast<std::make_unsigned_t<C>>(s[i]));
+        const int digit = base == 16 ? HexValue(c) : (IsDigit(c) ? c - u'0' : -1);
         if (digit < 0) return 0;
         value = value * base + digit;
         if (value > limit) return 0;
     }
     return static_cast<int>(negative ? -value : value);
 }
-
-QString IntToText(int a) {
-    return QString::number(a);
-}
-
-namespace {
 
 // The ASCII copy of a real literal for from_chars. Literals of up to 127 characters stay in a
 // buffer on the stack; longer ones (a number with hundreds of digits is still a number) move to
@@ -96,104 +100,216 @@ class LiteralBuffer {
     int len_ = 0;
 };
 
-}  // namespace
-
-double StrToFloatSafe(QStringView s) {
-    qsizetype i = SkipBlanks(s);
-    const qsizetype n = s.size();
-    // Check the whole literal first and copy it to ASCII for from_chars (which itself would
-    // also accept "inf", "nan" and hexadecimal forms that are no literals here).
-    LiteralBuffer buf;
-    if (i < n && (s[i] == u'+' || s[i] == u'-')) {
-        if (s[i] == u'-') buf.put(u'-');
-        ++i;
-    }
-    int digits = 0;
-    for (; i < n && IsDigit(s[i].unicode()); ++i, ++digits) buf.put(s[i].unicode());
-    if (i < n && s[i] == u'.') {
-        buf.put(u'.');
-        for (++i; i < n && IsDigit(s[i].unicode()); ++i, ++digits) buf.put(s[i].unicode());
-    }
-    if (digits == 0) return 0.0;
-    if (i < n && (s[i] == u'e' || s[i] == u'E')) {
-        buf.put(u'e');
-        ++i;
-        if (i < n && (s[i] == u'+' || s[i] == u'-')) {
-            if (s[i] == u'-') buf.put(u'-');
-            ++i;
-        }
-        int expDigits = 0;
-        for (; i < n && IsDigit(s[i].unicode()); ++i, ++expDigits) buf.put(s[i].unicode());
-        if (expDigits == 0) return 0.0;
-    }
-    if (i != n) return 0.0;
+double FiniteOrZero(const char* begin, const char* end) {
     double value = 0.0;
-    const char* const end = buf.data() + buf.size();
-    const auto [ptr, ec] = std::from_chars(buf.data(), end, value);
+    const auto [ptr, ec] = std::from_chars(begin, end, value);
     if (ec != std::errc() || ptr != end || !std::isfinite(value)) return 0.0;
     return value;
 }
 
+// The end of the real literal that starts at s[i] (after the blanks), or -1 when the text is
+// not entirely one: an optional sign, digits with an optional full stop and fraction (one
+// digit at least), an optional exponent with its own sign and digits. plus tells whether a
+// "+" occurred, which from_chars does not take.
+template <class C>
+qsizetype RealLiteralEnd(const C* s, qsizetype n, qsizetype i, bool& plus) {
+    plus = false;
+    if (i < n && (s[i] == C('+') || s[i] == C('-'))) plus = s[i++] == C('+');
+    qsizetype digits = 0;
+    for (; i < n && s[i] >= C('0') && s[i] <= C('9'); ++i) ++digits;
+    if (i < n && s[i] == C('.'))
+        for (++i; i < n && s[i] >= C('0') && s[i] <= C('9'); ++i) ++digits;
+    if (digits == 0) return -1;
+    if (i < n && (s[i] == C('e') || s[i] == C('E'))) {
+        ++i;
+        if (i < n && (s[i] == C('+') || s[i] == C('-'))) plus |= s[i++] == C('+');
+        const qsizetype expStart = i;
+        while (i < n && s[i] >= C('0') && s[i] <= C('9')) ++i;
+        if (i == expStart) return -1;
+    }
+    return i == n ? i : -1;
+}
+
+// The value of a plain decimal literal (optional "-", digits, optional full stop and
+// fraction digits, nothing else) of at most 19 digits whose digits make an integer of at most
+// 2^53 and whose fraction has at most 22 digits: that integer and the power of ten are both
+// exact doubles, so one division rounds the value correctly, to the double from_chars gives.
+// False for any other text, which then takes the general way.
+template <class C>
+bool PlainDecimal(const C* p, const C* e, double& value) {
+    static constexpr double kPow10[] = {1e0,  1e1,  1e2,  1e3,  1e4,  1e5,  1e6,  1e7,
+                                        1e8,  1e9,  1e10, 1e11, 1e12, 1e13, 1e14, 1e15,
+                                        1e16, 1e17, 1e18, 1e19, 1e20, 1e21, 1e22};
+    auto digit = [](C c) { return static_cast<unsigned>(c) - '0' <= 9u; };
+    const bool negative = p < e && *p == C('-');
+    if (negative) ++p;
+    std::uint64_t m = 0;
+    const C* const intStart = p;
+    while (p < e && digit(*p)) m = m * 10 + static_cast<unsigned>(*p++ - C('0'));
+    std::ptrdiff_t digits = p - intStart, fraction = 0;
+    if (p < e && *p == C('.')) {
+        const C* const fracStart = ++p;
+        while (p < e && digit(*p)) m = m * 10 + static_cast<unsigned>(*p++ - C('0'));
+        fraction = p - fracStart;
+        digits += fraction;
+    }
+    if (p != e || digits == 0 || digits > 19 || fraction > 22) return false;
+    if (m > std::uint64_t{1} << 53) return false;
+    const double v = static_cast<double>(m) / kPow10[fraction];
+    value = negative ? -v : v;
+    return true;
+}
+
+template <class C>
+double RealLiteral(const C* s, qsizetype n) {
+    const qsizetype begin = SkipBlanks(s, n);
+    double plain = 0.0;
+    if (PlainDecimal(s + begin, s + n, plain)) return plain;
+    bool plus = false;
+    if (RealLiteralEnd(s, n, begin, plus) < 0) return 0.0;
+    // An ASCII literal without "+" is what from_chars reads; any other is copied over without
+    // its plus signs, as ASCII.
+    if constexpr (sizeof(C) == 1) {
+        if (!plus) return FiniteOrZero(s + begin, s + n);
+    }
+    LiteralBuffer buf;
+    for (qsizetype i = begin; i < n; ++i)
+        if (s[i] != C('+')) buf.put(static_cast<char16_t>(s[i]));
+    return FiniteOrZero(buf.data(), buf.data() + buf.size());
+}
+
+}  // namespace
+
+int StrToIntSafe(QStringView s) {
+    return IntLiteral(Units(s), s.size());
+}
+
+int StrToIntSafe(std::string_view s) {
+    return IntLiteral(Units(s), static_cast<qsizetype>(s.size()));
+}
+
+QString IntToText(int a) {
+    return QString::number(a);
+}
+
+double StrToFloatSafe(QStringView s) {
+    return RealLiteral(Units(s), s.size());
+}
+
+double StrToFloatSafe(std::string_view s) {
+    return RealLiteral(Units(s), static_cast<qsizetype>(s.size()));
+}
+
 namespace {
 
-// The general format with the given decimal separator. A value that is not finite has no
-// text the reader could take back, so it is written as 0.
-QString FormatGeneral(double x, QChar separator) {
-    if (!std::isfinite(x) || x == 0.0) return QStringLiteral("0");
-    // d.dddddddddddddde±XX: correctly rounded to 15 significant digits.
-    char buf[64];
-    const auto res = std::to_chars(buf, buf + sizeof buf, x, std::chars_format::scientific, 14);
-    const char* p = buf;
-    const char* end = res.ptr;
-    const bool negative = *p == '-';
-    if (negative) ++p;
-    char digits[16];
+// The significant digits and decimal exponent of a finite, non-zero x rounded to 15
+// significant digits: x = 0.d1d2...dk * 10^E, trailing zeros dropped.
+struct TDigits15 {
+    bool negative = false;
+    char digits[24];
     int k = 0;
+    int E = 0;
+};
+
+// Reads to_chars' scientific form "-d.ddde+XX" into digits and the exponent of its first digit.
+void ReadScientific(const char* p, const char* end, TDigits15& d, int& exp10) {
+    d.negative = *p == '-';
+    if (d.negative) ++p;
+    d.k = 0;
     for (; p < end && *p != 'e'; ++p)
-        if (*p >= '0' && *p <= '9') digits[k++] = *p;
-    int exp10 = 0;
+        if (*p >= '0' && *p <= '9') d.digits[d.k++] = *p;
+    exp10 = 0;
     std::from_chars(p + 1 + (p[1] == '+' ? 1 : 0), end, exp10);
+}
+
+TDigits15 Digits15(double x) {
+    TDigits15 d;
+    char buf[64];
+    int exp10 = 0;
+    // For a normal double the shortest digits that read back as x, when there are 15 or
+    // fewer, are x rounded to 15 digits: x lies within half a unit in the last place of them,
+    // and that is less than an eighth of the step between 15-digit values. A subnormal has
+    // fewer bits than that, and a longer shortest form needs the rounding itself.
+    if (std::fabs(x) >= std::numeric_limits<double>::min()) {
+        const auto res = std::to_chars(buf, buf + sizeof buf, x, std::chars_format::scientific);
+        ReadScientific(buf, res.ptr, d, exp10);
+    }
+    if (d.k == 0 || d.k > 15) {
+        // d.dddddddddddddde±XX: correctly rounded to 15 significant digits.
+        const auto res = std::to_chars(buf, buf + sizeof buf, x, std::chars_format::scientific, 14);
+        ReadScientific(buf, res.ptr, d, exp10);
+    }
     // Next to the largest double, rounding to 15 digits can go beyond it (1.79769313486232E308
     // is no double and would read back as 0): the largest 15-digit value that is one is written
     // instead.
     static constexpr char kLargest[] = "179769313486231";
-    if (exp10 == 308 && k == 15 && std::memcmp(digits, kLargest, 15) > 0)
-        std::memcpy(digits, kLargest, 15);
-    while (k > 1 && digits[k - 1] == '0') --k;
-    const int E = exp10 + 1;  // x = 0.d1d2...dk * 10^E
+    if (exp10 == 308 && d.k == 15 && std::memcmp(d.digits, kLargest, 15) > 0)
+        std::memcpy(d.digits, kLargest, 15);
+    while (d.k > 1 && d.digits[d.k - 1] == '0') --d.k;
+    d.E = exp10 + 1;
+    return d;
+}
 
-    QString out;
-    out.reserve(24);
-    if (negative) out += u'-';
+// The general format with the given decimal separator, as ASCII (the separator aside) into
+// out; returns the length. A value that is not finite has no text the reader could take back,
+// so it is written as 0.
+template <class C>
+int FormatGeneral(double x, C separator, C* out) {
+    if (!std::isfinite(x) || x == 0.0) {
+        out[0] = C('0');
+        return 1;
+    }
+    const TDigits15 d = Digits15(x);
+    const char* digits = d.digits;
+    const int k = d.k;
+    const int E = d.E;
+    C* p = out;
+    if (d.negative) *p++ = C('-');
     if (E >= -3 && E <= 15) {
         if (E <= 0) {
-            out += u'0';
-            out += separator;
-            for (int z = 0; z < -E; ++z) out += u'0';
-            for (int j = 0; j < k; ++j) out += QLatin1Char(digits[j]);
+            *p++ = C('0');
+            *p++ = separator;
+            for (int z = 0; z < -E; ++z) *p++ = C('0');
+            for (int j = 0; j < k; ++j) *p++ = C(digits[j]);
         } else {
-            for (int j = 0; j < E; ++j) out += QLatin1Char(j < k ? digits[j] : '0');
+            for (int j = 0; j < E; ++j) *p++ = C(j < k ? digits[j] : '0');
             if (k > E) {
-                out += separator;
-                for (int j = E; j < k; ++j) out += QLatin1Char(digits[j]);
+                *p++ = separator;
+                for (int j = E; j < k; ++j) *p++ = C(digits[j]);
             }
         }
     } else {
-        out += QLatin1Char(digits[0]);
+        *p++ = C(digits[0]);
         if (k > 1) {
-            out += separator;
-            for (int j = 1; j < k; ++j) out += QLatin1Char(digits[j]);
+            *p++ = separator;
+            for (int j = 1; j < k; ++j) *p++ = C(digits[j]);
         }
-        out += u'E';
-        out += QString::number(E - 1);
+        *p++ = C('E');
+        char exp[8];
+        const auto r = std::to_chars(exp, exp + sizeof exp, E - 1);
+        for (const char* e = exp; e < r.ptr; ++e) *p++ = C(*e);
     }
-    return out;
+    return static_cast<int>(p - out);
+}
+
+QString FormatGeneral(double x, QChar separator) {
+    char16_t buf[kFloatTextMax];
+    const int n = FormatGeneral(x, separator.unicode(), buf);
+    return QString(reinterpret_cast<const QChar*>(buf), n);
 }
 
 }  // namespace
 
 QString FloatToText(double x) {
-    return FormatGeneral(x, u'.');
+    return FormatGeneral(x, QChar(u'.'));
+}
+
+int FloatToChars(double x, char* out) {
+    return FormatGeneral(x, '.', out);
+}
+
+int FloatToChars(double x, char16_t* out) {
+    return FormatGeneral(x, u'.', out);
 }
 
 QString FloatToTextLocale(double x) {

@@ -3,18 +3,28 @@
 // error: text that is not a number reads as 0, a failed file operation returns false.
 #pragma once
 
+#include <string_view>
+
 #include <QString>
 #include <QStringView>
 
 // A 32-bit integer literal: optional leading blanks, optional sign, decimal digits or
 // hexadecimal digits after "$", "x", "X", "0x" or "0X". Anything else, or overflow, gives 0.
 int StrToIntSafe(QStringView s);
+// The same for text held as bytes below 0x80 (an ASCII line of a file).
+int StrToIntSafe(std::string_view s);
 QString IntToText(int a);
 // A decimal real literal with a full stop. Anything else, overflow or non-finite gives 0.0.
 double StrToFloatSafe(QStringView s);
+double StrToFloatSafe(std::string_view s);
 // General format, 15 significant digits, always with a full stop: the text the exchange
 // file and the settings file hold.
 QString FloatToText(double x);
+// FloatToText's characters, written to out, which has room for kFloatTextMax characters;
+// returns how many were written.
+constexpr int kFloatTextMax = 32;
+int FloatToChars(double x, char* out);
+int FloatToChars(double x, char16_t* out);
 // The same digits with the user's decimal separator, for text shown on screen only.
 QString FloatToTextLocale(double x);
 // Nearest integer, halves away from zero. Values beyond the 32-bit range are clamped and a

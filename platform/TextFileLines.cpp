@@ -1,0 +1,199 @@
+// Line-by-line reading of text files. CP932 and UTF-8 files are read a piece at a time and
+// split into lines at their CR and LF bytes (neither encoding uses those bytes inside a
+// character, and both decoders restart at every byte they cannot take, so a line decodes alone
+// as it does inside the whole text). UTF-16 files are rare and small; they are read whole.
+#include "platform/TextFileLines.h"
+
+#include <cstring>
+#include <vector>
+
+#include <QFile>
+#include <QFileInfo>
+
+namespace platform {
+namespace {
+
+constexpr qint64 kPiece = qint64{1} << 20;
+
+constexpr std::uint64_t kOnes = 0x0101010101010101ULL;
+constexpr std::uint64_t kHigh = 0x8080808080808080ULL;
+
+std::uint64_t Word(const char* p) {
+    std::uint64_t w;
+    std::memcpy(&w, p, sizeof w);
+    return w;
+}
+
+// Non-zero when one of the eight bytes of w is b.
+std::uint64_t HasByte(std::uint64_t w, unsigned char b) {
+    const std::uint64_t v = w ^ (kOnes * b);
+    return (v - kOnes) & ~v & kHigh;
+}
+
+// The first CR or LF in [p, end), or end; nonAscii tells whether a byte of 0x80 or above
+// comes before it.
+const char* LineEnd(const char* p, const char* end, bool& nonAscii) {
+    std::uint64_t high = 0;
+    while (end - p >= 8) {
+        const std::uint64_t w = Word(p);
+        if (HasByte(w, '\n') | HasByte(w, '\r')) break;
+        high |= w;
+        p += 8;
+    }
+    for (; p < end && *p != '\n' && *p != '\r'; ++p) high |= static_cast<unsigned char>(*p);
+    nonAscii = (high & kHigh) != 0;
+    return p;
+}
+
+// The encoding a file's first bytes select, and the length of its byte-order mark.
+TextEncoding EncodingOf(const char* p, qint64 n, int& markLen) {
+    const auto* b = reinterpret_cast<const unsigned char*>(p);
+    if (n >= 3 && b[0] == 0xEF && b[1] == 0xBB && b[2] == 0xBF) {
+        markLen = 3;
+        return TextEncoding::Utf8Bom;
+    }
+    markLen = 2;
+    if (n >= 2 && b[0] == 0xFF && b[1] == 0xFE) return TextEncoding::Utf16LE;
+    if (n >= 2 && b[0] == 0xFE && b[1] == 0xFF) return TextEncoding::Utf16BE;
+    markLen = 0;
+    return TextEncoding::Cp932;
+}
+
+// A buffer of the file's bytes that keeps the unfinished end of one piece for the next.
+class Pieces {
+  public:
+    explicit Pieces(QFile& f) : f_(f), buf_(static_cast<std::size_t>(kPiece)) {
+        end_ = buf_.data();
+    }
+
+    // Keeps the bytes from keep on and reads the next piece after them. False on a read error;
+    // eof() tells whether the file had no more.
+    bool Next(const char* keep) {
+        const std::size_t kept = static_cast<std::size_t>(end_ - keep);
+        if (kept > 0) std::memmove(buf_.data(), keep, kept);
+        if (kept == buf_.size()) buf_.resize(buf_.size() * 2);  // one line longer than a piece
+        const qint64 got = f_.read(buf_.data() + kept, static_cast<qint64>(buf_.size() - kept));
+        if (got < 0) return false;
+        eof_ = got == 0;
+        end_ = buf_.data() + kept + got;
+        return true;
+    }
+    const char* begin() const { return buf_.data(); }
+    const char* end() const { return end_; }
+    bool eof() const { return eof_; }
+
+  private:
+    QFile& f_;
+    std::vector<char> buf_;
+    const char* end_ = nullptr;
+    bool eof_ = false;
+};
+
+class LineEmitter {
+  public:
+    LineEmitter(TextEncoding encoding, TextLineSink& sink) : encoding_(encoding), sink_(sink) {}
+
+    void Emit(const char* b, const char* e, bool nonAscii) {
+        const qsizetype n = e - b;
+        if (!nonAscii) {
+            sink_.AsciiLine(std::string_view(b, static_cast<std::size_t>(n)));
+        } else if (encoding_ == TextEncoding::Utf8Bom) {
+            sink_.TextLine(QString::fromUtf8(b, n));
+        } else {
+            cp932_.Decode(b, n, text_);
+            sink_.TextLine(text_);
+        }
+    }
+
+  private:
+    TextEncoding encoding_;
+    TextLineSink& sink_;
+    Cp932Decoder cp932_;
+    QString text_;
+};
+
+bool OpenRegular(QFile& f) {
+    // Only regular files: a directory cannot be read, and opening a FIFO would block.
+    return QFileInfo(f.fileName()).isFile() && f.open(QIODevice::ReadOnly);
+}
+
+}  // namespace
+
+bool ReadTextFileLines(const QString& path, TextEncoding& encoding, TextLineSink& sink) {
+    QFile f(path);
+    if (!OpenRegular(f)) return false;
+    Pieces pieces(f);
+    if (!pieces.Next(pieces.begin())) return false;
+    int markLen = 0;
+    encoding = EncodingOf(pieces.begin(), pieces.end() - pieces.begin(), markLen);
+    if (encoding == TextEncoding::Utf16LE || encoding == TextEncoding::Utf16BE) {
+        f.close();
+        const TextFileData data = ReadTextFile(path);
+        if (!data.ok) return false;
+        encoding = data.encoding;
+        ForEachLine(QStringView(data.text), [&sink](QStringView line) { sink.TextLine(line); });
+        return true;
+    }
+    LineEmitter emitter(encoding, sink);
+    const char* start = pieces.begin() + markLen;
+    for (;;) {
+        const char* const end = pieces.end();
+        for (;;) {
+            bool nonAscii = false;
+            const char* e = LineEnd(start, end, nonAscii);
+            if (e == end) break;
+            // A CR at the end of the piece may be the first half of a CR LF.
+            if (*e == '\r' && e + 1 == end && !pieces.eof()) break;
+            emitter.Emit(start, e, nonAscii);
+            start = e + ((*e == '\r' && e + 1 < end && e[1] == '\n') ? 2 : 1);
+        }
+        if (pieces.eof()) {
+            if (start < end) {
+                bool nonAscii = false;
+                LineEnd(start, end, nonAscii);
+                emitter.Emit(start, end, nonAscii);
+            }
+            return true;
+        }
+        if (!pieces.Next(start)) return false;
+        start = pieces.begin();
+    }
+}
+
+bool CountLineStarts(const QString& path, LineStartCounts& counts) {
+    counts.fill(0);
+    QFile f(path);
+    if (!OpenRegular(f)) return false;
+    Pieces pieces(f);
+    if (!pieces.Next(pieces.begin())) return false;
+    int markLen = 0;
+    const TextEncoding encoding =
+        EncodingOf(pieces.begin(), pieces.end() - pieces.begin(), markLen);
+    if (encoding == TextEncoding::Utf16LE || encoding == TextEncoding::Utf16BE) return false;
+    const char* start = pieces.begin() + markLen;  // the start of a line
+    for (;;) {
+        const char* const end = pieces.end();
+        // A line start is counted once its two bytes are at hand.
+        while (start && end - start >= 2) {
+            counts[static_cast<unsigned char>(start[0]) * 256 +
+                   static_cast<unsigned char>(start[1])]++;
+            const void* lf = std::memchr(start, '\n', static_cast<std::size_t>(end - start));
+            start = lf ? static_cast<const char*>(lf) + 1 : nullptr;
+        }
+        if (pieces.eof()) {
+            if (start && start < end) counts[static_cast<unsigned char>(start[0]) * 256]++;
+            return true;
+        }
+        // Keep an uncounted line start (at most one byte of it is here) for the next piece.
+        if (!pieces.Next(start ? start : end)) return false;
+        start = start ? pieces.begin() : nullptr;
+        if (!start) {
+            // The line runs on: look for its end in the new piece.
+            const void* lf = std::memchr(pieces.begin(), '\n',
+                                         static_cast<std::size_t>(pieces.end() - pieces.begin()));
+            start = lf ? static_cast<const char*>(lf) + 1 : nullptr;
+        }
+    }
+}
+
+}  // namespace platform
