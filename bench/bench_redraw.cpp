@@ -8,13 +8,18 @@
 //     in wall-clock time;
 //   Stroke100k: the end of a pen stroke (two picks, A_Line, full redraw) against the redraw
 //     alone;
+//   Texts10k: 10,000 texts of ten characters (kanji, kana and Latin; a third of them turned)
+//     drawn by the text renderer, against the same strings drawn by QPainter::drawText, each
+//     with a font of its own made once beforehand and turned by the painter;
 //   Pick1M: GetElement2 at 1,000 random points of the 1M drawing, against the same points
 //     looked up in a plain array (a lower bound for any pick).
 #include <benchmark/benchmark.h>
 
+#include <cmath>
 #include <memory>
 #include <vector>
 
+#include <QFont>
 #include <QGuiApplication>
 #include <QPainter>
 #include <QPen>
@@ -127,7 +132,7 @@ void Measure_Redraw100kTwoCores(benchmark::State& state) {
 }
 BENCHMARK(Measure_Redraw100kTwoCores)->Unit(benchmark::kMillisecond)->Iterations(5);
 
-void SetView(double minX, double minY, double scale) {
+void SetZoomView(double minX, double minY, double scale) {
     ViewScale = scale;
     ViewMinX = minX;
     ViewMinY = minY;
@@ -139,7 +144,7 @@ void SetView(double minX, double minY, double scale) {
 void ZoomTenTimes() {
     const double cx = (ViewMinX + ViewMaxX) / 2, cy = (ViewMinY + ViewMaxY) / 2;
     const double scale = ViewScale * 10;
-    SetView(cx - kWidth / scale / 2, cy - kHeight / scale / 2, scale);
+    SetZoomView(cx - kWidth / scale / 2, cy - kHeight / scale / 2, scale);
 }
 
 void Measure_ZoomedRedraw1M(benchmark::State& state) {
@@ -148,7 +153,7 @@ void Measure_ZoomedRedraw1M(benchmark::State& state) {
     const double fullMinX = ViewMinX, fullMinY = ViewMinY, fullScale = ViewScale;
     ZoomTenTimes();
     const double zoomMinX = ViewMinX, zoomMinY = ViewMinY, zoomScale = ViewScale;
-    auto setView = SetView;
+    auto setView = SetZoomView;
     MeasurePair(
         state,
         [&] {
@@ -230,6 +235,77 @@ void Measure_Pick1M(benchmark::State& state) {
     state.counters["hits"] = hits;
 }
 BENCHMARK(Measure_Pick1M)->Unit(benchmark::kMillisecond)->Iterations(5);
+
+struct TextSample {
+    TJwwEntText e;
+    QFont font;
+    QPointF at;  // device point of the start
+    double degrees = 0.0;
+};
+
+std::vector<TextSample> MakeTextSamples() {
+    static const char16_t* const kWords[] = {
+        u"居間ＬＤＫ２０畳ab", u"寝室 6畳 W=900",   u"A-01 通り芯 X1",
+        u"天井高 2400mm",      u"玄関ホール 1:100", u"構造用合板t=12",
+    };
+    std::vector<TextSample> out(10000);
+    std::uint32_t r = 4242;
+    auto next = [&] {
+        r = r * 1664525u + 1013904223u;
+        return (r >> 8) / 16777216.0;
+    };
+    for (std::size_t i = 0; i < out.size(); ++i) {
+        TextSample& t = out[i];
+        TJwwEntText& e = t.e;
+        e.att.Col = 1 + static_cast<int>(i % 8);
+        e.mw = e.mh = 3.0 + 2.0 * next();
+        e.x1 = next() * 380;
+        e.y1 = next() * 240;
+        const double a = i % 3 == 0 ? next() * 6.283185307179586 : 0.0;
+        e.x2 = std::cos(a);
+        e.y2 = std::sin(a);
+        e.fo = QStringLiteral("ＭＳ ゴシック");
+        e.st = QString::fromUtf16(kWords[i % 6]).left(10);
+        t.font = QFont(QStringLiteral("IPAGothic"));
+        t.font.setPixelSize(static_cast<int>(std::lround(e.mh * 4.0)));
+        t.at = QPointF(e.x1 * 4.0, kHeight - e.y1 * 4.0);
+        t.degrees = -a * 180.0 / 3.141592653589793;
+    }
+    return out;
+}
+
+void Measure_Texts10k(benchmark::State& state) {
+    EnsureApp();
+    std::unique_ptr<TgraAttribute> attr = CreateDrawAttr();
+    DrawAttr = attr.get();
+    platform::SetEscOverride(0);
+    TJGdata jg;
+    jg.Zusun = true;
+    SetView(0, 0, 4.0, kWidth, kHeight);
+    const std::vector<TextSample> samples = MakeTextSamples();
+    QtCanvas canvas(kWidth, kHeight);
+    QImage raw(kWidth, kHeight, QImage::Format_RGB32);
+    MeasurePair(
+        state,
+        [&] {
+            for (const TextSample& t : samples) jg.GLDrawText(canvas, false, -1, t.e);
+        },
+        [&] {
+            QPainter p(&raw);
+            p.setPen(Qt::black);
+            for (const TextSample& t : samples) {
+                p.save();
+                p.translate(t.at);
+                p.rotate(t.degrees);
+                p.setFont(t.font);
+                p.drawText(0, 0, t.e.st);
+                p.restore();
+            }
+        });
+    DrawAttr = nullptr;
+    platform::SetEscOverride(-1);
+}
+BENCHMARK(Measure_Texts10k)->Unit(benchmark::kMillisecond)->Iterations(5);
 
 }  // namespace
 
