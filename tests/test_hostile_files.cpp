@@ -2,7 +2,8 @@
 // through the same path as at start-up, written back as OK writes it, and the written file
 // read and written again: nothing crashes or hangs, the model holds the defined result, and
 // the written file is stable. The small ones are also drawn, fitted, into a real canvas. Big
-// inputs are generated here at run time; bench_hostile measures how fast they are read.
+// inputs are generated here at run time (under the sanitizers at a tenth of their size);
+// bench_hostile measures how fast they are read.
 #include <gtest/gtest.h>
 
 #include <cmath>
@@ -23,6 +24,21 @@
 #include "tests/TestSupport.h"
 
 namespace {
+
+// Under the sanitizers every line read costs many times more; there the big inputs are a tenth
+// of their size, which runs the same code.
+#if defined(__SANITIZE_ADDRESS__)
+constexpr int kShrink = 10;
+#elif defined(__has_feature)
+#if __has_feature(address_sanitizer)
+constexpr int kShrink = 10;
+#else
+constexpr int kShrink = 1;
+#endif
+#else
+constexpr int kShrink = 1;
+#endif
+constexpr int kMillion = 1000000 / kShrink;
 
 class HostileFile : public ::testing::Test {
   protected:
@@ -143,7 +159,7 @@ TEST_F(HostileFile, ExtremeNumbers) {
 // One line of 50 MB: a text of 50 million characters, kept whole and written back whole; and
 // as many blank-separated numbers, of which all beyond the 400th are dropped.
 TEST_F(HostileFile, FiftyMegabyteSingleLine) {
-    constexpr qsizetype kSize = 50 * 1000 * 1000;
+    constexpr qsizetype kSize = 50 * 1000 * 1000 / kShrink;
     const QByteArray xs(kSize, 'x');
     {
         TJGdata g;
@@ -168,28 +184,28 @@ TEST_F(HostileFile, FiftyMegabyteSingleLine) {
 // A million "pl" lines: one counter step each. The line after them is the millionth polyline.
 TEST_F(HostileFile, MillionPolylineMarkers) {
     QByteArray bytes;
-    for (int i = 0; i < 1000000; ++i) bytes += "pl\r\n";
+    for (int i = 0; i < kMillion; ++i) bytes += "pl\r\n";
     bytes += "0 0 1 1\r\n";
     TJGdata g;
     Read(g, bytes);
-    EXPECT_EQ(g.w_CrvNo, 1000000);
+    EXPECT_EQ(g.w_CrvNo, kMillion);
     ASSERT_EQ(g.EntLineN, 1);
-    EXPECT_EQ(g.EntLine[0].CrvNo, 1000000);
+    EXPECT_EQ(g.EntLine[0].CrvNo, kMillion);
     EXPECT_TRUE(ExpectStableWriteBack(g).contains("\r\n0 0 1 1\r\n"));
 }
 
-// Dimension blocks opened again and again with their lines but no text: no entity until the
-// one text at the end, which takes the last pending line.
+// 200,000 dimension blocks opened with their lines but no text: no entity until the one text
+// at the end, which takes the last pending line.
 TEST_F(HostileFile, DeepDimensionNestingWithoutText) {
     QByteArray bytes;
-    for (int i = 0; i < 200000; ++i) bytes += "msg\r\n" + Num(i) + " 0 " + Num(i) + " 5\r\n";
+    for (int i = 0; i < kMillion / 5; ++i) bytes += "msg\r\n" + Num(i) + " 0 " + Num(i) + " 5\r\n";
     TJGdata g;
     Read(g, bytes);
     EXPECT_EQ(g.EntN, 0);
     EXPECT_TRUE(g.w_DimFl);
     g.ParseLine(u"cs 0 0 1 0 \"d");
     ASSERT_EQ(g.EntDimN, 1);
-    EXPECT_EQ(g.EntDim[0].lin.x1, 199999.0);
+    EXPECT_EQ(g.EntDim[0].lin.x1, kMillion / 5 - 1.0);
     ExpectStableWriteBack(g);
     DrawFitted(g);
 }
@@ -252,18 +268,18 @@ TEST_F(HostileFile, ImageReferenceOfTenThousandCommas) {
 // taken over all of them.
 TEST_F(HostileFile, MillionTinyCircles) {
     QByteArray bytes;
-    bytes.reserve(18 * 1000 * 1000);
-    for (int i = 0; i < 1000000; ++i)
+    bytes.reserve(18 * kMillion);
+    for (int i = 0; i < kMillion; ++i)
         bytes += "ci " + Num(i % 1000) + ' ' + Num(i / 1000) + " 0.001\r\n";
     TJGdata g;
     Read(g, bytes);
-    ASSERT_EQ(g.EntCircN, 1000000);
-    EXPECT_EQ(g.EntCirc[999999].cx, 999.0);
-    EXPECT_EQ(g.EntCirc[999999].cr, 0.001);
+    ASSERT_EQ(g.EntCircN, kMillion);
+    EXPECT_EQ(g.EntCirc[kMillion - 1].cx, 999.0);
+    EXPECT_EQ(g.EntCirc[kMillion - 1].cr, 0.001);
     ProcessStateScope state;
     g.GetMinMaxZahyo();
     EXPECT_NEAR(ExtMinX, -0.001, 1e-12);
-    EXPECT_NEAR(ExtMaxY, 999.001, 1e-9);
+    EXPECT_NEAR(ExtMaxY, kMillion / 1000 - 1 + 0.001, 1e-9);
 }
 
 }  // namespace
