@@ -132,6 +132,18 @@ void Measure_Redraw100kTwoCores(benchmark::State& state) {
 }
 BENCHMARK(Measure_Redraw100kTwoCores)->Unit(benchmark::kMillisecond)->Iterations(5);
 
+// The same in processor time: what the two bands cost together against one thread, the work
+// that splitting adds (on a machine whose cores are busy with other work the wall-clock
+// measure above cannot show the gain).
+void Measure_Redraw100kTwoCoresCpu(benchmark::State& state) {
+    Scene scene(100000);
+    QtCanvas canvas(kWidth, kHeight);
+    MeasurePair(
+        state, [&] { DrawFullPictureBands(canvas, scene.jg, kWidth, kHeight, {}, 2); },
+        [&] { DrawFullPicture(canvas, scene.jg, kWidth, kHeight); });
+}
+BENCHMARK(Measure_Redraw100kTwoCoresCpu)->Unit(benchmark::kMillisecond)->Iterations(5);
+
 void SetZoomView(double minX, double minY, double scale) {
     ViewScale = scale;
     ViewMinX = minX;
