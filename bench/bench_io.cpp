@@ -242,7 +242,11 @@ void Measure_Save1M(benchmark::State& state) {
     MeasurePairReset(
         state,
         [&] {
+            // The previous round's lines are freed and the heap tidied, as it is when OK is
+            // pressed after a load (else the first allocation of the round pays for sorting
+            // a million freed lines).
             jg.StopJwwGaibu();
+            malloc_trim(0);
             jg.S_Init();
         },
         [&] {

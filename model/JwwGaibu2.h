@@ -109,7 +109,11 @@ class TJGdata {
     std::vector<TJwwEntSldD> EntSldG;
     int t_MemN = 0;
     std::vector<QString> t_Mem;  // output command lines
-    int aCol = 0;                // RGB display colour of the last A_Col / A_PCol
+    // The entity commands format their numbers straight into each line, and SaveTempFile
+    // encodes and writes the buffer a piece at a time; off, lines are joined from FloatToText
+    // texts and the whole buffer is encoded before it is written. The bytes are the same.
+    bool FastSaveOn = true;
+    int aCol = 0;  // RGB display colour of the last A_Col / A_PCol
 
     // ---- Life cycle (JwwGaibu2.cpp) ----
     void DataInit();

@@ -9,6 +9,7 @@
 
 #include "model/JwwGaibu2.h"
 #include "platform/TextFile.h"
+#include "platform/TextFileLines.h"
 #include "util/MyFuncText.h"
 
 namespace {
@@ -226,27 +227,57 @@ int TJGdata::GetColorDisp(int col) {
     return MakeRGB(c.r, c.g, c.b);
 }
 
-void TJGdata::SaveTempFile(const QString& fn) {
-    QStringList lines;
-    if (t_MemN <= 0) {
-        lines.append(QStringLiteral("hq"));
-    } else {
-        const int n = std::min<int>(t_MemN, static_cast<int>(t_Mem.size()));
-        lines.reserve(n);
-        for (int i = 0; i < n; ++i) lines.append(t_Mem[static_cast<size_t>(i)]);
-    }
+namespace {
+
+// Writes the lines whole: encoded into one array of bytes, then written at once.
+bool SaveWhole(const QString& fn, const QStringList& lines, bool utf8) {
     // A file read as UTF-8 is written as UTF-8. Any other is written in CP932 when every line
     // fits it; a file read as UTF-16 can hold texts CP932 has no code for (accents, Hangul,
     // emoji), and rather than turn them into "?" the whole file is then written as UTF-8 with
     // its byte-order mark, which the host reads as it reads the UTF-8 files it writes itself.
     bool lossy = false;
     QByteArray bytes;
-    if (!MojiCode) bytes = platform::EncodeLines(lines, platform::TextEncoding::Cp932, &lossy);
-    if (MojiCode || lossy) bytes = platform::EncodeLines(lines, platform::TextEncoding::Utf8Bom);
+    if (!utf8) bytes = platform::EncodeLines(lines, platform::TextEncoding::Cp932, &lossy);
+    if (utf8 || lossy) bytes = platform::EncodeLines(lines, platform::TextEncoding::Utf8Bom);
     // The bytes go to a temporary file that is renamed over fn, so fn is never half-written.
-    // If that fails, fn is removed as well: the host must not take its own input for our
-    // answer.
-    if (!platform::WriteFileAtomic(fn, bytes)) {
-        if (FileExistsSafe(fn)) DeleteFileSafe(fn);
+    return platform::WriteFileAtomic(fn, bytes);
+}
+
+// Writes the same bytes a piece at a time as they are encoded. A CP932 file that meets a
+// character CP932 cannot hold is dropped and written as UTF-8 instead.
+bool SaveByPieces(const QString& fn, const QString* lines, int n, bool utf8) {
+    auto write = [&](platform::TextEncoding encoding, bool& lossy) {
+        platform::TextLineWriter out(fn, encoding);
+        for (int i = 0; i < n; ++i) {
+            out.Line(lines[i]);
+            if (out.lossy()) {
+                lossy = true;
+                return false;
+            }
+        }
+        return out.Commit();
+    };
+    bool lossy = false;
+    if (!utf8) {
+        const bool ok = write(platform::TextEncoding::Cp932, lossy);
+        if (!lossy) return ok;
     }
+    return write(platform::TextEncoding::Utf8Bom, lossy);
+}
+
+}  // namespace
+
+void TJGdata::SaveTempFile(const QString& fn) {
+    static const QString kEmpty[] = {QStringLiteral("hq")};
+    const QString* lines = kEmpty;
+    int n = 1;
+    if (t_MemN > 0) {
+        lines = t_Mem.data();
+        n = std::min<int>(t_MemN, static_cast<int>(t_Mem.size()));
+    }
+    const bool ok = FastSaveOn ? SaveByPieces(fn, lines, n, MojiCode)
+                               : SaveWhole(fn, QStringList(lines, lines + n), MojiCode);
+    // If writing fails, fn is removed as well: the host must not take its own input for our
+    // answer.
+    if (!ok && FileExistsSafe(fn)) DeleteFileSafe(fn);
 }

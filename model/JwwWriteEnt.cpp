@@ -14,22 +14,49 @@
 namespace {
 
 // A line that starts with a command name followed by the given numbers, separated by
-// blanks, and ends with the two pieces of tail. It is put together in a buffer that keeps its
-// capacity, and copied out at its exact length: a million lines then cost one allocation each.
-QString NumLine(QStringView head, std::initializer_list<double> xs, QStringView tail1 = {},
-                QStringView tail2 = {}) {
-    thread_local QString buf;
-    buf.resize(0);
-    buf += head;
+// blanks, and ends with the two pieces of tail. Formatted into a buffer on the stack and
+// copied out at its exact length: one allocation per line. The commands have names of at most
+// two letters and at most eight numbers.
+constexpr qsizetype kMaxHead = 8;
+constexpr std::size_t kMaxNumbers = 8;
+
+QString NumLineFast(QStringView head, std::initializer_list<double> xs, QStringView tail1,
+                    QStringView tail2) {
+    char16_t buf[kMaxHead + kMaxNumbers * (kFloatTextMax + 1)];
+    char16_t* p = std::copy_n(head.utf16(), head.size(), buf);
+    for (const double x : xs) {
+        if (p != buf) *p++ = u' ';
+        p += FloatToChars(x, p);
+    }
+    const qsizetype len = p - buf;
+    QString line(len + tail1.size() + tail2.size(), Qt::Uninitialized);
+    char16_t* out = reinterpret_cast<char16_t*>(line.data());
+    out = std::copy_n(buf, len, out);
+    out = std::copy_n(tail1.utf16(), tail1.size(), out);
+    std::copy_n(tail2.utf16(), tail2.size(), out);
+    return line;
+}
+
+// The same line joined from FloatToText's texts.
+QString NumLinePlain(QStringView head, std::initializer_list<double> xs, QStringView tail1,
+                     QStringView tail2) {
+    QString line = head.toString();
     bool first = head.isEmpty();
     for (const double x : xs) {
-        if (!first) buf += u' ';
+        if (!first) line += u' ';
         first = false;
-        buf += FloatToText(x);
+        line += FloatToText(x);
     }
-    buf += tail1;
-    buf += tail2;
-    return QString(buf.constData(), buf.size());
+    line += tail1;
+    line += tail2;
+    return line;
+}
+
+QString NumLine(const TJGdata& g, QStringView head, std::initializer_list<double> xs,
+                QStringView tail1 = {}, QStringView tail2 = {}) {
+    const bool fits = head.size() <= kMaxHead && xs.size() <= kMaxNumbers;
+    return g.FastSaveOn && fits ? NumLineFast(head, xs, tail1, tail2)
+                                : NumLinePlain(head, xs, tail1, tail2);
 }
 
 // The entity text on its line: control characters (line breaks above all) would split the
@@ -259,34 +286,34 @@ void TJGdata::StopJwwGaibu() {
 
 void TJGdata::S_Line(double x1, double y1, double x2, double y2) {
     if (NearPt(x1, y1, x2, y2)) return;
-    SendMem(NumLine(u"", {x1, y1, x2, y2}));  // the only command without a name
+    SendMem(NumLine(*this, u"", {x1, y1, x2, y2}));  // the only command without a name
 }
 
 void TJGdata::S_Ten(double x, double y) {
-    SendMem(NumLine(u"pt", {x, y}));
+    SendMem(NumLine(*this, u"pt", {x, y}));
 }
 
 void TJGdata::S_Mark(double x, double y, double bai, double ang, int cod) {
     if (cod < -7 || cod > 11) cod = -3;
     if (std::abs(bai) <= kTiny) bai = 1.0;
-    SendMem(NumLine(u"pt", {x, y, bai, ang}, u" ", IntToText(cod)));
+    SendMem(NumLine(*this, u"pt", {x, y, bai, ang}, u" ", IntToText(cod)));
 }
 
 void TJGdata::S_Circle(double x, double y, double r) {
     if (r <= kTiny) return;
-    SendMem(NumLine(u"ci", {x, y, r}));
+    SendMem(NumLine(*this, u"ci", {x, y, r}));
 }
 
 void TJGdata::S_Arc(double x, double y, double r, double sa, double ea, double h, double ka) {
     if (r <= kTiny || std::abs(h) <= kTiny) return;
-    SendMem(NumLine(u"ci", {x, y, r, sa, ea, h, ka}));
+    SendMem(NumLine(*this, u"ci", {x, y, r, sa, ea, h, ka}));
 }
 
 void TJGdata::S_Text(int no, double x1, double y1, double x2, double y2, const QString& m) {
     if (std::abs(x2) <= kTiny && std::abs(y2) <= kTiny) return;
     if (StripBlanks(m).isEmpty()) return;
     // The quote keeps the whole rest of the line, blanks included, as the text.
-    SendMem(NumLine(TextCommand(no), {x1, y1, x2, y2}, u" \"", TextOnLine(m)));
+    SendMem(NumLine(*this, TextCommand(no), {x1, y1, x2, y2}, u" \"", TextOnLine(m)));
 }
 
 void TJGdata::S_Dim(double lx1, double ly1, double lx2, double ly2, double tx1, double ty1,
@@ -297,18 +324,18 @@ void TJGdata::S_Dim(double lx1, double ly1, double lx2, double ly2, double tx1, 
                              ? FloatToText(RoundTiny(Dist2P(lx1, ly1, lx2, ly2)))
                              : TextOnLine(m);
     SendMem(QStringLiteral("msg"));
-    SendMem(NumLine(u"", {lx1, ly1, lx2, ly2}));
-    SendMem(NumLine(u"cs", {tx1, ty1, tx2, ty2}, u" \"", text));
+    SendMem(NumLine(*this, u"", {lx1, ly1, lx2, ly2}));
+    SendMem(NumLine(*this, u"cs", {tx1, ty1, tx2, ty2}, u" \"", text));
 }
 
 void TJGdata::S_Solid2(double x1, double y1, double x2, double y2) {
     if (NearPt(x1, y1, x2, y2)) return;
-    SendMem(NumLine(u"sl", {x1, y1, x2, y2}));
+    SendMem(NumLine(*this, u"sl", {x1, y1, x2, y2}));
 }
 
 void TJGdata::S_Solid3(double x1, double y1, double x2, double y2, double x3, double y3) {
     if (NearPt(x1, y1, x2, y2) || NearPt(x1, y1, x3, y3) || NearPt(x2, y2, x3, y3)) return;
-    SendMem(NumLine(u"sl", {x1, y1, x2, y2, x3, y3}));
+    SendMem(NumLine(*this, u"sl", {x1, y1, x2, y2, x3, y3}));
 }
 
 void TJGdata::S_Solid4(double x1, double y1, double x2, double y2, double x3, double y3, double x4,
@@ -317,31 +344,31 @@ void TJGdata::S_Solid4(double x1, double y1, double x2, double y2, double x3, do
     const TSolid4Shape r = ReduceSolid4(x, y);
     const int* i = r.idx;
     if (r.corners == 3) S_Solid3(x[i[0]], y[i[0]], x[i[1]], y[i[1]], x[i[2]], y[i[2]]);
-    if (r.corners == 4) SendMem(NumLine(u"sl", {x1, y1, x2, y2, x3, y3, x4, y4}));
+    if (r.corners == 4) SendMem(NumLine(*this, u"sl", {x1, y1, x2, y2, x3, y3, x4, y4}));
 }
 
 void TJGdata::S_SolidC(double x, double y, double r, double h, double ka, double sa, double da,
                        int cod) {
     if (r <= kTiny || std::abs(h) <= kTiny) return;
     if (cod != 0 && cod != 5 && cod != 100 && cod != -1) return;
-    SendMem(NumLine(u"sc", {x, y, r, h, ka, sa, da}, u" ", IntToText(cod)));
+    SendMem(NumLine(*this, u"sc", {x, y, r, h, ka, sa, da}, u" ", IntToText(cod)));
 }
 
 void TJGdata::S_SolidD(double x, double y, double r, double h, double ka, double sa, double da,
                        int cod) {
     if (r <= kTiny || std::abs(h) <= kTiny) return;
     if (cod != 0 && cod != 100) return;
-    SendMem(NumLine(u"se", {x, y, r, h, ka, sa, da}, u" ", IntToText(cod)));
+    SendMem(NumLine(*this, u"se", {x, y, r, h, ka, sa, da}, u" ", IntToText(cod)));
 }
 
 void TJGdata::S_SolidO(double x, double y, double r, double h, double ka, double sa, double da,
                        double ri) {
     if (r <= kTiny || ri <= kTiny || ri >= r - kTiny || std::abs(h) <= kTiny) return;
-    SendMem(NumLine(u"so", {x, y, r, h, ka, sa, da, ri}));
+    SendMem(NumLine(*this, u"so", {x, y, r, h, ka, sa, da, ri}));
 }
 
 void TJGdata::S_SolidG(double x, double y, double r, double h, double ka, double sa, double da,
                        double ri) {
     if (r <= kTiny || ri <= kTiny || ri >= r - kTiny || std::abs(h) <= kTiny) return;
-    SendMem(NumLine(u"sg", {x, y, r, h, ka, sa, da, ri}));
+    SendMem(NumLine(*this, u"sg", {x, y, r, h, ka, sa, da, ri}));
 }

@@ -130,6 +130,15 @@ void AppendCp932(Iconv& cv, QStringView text, QByteArray& out, bool& lossy) {
     char* dst = out.data() + base;
     size_t i = 0;
     while (i < n) {
+        // Code units below 0x80 are their own bytes: four at a time while there are four.
+        while (i + 4 <= n) {
+            std::uint64_t w;
+            std::memcpy(&w, p + i, sizeof w);
+            if (w & 0xFF80FF80FF80FF80ULL) break;
+            for (int k = 0; k < 4; ++k) dst[k] = static_cast<char>(p[i + k]);
+            dst += 4;
+            i += 4;
+        }
         while (i < n && p[i] < 0x80) *dst++ = static_cast<char>(p[i++]);
         size_t j = i;
         while (j < n && p[j] >= 0x80) ++j;
@@ -199,6 +208,18 @@ void Cp932Decoder::Decode(const char* p, qsizetype n, QString& out) {
     const char16_t* end = DecodeCp932Into(cv_->cv, reinterpret_cast<const unsigned char*>(p),
                                           static_cast<size_t>(n), begin);
     out.truncate(end - begin);
+}
+
+struct Cp932Encoder::Converter {
+    Iconv cv{"CP932", kNativeUtf16};
+};
+
+Cp932Encoder::Cp932Encoder() : cv_(std::make_unique<Converter>()) {}
+
+Cp932Encoder::~Cp932Encoder() = default;
+
+void Cp932Encoder::Append(QStringView text, QByteArray& out) {
+    AppendCp932(cv_->cv, text, out, lossy_);
 }
 
 QByteArray EncodeCp932(QStringView text, bool* lossy) {

@@ -47,6 +47,25 @@ class Cp932Decoder {
 // Characters CP932 cannot hold are written as "?"; lossy (when given) tells whether any was.
 QByteArray EncodeCp932(QStringView text, bool* lossy = nullptr);
 
+// Encodes text to CP932 piece by piece with one converter, each piece as EncodeCp932 encodes it.
+class Cp932Encoder {
+  public:
+    Cp932Encoder();
+    ~Cp932Encoder();
+    Cp932Encoder(const Cp932Encoder&) = delete;
+    Cp932Encoder& operator=(const Cp932Encoder&) = delete;
+
+    // Appends the encoding of text to out.
+    void Append(QStringView text, QByteArray& out);
+    // Whether a character so far had no CP932 code and was written as "?".
+    bool lossy() const { return lossy_; }
+
+  private:
+    struct Converter;
+    std::unique_ptr<Converter> cv_;
+    bool lossy_ = false;
+};
+
 // Calls fn(QStringView line) for every line of text, split at CR LF, LF or CR. A final line
 // terminator does not start another line.
 template <class Fn>

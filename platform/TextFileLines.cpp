@@ -9,6 +9,8 @@
 
 #include <QFile>
 #include <QFileInfo>
+#include <QSaveFile>
+#include <QStringEncoder>
 
 namespace platform {
 namespace {
@@ -194,6 +196,68 @@ bool CountLineStarts(const QString& path, LineStartCounts& counts) {
             start = lf ? static_cast<const char*>(lf) + 1 : nullptr;
         }
     }
+}
+
+struct TextLineWriter::Impl {
+    Impl(const QString& path, TextEncoding enc)
+        : file(path),
+          encoding(enc),
+          utf8(QStringConverter::Utf8, QStringConverter::Flag::Stateless) {
+        // As WriteFileAtomic: no writing in place, and unbuffered, so that every failed write
+        // (a full disk) is seen before the file would be put in place.
+        file.setDirectWriteFallback(false);
+        failed =
+            QFileInfo(path).isDir() || !file.open(QIODevice::WriteOnly | QIODevice::Unbuffered);
+        piece.reserve(kPiece + kPiece / 4);
+        if (encoding != TextEncoding::Cp932) piece.append("\xEF\xBB\xBF", 3);
+    }
+
+    void Flush() {
+        if (!failed && !piece.isEmpty() && file.write(piece) != piece.size()) failed = true;
+        piece.resize(0);
+    }
+
+    QSaveFile file;
+    TextEncoding encoding;
+    Cp932Encoder cp932;
+    QStringEncoder utf8;
+    QByteArray piece;
+    bool failed = false;
+};
+
+TextLineWriter::TextLineWriter(const QString& path, TextEncoding encoding)
+    : d_(std::make_unique<Impl>(path, encoding)) {}
+
+TextLineWriter::~TextLineWriter() = default;
+
+void TextLineWriter::Line(QStringView line) {
+    if (d_->failed) return;
+    QByteArray& out = d_->piece;
+    if (d_->encoding == TextEncoding::Cp932) {
+        d_->cp932.Append(line, out);
+        out.append("\r\n", 2);
+    } else {
+        const qsizetype base = out.size();
+        out.resize(base + d_->utf8.requiredSpace(line.size()) + 2);
+        char* end = d_->utf8.appendToBuffer(out.data() + base, line);
+        *end++ = '\r';
+        *end++ = '\n';
+        out.resize(end - out.data());
+    }
+    if (out.size() >= kPiece) d_->Flush();
+}
+
+bool TextLineWriter::lossy() const {
+    return d_->cp932.lossy();
+}
+
+bool TextLineWriter::Commit() {
+    d_->Flush();
+    if (d_->failed) {
+        if (d_->file.isOpen()) d_->file.cancelWriting();
+        return false;
+    }
+    return d_->file.commit();
 }
 
 }  // namespace platform

@@ -1,10 +1,11 @@
-// Reading a text file line by line as it is read piece by piece, so that neither the file's
+// Text files line by line, read and written a piece at a time, so that neither the file's
 // bytes nor its decoded text are ever held whole: a large drawing needs no more memory than
 // its model.
 #pragma once
 
 #include <array>
 #include <cstdint>
+#include <memory>
 #include <string_view>
 
 #include <QString>
@@ -38,5 +39,28 @@ bool ReadTextFileLines(const QString& path, TextEncoding& encoding, TextLineSink
 // it is read; empty (all 0) for a UTF-16 file or one that cannot be read.
 using LineStartCounts = std::array<std::uint32_t, 65536>;
 bool CountLineStarts(const QString& path, LineStartCounts& counts);
+
+// Writes lines, each followed by CR LF, encoded as EncodeLines encodes them (UTF-8 with its
+// byte-order mark for Utf8Bom, CP932 otherwise), a piece at a time into a temporary file that
+// replaces path only when Commit succeeds, as WriteFileAtomic does. A writer destroyed before
+// it commits leaves path as it was.
+class TextLineWriter {
+  public:
+    TextLineWriter(const QString& path, TextEncoding encoding);
+    ~TextLineWriter();
+    TextLineWriter(const TextLineWriter&) = delete;
+    TextLineWriter& operator=(const TextLineWriter&) = delete;
+
+    void Line(QStringView line);
+    // Whether a character so far had no CP932 code and was written as "?".
+    bool lossy() const;
+    // Writes the rest and puts the file in place. False when anything failed; path then
+    // stays as it was.
+    bool Commit();
+
+  private:
+    struct Impl;
+    std::unique_ptr<Impl> d_;
+};
 
 }  // namespace platform

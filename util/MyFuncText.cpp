@@ -215,22 +215,48 @@ struct TDigits15 {
 void ReadScientific(const char* p, const char* end, TDigits15& d, int& exp10) {
     d.negative = *p == '-';
     if (d.negative) ++p;
-    d.k = 0;
+    int k = 0;
     for (; p < end && *p != 'e'; ++p)
-        if (*p >= '0' && *p <= '9') d.digits[d.k++] = *p;
+        if (*p >= '0' && *p <= '9') d.digits[k++] = *p;
+    d.k = k;
     exp10 = 0;
     std::from_chars(p + 1 + (p[1] == '+' ? 1 : 0), end, exp10);
+}
+
+// Values with few decimals, as most coordinates are: the digits of the least f in 0..6 for
+// which m / 10^f, with m an integer below 10^15, is x. Both m and 10^f are exact doubles, so
+// the division rounds m / 10^f correctly: that it gives x means the decimal m / 10^f rounds to
+// x. False when there is no such f.
+bool FewDecimals(double x, TDigits15& d, int& exp10) {
+    static constexpr double kPow10[] = {1e0, 1e1, 1e2, 1e3, 1e4, 1e5, 1e6};
+    const double ax = std::fabs(x);
+    for (int f = 0; f <= 6; ++f) {
+        const double scaled = ax * kPow10[f];
+        if (!(scaled < 1e15)) return false;
+        const auto m = static_cast<std::int64_t>(scaled + 0.5);
+        // Only a scaled value that is an integer up to its rounding can be one: this skips
+        // the division for the others.
+        if (m == 0 || std::fabs(scaled - static_cast<double>(m)) > scaled * 4e-16) continue;
+        if (static_cast<double>(m) / kPow10[f] != ax) continue;
+        d.negative = x < 0;
+        const auto res = std::to_chars(d.digits, d.digits + sizeof d.digits, m);
+        d.k = static_cast<int>(res.ptr - d.digits);
+        exp10 = d.k - 1 - f;
+        return true;
+    }
+    return false;
 }
 
 TDigits15 Digits15(double x) {
     TDigits15 d;
     char buf[64];
     int exp10 = 0;
-    // For a normal double the shortest digits that read back as x, when there are 15 or
-    // fewer, are x rounded to 15 digits: x lies within half a unit in the last place of them,
-    // and that is less than an eighth of the step between 15-digit values. A subnormal has
-    // fewer bits than that, and a longer shortest form needs the rounding itself.
-    if (std::fabs(x) >= std::numeric_limits<double>::min()) {
+    // Any decimal of 15 or fewer significant digits that rounds to a normal double x is x
+    // rounded to 15 digits: it lies within half a unit in the last place of x, and that is less
+    // than an eighth of the step between 15-digit values. So few decimals that give x, or the
+    // shortest digits that read back as x when there are 15 or fewer, are the digits. A
+    // subnormal has fewer bits than that, and a longer shortest form needs the rounding itself.
+    if (std::fabs(x) >= std::numeric_limits<double>::min() && !FewDecimals(x, d, exp10)) {
         const auto res = std::to_chars(buf, buf + sizeof buf, x, std::chars_format::scientific);
         ReadScientific(buf, res.ptr, d, exp10);
     }
