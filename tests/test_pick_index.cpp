@@ -175,4 +175,16 @@ TEST_F(PickIndexTest, EntitiesBeyondEveryGridCell) {
     }
 }
 
+TEST_F(PickIndexTest, NegativeHalfSideFindsWhatTheWalkFinds) {
+    // A box with a negative half side is turned inside out: the walk finds nothing in it, and
+    // the grid must not read its cells backwards (found by fuzzing: it threw length_error).
+    // Above or below the grid every row clamps to the same one, where the columns run from
+    // right to left.
+    for (double r : {-5.0, -300.0, -1.2e10}) {
+        for (double y : {300.0, 1e9, -1e9}) {
+            EXPECT_EQ(PickAt(g, 500, y, r, true), PickAt(g, 500, y, r, false)) << y << " " << r;
+        }
+    }
+}
+
 }  // namespace
