@@ -126,9 +126,11 @@ class TJwwLineParser {
   public:
     explicit TJwwLineParser(TJGdata& g) : g_(g) {}
 
-    void Parse(const C* p, std::size_t len) {
+    // Reads one line. inPlace takes the tokens as runs of the line where it can; otherwise
+    // every token is copied out character by character, as the rules put it.
+    void Parse(const C* p, std::size_t len, bool inPlace = true) {
         if (len == 0) return;
-        if (!TokenizeInPlace(p, p + len)) TokenizeCopy(p, p + len);
+        if (!inPlace || !TokenizeInPlace(p, p + len)) TokenizeCopy(p, p + len);
         if (n_ == 1 && tok_[0].n == 0) return;
         Interpret();
     }
@@ -682,5 +684,8 @@ void TJGdata::OpenTempFile(const QString& fn) {
 }
 
 void TJGdata::ParseLine(QStringView line) {
-    TJwwLineParser<char16_t>(*this).Parse(line.utf16(), static_cast<std::size_t>(line.size()));
+    // One line on its own, the plain way; OpenTempFile's lines take the same rules with their
+    // tokens in place.
+    TJwwLineParser<char16_t>(*this).Parse(line.utf16(), static_cast<std::size_t>(line.size()),
+                                          false);
 }

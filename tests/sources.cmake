@@ -19,6 +19,9 @@ foreach(test_file ${VANTLE_TEST_FILES})
   elseif(TARGET vantle_editor_core)
     target_link_libraries(${test_name} PRIVATE vantle_editor_core)
   endif()
+  if(TARGET vantle_drawing_gen)
+    target_link_libraries(${test_name} PRIVATE vantle_drawing_gen)
+  endif()
   target_compile_definitions(${test_name} PRIVATE
     VANTLE_TEST_DATA="${CMAKE_CURRENT_SOURCE_DIR}/tests/data"
     VANTLE_BINARY_DIR="${CMAKE_BINARY_DIR}")

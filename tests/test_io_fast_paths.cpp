@@ -1,0 +1,557 @@
+// The fast ways of reading and writing exchange files give what the plain ways give: a file
+// read a piece at a time has the lines of its whole decoded text; OpenTempFile builds the model
+// that ParseLine builds from those lines one by one; numbers read as from_chars reads them and
+// are written rounded as printf rounds them; and the fast save writes the bytes of the plain
+// save, which are those of a character-by-character encoding of its lines.
+#include <gtest/gtest.h>
+
+#include <charconv>
+#include <cmath>
+#include <cstdio>
+#include <cstring>
+#include <limits>
+#include <random>
+#include <string>
+#include <vector>
+
+#include <iconv.h>
+
+#include <QStringList>
+#include <QTemporaryDir>
+
+#include "model/JwwGaibu2.h"
+#include "platform/KeyState.h"
+#include "platform/TextFile.h"
+#include "platform/TextFileLines.h"
+#include "tests/TestSupport.h"
+#include "tools/DrawingGen.h"
+#include "util/MyFuncText.h"
+
+namespace {
+
+// The 1,000,000-entity drawing of the speed measures; fewer where the sanitizers or a debug
+// build make each entity slow.
+#if defined(__SANITIZE_ADDRESS__) || !defined(NDEBUG)
+constexpr long kBigDrawing = 100000;
+#else
+constexpr long kBigDrawing = 1000000;
+#endif
+
+class Scratch {
+  public:
+    Scratch() { EXPECT_TRUE(dir_.isValid()); }
+    QString Write(const QByteArray& bytes, const QString& name = QStringLiteral("JWC_TEMP.TXT")) {
+        const QString fn = dir_.filePath(name);
+        WriteAll(fn, bytes);
+        return fn;
+    }
+    QString Path(const QString& name) const { return dir_.filePath(name); }
+
+  private:
+    QTemporaryDir dir_;
+};
+
+QByteArray Generated(long entities, bool utf8) {
+    DrawingGenOptions o;
+    o.entities = entities;
+    o.utf8 = utf8;
+    const std::string s = GenerateDrawing(o);
+    return QByteArray(s.data(), static_cast<qsizetype>(s.size()));
+}
+
+// ---- Lines of a file read a piece at a time ----
+
+struct LineCollector final : platform::TextLineSink {
+    QStringList lines;
+    bool asciiOnly = true;  // every AsciiLine held bytes below 0x80 only
+    void AsciiLine(std::string_view line) override {
+        for (const char c : line) asciiOnly &= static_cast<unsigned char>(c) < 0x80;
+        lines.append(QString::fromLatin1(line.data(), static_cast<qsizetype>(line.size())));
+    }
+    void TextLine(QStringView line) override { lines.append(line.toString()); }
+};
+
+TEST(FileLines, PiecesGiveTheLinesOfTheWholeDecodedText) {
+    const qsizetype piece = qsizetype{1} << 20;
+    QByteArray crLfAcrossPieces(piece - 1, 'x');  // the CR ends one piece, the LF starts the next
+    crLfAcrossPieces += "\r\nci 1 2 3\r\n";
+    QByteArray longLine = "1 2 3 4\r\n" + QByteArray(3 * piece, '7') + "\r\n\x8a\xbf\r";
+    const struct {
+        const char* what;
+        QByteArray bytes;
+    } cases[] = {
+        {"empty", ""},
+        {"UTF-8 mark only", "\xEF\xBB\xBF"},
+        {"mixed line ends", "a\rb\nc\r\n\r\nd \r\r\n"},
+        {"CP932 kanji, kana and bad bytes",
+         "ci 1 2 3\r\nch 1 2 1 0 \"\x8a\xbf\x8e\x9a\xb1\r\n\x81\r\n\x80\xA0\xFD z\r\n\x82\xa0\x82"},
+        {"UTF-8 with broken sequences at line ends",
+         "\xEF\xBB\xBF"
+         "a\r\n\xE3\x81\n\xE6\xBC\xA2\r\xC0\x8A\n\xED\xA0\x80 \xEF\xBB\xBF x\n\xF0\x9F"},
+        {"UTF-16LE", QByteArray("\xFF\xFE"
+                                "a\0\r\0\n\0\x22\x6F\n\0",
+                                12)},
+        {"UTF-16BE", QByteArray("\xFE\xFF\0a\0\r\x6F\x22\0\n\0b", 12)},
+        {"CR LF across two pieces", crLfAcrossPieces},
+        {"a line of three pieces", longLine},
+    };
+    Scratch scratch;
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        const platform::TextFileData whole = platform::DecodeText(c.bytes);
+        LineCollector got;
+        platform::TextEncoding encoding = platform::TextEncoding::Cp932;
+        ASSERT_TRUE(platform::ReadTextFileLines(scratch.Write(c.bytes), encoding, got));
+        EXPECT_EQ(encoding, whole.encoding);
+        EXPECT_TRUE(got.asciiOnly);
+        EXPECT_TRUE(got.lines == platform::SplitLines(whole.text));
+    }
+    LineCollector none;
+    platform::TextEncoding encoding = platform::TextEncoding::Cp932;
+    EXPECT_FALSE(platform::ReadTextFileLines(scratch.Path("missing"), encoding, none));
+    EXPECT_FALSE(platform::ReadTextFileLines(scratch.Path(""), encoding, none));  // a directory
+}
+
+TEST(FileLines, CountsLineStartsByTheirFirstTwoBytes) {
+    Scratch scratch;
+    auto counts = std::make_unique<platform::LineStartCounts>();
+    auto at = [&](char a, char b) {
+        return (*counts)[static_cast<unsigned char>(a) * 256 + static_cast<unsigned char>(b)];
+    };
+    ASSERT_TRUE(platform::CountLineStarts(scratch.Write("\xEF\xBB\xBF"
+                                                        "ci 1 2 3\r\nci 4 5 6\r\n12 3 4 5\r\nx"),
+                                          *counts));
+    EXPECT_EQ(at('c', 'i'), 2u);
+    EXPECT_EQ(at('1', '2'), 1u);
+    EXPECT_EQ(at('x', '\0'), 1u);  // the last line, one byte long
+
+    // Lines across the boundary of two pieces: every line start is counted once.
+    QByteArray many;
+    while (many.size() < 3 * (1 << 20)) many += "pt 1 2\r\nsl 1 2 3 4\r\n";
+    ASSERT_TRUE(platform::CountLineStarts(scratch.Write(many), *counts));
+    EXPECT_EQ(at('p', 't') + at('s', 'l'), static_cast<std::uint32_t>(many.count('\n')));
+    EXPECT_EQ(at('p', 't'), at('s', 'l'));
+}
+
+// ---- The model OpenTempFile builds ----
+
+// The whole model as text, one line per record: numbers by their bits, so that only equal
+// models give equal text.
+class ModelText {
+  public:
+    explicit ModelText(const TJGdata& g) {
+        Line("flags");
+        for (bool b : {g.w_FlgLGrp, g.w_FlgLay, g.w_FlgCol, g.w_FlgLtp, g.w_FlgWid, g.w_FlgMjs,
+                       g.w_FlgMbs, g.w_FlgFont, g.w_FlgPCol, g.w_FlgSCol, g.w_CrvFl, g.w_DimFl,
+                       g.MojiCode, g.Zusun, g.WidF})
+            I(b);
+        Line("running");
+        for (int v : {g.w_IPNo, g.w_LGrp, g.w_Lay, g.w_Col, g.w_Ltp, g.w_Wid, g.w_Mjs, g.w_MjsC,
+                      g.w_Mbs, g.w_Attr, g.w_CrvNo, g.w_PtCol, g.w_SlCol})
+            I(v);
+        for (double v : {g.w_MjsW, g.w_MjsH, g.w_MjsD}) D(v);
+        S(g.w_Font);
+        Line("header");
+        D(g.Jikukaku);
+        S(g.ZumenFile);
+        for (double v : g.LGrpScale) D(v);
+        for (double v : {g.ZumenXsize, g.ZumenYsize, g.AreaX1, g.AreaY1, g.AreaX2, g.AreaY2}) D(v);
+        for (int j = 1; j <= 10; ++j) {
+            for (double v : {g.Mojisyu[j].W, g.Mojisyu[j].H, g.Mojisyu[j].D}) D(v);
+            I(g.Mojisyu[j].C);
+        }
+        for (int v : g.RGB) I(v);
+        for (int v : {g.CurLGrp, g.CurLay, g.CurCol, g.CurLtp, g.CurWid, g.CurMjs, g.CurMjsC}) I(v);
+        for (double v : {g.CurMjsW, g.CurMjsH, g.CurMjsD}) D(v);
+        S(g.CurFont);
+        Line("tables");
+        for (const TJwwIndPoint& p : g.IPoints) {
+            I(p.flg);
+            D(p.x);
+            D(p.y);
+            I(p.sta);
+        }
+        I(g.IPointN);
+        for (int v : g.LGrpStat) I(v);
+        for (const QString& s : g.LGrpName) S(s);
+        for (int v : g.LayStat) I(v);
+        for (const QString& s : g.LayName) S(s);
+        Line("pending");
+        Ln(g.EntSunLine);
+        Kind("index", g.EntNo, g.EntN, [&](const TJwwEntNo& e) {
+            I(e.yn);
+            I(e.no);
+        });
+        Kind("line", g.EntLine, g.EntLineN, [&](const TJwwEntLine& e) { Ln(e); });
+        Kind("circle", g.EntCirc, g.EntCircN, [&](const auto& e) {
+            A(e.att);
+            Ds({e.cx, e.cy, e.cr});
+        });
+        Kind("arc", g.EntArc, g.EntArcN, [&](const auto& e) {
+            A(e.att);
+            Ds({e.cx, e.cy, e.cr, e.sa, e.ea, e.he, e.ka});
+        });
+        Kind("text", g.EntText, g.EntTextN, [&](const TJwwEntText& e) { Tx(e); });
+        Kind("point", g.EntPnt, g.EntPntN, [&](const auto& e) {
+            A(e.att);
+            Ds({e.px, e.py});
+        });
+        Kind("mark", g.EntMark, g.EntMarkN, [&](const auto& e) {
+            A(e.att);
+            Ds({e.px, e.py, e.bai, e.ang});
+            I(e.cod);
+        });
+        Kind("dim", g.EntDim, g.EntDimN, [&](const TJwwEntDim& e) {
+            A(e.att);
+            Ln(e.lin);
+            Tx(e.txt);
+        });
+        Kind("block", g.EntBlk, g.EntBlkN, [&](const auto& e) {
+            A(e.att);
+            Ds({e.px, e.py});
+            S(e.nam);
+        });
+        Kind("sl2", g.EntSld2, g.EntSld2N, [&](const auto& e) {
+            A(e.att);
+            I(e.Color);
+            Ds({e.x1, e.y1, e.x2, e.y2});
+        });
+        Kind("sl3", g.EntSld3, g.EntSld3N, [&](const auto& e) {
+            A(e.att);
+            I(e.Color);
+            Ds({e.x1, e.y1, e.x2, e.y2, e.x3, e.y3});
+        });
+        Kind("sl4", g.EntSld4, g.EntSld4N, [&](const auto& e) {
+            A(e.att);
+            I(e.Color);
+            Ds({e.x1, e.y1, e.x2, e.y2, e.x3, e.y3, e.x4, e.y4});
+        });
+        auto arcSolid = [&](const TJwwEntSldC& e) {
+            A(e.att);
+            I(e.Color);
+            Ds({e.cx, e.cy, e.cr, e.he, e.ka, e.sa, e.da});
+            I(e.fl);
+        };
+        auto ringSolid = [&](const TJwwEntSldD& e) {
+            A(e.att);
+            I(e.Color);
+            Ds({e.cx, e.cy, e.cr, e.he, e.ka, e.sa, e.da, e.ri});
+        };
+        Kind("sc", g.EntSldC, g.EntSldCN, arcSolid);
+        Kind("se", g.EntSldE, g.EntSldEN, arcSolid);
+        Kind("so", g.EntSldO, g.EntSldON, ringSolid);
+        Kind("sg", g.EntSldG, g.EntSldGN, ringSolid);
+    }
+    const std::vector<std::string>& lines() const { return lines_; }
+
+  private:
+    void Line(const char* head) { lines_.emplace_back(head); }
+    std::string& cur() { return lines_.back(); }
+    void I(int v) { cur() += ' ' + std::to_string(v); }
+    void D(double v) {
+        char buf[40];
+        std::snprintf(buf, sizeof buf, " %a", v);
+        cur() += buf;
+    }
+    void Ds(std::initializer_list<double> vs) {
+        for (double v : vs) D(v);
+    }
+    void S(const QString& s) { cur() += " [" + s.toStdString() + "]"; }
+    void A(const TJwwEntAttr& a) {
+        for (int v : {a.IPNo, a.LGrp, a.Lay, a.Col, a.Ltp, a.Wid, a.Attr}) I(v);
+    }
+    void Ln(const TJwwEntLine& e) {
+        A(e.att);
+        I(e.CrvNo);
+        Ds({e.x1, e.y1, e.x2, e.y2});
+    }
+    void Tx(const TJwwEntText& e) {
+        A(e.att);
+        for (int v : {e.no, e.cc, e.cn}) I(v);
+        Ds({e.mw, e.mh, e.md, e.x1, e.y1, e.x2, e.y2});
+        S(e.fo);
+        S(e.st);
+    }
+    // The count and the array's length, then every valid record.
+    template <class V, class Fn>
+    void Kind(const char* name, const V& v, int count, Fn&& fn) {
+        Line(name);
+        I(count);
+        I(static_cast<int>(v.size()));
+        for (int i = 0; i < count && i < static_cast<int>(v.size()); ++i) {
+            Line(name);
+            fn(v[static_cast<std::size_t>(i)]);
+        }
+    }
+
+    std::vector<std::string> lines_;
+};
+
+void ExpectSameModel(const TJGdata& want, const TJGdata& got) {
+    const ModelText wantText(want), gotText(got);
+    const std::vector<std::string>& a = wantText.lines();
+    const std::vector<std::string>& b = gotText.lines();
+    ASSERT_EQ(a.size(), b.size());
+    for (std::size_t i = 0; i < a.size(); ++i)
+        ASSERT_EQ(a[i], b[i]) << "first difference in model line " << i;
+}
+
+// What OpenTempFile makes of a file, the plain way: the whole text decoded, then each line.
+void ReadLineByLine(TJGdata& g, const QString& fn) {
+    const platform::TextFileData d = platform::ReadTextFile(fn);
+    ASSERT_TRUE(d.ok);
+    g.MojiCode = d.encoding == platform::TextEncoding::Utf8Bom;
+    platform::ForEachLine(QStringView(d.text), [&g](QStringView line) { g.ParseLine(line); });
+}
+
+void ExpectReadsAsLineByLine(const QByteArray& bytes) {
+    Scratch scratch;
+    const QString fn = scratch.Write(bytes);
+    TJGdata want, got;
+    ReadLineByLine(want, fn);
+    got.OpenTempFile(fn);
+    ExpectSameModel(want, got);
+}
+
+TEST(Reader, GeneratedDrawingReadsAsItsLinesOneByOne) {
+    for (bool utf8 : {false, true}) {
+        SCOPED_TRACE(utf8 ? "UTF-8" : "CP932");
+        ExpectReadsAsLineByLine(Generated(kBigDrawing / 10, utf8));
+    }
+}
+
+// Lines where tokens are not plain runs of the line: a dropped control character or quote
+// inside a token, an equals sign, tabs, trailing blanks; numbers in every form; more tokens
+// than are kept; and texts.
+QString TrickyLines() {
+    QString four400 = QStringLiteral("1");
+    for (int i = 0; i < 405; ++i) four400 += QStringLiteral(" %1").arg(i);
+    const QStringList lines = {
+        QStringLiteral("file=C:\\jww\\a b\\x.jww"),
+        QStringLiteral("hs 1 20 50 100 1 1 1 1 1 1 1 1 1 1 1 1"),
+        QStringLiteral("hcw 2 2.5 3 3.5 4 5 6 7 8 10"),
+        QStringLiteral("hrgb 1 2 3 4 5 6 7 8 9"),
+        QStringLiteral("lgA 5"),
+        QStringLiteral("lgn 一階 平面"),
+        QStringLiteral("ly3\t2"),
+        QStringLiteral("lyn\tX  Y "),
+        QStringLiteral("lc10 16711680"),
+        QStringLiteral("lw3"),
+        QStringLiteral("cn\"$ＭＳ 明朝"),
+        QStringLiteral("cn0 2.5 2.5 0 2"),
+        QStringLiteral("cc7"),
+        QStringLiteral("z1"),
+        QStringLiteral("z5"),
+        QStringLiteral("pn4"),
+        QStringLiteral("hp3ln 10 20"),
+        QStringLiteral("hhp5ci"),
+        QStringLiteral("ci 1 2 3"),
+        QStringLiteral("ci +1.5 -2e3 .5 5. 1E2 1e+2 0.000000000000000000000123"),
+        QStringLiteral("1 2 3 4"),
+        QStringLiteral("  -0 +0 12345678901234567890 0.1234567890123456789"),
+        QStringLiteral("1\x01"
+                       "0 2 3 4"),
+        QStringLiteral("1 2 3 4\t"),
+        QStringLiteral("1 2 3 4 "),
+        QStringLiteral("1 2\"3 4"),
+        QStringLiteral("1 2 3 4="),
+        QStringLiteral("1e400 nan inf 1,5"),
+        QStringLiteral("pl"),
+        QStringLiteral("1 1 2 2"),
+        QStringLiteral("2 2 3 3"),
+        QStringLiteral("#"),
+        QStringLiteral("msg"),
+        QStringLiteral("0 0 3 4"),
+        QStringLiteral("cs 1 2 1 0 \"  寸法 5 \"\t=x"),
+        QStringLiteral("ch 1 2 1 0 \"text\x02 with a control"),
+        QStringLiteral("ch 1 2 1 0 \"ASCII text"),
+        QStringLiteral("cv 1 2 0 1\"縦書き"),
+        QStringLiteral("pt 1 2"),
+        QStringLiteral("pt 1 2 1.5 90 3"),
+        QStringLiteral("BL 1 2 block name"),
+        QStringLiteral("sl 0 0 0 0 5 5 5 5"),
+        QStringLiteral("sl 0 0 1 0 1 1"),
+        QStringLiteral("sc 1 2 3 1 0 0 1.5 100"),
+        QStringLiteral("so 1 2 3 1 0 0 6.28 1"),
+        QStringLiteral("\"quoted first"),
+        QStringLiteral("= alone"),
+        QStringLiteral(" \t "),
+        four400,
+    };
+    return lines.join(QStringLiteral("\r\n")) + QStringLiteral("\n");
+}
+
+TEST(Reader, TrickyLinesReadAsOneByOneInEveryEncoding) {
+    const QString text = TrickyLines();
+    const QByteArray utf16(reinterpret_cast<const char*>(text.utf16()), text.size() * 2);
+    ExpectReadsAsLineByLine(platform::EncodeCp932(text));
+    ExpectReadsAsLineByLine("\xEF\xBB\xBF" + text.toUtf8());
+    ExpectReadsAsLineByLine("\xFF\xFE" + utf16);
+}
+
+// ---- Numbers ----
+
+TEST(Numbers, DecimalsReadAsFromCharsReadsThem) {
+    std::mt19937_64 rng(11);
+    for (int i = 0; i < 300000; ++i) {
+        std::string s = rng() % 3 ? "" : "-";
+        const int digits = 1 + static_cast<int>(rng() % 21);
+        const int dot = static_cast<int>(rng() % (digits + 1));
+        for (int j = 0; j < digits; ++j) {
+            if (j == dot && j > 0) s += '.';
+            s += static_cast<char>('0' + rng() % 10);
+        }
+        double want = 0.0;
+        std::from_chars(s.data(), s.data() + s.size(), want);
+        const QString q = QString::fromLatin1(s.data(), static_cast<qsizetype>(s.size()));
+        const double fromBytes = StrToFloatSafe(std::string_view(s));
+        const double fromText = StrToFloatSafe(QStringView(q));
+        ASSERT_EQ(std::memcmp(&want, &fromBytes, sizeof want), 0) << s;
+        ASSERT_EQ(std::memcmp(&want, &fromText, sizeof want), 0) << s;
+    }
+}
+
+// The general format built on printf's rounding to 15 significant digits ("%.14e").
+std::string ReferenceFloatText(double x) {
+    if (!std::isfinite(x) || x == 0.0) return "0";
+    char buf[64];
+    std::snprintf(buf, sizeof buf, "%.14e", x);
+    const char* p = buf;
+    std::string out = *p == '-' ? "-" : "";
+    if (*p == '-') ++p;
+    std::string digits;
+    for (; *p != 'e'; ++p)
+        if (*p != '.') digits += *p;
+    int exp10 = std::atoi(p + 1);
+    if (exp10 == 308 && digits > "179769313486231") digits = "179769313486231";
+    while (digits.size() > 1 && digits.back() == '0') digits.pop_back();
+    const int k = static_cast<int>(digits.size());
+    const int E = exp10 + 1;
+    if (E >= -3 && E <= 0) return out + "0." + std::string(-E, '0') + digits;
+    if (E > 0 && E <= 15) {
+        out += digits.substr(0, std::min(k, E)) + std::string(std::max(0, E - k), '0');
+        return k > E ? out + "." + digits.substr(E) : out;
+    }
+    out += digits.substr(0, 1);
+    if (k > 1) out += "." + digits.substr(1);
+    return out + "E" + std::to_string(E - 1);
+}
+
+TEST(Numbers, WrittenAsPrintfRoundsThemToFifteenDigits) {
+    std::mt19937_64 rng(12);
+    std::uniform_real_distribution<double> coord(-1e6, 1e6);
+    std::vector<double> values = {0.0,
+                                  -0.0,
+                                  0.1 + 0.2,
+                                  1e15,
+                                  1e16,
+                                  0.0001,
+                                  0.00001,
+                                  5e-324,
+                                  std::numeric_limits<double>::min(),
+                                  std::numeric_limits<double>::max(),
+                                  999999999999999.9,
+                                  123456789012345.6};
+    for (int i = 0; i < 100000; ++i) {
+        const double x = coord(rng);
+        std::uint64_t bits = rng();
+        double any = 0.0;
+        std::memcpy(&any, &bits, sizeof any);
+        const double decimals =
+            std::round(x * 1000.0) / std::pow(10.0, 3 + static_cast<int>(rng() % 4));
+        // Sixteen significant digits with a few decimals: one digit more than is written.
+        const double sixteen = static_cast<double>(1000000000000000 + rng() % 9000000000000000) /
+                               std::pow(10.0, static_cast<int>(rng() % 7));
+        for (double v : {x, any, decimals, std::nextafter(decimals, 1e300), sixteen})
+            values.push_back(v);
+    }
+    for (const double v : values) {
+        const std::string want = ReferenceFloatText(v);
+        ASSERT_EQ(FloatToText(v).toStdString(), want) << v;
+        char bytes[kFloatTextMax];
+        char16_t units[kFloatTextMax];
+        ASSERT_EQ(std::string(bytes, static_cast<std::size_t>(FloatToChars(v, bytes))), want);
+        const int n = FloatToChars(v, units);
+        ASSERT_EQ(QString(reinterpret_cast<const QChar*>(units), n).toStdString(), want);
+    }
+}
+
+// ---- Saving ----
+
+// The bytes of lines encoded one character at a time: CP932 through iconv, "?" where it has
+// no code; or UTF-8 with its mark.
+QByteArray ReferenceEncoding(const QStringList& lines, bool utf8) {
+    QByteArray out = utf8 ? QByteArray("\xEF\xBB\xBF") : QByteArray();
+    iconv_t cd = iconv_open("CP932", "UTF-16LE");
+    for (const QString& line : lines) {
+        if (utf8) {
+            out += line.toUtf8();
+        } else {
+            for (qsizetype i = 0; i < line.size(); ++i) {
+                const bool pair = line[i].isHighSurrogate() && i + 1 < line.size() &&
+                                  line[i + 1].isLowSurrogate();
+                QByteArray in;
+                for (qsizetype j = i; j <= i + (pair ? 1 : 0); ++j) {
+                    const char16_t u = line[j].unicode();
+                    in += static_cast<char>(u & 0xFF);
+                    in += static_cast<char>(u >> 8);
+                }
+                char buf[8];
+                char* ip = in.data();
+                char* op = buf;
+                size_t inLeft = static_cast<size_t>(in.size()), outLeft = sizeof buf;
+                iconv(cd, nullptr, nullptr, nullptr, nullptr);
+                if (iconv(cd, &ip, &inLeft, &op, &outLeft) == static_cast<size_t>(-1))
+                    out += '?';
+                else
+                    out += QByteArray(buf, op - buf);
+                if (pair) ++i;
+            }
+        }
+        out += "\r\n";
+    }
+    iconv_close(cd);
+    return out;
+}
+
+// OK's output: "hd", every entity, the closing layer commands, saved.
+QByteArray SaveAll(TJGdata& g, const QString& fn, bool fast) {
+    g.FastSaveOn = fast;
+    g.StopJwwGaibu();
+    g.S_Init();
+    g.SendMem(QStringLiteral("hd"));
+    g.S_EntAll(-1, -1, -1, -1, -1, -1, -1, 0);
+    g.SaveTempFile(fn);
+    return ReadAll(fn);
+}
+
+void ExpectFastSaveAsPlain(const QByteArray& input, bool writesUtf8) {
+    Scratch scratch;
+    TJGdata g;
+    g.OpenTempFile(scratch.Write(input));
+    const QByteArray plain = SaveAll(g, scratch.Path("plain.txt"), false);
+    const QStringList lines(g.t_Mem.begin(), g.t_Mem.begin() + g.t_MemN);
+    const QByteArray fast = SaveAll(g, scratch.Path("fast.txt"), true);
+    EXPECT_EQ(fast.size(), plain.size());
+    EXPECT_TRUE(fast == plain) << "the fast save writes other bytes than the plain save";
+    EXPECT_TRUE(plain == ReferenceEncoding(lines, writesUtf8))
+        << "the plain save is not the lines' encoding";
+}
+
+TEST(Save, BigDrawingWritesThePlainPathsBytes) {
+    platform::SetEscOverride(0);
+    ExpectFastSaveAsPlain(Generated(kBigDrawing, false), false);
+    ExpectFastSaveAsPlain(Generated(kBigDrawing / 10, true), true);
+    platform::SetEscOverride(-1);
+}
+
+TEST(Save, TextsCp932CannotHoldAreWrittenAsUtf8ByBothPaths) {
+    platform::SetEscOverride(0);
+    const QString text = QStringLiteral("ch 1 2 1 0 \"Ä 한 \U0001F600\r\n1 2 3 4\r\n");
+    const QByteArray utf16(reinterpret_cast<const char*>(text.utf16()), text.size() * 2);
+    ExpectFastSaveAsPlain("\xFF\xFE" + utf16, true);
+    ExpectFastSaveAsPlain(platform::EncodeCp932(TrickyLines()), false);
+    platform::SetEscOverride(-1);
+}
+
+}  // namespace
