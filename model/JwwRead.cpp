@@ -130,6 +130,9 @@ class TJwwLineParser {
     // every token is copied out character by character, as the rules put it.
     void Parse(const C* p, std::size_t len, bool inPlace = true) {
         if (len == 0) return;
+        if constexpr (sizeof(C) == 1) {
+            if (inPlace && FourPlainNumbers(p, p + len)) return;
+        }
         if (!inPlace || !TokenizeInPlace(p, p + len)) TokenizeCopy(p, p + len);
         if (n_ == 1 && tok_[0].n == 0) return;
         Interpret();
@@ -140,6 +143,26 @@ class TJwwLineParser {
         const C* p;
         std::size_t n;
     };
+
+    // Most lines of a drawing are four numbers written plainly, one blank between them: such a
+    // line is a four-number line (no command begins with a digit, "-" or "."), read in one
+    // pass. Any other line returns false and is tokenised.
+    bool FourPlainNumbers(const char* p, const char* e) {
+        if (p == e || MayBeCommand(*p)) return false;
+        double v[4];
+        for (int i = 0; i < 4; ++i) {
+            const char* end = ReadPlainDecimal(p, e, v[i]);
+            if (!end) return false;
+            if (i == 3) {
+                if (end != e) return false;
+            } else {
+                if (end == e || *end != ' ') return false;
+                p = end + 1;
+            }
+        }
+        FourNumbers(v[0], v[1], v[2], v[3]);
+        return true;
+    }
 
     // Tokenising. Blanks and tabs separate tokens until the first double quote (dropped) or
     // equals sign (kept); everything after it, blanks included, belongs to the current token.
@@ -338,7 +361,7 @@ class TJwwLineParser {
         if (!t0.empty() && MayBeCommand(t0[0])) {
             if (Header(t0) || Attribute(t0) || Block(t0) || Entity(t0)) return;
         }
-        if (n_ == 4) FourNumbers();
+        if (n_ == 4) FourNumbers(R(0), R(1), R(2), R(3));
     }
 
     bool Header(TView<C> t0) {
@@ -561,22 +584,22 @@ class TJwwLineParser {
 
     // A four-number line: the pending dimension line inside a dimension block, else a line (a
     // polyline member inside a polyline block). Neither block is left.
-    void FourNumbers() {
+    void FourNumbers(double x1, double y1, double x2, double y2) {
         TJGdata& g = g_;
         if (g.w_DimFl) {
             g.SetEntAttr(g.EntSunLine.att);
             g.EntSunLine.CrvNo = 0;
-            g.EntSunLine.x1 = R(0);
-            g.EntSunLine.y1 = R(1);
-            g.EntSunLine.x2 = R(2);
-            g.EntSunLine.y2 = R(3);
+            g.EntSunLine.x1 = x1;
+            g.EntSunLine.y1 = y1;
+            g.EntSunLine.x2 = x2;
+            g.EntSunLine.y2 = y2;
         } else {
             TJwwEntLine& e = g.NewEntity(g.EntLine, g.EntLineN, kKindLine);
             e.CrvNo = g.w_CrvFl ? g.w_CrvNo : 0;
-            e.x1 = R(0);
-            e.y1 = R(1);
-            e.x2 = R(2);
-            e.y2 = R(3);
+            e.x1 = x1;
+            e.y1 = y1;
+            e.x2 = x2;
+            e.y2 = y2;
         }
         g.w_Attr = 0;
         g.w_IPNo = 0;

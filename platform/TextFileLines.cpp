@@ -7,6 +7,10 @@
 #include <cstring>
 #include <vector>
 
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
+
 #include <QFile>
 #include <QFileInfo>
 #include <QSaveFile>
@@ -17,6 +21,7 @@ namespace {
 
 constexpr qint64 kPiece = qint64{1} << 20;
 
+#if !defined(__SSE2__)
 constexpr std::uint64_t kOnes = 0x0101010101010101ULL;
 constexpr std::uint64_t kHigh = 0x8080808080808080ULL;
 
@@ -31,19 +36,41 @@ std::uint64_t HasByte(std::uint64_t w, unsigned char b) {
     const std::uint64_t v = w ^ (kOnes * b);
     return (v - kOnes) & ~v & kHigh;
 }
+#endif
 
 // The first CR or LF in [p, end), or end; nonAscii tells whether a byte of 0x80 or above
-// comes before it.
+// comes before it. Sixteen bytes at a time where SSE2 is at hand, else eight.
 const char* LineEnd(const char* p, const char* end, bool& nonAscii) {
-    std::uint64_t high = 0;
+    unsigned high = 0;
+#if defined(__SSE2__)
+    const __m128i lf = _mm_set1_epi8('\n');
+    const __m128i cr = _mm_set1_epi8('\r');
+    while (end - p >= 16) {
+        const __m128i v = _mm_loadu_si128(reinterpret_cast<const __m128i*>(p));
+        const int brk =
+            _mm_movemask_epi8(_mm_or_si128(_mm_cmpeq_epi8(v, lf), _mm_cmpeq_epi8(v, cr)));
+        if (brk) {
+            const int at = __builtin_ctz(static_cast<unsigned>(brk));
+            // The high bits of the bytes before the break only.
+            high |= static_cast<unsigned>(_mm_movemask_epi8(v)) & ((1u << at) - 1);
+            nonAscii = high != 0;
+            return p + at;
+        }
+        high |= static_cast<unsigned>(_mm_movemask_epi8(v));
+        p += 16;
+    }
+#else
+    std::uint64_t highWords = 0;
     while (end - p >= 8) {
         const std::uint64_t w = Word(p);
         if (HasByte(w, '\n') | HasByte(w, '\r')) break;
-        high |= w;
+        highWords |= w;
         p += 8;
     }
-    for (; p < end && *p != '\n' && *p != '\r'; ++p) high |= static_cast<unsigned char>(*p);
-    nonAscii = (high & kHigh) != 0;
+    high = (highWords & kHigh) != 0;
+#endif
+    for (; p < end && *p != '\n' && *p != '\r'; ++p) high |= static_cast<unsigned char>(*p) & 0x80u;
+    nonAscii = high != 0;
     return p;
 }
 
@@ -166,36 +193,39 @@ bool CountLineStarts(const QString& path, LineStartCounts& counts) {
     counts.fill(0);
     QFile f(path);
     if (!OpenRegular(f)) return false;
-    Pieces pieces(f);
-    if (!pieces.Next(pieces.begin())) return false;
+    const qint64 size = f.size();
+    if (size == 0) return true;
+    // The file's pages are looked at where they lie, not copied: a mapping is the cheapest way
+    // through a file once.
+    const uchar* map = f.map(0, size);
+    if (!map) return false;
+    const char* const begin = reinterpret_cast<const char*>(map);
+    const char* const end = begin + size;
     int markLen = 0;
-    const TextEncoding encoding =
-        EncodingOf(pieces.begin(), pieces.end() - pieces.begin(), markLen);
-    if (encoding == TextEncoding::Utf16LE || encoding == TextEncoding::Utf16BE) return false;
-    const char* start = pieces.begin() + markLen;  // the start of a line
-    for (;;) {
-        const char* const end = pieces.end();
-        // A line start is counted once its two bytes are at hand.
-        while (start && end - start >= 2) {
-            counts[static_cast<unsigned char>(start[0]) * 256 +
-                   static_cast<unsigned char>(start[1])]++;
-            const void* lf = std::memchr(start, '\n', static_cast<std::size_t>(end - start));
-            start = lf ? static_cast<const char*>(lf) + 1 : nullptr;
-        }
-        if (pieces.eof()) {
-            if (start && start < end) counts[static_cast<unsigned char>(start[0]) * 256]++;
-            return true;
-        }
-        // Keep an uncounted line start (at most one byte of it is here) for the next piece.
-        if (!pieces.Next(start ? start : end)) return false;
-        start = start ? pieces.begin() : nullptr;
-        if (!start) {
-            // The line runs on: look for its end in the new piece.
-            const void* lf = std::memchr(pieces.begin(), '\n',
-                                         static_cast<std::size_t>(pieces.end() - pieces.begin()));
-            start = lf ? static_cast<const char*>(lf) + 1 : nullptr;
-        }
+    const TextEncoding encoding = EncodingOf(begin, size, markLen);
+    if (encoding == TextEncoding::Utf16LE || encoding == TextEncoding::Utf16BE) {
+        f.unmap(const_cast<uchar*>(map));
+        return false;
     }
+    auto count = [&](const char* line) {
+        if (line == end) return;  // a final line feed starts no line
+        const unsigned second = end - line >= 2 ? static_cast<unsigned char>(line[1]) : 0u;
+        counts[static_cast<unsigned char>(line[0]) * 256u + second]++;
+    };
+    const char* p = begin + markLen;
+    count(p);
+#if defined(__SSE2__)
+    const __m128i lf = _mm_set1_epi8('\n');
+    for (; end - p >= 16; p += 16) {
+        unsigned mask = static_cast<unsigned>(_mm_movemask_epi8(
+            _mm_cmpeq_epi8(_mm_loadu_si128(reinterpret_cast<const __m128i*>(p)), lf)));
+        for (; mask; mask &= mask - 1) count(p + __builtin_ctz(mask) + 1);
+    }
+#endif
+    for (; p < end; ++p)
+        if (*p == '\n') count(p + 1);
+    f.unmap(const_cast<uchar*>(map));
+    return true;
 }
 
 struct TextLineWriter::Impl {

@@ -130,13 +130,14 @@ qsizetype RealLiteralEnd(const C* s, qsizetype n, qsizetype i, bool& plus) {
     return i == n ? i : -1;
 }
 
-// The value of a plain decimal literal (optional "-", digits, optional full stop and
-// fraction digits, nothing else) of at most 19 digits whose digits make an integer of at most
-// 2^53 and whose fraction has at most 22 digits: that integer and the power of ten are both
-// exact doubles, so one division rounds the value correctly, to the double from_chars gives.
-// False for any other text, which then takes the general way.
+// Reads the plain decimal literal that starts at p (optional "-", digits, optional full stop
+// and fraction digits) of at most 19 digits whose digits make an integer of at most 2^53 and
+// whose fraction has at most 22 digits: that integer and the power of ten are both exact
+// doubles, so one division rounds the value correctly, to the double from_chars gives.
+// Returns where the literal ends, or null when there is no such literal (the text then takes
+// the general way).
 template <class C>
-bool PlainDecimal(const C* p, const C* e, double& value) {
+const C* PlainDecimal(const C* p, const C* e, double& value) {
     static constexpr double kPow10[] = {1e0,  1e1,  1e2,  1e3,  1e4,  1e5,  1e6,  1e7,
                                         1e8,  1e9,  1e10, 1e11, 1e12, 1e13, 1e14, 1e15,
                                         1e16, 1e17, 1e18, 1e19, 1e20, 1e21, 1e22};
@@ -153,18 +154,17 @@ bool PlainDecimal(const C* p, const C* e, double& value) {
         fraction = p - fracStart;
         digits += fraction;
     }
-    if (p != e || digits == 0 || digits > 19 || fraction > 22) return false;
-    if (m > std::uint64_t{1} << 53) return false;
+    if (digits == 0 || digits > 19 || fraction > 22 || m > std::uint64_t{1} << 53) return nullptr;
     const double v = static_cast<double>(m) / kPow10[fraction];
     value = negative ? -v : v;
-    return true;
+    return p;
 }
 
 template <class C>
 double RealLiteral(const C* s, qsizetype n) {
     const qsizetype begin = SkipBlanks(s, n);
     double plain = 0.0;
-    if (PlainDecimal(s + begin, s + n, plain)) return plain;
+    if (PlainDecimal(s + begin, s + n, plain) == s + n) return plain;
     bool plus = false;
     if (RealLiteralEnd(s, n, begin, plus) < 0) return 0.0;
     // An ASCII literal without "+" is what from_chars reads; any other is copied over without
@@ -198,6 +198,10 @@ double StrToFloatSafe(QStringView s) {
 
 double StrToFloatSafe(std::string_view s) {
     return RealLiteral(Units(s), static_cast<qsizetype>(s.size()));
+}
+
+const char* ReadPlainDecimal(const char* p, const char* end, double& value) {
+    return PlainDecimal(p, end, value);
 }
 
 namespace {

@@ -17,6 +17,11 @@ QString IntToText(int a);
 // A decimal real literal with a full stop. Anything else, overflow or non-finite gives 0.0.
 double StrToFloatSafe(QStringView s);
 double StrToFloatSafe(std::string_view s);
+// Reads a plain decimal at p (an optional "-", digits, an optional full stop and digits, of at
+// most 19 digits that make an integer of at most 2^53, and at most 22 of them after the stop)
+// into value, as StrToFloatSafe reads that literal alone. Returns the end of the literal, or
+// null when there is none at p.
+const char* ReadPlainDecimal(const char* p, const char* end, double& value);
 // General format, 15 significant digits, always with a full stop: the text the exchange
 // file and the settings file hold.
 QString FloatToText(double x);
