@@ -126,9 +126,10 @@ void TPickGrid::Build(std::span<const Item> items) {
 
 bool TPickGrid::Query(const TPickBox& q, std::vector<std::uint32_t>& out) const {
     if (!built_ || !Finite(q)) return false;
-    // A box turned inside out (a negative half side) meets nothing; clamped to the grid, its
-    // columns or rows would run backwards.
-    if (q.x1 > q.x2 || q.y1 > q.y2) return true;
+    // A box turned inside out (a negative half side) is left to the caller's full walk, whose
+    // tests decide what such a search finds; clamped to the grid, its columns or rows would
+    // run backwards.
+    if (q.x1 > q.x2 || q.y1 > q.y2) return false;
     {
         const Level& fine = levels_[0];
         const long cols = fine.CellX(q.x2) - fine.CellX(q.x1) + 1;

@@ -26,8 +26,8 @@ class TPickGrid {
     void Build(std::span<const Item> items);
 
     // Appends to out the keys whose boxes may meet q, in no order and possibly repeated.
-    // False (out unchanged) when q is not finite or covers so many cells that looking at
-    // every key costs less.
+    // False (out unchanged) when q is not finite, is turned inside out, or covers so many
+    // cells that looking at every key costs less.
     bool Query(const TPickBox& q, std::vector<std::uint32_t>& out) const;
 
   private:
