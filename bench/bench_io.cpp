@@ -9,14 +9,14 @@
 // (fsync, then rename over the target). Peak memory: the model is loaded in a forked child;
 // its peak resident size (VmHWM) less its resident size just before the load (VmRSS, after
 // the heap's free pages were handed back and the peak reset) is the load's peak.
+//
+// Times are processor times, as in MeasurePair; the wall-clock times come along as counters.
 #include <benchmark/benchmark.h>
 
 #include <charconv>
-#include <chrono>
 #include <cstdint>
 #include <cstdio>
 #include <cstring>
-#include <ctime>
 #include <fstream>
 #include <memory>
 #include <string>
@@ -163,43 +163,33 @@ void SaveBaseline(const TokenStream& t, std::string& out, const std::string& pat
     WriteDurably(path, out);
 }
 
-// The CPU time this thread has used, in milliseconds: unlike the wall clock, untouched by the
-// other work of a busy machine (but blind to waiting for the disk).
-double ThreadCpuMs() {
-    timespec t{};
-    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &t);
-    return static_cast<double>(t.tv_sec) * 1e3 + static_cast<double>(t.tv_nsec) / 1e6;
-}
-
-// As MeasurePair, with an untimed step before each round of the program. Also reports the
-// fastest CPU times and their ratio (program_cpu_ms, baseline_cpu_ms, cpu_ratio).
+// As MeasurePair (processor time), with an untimed step before each round of the program.
+// The fastest wall-clock times and their ratio are reported too (program_wall_ms,
+// baseline_wall_ms, wall_ratio): they include waiting for the disk, which processor time
+// does not.
 template <class Reset, class Program, class Baseline>
 void MeasurePairReset(benchmark::State& state, Reset&& reset, Program&& program,
                       Baseline&& baseline) {
-    using Clock = std::chrono::steady_clock;
-    double best[2] = {1e300, 1e300};
     double cpu[2] = {1e300, 1e300};
+    double wall[2] = {1e300, 1e300};
     for (auto _ : state) {
         reset();
-        const double c0 = ThreadCpuMs();
-        const auto t0 = Clock::now();
+        const double c0 = ProcessCpuMs(), w0 = WallMs();
         program();
-        const auto t1 = Clock::now();
-        const double c1 = ThreadCpuMs();
+        const double c1 = ProcessCpuMs(), w1 = WallMs();
         baseline();
-        const auto t2 = Clock::now();
-        const double c2 = ThreadCpuMs();
-        best[0] = std::min(best[0], std::chrono::duration<double, std::milli>(t1 - t0).count());
-        best[1] = std::min(best[1], std::chrono::duration<double, std::milli>(t2 - t1).count());
+        const double c2 = ProcessCpuMs(), w2 = WallMs();
         cpu[0] = std::min(cpu[0], c1 - c0);
         cpu[1] = std::min(cpu[1], c2 - c1);
+        wall[0] = std::min(wall[0], w1 - w0);
+        wall[1] = std::min(wall[1], w2 - w1);
     }
-    state.counters["program_ms"] = best[0];
-    state.counters["baseline_ms"] = best[1];
-    state.counters["ratio"] = best[0] / best[1];
-    state.counters["program_cpu_ms"] = cpu[0];
-    state.counters["baseline_cpu_ms"] = cpu[1];
-    state.counters["cpu_ratio"] = cpu[0] / cpu[1];
+    state.counters["program_ms"] = cpu[0];
+    state.counters["baseline_ms"] = cpu[1];
+    state.counters["ratio"] = cpu[0] / cpu[1];
+    state.counters["program_wall_ms"] = wall[0];
+    state.counters["baseline_wall_ms"] = wall[1];
+    state.counters["wall_ratio"] = wall[0] / wall[1];
 }
 
 void Load(benchmark::State& state, bool utf8) {
