@@ -6,6 +6,7 @@
 // into the line and reads numbers straight from them.
 #include <array>
 #include <cmath>
+#include <exception>
 #include <memory>
 #include <string_view>
 #include <type_traits>
@@ -638,10 +639,15 @@ std::size_t BlockLength(std::size_t count) {
     return (count + 999) / 1000 * 1000;
 }
 
+// Room for more entries. Only a hint: when the room cannot be had (a file of millions of
+// lines that begin like an entity but are none), the array grows as it is filled instead.
 template <class T>
 void ReserveMore(std::vector<T>& v, int count, std::size_t more) {
     if (more == 0) return;
-    v.reserve(BlockLength(static_cast<std::size_t>(count) + more));
+    try {
+        v.reserve(BlockLength(static_cast<std::size_t>(count) + more));
+    } catch (const std::exception&) {
+    }
 }
 
 }  // namespace
