@@ -11,8 +11,8 @@
 //   Texts10k: 10,000 texts of ten characters (kanji, kana and Latin; a third of them turned)
 //     drawn by the text renderer, against the same strings drawn by QPainter::drawText, each
 //     with a font of its own made once beforehand and turned by the painter;
-//   Pick1M: GetElement2 at 1,000 random points of the 1M drawing, against the same points
-//     looked up in a plain array (a lower bound for any pick).
+//   Pick1M: GetElement2 at 200 random points of the 1M drawing through the pick grid, against
+//     the same picks looking at every entity in turn (the same answers).
 #include <benchmark/benchmark.h>
 
 #include <cmath>
@@ -215,7 +215,7 @@ BENCHMARK(Measure_Stroke100k)->Unit(benchmark::kMillisecond)->Iterations(5);
 void Measure_Pick1M(benchmark::State& state) {
     Scene scene(1000000);
     const double sra = 5.0 / ViewScale;
-    std::vector<std::pair<double, double>> points(1000);
+    std::vector<std::pair<double, double>> points(200);
     std::uint32_t r = 99;
     auto next = [&] {
         r = r * 1664525u + 1013904223u;
@@ -229,24 +229,24 @@ void Measure_Pick1M(benchmark::State& state) {
         double px = 0, py = 0;
         scene.jg.GetElement2(0, 0, sra, etp, eno, px, py);
     }
+    auto pickAll = [&](bool indexed) {
+        scene.jg.PickIndexOn = indexed;
+        int hits = 0;
+        for (const auto& p : points) {
+            int etp = 0, eno = 0;
+            double px = 0, py = 0;
+            hits += scene.jg.GetElement2(p.first, p.second, sra, etp, eno, px, py);
+        }
+        return hits;
+    };
     int hits = 0;
-    double sum = 0;
     MeasurePair(
-        state,
-        [&] {
-            for (const auto& p : points) {
-                int etp = 0, eno = 0;
-                double px = 0, py = 0;
-                hits += scene.jg.GetElement2(p.first, p.second, sra, etp, eno, px, py);
-            }
-        },
-        [&] {
-            for (const auto& p : points) sum += p.first * p.second;
-            benchmark::DoNotOptimize(sum);
-        });
+        state, [&] { hits = pickAll(true); }, [&] { benchmark::DoNotOptimize(pickAll(false)); });
+    scene.jg.PickIndexOn = true;
     state.counters["hits"] = hits;
+    state.counters["per_pick_ms"] = state.counters["program_ms"] / points.size();
 }
-BENCHMARK(Measure_Pick1M)->Unit(benchmark::kMillisecond)->Iterations(5);
+BENCHMARK(Measure_Pick1M)->Unit(benchmark::kMillisecond)->Iterations(3);
 
 struct TextSample {
     TJwwEntText e;

@@ -32,7 +32,7 @@ if not text.strip():
 for b in json.loads(text).get("benchmarks", []):
     name = b["name"].removeprefix("Measure_")
     prog, base, ratio = b.get("program_ms", 0), b.get("baseline_ms", 0), b.get("ratio", 0)
-    other = "  ".join("%s=%.1f" % (k, b[k]) for k in ("peak_mb", "file_mb") if k in b)
+    other = "  ".join("%s=%.3g" % (k, b[k]) for k in ("peak_mb", "file_mb", "per_pick_ms") if k in b)
     print("%-34s %12.1f %12.1f %8.3f  %s" % (name, prog, base, ratio, other))
 '
 done
