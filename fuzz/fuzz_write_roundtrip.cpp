@@ -71,7 +71,7 @@ QString AttrKind(const QString& line) {
 // The attribute commands that give an entity line its attributes, as the writer writes them
 // before it: layer group and layer for every line; pen, line type and width for lines,
 // circles and arcs; point colour and width for points and marks; size, base point code and
-// font for texts; colour and width for solids.
+// font for texts; colour for solids, and width for those drawn with a line.
 QStringList KindsThatMatter(const QString& line) {
     const QString name = line.section(u' ', 0, 0);
     static const QStringList kTexts = {
@@ -87,7 +87,10 @@ QStringList KindsThatMatter(const QString& line) {
     } else if (kTexts.contains(name)) {
         kinds << QStringLiteral("cn") << QStringLiteral("cc") << QStringLiteral("cn$");
     } else if (kSolids.contains(name)) {
-        kinds << QStringLiteral("lc") << QStringLiteral("lw");
+        kinds << QStringLiteral("lc");
+        // Only the solids drawn with a line have a width: two-point solids and "se".
+        if (name == u"se" || (name == u"sl" && line.count(u' ') == 4))
+            kinds << QStringLiteral("lw");
     } else if (name == u"ci" || line.count(u' ') == 3) {
         kinds << QStringLiteral("lc") << QStringLiteral("lt") << QStringLiteral("lw");
     }
