@@ -20,8 +20,9 @@ constexpr int kChords = 72;
 // How far beyond the view, in pixels, a filled polygon may reach before it is clipped.
 constexpr double kFillMargin = 1000.0;
 
-// The clipped polygon of GrWPolygon; it keeps its capacity from call to call.
-std::vector<TGraph_Point> FillPts;
+// The clipped polygon of GrWPolygon, one per drawing thread; it keeps its capacity from call
+// to call.
+thread_local std::vector<TGraph_Point> FillPts;
 
 PenStyle PenStyleOf(int code) {
     switch (code) {
