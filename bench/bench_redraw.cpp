@@ -13,6 +13,8 @@
 //     with a font of its own made once beforehand and turned by the painter;
 //   Pick1M: GetElement2 at 200 random points of the 1M drawing through the pick grid, against
 //     the same picks looking at every entity in turn (the same answers).
+// Pictures and their baselines are drawn on a thread of the drawing pool, as the window's
+// redraw draws them.
 #include <benchmark/benchmark.h>
 
 #include <cmath>
@@ -38,6 +40,12 @@ namespace {
 
 constexpr int kWidth = 1600;
 constexpr int kHeight = 1000;
+
+// Draws on a thread of the drawing pool, where the window's redraw draws: there Qt fills large
+// areas on the drawing thread itself, instead of handing their spans to other threads.
+void DrawFull(QtCanvas& canvas, TJGdata& jg) {
+    RunOnDrawingThread([&] { DrawFullPicture(canvas, jg, kWidth, kHeight); });
+}
 
 void EnsureApp() {
     static int argc = 1;
@@ -115,8 +123,8 @@ void Measure_Redraw100k(benchmark::State& state) {
     QtCanvas canvas(kWidth, kHeight);
     QImage raw(kWidth, kHeight, QImage::Format_RGB32);
     MeasurePair(
-        state, [&] { DrawFullPicture(canvas, scene.jg, kWidth, kHeight); },
-        [&] { DrawSegments(raw, segs); });
+        state, [&] { DrawFull(canvas, scene.jg); },
+        [&] { RunOnDrawingThread([&] { DrawSegments(raw, segs); }); });
     state.counters["segments"] = static_cast<double>(segs.lines.size());
 }
 BENCHMARK(Measure_Redraw100k)->Unit(benchmark::kMillisecond)->Iterations(5);
@@ -128,7 +136,7 @@ void Measure_Redraw100kTwoCores(benchmark::State& state) {
     QtCanvas canvas(kWidth, kHeight);
     MeasurePair(
         state, [&] { DrawFullPictureBands(canvas, scene.jg, kWidth, kHeight, {}, 2); },
-        [&] { DrawFullPicture(canvas, scene.jg, kWidth, kHeight); }, WallMs);
+        [&] { DrawFullPictureBands(canvas, scene.jg, kWidth, kHeight, {}, 1); }, WallMs);
 }
 BENCHMARK(Measure_Redraw100kTwoCores)->Unit(benchmark::kMillisecond)->Iterations(5);
 
@@ -140,7 +148,7 @@ void Measure_Redraw100kTwoCoresCpu(benchmark::State& state) {
     QtCanvas canvas(kWidth, kHeight);
     MeasurePair(
         state, [&] { DrawFullPictureBands(canvas, scene.jg, kWidth, kHeight, {}, 2); },
-        [&] { DrawFullPicture(canvas, scene.jg, kWidth, kHeight); });
+        [&] { DrawFullPictureBands(canvas, scene.jg, kWidth, kHeight, {}, 1); });
 }
 BENCHMARK(Measure_Redraw100kTwoCoresCpu)->Unit(benchmark::kMillisecond)->Iterations(5);
 
@@ -170,11 +178,11 @@ void Measure_ZoomedRedraw1M(benchmark::State& state) {
         state,
         [&] {
             setView(zoomMinX, zoomMinY, zoomScale);
-            DrawFullPicture(canvas, scene.jg, kWidth, kHeight);
+            DrawFull(canvas, scene.jg);
         },
         [&] {
             setView(fullMinX, fullMinY, fullScale);
-            DrawFullPicture(canvas, scene.jg, kWidth, kHeight);
+            DrawFull(canvas, scene.jg);
         });
 }
 BENCHMARK(Measure_ZoomedRedraw1M)->Unit(benchmark::kMillisecond)->Iterations(3);
@@ -184,7 +192,7 @@ void BM_ZoomedRedraw1M(benchmark::State& state) {
     Scene scene(1000000);
     QtCanvas canvas(kWidth, kHeight);
     ZoomTenTimes();
-    for (auto _ : state) DrawFullPicture(canvas, scene.jg, kWidth, kHeight);
+    for (auto _ : state) DrawFull(canvas, scene.jg);
 }
 BENCHMARK(BM_ZoomedRedraw1M)->Unit(benchmark::kMillisecond);
 
@@ -203,12 +211,12 @@ void Measure_Stroke100k(benchmark::State& state) {
             if (!scene.jg.GetElement2(x1, y1, sra, etp, eno, px1, py1)) px1 = x1, py1 = y1;
             if (!scene.jg.GetElement2(x2, y2, sra, etp, eno, px2, py2)) px2 = x2, py2 = y2;
             scene.jg.A_Line(px1, py1, px2, py2);
-            DrawFullPicture(canvas, scene.jg, kWidth, kHeight);
+            DrawFull(canvas, scene.jg);
             // Taken back, so that every round draws the same drawing.
             scene.jg.EntN = baseN;
             --scene.jg.EntLineN;
         },
-        [&] { DrawFullPicture(canvas, scene.jg, kWidth, kHeight); });
+        [&] { DrawFull(canvas, scene.jg); });
 }
 BENCHMARK(Measure_Stroke100k)->Unit(benchmark::kMillisecond)->Iterations(5);
 

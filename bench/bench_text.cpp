@@ -15,6 +15,7 @@
 #include "render/QtCanvas.h"
 #include "render/QtCanvasText.h"
 #include "render/RecordingCanvas.h"
+#include "render/RedrawPicture.h"
 #include "render/UnitGra.h"
 #include "render/UnitGraAtt.h"
 #include "render/UnitGval.h"
@@ -178,11 +179,13 @@ void DrawUnsharedTexts(benchmark::State& state, bool angles, bool warm) {
     scene.texts = MakeUnsharedTexts(angles);
     QtCanvas canvas(kSmallW, kSmallH);
     ClearQtCanvasTextCache();
-    if (warm) scene.DrawAll(canvas);
+    // On a drawing thread, as the window draws.
+    auto draw = [&] { RunOnDrawingThread([&] { scene.DrawAll(canvas); }); };
+    if (warm) draw();
     for (auto _ : state) {
         if (!warm) ClearQtCanvasTextCache();
         GrClear(canvas, kSmallW, kSmallH);
-        scene.DrawAll(canvas);
+        draw();
         benchmark::ClobberMemory();
     }
     state.SetItemsProcessed(state.iterations() * kTexts);

@@ -13,6 +13,7 @@
 #include <cmath>
 #include <cstdint>
 #include <cstring>
+#include <mutex>
 #include <optional>
 #include <unordered_map>
 #include <vector>
@@ -426,13 +427,29 @@ class TextCache {
     int lastId_ = -1;
 };
 
-// One cache for the process: fonts do not depend on the canvas, and the editor replaces its
-// canvas picture on every full redraw. Drawing runs on the user-interface thread only. The
-// cache lives until the process ends (it is never destroyed, so no font outlives the
-// application object in a destructor).
+// Every thread's cache, listed for the process: a cache stays reachable (and is never
+// destroyed, so no font outlives the application object in a destructor) after its thread
+// ends, and all of them can be emptied at once.
+struct CacheList {
+    std::mutex lock;
+    std::vector<TextCache*> caches;
+};
+
+CacheList& AllCaches() {
+    static auto* list = new CacheList;
+    return *list;
+}
+
+// One cache per drawing thread, since bands of a picture are drawn at the same time. Fonts do
+// not depend on the canvas, and the editor replaces its canvas picture on every full redraw.
 TextCache& Cache() {
-    // One cache per drawing thread: bands of a picture are drawn at the same time.
-    thread_local TextCache* cache = new TextCache;
+    thread_local TextCache* cache = [] {
+        auto* c = new TextCache;
+        CacheList& all = AllCaches();
+        std::lock_guard<std::mutex> lock(all.lock);
+        all.caches.push_back(c);
+        return c;
+    }();
     return *cache;
 }
 
@@ -452,7 +469,9 @@ int NormalEscapement(int e) {
 }  // namespace
 
 void ClearQtCanvasTextCache() {
-    Cache().Clear();
+    CacheList& all = AllCaches();
+    std::lock_guard<std::mutex> lock(all.lock);
+    for (TextCache* c : all.caches) c->Clear();
 }
 
 void QtCanvas::TextOut(int x, int y, const QString& text) {

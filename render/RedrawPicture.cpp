@@ -4,10 +4,12 @@
 #include <atomic>
 #include <chrono>
 #include <condition_variable>
-#include <deque>
+#include <memory>
 #include <mutex>
 #include <thread>
-#include <vector>
+
+#include <QThread>
+#include <QThreadPool>
 
 #include "model/JwwGaibu2.h"
 #include "platform/KeyState.h"
@@ -44,62 +46,43 @@ void DrawFullPicture(Canvas& c, TJGdata& jg, int width, int height,
 
 namespace {
 
-// Threads that draw bands for DrawFullPictureBands. They live as long as the process (never
-// joined), so that what each keeps per thread (text and font caches) stays warm from one
-// redraw to the next.
-class BandWorkers {
-  public:
-    static BandWorkers& Get() {
-        static BandWorkers* workers = new BandWorkers;
-        return *workers;
-    }
+// Bands are drawn on the threads of Qt's global thread pool. Qt's raster engine hands the
+// spans of a large fill (a big glyph, a big solid) to that same pool in pieces and waits for
+// them, unless the filling thread is one of the pool's own: then it fills them itself. On a
+// thread of the pool, a band is thus drawn without a hand-over for every large fill, which on
+// two cores cost more in thread switches than the split of the fill saved (text drawings
+// took two to three times as long). The pixels are the same either way. The pool's threads
+// are kept for the life of the process, so that what each keeps per thread (text and font
+// caches) stays warm from one redraw to the next.
+QThreadPool* DrawingPool(int threads) {
+    QThreadPool* pool = QThreadPool::globalInstance();
+    static std::once_flag once;
+    std::call_once(once, [pool] { pool->setExpiryTimeout(-1); });
+    if (pool->maxThreadCount() < threads) pool->setMaxThreadCount(threads);
+    return pool;
+}
 
-    // Runs jobs[i] on worker i, starting more workers when needed; returns at once.
-    void Start(std::vector<std::function<void()>> jobs) {
-        std::lock_guard<std::mutex> lock(m_);
-        while (threads_ < jobs.size()) {
-            slots_.emplace_back();
-            std::thread([this, i = threads_] { Loop(i); }).detach();
-            ++threads_;
-        }
-        pending_ = jobs.size();
-        for (std::size_t i = 0; i < jobs.size(); ++i) slots_[i] = std::move(jobs[i]);
-        cv_.notify_all();
-    }
+// What the jobs of one picture share with the thread that waits for them; held by every job,
+// so that it outlives the last one's signal.
+struct BandRun {
+    std::mutex m;
+    std::condition_variable cv;
+    int pending = 0;
+    std::atomic<bool> cancel{false};
 
-    // True when every job of the last Start has ended.
-    bool Done() {
-        std::lock_guard<std::mutex> lock(m_);
-        return pending_ == 0;
+    void JobDone() {
+        std::lock_guard<std::mutex> lock(m);
+        if (--pending == 0) cv.notify_all();
     }
-
-    // Waits up to the given time for the jobs to end; true when they have.
+    // Waits up to the given time for every job to end; true when they have.
     bool WaitFor(std::chrono::milliseconds t) {
-        std::unique_lock<std::mutex> lock(m_);
-        return doneCv_.wait_for(lock, t, [this] { return pending_ == 0; });
+        std::unique_lock<std::mutex> lock(m);
+        return cv.wait_for(lock, t, [this] { return pending == 0; });
     }
-
-  private:
-    void Loop(std::size_t i) {
-        for (;;) {
-            std::function<void()> job;
-            {
-                std::unique_lock<std::mutex> lock(m_);
-                cv_.wait(lock, [&] { return static_cast<bool>(slots_[i]); });
-                job = std::move(slots_[i]);
-                slots_[i] = nullptr;
-            }
-            job();
-            std::lock_guard<std::mutex> lock(m_);
-            if (--pending_ == 0) doneCv_.notify_all();
-        }
+    void Wait() {
+        std::unique_lock<std::mutex> lock(m);
+        cv.wait(lock, [this] { return pending == 0; });
     }
-
-    std::mutex m_;
-    std::condition_variable cv_, doneCv_;
-    std::deque<std::function<void()>> slots_;  // a deque: a worker's slot never moves
-    std::size_t threads_ = 0;
-    std::size_t pending_ = 0;
 };
 
 }  // namespace
@@ -113,8 +96,10 @@ void DrawFullPictureBands(QtCanvas& c, TJGdata& jg, int width, int height,
                           const std::function<void(Canvas&)>& grid, int bands) {
     // A band should be worth a thread: at least 64 rows.
     QImage& image = c.Image();
-    bands = std::min(bands, image.height() / 64);
-    if (bands <= 1) {
+    bands = std::max(1, std::min(bands, image.height() / 64));
+    QThreadPool* pool = DrawingPool(bands);
+    if (pool->contains(QThread::currentThread())) {
+        // Already on a thread of the pool (whose other threads may all be busy): draw here.
         DrawFullPicture(c, jg, width, height, grid);
         return;
     }
@@ -129,28 +114,48 @@ void DrawFullPictureBands(QtCanvas& c, TJGdata& jg, int width, int height,
 
     // Esc held from the start stops every band at its first test, as it stops a redraw on one
     // thread: each band then shows the first entity, as that redraw does.
-    std::atomic<bool> cancel{platform::EscKeyDown()};
-    std::vector<std::function<void()>> jobs;
-    for (int b = 1; b < bands; ++b) {
+    auto run = std::make_shared<BandRun>();
+    run->cancel = platform::EscKeyDown();
+    run->pending = bands;
+    for (int b = 0; b < bands; ++b) {
         const int top = rowOf(b), bottom = rowOf(b + 1) - 1;
-        jobs.emplace_back([&, top, bottom] {
-            DrawCancelledBy(&cancel);
-            QImage view(bits, w, h, bpl, format);
-            QtCanvas band(&view);
-            band.SetClipRows(top, bottom);
-            DrawFullPicture(band, jg, width, height, grid);
+        // The top band draws into c itself, so c is left as a drawing on one thread leaves
+        // it; the others draw through canvases of their own.
+        pool->start([run, &c, &jg, &grid, width, height, bits, w, h, bpl, format, b, top, bottom,
+                     whole = bands == 1] {
+            DrawCancelledBy(&run->cancel);
+            if (b == 0) {
+                if (!whole) c.SetClipRows(top, bottom);
+                DrawFullPicture(c, jg, width, height, grid);
+                if (!whole) c.SetClipRows(0, -1);
+            } else {
+                QImage view(bits, w, h, bpl, format);
+                QtCanvas band(&view);
+                band.SetClipRows(top, bottom);
+                DrawFullPicture(band, jg, width, height, grid);
+            }
             DrawCancelledBy(nullptr);
+            run->JobDone();
         });
     }
-    BandWorkers& workers = BandWorkers::Get();
-    workers.Start(std::move(jobs));
-    DrawCancelledTells(&cancel);
-    c.SetClipRows(0, rowOf(1) - 1);
-    DrawFullPicture(c, jg, width, height, grid);
-    c.SetClipRows(0, -1);
-    // The other bands may still be drawing: Esc is asked here in their place, as between
-    // entities, until they end.
-    while (!workers.WaitFor(std::chrono::milliseconds(2)))
-        if (!cancel.load()) DrawCancelled();
+    // Esc is asked here in the bands' place, as between entities, until they end.
+    DrawCancelledTells(&run->cancel);
+    while (!run->WaitFor(std::chrono::milliseconds(2)))
+        if (!run->cancel.load()) DrawCancelled();
     DrawCancelledTells(nullptr);
+}
+
+void RunOnDrawingThread(const std::function<void()>& draw) {
+    QThreadPool* pool = DrawingPool(1);
+    if (pool->contains(QThread::currentThread())) {
+        draw();
+        return;
+    }
+    auto run = std::make_shared<BandRun>();
+    run->pending = 1;
+    pool->start([run, &draw] {
+        draw();
+        run->JobDone();
+    });
+    run->Wait();
 }

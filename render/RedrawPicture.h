@@ -20,12 +20,17 @@ void DrawFullPicture(Canvas& c, TJGdata& jg, int width, int height,
 
 // The same picture drawn in horizontal bands at the same time, one thread per band, each band
 // drawing the whole drawing in its order but putting pixels only on its own rows: exactly the
-// pixels of DrawFullPicture. The calling thread draws the top band into c, the others draw
-// into the same picture through canvases of their own; grid must be safe to call from several
-// threads at once. Esc stops every band. With bands <= 1, or a picture too low to split, it
-// is DrawFullPicture.
+// pixels of DrawFullPicture. The bands are drawn on threads of a pool kept for drawing (the
+// top band into c, the others into the same picture through canvases of their own) while the
+// calling thread waits and asks for Esc, which stops every band; grid must be safe to call
+// from several threads at once. With bands <= 1, or a picture too low to split, one thread of
+// the pool draws the whole picture into c.
 void DrawFullPictureBands(QtCanvas& c, TJGdata& jg, int width, int height,
                           const std::function<void(Canvas&)>& grid, int bands);
+
+// Runs draw on a thread of the same pool and waits for it to end: drawing there keeps Qt's
+// large fills on that thread, as the bands do.
+void RunOnDrawingThread(const std::function<void()>& draw);
 
 // The number of bands DrawFullPictureBands is worth splitting a picture into on this machine.
 int RedrawBands();

@@ -1,7 +1,9 @@
 #include "render/VerticalForms.h"
 
 #include <memory>
+#include <mutex>
 #include <unordered_map>
+#include <vector>
 
 #include <QByteArray>
 #include <QHash>
@@ -73,7 +75,16 @@ VerticalForms* VerticalForms::ForFont(const QRawFont& raw) {
     // Faces are few (the mapped Japanese faces and a handful of others) and live for the
     // process, like the fonts Qt keeps for them.
     // One table per drawing thread: bands of a picture are drawn at the same time.
-    thread_local auto* faces = new std::unordered_map<QString, VerticalForms*>;
+    // Every thread's table is also listed for the process, so that it stays reachable after
+    // its thread ends.
+    thread_local auto* faces = [] {
+        static std::mutex lock;
+        static auto* all = new std::vector<std::unordered_map<QString, VerticalForms*>*>;
+        auto* table = new std::unordered_map<QString, VerticalForms*>;
+        std::lock_guard<std::mutex> guard(lock);
+        all->push_back(table);
+        return table;
+    }();
     const QString key = FaceKey(raw);
     auto it = faces->find(key);
     if (it != faces->end()) return it->second;

@@ -111,7 +111,7 @@ int main(int argc, char** argv) {
         FitViewToExtents(width, height);
 
         QtCanvas canvas(width, height);
-        DrawFullPicture(canvas, jg, width, height);
+        DrawFullPictureBands(canvas, jg, width, height, {}, RedrawBands());
 
         QImageWriter writer(out, "png");
         if (!writer.write(canvas.Image())) {
