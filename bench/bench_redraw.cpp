@@ -13,8 +13,10 @@
 //     with a font of its own made once beforehand and turned by the painter;
 //   Pick1M: GetElement2 at 200 random points of the 1M drawing through the pick grid, against
 //     the same picks looking at every entity in turn (the same answers).
-// Pictures and their baselines are drawn on a thread of the drawing pool, as the window's
-// redraw draws them.
+// The program's pictures are drawn on a thread of the drawing pool, as the window's redraw
+// draws them. The raw segments are drawn on the calling thread: drawn on a pool thread, they
+// left that thread drawing everything after them about twice as slowly, for reasons in Qt or
+// the machine that these measures do not show.
 #include <benchmark/benchmark.h>
 
 #include <cmath>
@@ -123,8 +125,7 @@ void Measure_Redraw100k(benchmark::State& state) {
     QtCanvas canvas(kWidth, kHeight);
     QImage raw(kWidth, kHeight, QImage::Format_RGB32);
     MeasurePair(
-        state, [&] { DrawFull(canvas, scene.jg); },
-        [&] { RunOnDrawingThread([&] { DrawSegments(raw, segs); }); });
+        state, [&] { DrawFull(canvas, scene.jg); }, [&] { DrawSegments(raw, segs); });
     state.counters["segments"] = static_cast<double>(segs.lines.size());
 }
 BENCHMARK(Measure_Redraw100k)->Unit(benchmark::kMillisecond)->Iterations(5);
