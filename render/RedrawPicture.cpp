@@ -62,9 +62,9 @@ QThreadPool* DrawingPool(int threads) {
     return pool;
 }
 
-// What the jobs of one picture share with the thread that waits for them; held by every job,
-// so that it outlives the last one's signal.
-struct BandRun {
+// What the jobs of one run share with the thread that waits for them; held by every job, so
+// that it outlives the last one's signal.
+struct JobRun {
     std::mutex m;
     std::condition_variable cv;
     int pending = 0;
@@ -79,11 +79,36 @@ struct BandRun {
         std::unique_lock<std::mutex> lock(m);
         return cv.wait_for(lock, t, [this] { return pending == 0; });
     }
-    void Wait() {
-        std::unique_lock<std::mutex> lock(m);
-        cv.wait(lock, [this] { return pending == 0; });
-    }
 };
+
+// True on a thread of the drawing pool, whose other threads may all be busy: a drawing asked
+// for there is drawn at once on that thread.
+bool OnDrawingThread() {
+    return QThreadPool::globalInstance()->contains(QThread::currentThread());
+}
+
+// Runs job(0) ... job(n - 1) on threads of the pool and waits for them to end. Meanwhile this
+// thread asks for Esc in their place, as between entities, and DrawCancelled on their threads
+// answers what it saw; Esc held from the start stops every job at its first test, as it stops
+// a drawing on one thread after the first entity.
+void RunDrawingJobs(int n, const std::function<void(int)>& job) {
+    QThreadPool* pool = DrawingPool(n);
+    auto run = std::make_shared<JobRun>();
+    run->cancel = platform::EscKeyDown();
+    run->pending = n;
+    for (int i = 0; i < n; ++i) {
+        pool->start([run, &job, i] {
+            DrawCancelledBy(&run->cancel);
+            job(i);
+            DrawCancelledBy(nullptr);
+            run->JobDone();
+        });
+    }
+    DrawCancelledTells(&run->cancel);
+    while (!run->WaitFor(std::chrono::milliseconds(2)))
+        if (!run->cancel.load()) DrawCancelled();
+    DrawCancelledTells(nullptr);
+}
 
 }  // namespace
 
@@ -94,13 +119,15 @@ int RedrawBands() {
 
 void DrawFullPictureBands(QtCanvas& c, TJGdata& jg, int width, int height,
                           const std::function<void(Canvas&)>& grid, int bands) {
+    if (OnDrawingThread()) {
+        DrawFullPicture(c, jg, width, height, grid);
+        return;
+    }
     // A band should be worth a thread: at least 64 rows.
     QImage& image = c.Image();
     bands = std::max(1, std::min(bands, image.height() / 64));
-    QThreadPool* pool = DrawingPool(bands);
-    if (pool->contains(QThread::currentThread())) {
-        // Already on a thread of the pool (whose other threads may all be busy): draw here.
-        DrawFullPicture(c, jg, width, height, grid);
+    if (bands == 1) {
+        RunDrawingJobs(1, [&](int) { DrawFullPicture(c, jg, width, height, grid); });
         return;
     }
     // The picture's pixels are written through headers of its own memory, one per thread: a
@@ -111,51 +138,26 @@ void DrawFullPictureBands(QtCanvas& c, TJGdata& jg, int width, int height,
     const qsizetype bpl = image.bytesPerLine();
     const QImage::Format format = image.format();
     auto rowOf = [&](int b) { return static_cast<int>(static_cast<long long>(h) * b / bands); };
-
-    // Esc held from the start stops every band at its first test, as it stops a redraw on one
-    // thread: each band then shows the first entity, as that redraw does.
-    auto run = std::make_shared<BandRun>();
-    run->cancel = platform::EscKeyDown();
-    run->pending = bands;
-    for (int b = 0; b < bands; ++b) {
+    RunDrawingJobs(bands, [&](int b) {
         const int top = rowOf(b), bottom = rowOf(b + 1) - 1;
-        // The top band draws into c itself, so c is left as a drawing on one thread leaves
-        // it; the others draw through canvases of their own.
-        pool->start([run, &c, &jg, &grid, width, height, bits, w, h, bpl, format, b, top, bottom,
-                     whole = bands == 1] {
-            DrawCancelledBy(&run->cancel);
-            if (b == 0) {
-                if (!whole) c.SetClipRows(top, bottom);
-                DrawFullPicture(c, jg, width, height, grid);
-                if (!whole) c.SetClipRows(0, -1);
-            } else {
-                QImage view(bits, w, h, bpl, format);
-                QtCanvas band(&view);
-                band.SetClipRows(top, bottom);
-                DrawFullPicture(band, jg, width, height, grid);
-            }
-            DrawCancelledBy(nullptr);
-            run->JobDone();
-        });
-    }
-    // Esc is asked here in the bands' place, as between entities, until they end.
-    DrawCancelledTells(&run->cancel);
-    while (!run->WaitFor(std::chrono::milliseconds(2)))
-        if (!run->cancel.load()) DrawCancelled();
-    DrawCancelledTells(nullptr);
+        if (b == 0) {
+            // The top band draws into c itself, so c is left as a drawing on one thread
+            // leaves it; the others draw through canvases of their own.
+            c.SetClipRows(top, bottom);
+            DrawFullPicture(c, jg, width, height, grid);
+            c.SetClipRows(0, -1);
+        } else {
+            QImage view(bits, w, h, bpl, format);
+            QtCanvas band(&view);
+            band.SetClipRows(top, bottom);
+            DrawFullPicture(band, jg, width, height, grid);
+        }
+    });
 }
 
 void RunOnDrawingThread(const std::function<void()>& draw) {
-    QThreadPool* pool = DrawingPool(1);
-    if (pool->contains(QThread::currentThread())) {
+    if (OnDrawingThread())
         draw();
-        return;
-    }
-    auto run = std::make_shared<BandRun>();
-    run->pending = 1;
-    pool->start([run, &draw] {
-        draw();
-        run->JobDone();
-    });
-    run->Wait();
+    else
+        RunDrawingJobs(1, [&](int) { draw(); });
 }

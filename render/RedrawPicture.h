@@ -28,8 +28,8 @@ void DrawFullPicture(Canvas& c, TJGdata& jg, int width, int height,
 void DrawFullPictureBands(QtCanvas& c, TJGdata& jg, int width, int height,
                           const std::function<void(Canvas&)>& grid, int bands);
 
-// Runs draw on a thread of the same pool and waits for it to end: drawing there keeps Qt's
-// large fills on that thread, as the bands do.
+// Runs draw on a thread of the same pool and waits for it to end, asking for Esc meanwhile as
+// the bands do: drawing there keeps Qt's large fills on that thread.
 void RunOnDrawingThread(const std::function<void()>& draw);
 
 // The number of bands DrawFullPictureBands is worth splitting a picture into on this machine.
