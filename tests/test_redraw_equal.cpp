@@ -1,7 +1,7 @@
 // The faster redraw paths draw exactly the pixels of the plain one, on a generated drawing of
 // every kind, at the fitted view, zoomed in about many points and panned half off the
 // drawing: skipping the entities whose drawing lies outside the view, and drawing the picture
-// in bands on several threads at once.
+// on a thread of the drawing pool, whole or in bands on several threads at once.
 #include <gtest/gtest.h>
 
 #include <QTemporaryDir>
@@ -92,7 +92,7 @@ TEST_F(RedrawEqualTest, BandsOnSeveralThreadsDrawThePixelsOfOneThread) {
     ForEachView([&](const std::string& view) {
         QtCanvas one(kW, kH);
         DrawFullPicture(one, jg_, kW, kH, grid);
-        for (int bands : {2, 3}) {
+        for (int bands : {1, 2, 3}) {
             QtCanvas many(kW, kH, 0x123456);
             DrawFullPictureBands(many, jg_, kW, kH, grid, bands);
             EXPECT_TRUE(one.Image() == many.Image()) << view << " in " << bands << " bands";
