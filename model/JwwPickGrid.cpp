@@ -27,14 +27,16 @@ bool Meets(const TPickBox& a, const TPickBox& b) {
 
 // Cell of a coordinate, clamped to the level. The mapping never decreases with x, so a box
 // that meets another covers at least one cell the other covers.
+// A NaN (an overflowed difference times a zero scale) falls into the first cell, as every
+// other position does when the scale is zero.
 int TPickGrid::Level::CellX(double x) const {
     const double c = std::floor((x - x0) * invW);
-    return c <= 0.0 ? 0 : c >= nx - 1 ? nx - 1 : static_cast<int>(c);
+    return !(c > 0.0) ? 0 : c >= nx - 1 ? nx - 1 : static_cast<int>(c);
 }
 
 int TPickGrid::Level::CellY(double y) const {
     const double c = std::floor((y - y0) * invH);
-    return c <= 0.0 ? 0 : c >= ny - 1 ? ny - 1 : static_cast<int>(c);
+    return !(c > 0.0) ? 0 : c >= ny - 1 ? ny - 1 : static_cast<int>(c);
 }
 
 void TPickGrid::Build(std::span<const Item> items) {
@@ -55,8 +57,11 @@ void TPickGrid::Build(std::span<const Item> items) {
     const double w = finite ? x2 - x1 : 0.0;
     const double h = finite ? y2 - y1 : 0.0;
     const double cells = std::max(1.0, static_cast<double>(finite) / 2.0);
+    // Boxes spread over more than the double range make the width infinite and the shape a
+    // NaN: such a grid has one cell across.
     auto axis = [](double n) {
-        return static_cast<int>(std::clamp(std::round(n), 1.0, double{kMaxCellsPerAxis}));
+        if (!(n >= 1.0)) return 1;
+        return static_cast<int>(std::min(std::round(n), double{kMaxCellsPerAxis}));
     };
     int nx = 1, ny = 1;
     if (w > 0.0 && h > 0.0) {

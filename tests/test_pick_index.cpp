@@ -175,6 +175,16 @@ TEST_F(PickIndexTest, EntitiesBeyondEveryGridCell) {
     }
 }
 
+TEST_F(PickIndexTest, EntitiesSpreadWiderThanTheDoubleRange) {
+    // Points near both ends of the double range on both axes: the grid's width and height are
+    // infinite and its shape a NaN (found by fuzzing: a NaN converted to a cell count).
+    TJwwEntAttr at;
+    g.A_Ten(at, -1.7e308, -1.7e308);
+    g.A_Ten(at, 1.7e308, 1.7e308);
+    EXPECT_GT(ExpectSameAnswers(600), 100);
+    EXPECT_EQ(PickAt(g, 1.7e308, 1.7e308, 1e300, true), PickAt(g, 1.7e308, 1.7e308, 1e300, false));
+}
+
 TEST_F(PickIndexTest, NegativeHalfSideFindsWhatTheWalkFinds) {
     // A box with a negative half side is turned inside out: the walk finds nothing in it, and
     // the grid must not read its cells backwards (found by fuzzing: it threw length_error).
