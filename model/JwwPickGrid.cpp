@@ -26,9 +26,9 @@ bool Meets(const TPickBox& a, const TPickBox& b) {
 }  // namespace
 
 // Cell of a coordinate, clamped to the level. The mapping never decreases with x, so a box
-// that meets another covers at least one cell the other covers.
-// A NaN (an overflowed difference times a zero scale) falls into the first cell, as every
-// other position does when the scale is zero.
+// that meets another covers at least one cell the other covers. A NaN (an overflowed
+// difference times a zero scale) falls into the first cell, as every other position does
+// when the scale is zero.
 int TPickGrid::Level::CellX(double x) const {
     const double c = std::floor((x - x0) * invW);
     return !(c > 0.0) ? 0 : c >= nx - 1 ? nx - 1 : static_cast<int>(c);
