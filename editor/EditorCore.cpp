@@ -5,6 +5,7 @@
 #include <QCoreApplication>
 #include <QFileInfo>
 
+#include "editor/PictureFiles.h"
 #include "render/QtCanvas.h"
 #include "render/TokenText.h"
 #include "render/UnitGval.h"
@@ -50,6 +51,7 @@ EditorCore::EditorCore(EditorHost& host) : host_(host) {
 EditorCore::~EditorCore() {
     // A core destroyed without closing still must not leave the renderer a dangling pointer.
     if (drawAttr_ && DrawAttr == drawAttr_.get()) DrawAttr = nullptr;
+    if (pictures_ && DrawPictures == pictures_.get()) DrawPictures = nullptr;
 }
 
 void EditorCore::SetExecutablePath(const QString& path) {
@@ -115,6 +117,9 @@ void EditorCore::FormShow() {
 
     JG = std::make_unique<TJGdata>();
     JG->OpenTempFile(ProgramDir + QStringLiteral("JWC_TEMP.TXT"));
+    // Pictures named relative to the drawing file, or else to the program's folder.
+    pictures_ = std::make_unique<PictureFiles>(PictureFiles::FoldersOf(JG->ZumenFile, ProgramDir));
+    DrawPictures = pictures_.get();
     JG->S_Init();
 
     // The step field shows real-size millimetres unless the drawing is in paper coordinates.
@@ -191,6 +196,8 @@ void EditorCore::FormClose() {
     }
     if (JG) grdn /= JG->EntScale(JG->CurLGrp);
     JG.reset();
+    if (DrawPictures == pictures_.get()) DrawPictures = nullptr;
+    pictures_.reset();
     SaveDatFile();
     if (DrawAttr == drawAttr_.get()) DrawAttr = nullptr;
     drawAttr_.reset();

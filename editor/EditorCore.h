@@ -16,6 +16,7 @@
 #include "model/JwwGaibu2.h"
 #include "render/UnitGraAtt.h"
 
+class PictureFiles;
 class QtCanvas;
 
 // Bits of MouseBtnState: buttons and modifier keys of the running press.
@@ -177,6 +178,7 @@ class EditorCore {
     EditorHost& host_;
     QString exePath_;
     std::unique_ptr<TgraAttribute> drawAttr_;
+    std::unique_ptr<PictureFiles> pictures_;  // the pictures of image references, from FormShow
     // The back buffer: at least 1 x 1 pixels, so that a canvas always exists; paintW_ and
     // paintH_ are the paint area's real size, which may be 0.
     QImage screen_;

@@ -3,4 +3,5 @@ set(VANTLE_PLATFORM_SOURCES
   platform/TextFileLines.cpp
   platform/KeyState.cpp
   platform/Locale.cpp
+  platform/PictureFile.cpp
 )

@@ -41,6 +41,15 @@ struct CanvasBrush {
     bool operator==(const CanvasBrush&) const = default;
 };
 
+// A picture drawn faded: its darkest parts in dark, its lightest in light, and everything
+// between by its brightness.
+struct PictureFade {
+    bool on = false;
+    int dark = 0;  // 0x00BBGGRR
+    int light = 0xFFFFFF;
+    bool operator==(const PictureFade&) const = default;
+};
+
 // Font style bits.
 enum FontStyleBits : int { kFontBold = 1, kFontItalic = 2, kFontUnderline = 4, kFontStrikeOut = 8 };
 
@@ -125,4 +134,11 @@ class Canvas {
     // Copies of the canvas pixels, and drawing a picture onto the canvas.
     virtual QImage CopyImage() const = 0;
     virtual void DrawImage(int x, int y, const QImage& image) = 0;
+    // Draws image stretched over the device box left <= x < right, top <= y < bottom, whose
+    // edges may lie far outside the canvas: each pixel of the box on the canvas takes the
+    // image's pixel under its centre, laid over what is there by the image's alpha. Costs the
+    // pixels of the box on the canvas, however large the box is. The image is Format_RGB32 or
+    // Format_ARGB32_Premultiplied.
+    virtual void StretchImage(long long left, long long top, long long right, long long bottom,
+                              const QImage& image, const PictureFade& fade) = 0;
 };

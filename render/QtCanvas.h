@@ -69,6 +69,9 @@ class QtCanvas : public Canvas {
 
     QImage CopyImage() const override;
     void DrawImage(int x, int y, const QImage& image) override;
+    // Defined in render/QtCanvasPicture.cpp.
+    void StretchImage(long long left, long long top, long long right, long long bottom,
+                      const QImage& image, const PictureFade& fade) override;
 
   private:
     struct Box {  // pixel box, inclusive; empty when x0 > x1 or y0 > y1

@@ -60,6 +60,18 @@ void RecordingCanvas::DrawImage(int x, int y, const QImage& /*image*/) {
     Record(Op::DrawImage, {{x, y}});
 }
 
+void RecordingCanvas::StretchImage(long long left, long long top, long long right, long long bottom,
+                                   const QImage& image, const PictureFade& fade) {
+    Record(Op::StretchImage, {});
+    Call& c = calls.back();
+    c.box[0] = left;
+    c.box[1] = top;
+    c.box[2] = right;
+    c.box[3] = bottom;
+    c.imageSize = image.size();
+    c.fade = fade;
+}
+
 std::vector<RecordingCanvas::Call> RecordingCanvas::Of(Op op) const {
     std::vector<Call> out;
     for (const Call& c : calls)

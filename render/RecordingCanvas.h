@@ -17,7 +17,8 @@ class RecordingCanvas : public Canvas {
         Polyline,
         Polygon,
         TextOut,
-        DrawImage
+        DrawImage,
+        StretchImage
     };
 
     struct Call {
@@ -25,6 +26,9 @@ class RecordingCanvas : public Canvas {
         std::vector<DevPoint> pts;  // the points of the call, in order
         int color = 0;              // SetPixel's colour
         QString text;               // TextOut's text
+        long long box[4] = {};      // StretchImage's left, top, right and bottom
+        QSize imageSize;            // StretchImage's image size
+        PictureFade fade;           // StretchImage's fade
         CanvasPen pen;
         CanvasBrush brush;
         CanvasFont font;
@@ -50,6 +54,8 @@ class RecordingCanvas : public Canvas {
     QSize TextExtent(const QString& text) override;
     QImage CopyImage() const override;
     void DrawImage(int x, int y, const QImage& image) override;
+    void StretchImage(long long left, long long top, long long right, long long bottom,
+                      const QImage& image, const PictureFade& fade) override;
 
     // Calls of one kind, in order.
     std::vector<Call> Of(Op op) const;

@@ -18,6 +18,7 @@ bool DrawAbort = false;
 int DrawInterruptible = 0;
 
 TgraAttribute* DrawAttr = nullptr;
+PictureSource* DrawPictures = nullptr;
 
 QString ProgramDir;
 

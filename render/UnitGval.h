@@ -1,7 +1,7 @@
 // UnitGval: the process-wide values that the renderer and the editor share: the view window
 // and its world-to-pixel mapping, the previous view, the drawing extents, the redraw flags,
-// the display attributes, the program directory, the special-text values and the scratch
-// point buffers of the primitives. Only the user-interface thread touches them.
+// the display attributes, the picture source, the program directory, the special-text values
+// and the scratch point buffers of the primitives. Only the user-interface thread touches them.
 #pragma once
 
 #include <atomic>
@@ -13,6 +13,7 @@
 #include "model/JwwExtentsValues.h"  // ExtMinX .. ExtMaxY
 #include "render/Canvas.h"
 
+class PictureSource;
 class TgraAttribute;
 
 struct TGraph_Point {
@@ -32,6 +33,8 @@ extern bool DrawAbort;
 extern int DrawInterruptible;
 
 extern TgraAttribute* DrawAttr;
+// Where the pictures of image references come from; null: they are shown as hatched frames.
+extern PictureSource* DrawPictures;
 
 extern QString ProgramDir;
 

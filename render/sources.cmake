@@ -5,6 +5,10 @@ set(VANTLE_RENDER_SOURCES
   render/RecordingCanvas.cpp
   render/QtCanvas.cpp
   render/QtCanvasText.cpp
+  render/QtCanvasPicture.cpp
+  render/Picture.cpp
+  render/PictureDecode.cpp
+  render/BmpFile.cpp
   render/VerticalForms.cpp
   render/UnitGraPrim.cpp
   render/UnitGraMark.cpp

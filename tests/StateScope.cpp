@@ -13,6 +13,7 @@ struct ProcessStateScope::Saved {
     bool drawBusy = DrawBusy, drawAbort = DrawAbort;
     int drawInterruptible = DrawInterruptible;
     TgraAttribute* drawAttr = DrawAttr;
+    PictureSource* drawPictures = DrawPictures;
     int escOverride = platform::EscOverride();
 };
 
@@ -36,6 +37,7 @@ ProcessStateScope::~ProcessStateScope() {
     DrawBusy = s.drawBusy, DrawAbort = s.drawAbort;
     DrawInterruptible = s.drawInterruptible;
     DrawAttr = s.drawAttr;
+    DrawPictures = s.drawPictures;
     platform::SetEscOverride(s.escOverride);
 }
 

@@ -9,10 +9,10 @@
 
 class ProcessStateScope {
   public:
-    // Saves the view (and the previous view), the extents, the redraw flags, DrawAttr and the
-    // Esc override. Then clears the redraw flags, installs fresh default display attributes
-    // owned by the scope and releases Esc, so that a key held on the machine cannot cut a
-    // redraw short.
+    // Saves the view (and the previous view), the extents, the redraw flags, DrawAttr,
+    // DrawPictures and the Esc override. Then clears the redraw flags, installs fresh default
+    // display attributes owned by the scope and releases Esc, so that a key held on the
+    // machine cannot cut a redraw short.
     ProcessStateScope();
     // Puts everything saved back.
     ~ProcessStateScope();

@@ -108,6 +108,8 @@ class NullCanvas : public Canvas {
     QSize TextExtent(const QString&) override { return {}; }
     QImage CopyImage() const override { return {}; }
     void DrawImage(int, int, const QImage&) override {}
+    void StretchImage(long long, long long, long long, long long, const QImage&,
+                      const PictureFade&) override {}
 };
 
 // Allocations during the second of two redraws of a 2000-entity drawing.

@@ -4,9 +4,10 @@
 //
 //     vantle-render IN.TXT OUT.png [WIDTH HEIGHT]
 //
-// The picture is 1200 x 800 pixels unless WIDTH and HEIGHT are given. Exit status: 0 written,
-// 1 the input could not be read (or is no regular file) or the picture not written, 2 wrong
-// arguments.
+// The picture is 1200 x 800 pixels unless WIDTH and HEIGHT are given. The pictures of image
+// references are looked for as the program looks for them, with the input file's folder in
+// place of the program's. Exit status: 0 written, 1 the input could not be read (or is no
+// regular file) or the picture not written, 2 wrong arguments.
 #include <cstdio>
 #include <memory>
 
@@ -16,6 +17,7 @@
 #include <QImageWriter>
 #include <QString>
 
+#include "editor/PictureFiles.h"
 #include "model/JwwGaibu2.h"
 #include "platform/KeyState.h"
 #include "render/QtCanvas.h"
@@ -106,6 +108,8 @@ int main(int argc, char** argv) {
     {
         TJGdata jg;
         jg.OpenTempFile(in);
+        PictureFiles pictures(PictureFiles::FoldersOf(jg.ZumenFile, QFileInfo(in).absolutePath()));
+        DrawPictures = &pictures;
         SetSpecialTextValues(jg);
         jg.GetMinMaxZahyo();
         FitViewToExtents(width, height);
@@ -121,6 +125,7 @@ int main(int argc, char** argv) {
         } else {
             std::printf("%s: %d x %d pixels, %d entities\n", argv[2], width, height, jg.EntN);
         }
+        DrawPictures = nullptr;
     }
     DrawAttr = nullptr;
     return status;

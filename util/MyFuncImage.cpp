@@ -80,8 +80,13 @@ void ImageSpecSize(const QString& text, QString& name, double& width, double& he
 }
 
 bool ImageSpecExtent(const QString& text, double& width, double& height) {
-    TImageSpec img;
     QStringView name;
+    return ImageSpecRef(text, name, width, height);
+}
+
+bool ImageSpecRef(const QString& text, QStringView& name, double& width, double& height) {
+    TImageSpec img;
+    name = {};
     const bool image = ParseFields(text, name, img);
     width = img.width;
     height = img.height;

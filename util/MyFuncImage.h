@@ -3,6 +3,7 @@
 #pragma once
 
 #include <QString>
+#include <QStringView>
 
 struct TImageSpec {
     QString name;
@@ -27,3 +28,5 @@ void ImageSpecSize(const QString& text, QString& name, double& width, double& he
 // image reference on every redraw). False, with 0 and 0, when the text is not an image
 // reference.
 bool ImageSpecExtent(const QString& text, double& width, double& height);
+// The same with the file name, as a view into text.
+bool ImageSpecRef(const QString& text, QStringView& name, double& width, double& height);

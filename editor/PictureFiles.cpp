@@ -1,0 +1,56 @@
+#include "editor/PictureFiles.h"
+
+#include <utility>
+
+#include "platform/PictureFile.h"
+
+struct PictureFiles::File {
+    explicit File(QString p) : path(std::move(p)) {}
+    const QString path;
+    std::once_flag decoded;
+    TPicture picture;
+};
+
+PictureFiles::PictureFiles(QStringList folders, PictureLimits limits)
+    : folders_(std::move(folders)), limits_(limits) {}
+
+PictureFiles::~PictureFiles() = default;
+
+QStringList PictureFiles::FoldersOf(const QString& zumenFile, const QString& exchangeFolder) {
+    return {platform::FolderOfFile(zumenFile), exchangeFolder};
+}
+
+const TPicture* PictureFiles::Picture(QStringView name) {
+    File* file = nullptr;
+    {
+        std::lock_guard<std::mutex> lock(m_);
+        if (const auto it = byName_.find(name); it != byName_.end()) {
+            file = it->second;
+        } else {
+            const QString key = name.toString();
+            const QString path = platform::FindPictureFile(key, folders_);
+            if (!path.isEmpty()) {
+                std::unique_ptr<File>& slot = byPath_[path];
+                if (!slot) slot = std::make_unique<File>(path);
+                file = slot.get();
+            }
+            byName_.emplace(key, file);
+        }
+    }
+    if (!file) return nullptr;
+    std::call_once(file->decoded, [&] {
+        if (const std::unique_ptr<QFile> f = platform::OpenRegularFile(file->path)) {
+            {
+                std::lock_guard<std::mutex> lock(m_);
+                ++filesRead_;
+            }
+            file->picture = PictureOf(DecodePicture(*f, limits_));
+        }
+    });
+    return file->picture.levels.empty() ? nullptr : &file->picture;
+}
+
+int PictureFiles::FilesRead() const {
+    std::lock_guard<std::mutex> lock(m_);
+    return filesRead_;
+}
