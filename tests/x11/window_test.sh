@@ -10,45 +10,19 @@
 #   - Esc pressed in the middle of the redraw of a large drawing: the redraw stops, and the
 #     part drawn so far stays.
 #
-# Usage: window_test.sh VANTLE SHOT_CHECK FIXTURE SHOT_DIR
+# Usage: window_test.sh PROGRAM SHOT_CHECK FIXTURE SHOT_DIR (see harness.sh)
 # The screenshots of the first picture and of the redraw stopped halfway are left in SHOT_DIR.
-# Skips (status 77) only when Xvfb is not installed.
-set -euo pipefail
+# shellcheck source=tests/x11/harness.sh
+source "$(dirname "$0")/harness.sh"
+harness_begin "$@"
 
-if [ "${1:-}" != "--on-display" ]; then
-    if ! command -v xvfb-run >/dev/null || ! command -v Xvfb >/dev/null; then
-        echo "xvfb-run or Xvfb is not installed: skipped"
-        exit 77
-    fi
-    for tool in evilwm xdotool import xprop; do
-        command -v "$tool" >/dev/null || { echo "$tool is not installed"; exit 1; }
-    done
-    work=$(mktemp -d)
-    trap 'rm -rf "$work"' EXIT
-    cp "$1" "$work/vantle"
-    cp "$3" "$work/JWC_TEMP.TXT"
-    # Left, top, width, height, colour, line type, 0, grid, step: UTF-8 with BOM, CR LF.
-    printf '\xef\xbb\xbf' >"$work/vantle.dat"
-    printf '%s\r\n' 100 80 900 700 0 0 0 0 10 >>"$work/vantle.dat"
-    xvfb-run -a -s "-screen 0 1280x1024x24 -br" bash "$0" --on-display "$work" "$2" "$3" "$4"
-    exit
-fi
-
-work=$2
-check=$3
-fixture=$4
-shots=$5
-# shellcheck source=tests/x11/x11_lib.sh
-source "$(dirname "$0")/x11_lib.sh"
-cd "$work"
 # The fixture's extents: a box of 400 x 200 world units.
 extents=(400 200)
-
-start_window_manager
+write_settings 100 80 900 700 0 0 0 0 10
 
 start_program
 expect_picture fit
-cp shot.png "$shots/x11_window.png"
+screenshot x11_window
 
 # Esc held before a redraw: it stops at its first test, after the first entity.
 xdotool keydown Escape
@@ -64,15 +38,13 @@ expect_picture fit
 # The settings file holds the outer geometry the window opened with: a window closed
 # unchanged opens the same again, run after run, whatever frame the window manager adds.
 expect_settings() {
-    local lines
-    mapfile -t lines < <(sed -e '1s/^\xef\xbb\xbf//' -e 's/\r$//' vantle.dat)
-    echo "settings: ${lines[*]}"
-    [ "${#lines[@]}" -eq 9 ] || fail "the settings file has ${#lines[@]} lines"
+    read_settings
+    [ "${#settings[@]}" -eq 9 ] || fail "the settings file has ${#settings[@]} lines"
     # The position may differ by the window manager's border of a pixel or two, depending on
     # whether the frame was known when the window was placed; the size must be exact.
-    local dx=$((lines[0] - 100)) dy=$((lines[1] - 80))
-    [ "${dx#-}" -le 2 ] && [ "${dy#-}" -le 2 ] && [ "${lines[2]} ${lines[3]}" = "900 700" ] ||
-        fail "the settings file holds ${lines[*]:0:4}, not 100 80 900 700"
+    local dx=$((settings[0] - 100)) dy=$((settings[1] - 80))
+    [ "${dx#-}" -le 2 ] && [ "${dy#-}" -le 2 ] && [ "${settings[*]:2:2}" = "900 700" ] ||
+        fail "the settings file holds ${settings[*]:0:4}, not 100 80 900 700"
 }
 
 close_program
@@ -93,7 +65,7 @@ xdotool key Home
 sleep 0.1
 xdotool keydown Escape
 expect_picture partial
-cp shot.png "$shots/x11_window_esc.png"
+screenshot x11_window_esc
 xdotool keyup Escape
 sleep 0.3
 expect_picture partial

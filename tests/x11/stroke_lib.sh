@@ -1,0 +1,37 @@
+# Pen strokes given with real pointer events, for the tests that draw in the program's real
+# window (stroke_test.sh, wine_test.sh). Sourced after harness_begin; needs $check, $extents
+# and the window's geometry ($X $Y $WIDTH $HEIGHT) from start_program.
+
+# Clicks "線の作図": the third item of the mode group, at the top of its second column in the
+# side panel along the right edge of the window.
+pick_line_mode() {
+    xdotool mousemove $((X + WIDTH - 193 + 8 + 88 + 12)) $((Y + 28)) click 1
+    sleep 0.3
+}
+
+# A fast stroke from pixel $1,$2 to $3,$4 by way of a point 60 pixels below the window's
+# bottom edge: 40 moves, 4 milliseconds apart.
+stroke() {
+    local x1=$1 y1=$2 x2=$3 y2=$4 outY=$((Y + HEIGHT + 60))
+    local -a chain=(mousemove "$x1" "$y1" mousedown 1)
+    for i in $(seq 1 20); do
+        chain+=(sleep 0.004 mousemove $((x1 + (x2 - x1) * i / 20)) $((y1 + (outY - y1) * i / 20)))
+    done
+    for i in $(seq 1 20); do
+        chain+=(sleep 0.004 mousemove "$x2" $((outY + (y2 - outY) * i / 20)))
+    done
+    chain+=(mouseup 1)
+    xdotool "${chain[@]}"
+}
+
+# A stroke between the box's corners at the fractions $1,$2 and $3,$4 of its width and height
+# from its lower left corner, each end a few pixels off the corner (inside the pick box, so
+# that it snaps to the corner). Needs a screenshot of the picture in shot.png.
+corner_stroke() {
+    local ax ay bx by
+    read -r ax ay < <("$check" shot.png locate "${extents[@]}" "$1" "$2")
+    read -r bx by < <("$check" shot.png locate "${extents[@]}" "$3" "$4")
+    stroke $((ax + ($1 > 0 ? -3 : 3))) $((ay + ($2 > 0 ? 2 : -2))) \
+        $((bx + ($3 > 0 ? -2 : 2))) $((by + ($4 > 0 ? 3 : -3)))
+    sleep 0.5
+}
