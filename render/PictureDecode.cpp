@@ -101,10 +101,12 @@ QImage DecodePicture(QIODevice& device, const PictureLimits& limits) {
     const Kind kind = KindOf(device);
     if (kind == Kind::None) return {};
 
+    QSize size;
     if (kind == Kind::Bmp) {
         BmpHeader bmp;
         if (!ReadBmpHeader(device, bmp) || !BmpRowsComplete(bmp, device.size())) return {};
-        const QSize size(bmp.width, bmp.height);
+        // Qt's reader gives a picture stored from the top down a negative height.
+        size = QSize(bmp.width, bmp.height);
         if (!WithinLimits(size, limits)) return {};
         const int factor = PictureReduction(bmp.width, bmp.height, limits.keptPixels);
         if (factor > 1 && BmpReducible(bmp)) return ReadBmpReduced(device, bmp, factor);
@@ -114,7 +116,7 @@ QImage DecodePicture(QIODevice& device, const PictureLimits& limits) {
     if (!device.seek(0)) return {};
 
     QImageReader reader(&device, kind == Kind::Bmp ? "bmp" : kind == Kind::Png ? "png" : "jpeg");
-    const QSize size = reader.size();
+    if (kind != Kind::Bmp) size = reader.size();
     if (!WithinLimits(size, limits)) return {};
     const int factor = PictureReduction(size.width(), size.height(), limits.keptPixels);
     if (factor > 1) reader.setScaledSize(Reduced(size, factor));

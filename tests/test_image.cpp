@@ -1,11 +1,24 @@
-// Image references: parsing of "^@BM" texts, and the hatched frame that stands for the picture.
+// Image references: parsing of "^@BM" texts, the hatched frame that stands for a picture that
+// cannot be shown, and the picture itself, drawn from test-made files.
 #include <gtest/gtest.h>
 
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <functional>
+
+#include <QDir>
+#include <QTemporaryDir>
+
+#include "editor/PictureFiles.h"
 #include "model/JwwGaibu2.h"
 #include "render/QtCanvas.h"
 #include "render/RecordingCanvas.h"
+#include "render/UnitGraAtt.h"
 #include "render/UnitGval.h"
 #include "tests/StateScope.h"
+#include "tests/TestSupport.h"
 #include "util/MyFuncImage.h"
 
 namespace {
@@ -219,6 +232,233 @@ TEST_F(ImageFrame, PartlyOutsideTheViewIsAHatchedPolygon) {
 TEST_F(ImageFrame, EntirelyOutsideTheViewDrawsNothing) {
     jg_.GLDrawImage(canvas_, false, -1, Text(200, 5, "^@BMpic.bmp,40,30"));
     EXPECT_TRUE(canvas_.calls.empty());
+}
+
+// ---- The picture drawn for an image reference ----
+
+constexpr int kWhite = 0xFFFFFF;
+constexpr int kPen5 = 192 + 0 * 256 + 192 * 65536;
+// The test picture's quarters (0x00BBGGRR): red top left, white top right, black bottom
+// left, blue bottom right.
+constexpr int kRed = 40 * 65536 + 30 * 256 + 200;
+constexpr int kBlack = 0;
+constexpr int kBlue = 220 * 65536 + 60 * 256 + 30;
+
+// A 40 x 30 picture of the four quarters.
+QImage Quarters() {
+    QImage img(40, 30, QImage::Format_RGB32);
+    for (int y = 0; y < 30; ++y) {
+        for (int x = 0; x < 40; ++x) {
+            const int c = y < 15 ? (x < 20 ? kRed : kWhite) : (x < 20 ? kBlack : kBlue);
+            img.setPixel(x, y, QtCanvas::ToRgb32(c));
+        }
+    }
+    return img;
+}
+
+class PictureDraw : public ::testing::Test {
+  protected:
+    // 2 pixels per millimetre over 200 x 100 pixels, as for the frame; the picture's
+    // rectangle (10, 5)-(50, 35) is the device box x 20..99, y 30..89.
+    void SetUp() override {
+        EnsureGuiApp();
+        state_.SetView(0, 0, 2, 200, 100);
+        ASSERT_TRUE(drawing_.isValid() && exchange_.isValid());
+        ASSERT_TRUE(Quarters().save(drawing_.filePath(QStringLiteral("quarters.bmp")), "BMP"));
+        ASSERT_TRUE(Quarters().save(drawing_.filePath(QStringLiteral("quarters.png")), "PNG"));
+        jg_.ZumenFile = drawing_.filePath(QStringLiteral("plan.jww"));
+        files_ = std::make_unique<PictureFiles>(
+            PictureFiles::FoldersOf(jg_.ZumenFile, exchange_.path()));
+        DrawPictures = files_.get();
+    }
+
+    static TJwwEntText Ref(double x, double y, const QString& st, int lay = 0) {
+        TJwwEntText t;
+        t.att.Col = 5;
+        t.att.LGrp = 1;
+        t.att.Lay = lay;
+        t.x1 = x;
+        t.y1 = y;
+        t.st = st;
+        return t;
+    }
+
+    // The canvas after drawing the reference with the pictures of the fixture, or, with
+    // framesOnly, without any picture source (the hatched frame).
+    QImage Draw(const TJwwEntText& ref, bool framesOnly = false) {
+        QtCanvas canvas(200, 100);
+        DrawPictures = framesOnly ? nullptr : files_.get();
+        jg_.GLDrawImage(canvas, false, -1, ref);
+        DrawPictures = files_.get();
+        return canvas.Image();
+    }
+
+    // Each pixel of the device box x 20..99, y 30..89: the outline's colour on its edge, the
+    // quarter's colour (as quarter() gives it) inside; white outside.
+    static void ExpectQuarters(const QImage& img, int outline,
+                               const std::function<int(int)>& quarter, const char* what) {
+        int wrong = 0;
+        for (int y = 0; y < 100; ++y) {
+            for (int x = 0; x < 200; ++x) {
+                int want = kWhite;
+                if (x >= 20 && x < 100 && y >= 30 && y < 90) {
+                    const bool edge = x == 20 || x == 99 || y == 30 || y == 89;
+                    const int q = y < 60 ? (x < 60 ? kRed : kWhite) : (x < 60 ? kBlack : kBlue);
+                    want = edge ? outline : quarter(q);
+                }
+                const int got = QtCanvas::FromRgb32(img.pixel(x, y));
+                if (got != want && ++wrong <= 5)
+                    ADD_FAILURE() << what << ": pixel " << x << ", " << y << " is " << std::hex
+                                  << got << ", not " << want;
+            }
+        }
+        EXPECT_EQ(wrong, 0) << what;
+    }
+
+    ProcessStateScope state_;
+    QTemporaryDir drawing_, exchange_;
+    TJGdata jg_;
+    std::unique_ptr<PictureFiles> files_;
+};
+
+TEST_F(PictureDraw, BmpAndPngFillThePredictedRectangleUnmirrored) {
+    // Every way of placing the same rectangle: the picture's top left quarter stays at the
+    // top left, whatever the signs of the size.
+    const char* refs[] = {
+        "^@BMquarters.bmp,40,30",   "^@BMquarters.png,40,30",
+        "^@BMquarters.bmp,-40,-30",  // from (50, 35) to the left and down
+        "^@BMquarters.png,-40,30",   // from (50, 5) to the left
+        "^@BMquarters.bmp,40,-30",   // from (10, 35) down
+    };
+    const double bases[][2] = {{10, 5}, {10, 5}, {50, 35}, {50, 5}, {10, 35}};
+    for (size_t i = 0; i < std::size(refs); ++i) {
+        jg_.LGrpScale[1] = 100.0;  // the base point is in file units, the size is not
+        const QImage img = Draw(Ref(bases[i][0] * 100, bases[i][1] * 100, refs[i]));
+        ExpectQuarters(
+            img, kPen5, [](int q) { return q; }, refs[i]);
+    }
+}
+
+TEST_F(PictureDraw, HiddenLayerHidesItGreyedLayerFadesIt) {
+    state_.Attr().SetAttrLayer(1 * 16 + 1, 3, 1.0, QString(), QString());
+    state_.Attr().SetAttrLayer(1 * 16 + 2, 2, 1.0, QString(), QString());
+    auto& hidden = jg_.NewEntity(jg_.EntText, jg_.EntTextN, kKindText);
+    hidden = Ref(10, 5, QStringLiteral("^@BMquarters.bmp,40,30"), 1);
+    QtCanvas canvas(200, 100);
+    jg_.GLDrawALL(canvas);
+    for (int y = 0; y < 100; ++y)
+        for (int x = 0; x < 200; ++x) ASSERT_EQ(canvas.PixelAt(x, y), kWhite) << x << ", " << y;
+
+    // Greyed: black shows in the layer's grey, white as the background, the colours between
+    // them; the outline is grey like the layer's lines.
+    const int grey = state_.Attr().GetGrayColor();
+    const QImage img = Draw(Ref(10, 5, QStringLiteral("^@BMquarters.png,40,30"), 2));
+    const int red = QtCanvas::FromRgb32(img.pixel(30, 40));
+    const int blue = QtCanvas::FromRgb32(img.pixel(80, 80));
+    auto between = [&](int c) {
+        for (int shift = 0; shift < 24; shift += 8) {
+            const int v = (c >> shift) & 0xFF, lo = (grey >> shift) & 0xFF;
+            if (v < lo || v > 0xFF) return false;
+        }
+        return c != grey && c != kWhite;
+    };
+    EXPECT_TRUE(between(red)) << std::hex << red;
+    EXPECT_TRUE(between(blue)) << std::hex << blue;
+    EXPECT_NE(red, blue);
+    ExpectQuarters(
+        img, grey,
+        [&](int q) {
+            return q == kBlack ? grey : q == kWhite ? kWhite : q == kRed ? red : blue;
+        },
+        "greyed");
+}
+
+TEST_F(PictureDraw, FilesThatCannotBeShownGiveTheHatchedFrame) {
+    const QImage quarters = Quarters();
+    WriteAll(drawing_.filePath(QStringLiteral("empty.bmp")), {});
+    WriteAll(drawing_.filePath(QStringLiteral("corrupt.png")), "\x89PNG\r\n\x1a\n not really");
+    QByteArray bmp = ReadAll(drawing_.filePath(QStringLiteral("quarters.bmp")));
+    WriteAll(drawing_.filePath(QStringLiteral("cut.bmp")), bmp.left(bmp.size() / 2));
+    const char* names[] = {"missing.bmp", "empty.bmp", "corrupt.png", "cut.bmp", ""};
+    for (const char* name : names) {
+        const TJwwEntText ref = Ref(10, 5, QStringLiteral("^@BM%1,40,30").arg(name));
+        const QImage frame = Draw(ref, true);
+        EXPECT_EQ(QtCanvas::FromRgb32(frame.pixel(20, 50)), kPen5);  // the hatched frame
+        EXPECT_TRUE(Draw(ref) == frame) << name;
+    }
+}
+
+TEST_F(PictureDraw, RelativeNamesBesideTheDrawingFileFirst) {
+    // The exchange file's folder holds another picture of the same name, all green, and one
+    // only it has.
+    QImage green(40, 30, QImage::Format_RGB32);
+    green.fill(QColor(0, 200, 0));
+    ASSERT_TRUE(green.save(exchange_.filePath(QStringLiteral("quarters.bmp")), "BMP"));
+    ASSERT_TRUE(green.save(exchange_.filePath(QStringLiteral("green.bmp")), "BMP"));
+    ExpectQuarters(
+        Draw(Ref(10, 5, QStringLiteral("^@BMquarters.bmp,40,30"))), kPen5, [](int q) { return q; },
+        "beside the drawing");
+    const QImage img = Draw(Ref(10, 5, QStringLiteral("^@BMgreen.bmp,40,30")));
+    EXPECT_EQ(QtCanvas::FromRgb32(img.pixel(30, 40)), 200 * 256);
+    // A sub-folder, and an absolute name.
+    ASSERT_TRUE(QDir(drawing_.path()).mkdir(QStringLiteral("scans")));
+    ASSERT_TRUE(green.save(drawing_.filePath(QStringLiteral("scans/g.png")), "PNG"));
+    for (const QString& name :
+         {QStringLiteral("scans/g.png"), drawing_.filePath(QStringLiteral("scans/g.png"))}) {
+        const QImage sub =
+            Draw(Ref(10, 5, QStringLiteral("^@BM") + name + QStringLiteral(",40,30")));
+        EXPECT_EQ(QtCanvas::FromRgb32(sub.pixel(30, 40)), 200 * 256) << qPrintable(name);
+    }
+}
+
+TEST_F(PictureDraw, AFifoNamedAsThePictureIsNotOpened) {
+    // The test holds the FIFO open itself, so that an open that waited for a writer would
+    // return at once instead of hanging; what it wrote there stays unread.
+    const QString fifo = drawing_.filePath(QStringLiteral("pipe.png"));
+    ASSERT_EQ(::mkfifo(QFile::encodeName(fifo).constData(), 0600), 0);
+    const int held = ::open(QFile::encodeName(fifo).constData(), O_RDWR | O_NONBLOCK);
+    ASSERT_GE(held, 0);
+    const QByteArray png = ReadAll(drawing_.filePath(QStringLiteral("quarters.png")));
+    ASSERT_EQ(::write(held, png.constData(), png.size()), png.size());
+
+    const TJwwEntText ref = Ref(10, 5, QStringLiteral("^@BMpipe.png,40,30"));
+    EXPECT_TRUE(Draw(ref) == Draw(ref, true));
+    EXPECT_EQ(files_->FilesRead(), 0);
+    QByteArray back(png.size() + 1, '\0');
+    EXPECT_EQ(::read(held, back.data(), back.size()), png.size());
+    ::close(held);
+}
+
+TEST_F(PictureDraw, EachFileIsReadOncePerRun) {
+    // Two names of one file, drawn again and again.
+    ASSERT_TRUE(QDir(drawing_.path()).mkdir(QStringLiteral("sub")));
+    for (int i = 0; i < 3; ++i) {
+        Draw(Ref(10, 5, QStringLiteral("^@BMquarters.bmp,40,30")));
+        Draw(Ref(10, 5, QStringLiteral("^@BMsub/../quarters.bmp,40,30")));
+    }
+    EXPECT_EQ(files_->FilesRead(), 1);
+    Draw(Ref(10, 5, QStringLiteral("^@BMquarters.png,40,30")));
+    EXPECT_EQ(files_->FilesRead(), 2);
+    // A rectangle off the canvas does not even read its picture.
+    Draw(Ref(500, 5, QStringLiteral("^@BMgreen.png,40,30")));
+    WriteAll(drawing_.filePath(QStringLiteral("late.png")),
+             ReadAll(drawing_.filePath(QStringLiteral("quarters.png"))));
+    Draw(Ref(500, 5, QStringLiteral("^@BMlate.png,40,30")));
+    EXPECT_EQ(files_->FilesRead(), 2);
+}
+
+TEST_F(PictureDraw, ZoomedFarInOnlyTheVisiblePartIsDrawn) {
+    // A million pixels a millimetre about the picture's centre (30, 20): its box is 40
+    // million pixels across, and the four quarters meet in the middle of the canvas.
+    const double scale = 1e6;
+    state_.SetView(30 - 100 / scale, 20 - 50 / scale, scale, 200, 100);
+    QtCanvas canvas(200, 100);
+    jg_.GLDrawImage(canvas, false, -1, Ref(10, 5, QStringLiteral("^@BMquarters.png,40,30")));
+    EXPECT_EQ(canvas.PixelAt(0, 0), kRed);
+    EXPECT_EQ(canvas.PixelAt(99, 49), kRed);
+    EXPECT_EQ(canvas.PixelAt(100, 49), kWhite);
+    EXPECT_EQ(canvas.PixelAt(99, 50), kBlack);
+    EXPECT_EQ(canvas.PixelAt(199, 99), kBlue);
 }
 
 }  // namespace

@@ -1,15 +1,18 @@
 // The faster redraw paths draw exactly the pixels of the plain one, on a generated drawing of
-// every kind, at the fitted view, zoomed in about many points and panned half off the
+// every kind with two placed pictures under it (one opaque, one partly transparent on a
+// greyed layer), at the fitted view, zoomed in about many points and panned half off the
 // drawing: skipping the entities whose drawing lies outside the view, and drawing the picture
 // on a thread of the drawing pool, whole or in bands on several threads at once.
 #include <gtest/gtest.h>
 
 #include <QTemporaryDir>
 
+#include "editor/PictureFiles.h"
 #include "model/JwwGaibu2.h"
 #include "render/QtCanvas.h"
 #include "render/RedrawPicture.h"
 #include "render/UnitGra.h"
+#include "render/UnitGraAtt.h"
 #include "render/UnitGval.h"
 #include "render/ViewFit.h"
 #include "tests/StateScope.h"
@@ -33,7 +36,40 @@ class RedrawEqualTest : public ::testing::Test {
         WriteAll(fn, QByteArray(bytes.data(), static_cast<qsizetype>(bytes.size())));
         jg_.OpenTempFile(fn);
         jg_.GetMinMaxZahyo();
+        AddPictures();
         ASSERT_TRUE(FitViewToExtents(kW, kH));
+    }
+
+    // A picture of thin lines over most of the drawing, and a partly transparent one over a
+    // corner of it on a greyed layer; both in the scratch folder, as the program finds them.
+    void AddPictures() {
+        QImage lines(300, 200, QImage::Format_RGB32);
+        for (int y = 0; y < 200; ++y)
+            for (int x = 0; x < 300; ++x)
+                lines.setPixel(
+                    x, y, x % 9 == 0 || y % 7 == 0 ? qRgb(0, 0, 0) : qRgb(x % 256, 200, y % 256));
+        ASSERT_TRUE(lines.save(dir_.filePath(QStringLiteral("lines.bmp")), "BMP"));
+        QImage glass(64, 48, QImage::Format_ARGB32);
+        for (int y = 0; y < 48; ++y)
+            for (int x = 0; x < 64; ++x) glass.setPixel(x, y, qRgba(200, x * 4, 40, y * 5));
+        ASSERT_TRUE(glass.save(dir_.filePath(QStringLiteral("glass.png")), "PNG"));
+
+        const double w = ExtMaxX - ExtMinX, h = ExtMaxY - ExtMinY;
+        auto place = [&](double fx, double fy, double fw, double fh, const char* name, int lay) {
+            auto& t = jg_.NewEntity(jg_.EntText, jg_.EntTextN, kKindText);
+            t.att.LGrp = 0;
+            t.att.Lay = lay;
+            t.att.Col = 3;
+            const double s = jg_.EntScale(0);
+            t.x1 = (ExtMinX + fx * w) * s;
+            t.y1 = (ExtMinY + fy * h) * s;
+            t.st = QStringLiteral("^@BM%1,%2,%3").arg(QLatin1String(name)).arg(fw * w).arg(fh * h);
+        };
+        place(0.1, 0.1, 0.8, 0.7, "lines.bmp", 0);
+        place(0.95, 0.9, -0.4, -0.5, "glass.png", 5);
+        scope_.Attr().SetAttrLayer(5, 2, 1.0, QString(), QString());
+        files_ = std::make_unique<PictureFiles>(QStringList{dir_.path()});
+        DrawPictures = files_.get();
     }
 
     QImage Draw(bool cull) {
@@ -73,6 +109,7 @@ class RedrawEqualTest : public ::testing::Test {
     ProcessStateScope scope_;
     QTemporaryDir dir_;
     TJGdata jg_;
+    std::unique_ptr<PictureFiles> files_;
 };
 
 TEST_F(RedrawEqualTest, SkippingEntitiesOutsideTheViewKeepsEveryPixel) {
@@ -89,6 +126,12 @@ TEST_F(RedrawEqualTest, BandsOnSeveralThreadsDrawThePixelsOfOneThread) {
         GrPen(c, 0xC0C0C0, 0, 0);
         for (int x = 7; x < kW; x += 23) GrLine(c, x, 0, x, kH - 1);
     };
+    // The pictures are there to be drawn.
+    const QImage withPictures = Draw(true);
+    DrawPictures = nullptr;
+    ASSERT_FALSE(Draw(true) == withPictures);
+    DrawPictures = files_.get();
+
     ForEachView([&](const std::string& view) {
         QtCanvas one(kW, kH);
         DrawFullPicture(one, jg_, kW, kH, grid);

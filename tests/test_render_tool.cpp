@@ -176,4 +176,23 @@ TEST_F(RenderTool, RefusesInputThatIsNoRegularFile) {
     }
 }
 
+// The picture of an image reference, found beside the input file (the drawing file the host
+// names does not exist here), drawn over the rectangle it places with its outline.
+TEST_F(RenderTool, DrawsThePictureFoundBesideTheInput) {
+    QImage green(40, 40, QImage::Format_RGB32);
+    green.fill(QColor(0, 200, 0));
+    ASSERT_TRUE(green.save(Out("beside.png"), "PNG"));
+    const QString in = Out("pictured.txt");
+    WriteAll(in,
+             "file=C:\\jww\\plan.jww\r\nhd\r\nbz\r\nlg0\r\nly0\r\nlc2\r\n"
+             "pt 0 0\r\npt 400 400\r\nch 100 100 1 0 \"^@BMbeside.png,200,200\r\n");
+    const RunResult r = RunTool({in, Out("pictured.png")});
+    ASSERT_EQ(r.exitCode, 0) << qPrintable(r.out);
+    const QImage img(Out("pictured.png"));
+    EXPECT_EQ(img.pixel(DevX(200), DevY(200)), Rgb(0, 200, 0));
+    EXPECT_EQ(img.pixel(DevX(110), DevY(290)), Rgb(0, 200, 0));
+    EXPECT_EQ(img.pixel(DevX(100), DevY(200)), Rgb(0, 0, 0));  // the outline, pen 2
+    EXPECT_EQ(img.pixel(DevX(90), DevY(200)), Rgb(255, 255, 255));
+}
+
 }  // namespace
