@@ -2,6 +2,7 @@
 # and key events and screenshots. Each script is one test; they share tests/x11/harness.sh.
 #   window_test.sh       the first picture, Esc during redraws, closing, the settings file
 #   stroke_test.sh       pen strokes, OK and the rewritten exchange file
+#   picture_test.sh      a placed picture under the drawing, found beside the exchange file
 # They skip only where Xvfb is missing.
 if(TARGET vantle)
   add_executable(x11_shot_check ${CMAKE_CURRENT_SOURCE_DIR}/tests/x11/shot_check.cpp)
@@ -19,4 +20,5 @@ if(TARGET vantle)
   endfunction()
   x11_test(window x11_window.txt)
   x11_test(stroke x11_stroke.txt)
+  x11_test(picture x11_picture.txt)
 endif()
