@@ -48,18 +48,23 @@ void MeasurePair(benchmark::State& state, Program&& program, Baseline&& baseline
     state.counters["ratio"] = best[0] / best[1];
 }
 
-// The generated drawing of n entities (CP932, or UTF-8 with its mark), written once into the
-// directory VANTLE_BENCH_DATA names (bench-data in the working directory without it) and
-// reused by later runs.
-inline std::string BenchDrawingPath(long n, bool utf8 = false) {
+// The generated drawing of n entities (CP932, or UTF-8 with its mark; mixed kinds unless
+// content says otherwise), written once into the directory VANTLE_BENCH_DATA names (bench-data
+// in the working directory without it) and reused by later runs.
+inline std::string BenchDrawingPath(long n, bool utf8 = false,
+                                    DrawingGenContent content = DrawingGenContent::Mixed) {
     const char* env = std::getenv("VANTLE_BENCH_DATA");
     const std::filesystem::path dir = env && *env ? env : "bench-data";
     std::filesystem::create_directories(dir);
-    const auto path = dir / ("drawing-" + std::to_string(n) + (utf8 ? "-utf8.txt" : "-cp932.txt"));
+    std::string kind = utf8 ? "-utf8" : "-cp932";
+    if (content == DrawingGenContent::SmallCircles) kind = "-small-circles" + kind;
+    if (content == DrawingGenContent::ShortLines) kind = "-short-lines" + kind;
+    const auto path = dir / ("drawing-" + std::to_string(n) + kind + ".txt");
     if (!std::filesystem::exists(path)) {
         DrawingGenOptions o;
         o.entities = n;
         o.utf8 = utf8;
+        o.content = content;
         const std::string tmp = path.string() + ".part";
         if (!WriteGeneratedDrawing(o, tmp)) std::abort();
         std::filesystem::rename(tmp, path);

@@ -11,6 +11,9 @@
 //   Texts10k: 10,000 texts of ten characters (kanji, kana and Latin; a third of them turned)
 //     drawn by the text renderer, against the same strings drawn by QPainter::drawText, each
 //     with a font of its own made once beforehand and turned by the painter;
+//   SmallCircles1M: a full redraw of 1,000,000 circles of radius 0.5 to 3 mm over a site of
+//     100 x 70 m, most of them a pixel or less at the fitted view, against a full redraw of
+//     1,000,000 short lines over the same site (the ratio should stay near 1);
 //   Pick1M: GetElement2 at 200 random points of the 1M drawing through the pick grid, against
 //     the same picks looking at every entity in turn (the same answers).
 // The program's pictures are drawn on a thread of the drawing pool, as the window's redraw
@@ -62,12 +65,12 @@ void EnsureApp() {
 struct Scene {
     std::unique_ptr<TgraAttribute> attr;
     TJGdata jg;
-    explicit Scene(long n) {
+    explicit Scene(long n, DrawingGenContent content = DrawingGenContent::Mixed) {
         EnsureApp();
         attr = CreateDrawAttr();
         DrawAttr = attr.get();
         platform::SetEscOverride(0);
-        jg.OpenTempFile(QString::fromStdString(BenchDrawingPath(n)));
+        jg.OpenTempFile(QString::fromStdString(BenchDrawingPath(n, false, content)));
         jg.GetMinMaxZahyo();
         FitViewToExtents(kWidth, kHeight);
     }
@@ -196,6 +199,50 @@ void BM_ZoomedRedraw1M(benchmark::State& state) {
     for (auto _ : state) DrawFull(canvas, scene.jg);
 }
 BENCHMARK(BM_ZoomedRedraw1M)->Unit(benchmark::kMillisecond);
+
+// The fitted view of the drawing whose extents were computed last.
+struct FittedView {
+    double minX = ViewMinX, minY = ViewMinY, scale = ViewScale;
+    void Set() const { SetZoomView(minX, minY, scale); }
+};
+
+// A million small circles against a million short lines over the same site, each drawing at
+// its fitted view: most circles shrink to a pixel or two there, and should cost about what a
+// line costs.
+void Measure_SmallCircles1M(benchmark::State& state) {
+    Scene lines(1000000, DrawingGenContent::ShortLines);
+    const FittedView linesView;
+    Scene circles(1000000, DrawingGenContent::SmallCircles);
+    const FittedView circlesView;
+    QtCanvas canvas(kWidth, kHeight);
+    MeasurePair(
+        state,
+        [&] {
+            circlesView.Set();
+            DrawFull(canvas, circles.jg);
+        },
+        [&] {
+            linesView.Set();
+            DrawFull(canvas, lines.jg);
+        });
+}
+BENCHMARK(Measure_SmallCircles1M)->Unit(benchmark::kMillisecond)->Iterations(3);
+
+// The small circles alone, for profiling.
+void BM_SmallCircles1M(benchmark::State& state) {
+    Scene scene(1000000, DrawingGenContent::SmallCircles);
+    QtCanvas canvas(kWidth, kHeight);
+    for (auto _ : state) DrawFull(canvas, scene.jg);
+}
+BENCHMARK(BM_SmallCircles1M)->Unit(benchmark::kMillisecond);
+
+// The fitted redraw of the 1M drawing of every kind, for profiling.
+void BM_Redraw1M(benchmark::State& state) {
+    Scene scene(1000000);
+    QtCanvas canvas(kWidth, kHeight);
+    for (auto _ : state) DrawFull(canvas, scene.jg);
+}
+BENCHMARK(BM_Redraw1M)->Unit(benchmark::kMillisecond);
 
 void Measure_Stroke100k(benchmark::State& state) {
     Scene scene(100000);

@@ -4,6 +4,8 @@
 # done in the same run, their ratio, and what else the measure reports (peak memory).
 #
 # Usage: bench/run.sh [FILTER]   FILTER: a regular expression over the measures' names
+# VANTLE_BENCH_BUILD names the build directory (build-bench unless set), so that several
+# builds of the measures can live side by side.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 bash scripts/setup.sh
@@ -13,7 +15,7 @@ command -v python3 >/dev/null || {
     "${sudo_cmd[@]}" apt-get update && "${sudo_cmd[@]}" apt-get install -y python3
 }
 
-build=build-bench
+build=${VANTLE_BENCH_BUILD:-build-bench}
 cmake -S . -B "$build" -DCMAKE_BUILD_TYPE=Release -DVANTLE_TESTS=OFF >/dev/null
 cmake --build "$build" -j"$(nproc)" >/dev/null
 export QT_QPA_PLATFORM=offscreen

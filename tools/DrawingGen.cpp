@@ -15,6 +15,10 @@ constexpr double kSheetW = 841.0;  // A1 landscape, paper millimetres
 constexpr double kSheetH = 594.0;
 constexpr int kGroups = 4;
 constexpr double kScales[kGroups] = {1, 20, 50, 100};
+// The site of the plainer drawings: 100 x 70 m at 1:100, in one layer group.
+constexpr double kSiteW = 1000.0;
+constexpr double kSiteH = 700.0;
+constexpr double kSiteScale = 100.0;
 
 // Text contents: kanji, kana and Latin, as drawings carry them.
 constexpr const char16_t* kTexts[] = {
@@ -51,11 +55,12 @@ class Writer {
         Header();
         // Entities come layer by layer, as the host writes them: each layer group holds a
         // share of them, spread over its layers.
+        const int groups = Mixed() ? kGroups : 1;
         long done = 0;
-        for (int g = 0; g < kGroups; ++g) {
-            const long groupEnd = o_.entities * (g + 1) / kGroups;
+        for (int g = 0; g < groups; ++g) {
+            const long groupEnd = o_.entities * (g + 1) / groups;
             Line("lg" + std::string(1, "0123456789ABCDEF"[g]));
-            scale_ = kScales[g];
+            scale_ = Mixed() ? kScales[g] : kSiteScale;
             for (int l = 0; l < 16 && done < groupEnd; ++l) {
                 const long layerEnd = done + (groupEnd - done) / (16 - l);
                 Line("ly" + std::string(1, "0123456789ABCDEF"[l]));
@@ -69,6 +74,8 @@ class Writer {
     }
 
   private:
+    bool Mixed() const { return o_.content == DrawingGenContent::Mixed; }
+
     void Line(const std::string& s) {
         out_ += s;
         out_ += "\r\n";
@@ -93,8 +100,8 @@ class Writer {
         }
     }
     // A point on the sheet, in the current layer group's file units.
-    double X() { return rng_.Unit() * kSheetW * scale_; }
-    double Y() { return rng_.Unit() * kSheetH * scale_; }
+    double X() { return rng_.Unit() * (Mixed() ? kSheetW : kSiteW) * scale_; }
+    double Y() { return rng_.Unit() * (Mixed() ? kSheetH : kSiteH) * scale_; }
     double Len(double lo, double hi) { return (lo + (hi - lo) * rng_.Unit()) * scale_; }
 
     void Header() {
@@ -103,10 +110,11 @@ class Writer {
         std::string hs = "hs";
         for (int g = 0; g < 16; ++g) {
             hs += ' ';
-            hs += g < kGroups ? std::to_string(static_cast<int>(kScales[g])) : "1";
+            const double scale = Mixed() ? (g < kGroups ? kScales[g] : 1) : kSiteScale;
+            hs += std::to_string(static_cast<int>(scale));
         }
         Line(hs);
-        Line("hzs 841 594");
+        Line(Mixed() ? "hzs 841 594" : "hzs 1189 841");
         Line("hcw 2 2.5 3 3.5 4 5 6 7 8 10");
         Line("hch 2 2.5 3 3.5 4 5 6 7 8 10");
         Line("hcd 0 0 0 0 0 0.5 0.5 0.5 1 1");
@@ -116,6 +124,14 @@ class Writer {
     void Entity() {
         // Now and then the pen and line type change, as between a drawing's parts.
         if (rng_.Below(20) == 0) Line("lc" + std::to_string(1 + rng_.Below(9)));
+        if (o_.content == DrawingGenContent::SmallCircles) {
+            SmallCircle();
+            return;
+        }
+        if (o_.content == DrawingGenContent::ShortLines) {
+            ShortLine();
+            return;
+        }
         if (rng_.Below(40) == 0) Line("lt" + std::to_string(1 + rng_.Below(9)));
         const int roll = rng_.Below(100);
         if (roll < 60) {
@@ -138,6 +154,20 @@ class Writer {
         const double ang =
             rng_.Below(3) ? std::round(a / (std::numbers::pi / 2)) * std::numbers::pi / 2 : a;
         Nums({x, y, x + len * std::cos(ang), y + len * std::sin(ang)});
+        out_ += "\r\n";
+    }
+
+    // Sizes in file units, which are the site's millimetres.
+    void SmallCircle() {
+        out_ += "ci ";
+        Nums({X(), Y(), 0.5 + 2.5 * rng_.Unit()});
+        out_ += "\r\n";
+    }
+
+    void ShortLine() {
+        const double x = X(), y = Y(), len = 1.0 + 5.0 * rng_.Unit();
+        const double a = rng_.Unit() * 2 * std::numbers::pi;
+        Nums({x, y, x + len * std::cos(a), y + len * std::sin(a)});
         out_ += "\r\n";
     }
 

@@ -2,16 +2,26 @@
 // in the proportions of real drawings (about 60 % lines, 15 % circles and arcs, 10 % texts
 // with kanji, 10 % solids of every kind, 5 % points, marks and dimensions), spread over layer
 // groups of different scales that each cover the same area of the sheet, in CP932 or UTF-8
-// with its mark. The same options give the same bytes.
+// with its mark. The same options give the same bytes. Two plainer drawings serve the measures
+// that compare one kind of entity with another: only small circles, or only short lines, over a
+// site of 100 x 70 m.
 #pragma once
 
 #include <cstdint>
 #include <string>
 
+// What the drawing holds.
+enum class DrawingGenContent {
+    Mixed,         // entities of every kind over an A1 sheet, in layer groups of four scales
+    SmallCircles,  // circles of radius 0.5 to 3 mm spread over a site of 100 x 70 m (1:100)
+    ShortLines,    // lines 1 to 6 mm long, of any direction, over the same site
+};
+
 struct DrawingGenOptions {
     long entities = 10000;
     std::uint32_t seed = 1;
     bool utf8 = false;  // UTF-8 with its byte-order mark instead of CP932
+    DrawingGenContent content = DrawingGenContent::Mixed;
 };
 
 // The whole file, as the host writes it (CR LF line ends).

@@ -1,5 +1,6 @@
-// vantle-gen-drawing N OUT [--seed S] [--utf8]: writes a generated exchange file of N
-// entities of mixed kinds (CP932 unless --utf8), the same for the same N and seed.
+// vantle-gen-drawing N OUT [--seed S] [--utf8] [--small-circles | --short-lines]: writes a
+// generated exchange file of N entities (CP932 unless --utf8), the same for the same N and seed:
+// of mixed kinds, or only small circles or only short lines over a site of 100 x 70 m.
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -14,6 +15,10 @@ int main(int argc, char** argv) {
     for (int i = 1; i < argc; ++i) {
         if (std::strcmp(argv[i], "--utf8") == 0) {
             o.utf8 = true;
+        } else if (std::strcmp(argv[i], "--small-circles") == 0) {
+            o.content = DrawingGenContent::SmallCircles;
+        } else if (std::strcmp(argv[i], "--short-lines") == 0) {
+            o.content = DrawingGenContent::ShortLines;
         } else if (std::strcmp(argv[i], "--seed") == 0 && i + 1 < argc) {
             o.seed = static_cast<std::uint32_t>(std::strtoul(argv[++i], nullptr, 10));
         } else if (!haveN) {
@@ -27,7 +32,9 @@ int main(int argc, char** argv) {
         }
     }
     if (!haveN || !out || o.entities < 0) {
-        std::fprintf(stderr, "usage: %s N OUT [--seed S] [--utf8]\n", argv[0]);
+        std::fprintf(stderr,
+                     "usage: %s N OUT [--seed S] [--utf8] [--small-circles | --short-lines]\n",
+                     argv[0]);
         return 2;
     }
     if (!WriteGeneratedDrawing(o, out)) {
