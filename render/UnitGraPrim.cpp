@@ -1,5 +1,6 @@
 // Device-level primitives, pen and brush set-up from entity attributes, and the world-level
-// primitives that clip against the view window and map to pixels.
+// lines, rectangles, polylines and polygons, clipped against the view window and mapped to
+// pixels. The curves are in UnitGraCurve.cpp.
 #include <cmath>
 #include <cstdlib>
 #include <limits>
@@ -9,14 +10,9 @@
 #include "render/UnitGraAtt.h"
 #include "render/UnitGval.h"
 #include "render/clipping.h"
-#include "util/MyFuncGeom.h"
 
 namespace {
 
-constexpr double kClipEps = 1e-12;
-// 5 degrees: the angular step of a whole ellipse.
-constexpr double kEllipseStep = 0.0872664625997165;
-constexpr int kChords = 72;
 // How far beyond the view, in pixels, a filled polygon may reach before it is clipped.
 constexpr double kFillMargin = 1000.0;
 
@@ -70,53 +66,6 @@ int ViewCode(double x, double y) {
 // on the screen: whatever touches it is not drawn.
 bool Finite(double x1, double y1, double x2, double y2) {
     return std::isfinite(x1) && std::isfinite(y1) && std::isfinite(x2) && std::isfinite(y2);
-}
-
-// True when a shape that stays within distance reach of (cx, cy) lies wholly beyond one edge
-// of the view, so that every one of its chords would be rejected by the clipping anyway.
-bool OutsideView(double cx, double cy, double reach) {
-    const double m = reach * (1.0 + 1e-9) + kClipEps;
-    return cx + m < ViewMinX || cx - m > ViewMaxX || cy + m < ViewMinY || cy - m > ViewMaxY;
-}
-
-// A point of an ellipse: local (r cos t, r flat sin t) turned by the tilt (given as its cosine
-// and sine) about the origin and moved to the centre.
-struct EllipseFrame {
-    double cx, cy, r, flat, ct, st;
-    EllipseFrame(double cx_, double cy_, double r_, double flat_, double tilt)
-        : cx(cx_), cy(cy_), r(r_), flat(flat_), ct(std::cos(tilt)), st(std::sin(tilt)) {}
-    void At(double t, double& x, double& y) const {
-        const double lx = r * std::cos(t), ly = r * flat * std::sin(t);
-        x = cx + (lx * ct - ly * st);
-        y = cy + (lx * st + ly * ct);
-    }
-    double Reach() const { return std::fabs(r) * std::fmax(1.0, std::fabs(flat)); }
-};
-
-// Joins the 73 points t0, t0 + step, ... (t grown by repeated addition) by 72 clipped lines.
-void Chords(Canvas& c, const EllipseFrame& e, double t0, double step) {
-    double t = t0;
-    double px, py;
-    e.At(t, px, py);
-    for (int i = 1; i <= kChords; ++i) {
-        t += step;
-        double x, y;
-        e.At(t, x, y);
-        GrWLine(c, px, py, x, y);
-        px = x;
-        py = y;
-    }
-}
-
-void AddEllipsePoint(const EllipseFrame& e, double t) {
-    double x, y;
-    e.At(t, x, y);
-    PolyPtAdd(x, y);
-}
-
-// Appends the 73 points start + i * sweep / 72 of an arc to PolyPts.
-void AddArcPoints(const EllipseFrame& e, double start, double sweep) {
-    for (int i = 0; i <= kChords; ++i) AddEllipsePoint(e, start + i * sweep / kChords);
 }
 
 }  // namespace
@@ -247,19 +196,6 @@ void GrWRect(Canvas& c, double x1, double y1, double x2, double y2) {
     }
 }
 
-void GrWEllipse(Canvas& c, double cx, double cy, double r, double flat, double tilt) {
-    const EllipseFrame e(cx, cy, r, flat, tilt);
-    if (OutsideView(cx, cy, e.Reach())) return;
-    Chords(c, e, 0.0, kEllipseStep);
-}
-
-void GrWArc(Canvas& c, double cx, double cy, double r, double flat, double tilt, double start,
-            double sweep) {
-    const EllipseFrame e(cx, cy, r, flat, tilt);
-    if (OutsideView(cx, cy, e.Reach())) return;
-    Chords(c, e, start, sweep / kChords);
-}
-
 void GrWPolyline(Canvas& c) {
     if (PolyPtN < 2) return;
     int common = ~0;
@@ -321,64 +257,4 @@ void GrWPolygon(Canvas& c) {
     for (int i = 0; i < n; ++i) DevPtAdd(WorldToDevX(pts[i].x), WorldToDevY(pts[i].y));
     GrDevPolygon(c);
     DevPtN = 0;
-}
-
-void GrWArcSolid(Canvas& c, int mode, double cx, double cy, double r, double flat, double tilt,
-                 double start, double sweep, double extra) {
-    auto is = [extra](double v) { return std::fabs(extra - v) <= kClipEps; };
-    const EllipseFrame outer(cx, cy, r, flat, tilt);
-    PolyPtN = 0;
-    switch (mode) {
-        case 101:
-            if (is(100)) {
-                for (int i = 0; i < kChords; ++i) AddEllipsePoint(outer, i * kEllipseStep);
-            } else {
-                AddArcPoints(outer, start, sweep);
-                if (is(0)) {
-                    PolyPtAdd(cx, cy);
-                } else if (!is(5)) {
-                    // The crossing of the tangents at both ends, each given by its end point
-                    // and a point 10 units along it; parallel tangents fall back to the centre.
-                    const TGraph_Point p0 = PolyPts[0];
-                    const TGraph_Point p1 = PolyPts[kChords];
-                    const double d0 = start + tilt + kPi / 2;
-                    const double d1 = tilt + start + sweep - kPi / 2;
-                    double ix = cx, iy = cy;
-                    if (SegCross(ix, iy, p0.x, p0.y, p0.x + 10 * std::cos(d0),
-                                 p0.y + 10 * std::sin(d0), p1.x, p1.y, p1.x + 10 * std::cos(d1),
-                                 p1.y + 10 * std::sin(d1)) == 0) {
-                        ix = cx;
-                        iy = cy;
-                    }
-                    PolyPtAdd(ix, iy);
-                }
-            }
-            GrWPolygon(c);
-            break;
-        case 111:
-            if (is(100)) {
-                for (int i = 0; i <= kChords; ++i) AddEllipsePoint(outer, i * kEllipseStep);
-            } else {
-                AddArcPoints(outer, start, sweep);
-            }
-            GrWPolyline(c);
-            break;
-        case 105:
-        case 106: {
-            const double ri = extra;
-            double innerFlat = flat;
-            // Mode 106 keeps the band as wide on the minor axis as on the major one; with no
-            // inner radius the inner points are all the centre, whatever their flatness.
-            if (mode == 106 && std::fabs(ri) > kClipEps) innerFlat = (flat * r - r) / ri + 1.0;
-            const EllipseFrame inner(cx, cy, ri, innerFlat, tilt);
-            AddArcPoints(outer, start, sweep);
-            for (int i = 0; i <= kChords; ++i)
-                AddEllipsePoint(inner, start + (kChords - i) * sweep / kChords);
-            GrWPolygon(c);
-            break;
-        }
-        default:
-            break;
-    }
-    PolyPtN = 0;
 }

@@ -11,6 +11,7 @@ set(VANTLE_RENDER_SOURCES
   render/BmpFile.cpp
   render/VerticalForms.cpp
   render/UnitGraPrim.cpp
+  render/UnitGraCurve.cpp
   render/UnitGraMark.cpp
   render/UnitGraText.cpp
   render/UnitGraCodes.cpp

@@ -1,5 +1,6 @@
 // Points and marks on a recording canvas: the symbol of every code, its brush, its size rules
 // (point radius with its one-pixel floor, factors of zero and below) and its rotation.
+#include <algorithm>
 #include <cmath>
 #include <vector>
 
@@ -30,12 +31,15 @@ class MarkTest : public ::testing::Test {
         for (const auto& s : c.Segments()) out.push_back({World(s.first), World(s.second)});
         return out;
     }
-    // Radius of a drawn circle: its first chord starts at angle 0.
+    // Radius of a drawn circle about (cx, cx): its rightmost point, the one at angle 0, is an
+    // end of a drawn line (a small circle's chords within one pixel are drawn once).
     double CircleRadius(double cx) const {
         auto lines = c.Of(Op::LineTo);
-        EXPECT_EQ(lines.size(), 72u);
+        EXPECT_FALSE(lines.empty());
         if (lines.empty()) return -1;
-        return World(lines[0].pts[0]).x - cx;
+        int right = lines[0].pts[0].x;
+        for (const auto& l : lines) right = std::max({right, l.pts[0].x, l.pts[1].x});
+        return World({right, 0}).x - cx;
     }
 
     ProcessStateScope state_;

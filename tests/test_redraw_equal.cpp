@@ -1,8 +1,9 @@
 // The faster redraw paths draw exactly the pixels of the plain one, on a generated drawing of
 // every kind with two placed pictures under it (one opaque, one partly transparent on a
 // greyed layer), at the fitted view, zoomed in about many points and panned half off the
-// drawing: skipping the entities whose drawing lies outside the view, and drawing the picture
-// on a thread of the drawing pool, whole or in bands on several threads at once.
+// drawing: skipping the entities whose drawing lies outside the view, drawing curves from the
+// pixels of their points, and drawing the picture on a thread of the drawing pool, whole or in
+// bands on several threads at once.
 #include <gtest/gtest.h>
 
 #include <QTemporaryDir>
@@ -118,6 +119,18 @@ TEST_F(RedrawEqualTest, SkippingEntitiesOutsideTheViewKeepsEveryPixel) {
         const QImage culled = Draw(true);
         EXPECT_TRUE(plain == culled) << view;
     });
+}
+
+TEST_F(RedrawEqualTest, CurvesDrawnFromTheirPixelsKeepEveryPixel) {
+    const bool saved = FastCurvesOn;
+    ForEachView([&](const std::string& view) {
+        FastCurvesOn = false;
+        const QImage walked = Draw(true);
+        FastCurvesOn = true;
+        const QImage fast = Draw(true);
+        EXPECT_TRUE(walked == fast) << view;
+    });
+    FastCurvesOn = saved;
 }
 
 TEST_F(RedrawEqualTest, BandsOnSeveralThreadsDrawThePixelsOfOneThread) {
