@@ -2,6 +2,8 @@
 
 #include <utility>
 
+#include <QImageReader>
+
 #include "platform/PictureFile.h"
 
 struct PictureFiles::File {
@@ -12,7 +14,13 @@ struct PictureFiles::File {
 };
 
 PictureFiles::PictureFiles(QStringList folders, PictureLimits limits)
-    : folders_(std::move(folders)), limits_(limits) {}
+    : folders_(std::move(folders)), limits_(limits) {
+    // Qt's registry of image readers is made by the first thread that reads a picture and
+    // belongs to it. Pictures are read on the drawing threads; made there, it would belong to
+    // a thread that has ended by the time the process exits, and on Windows the process then
+    // never ends. Made here, it belongs to the thread that builds the picture list.
+    QImageReader::supportedImageFormats();
+}
 
 PictureFiles::~PictureFiles() = default;
 

@@ -55,12 +55,12 @@ int main(int argc, char** argv) {
     for (const std::filesystem::path& p : inputs) {
         std::ifstream in(p, std::ios::binary);
         if (!in) {
-            std::fprintf(stderr, "%s: cannot read %s\n", argv[0], p.c_str());
+            std::fprintf(stderr, "%s: cannot read %s\n", argv[0], p.string().c_str());
             return 2;
         }
         const std::vector<char> bytes{std::istreambuf_iterator<char>(in),
                                       std::istreambuf_iterator<char>()};
-        std::fprintf(stderr, "input %s (%zu bytes)\n", p.c_str(), bytes.size());
+        std::fprintf(stderr, "input %s (%zu bytes)\n", p.string().c_str(), bytes.size());
         LLVMFuzzerTestOneInput(reinterpret_cast<const uint8_t*>(bytes.data()), bytes.size());
     }
     std::printf("%s: %zu inputs passed\n", argv[0], inputs.size());

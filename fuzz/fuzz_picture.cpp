@@ -3,7 +3,9 @@
 // environment reference, through ".." or not at all; a FIFO and a folder among the names),
 // the size limits and the view. Decoding ends in a picture within the limits or in none,
 // the halved levels halve, and the picture never draws outside the frame's outline.
+#ifndef _WIN32
 #include <sys/stat.h>
+#endif
 
 #include <cmath>
 #include <cstddef>
@@ -51,8 +53,10 @@ QString NameOf(int kind, const QString& dir) {
 QString PictureDir() {
     static const QString dir = [] {
         const QString d = FuzzDir();
+#ifndef _WIN32
         const QByteArray fifo = QFile::encodeName(d + QStringLiteral("fifo.bin"));
         ::mkfifo(fifo.constData(), 0600);
+#endif
         qputenv("VANTLE_FUZZ_PICTURES", QFile::encodeName(d));
         return d;
     }();

@@ -37,6 +37,7 @@ foreach(line ${vantle_fuzz_lines})
     target_link_libraries(replay_${name} PRIVATE vantle_fuzz_support)
     add_test(NAME fuzz_replay_${name} COMMAND replay_${name} ${inputs})
     set_tests_properties(fuzz_replay_${name} PROPERTIES
-      ENVIRONMENT "QT_QPA_PLATFORM=offscreen;LC_ALL=C.UTF-8" TIMEOUT 300)
+      ENVIRONMENT "QT_QPA_PLATFORM=offscreen;WINEQT_QPA_PLATFORM=offscreen;LC_ALL=C.UTF-8"
+      TIMEOUT 300)
   endif()
 endforeach()

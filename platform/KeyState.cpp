@@ -13,6 +13,10 @@
 #include <xcb/xcb.h>
 #include <QGuiApplication>
 #endif
+#ifdef _WIN32
+#include <windows.h>
+#include <QGuiApplication>
+#endif
 
 namespace platform {
 namespace {
@@ -127,6 +131,12 @@ bool EscKeyDown() {
     const int x = X11EscStateThrottled();
     if (x >= 0) return x == 1;
 #endif
+#ifdef _WIN32
+    // Windows knows the key's state at this moment, whatever messages are still waiting. On
+    // the offscreen platform the keys the program sees are not Windows' own.
+    if (QGuiApplication::platformName() == QLatin1String("windows"))
+        return (GetAsyncKeyState(VK_ESCAPE) & 0x8000) != 0;
+#endif
     return Tracker()->down;
 }
 
@@ -152,6 +162,14 @@ void SetBeepHandler(void (*fn)()) {
 
 void Beep() {
     if (g_beep) g_beep();
+}
+
+bool SystemBeep() {
+#ifdef _WIN32
+    return MessageBeep(MB_OK) != 0;
+#else
+    return false;
+#endif
 }
 
 }  // namespace platform

@@ -19,5 +19,8 @@ void ProcessPendingEvents();
 // The default beep; the window layer installs the handler that sounds it.
 void Beep();
 void SetBeepHandler(void (*fn)());
+// Sounds the system's default beep where the platform has one of its own (Windows), and
+// tells whether it did; elsewhere the window layer's toolkit beeps.
+bool SystemBeep();
 
 }  // namespace platform

@@ -3,6 +3,10 @@
 
 #include <optional>
 
+#ifdef _WIN32
+#include <windows.h>
+#endif
+
 namespace platform {
 
 namespace {
@@ -49,11 +53,66 @@ LocaleSettings LocaleSettingsOf(const QLocale& locale) {
     return s;
 }
 
-const LocaleSettings& CurrentLocale() {
-    if (g_localeOverride) return *g_localeOverride;
-    // Taken once: the settings as they were when the program first needed them.
+#ifdef _WIN32
+namespace {
+
+// One item of the user's locale from Windows, or fallback when Windows has none.
+QString UserLocaleInfo(LCTYPE item, const QString& fallback) {
+    wchar_t buf[LOCALE_NAME_MAX_LENGTH + 80];
+    const int n = GetLocaleInfoEx(LOCALE_NAME_USER_DEFAULT, item, buf, int(std::size(buf)));
+    if (n <= 1) return fallback;  // the count includes the terminating NUL
+    return QString::fromWCharArray(buf, n - 1);
+}
+
+}  // namespace
+
+const LocaleSettings& SystemLocale() {
+    static const LocaleSettings system = [] {
+        // Qt's reading of the locale for the names Windows does not give; then Windows' own.
+        LocaleSettings s = LocaleSettingsOf(QLocale::system());
+        s.dateSeparator = UserLocaleInfo(LOCALE_SDATE, s.dateSeparator);
+        s.timeSeparator = UserLocaleInfo(LOCALE_STIME, s.timeSeparator);
+        // LOCALE_SABBREVDAYNAME1 is Monday, as is Qt's day 1.
+        for (int d = 1; d <= 7; ++d) {
+            QString& name = s.shortDayNames[static_cast<size_t>(d)];
+            name = UserLocaleInfo(LCTYPE(LOCALE_SABBREVDAYNAME1 + d - 1), name);
+        }
+        const QString point = UserLocaleInfo(LOCALE_SDECIMAL, QString(s.decimalSeparator));
+        s.decimalSeparator = point[0];
+        return s;
+    }();
+    return system;
+}
+
+QString UpperText(const QString& s) {
+    if (s.isEmpty()) return s;
+    const auto* src = reinterpret_cast<LPCWSTR>(s.utf16());
+    const int n = static_cast<int>(s.size());
+    const DWORD flags = LCMAP_UPPERCASE | LCMAP_LINGUISTIC_CASING;
+    const int need =
+        LCMapStringEx(LOCALE_NAME_USER_DEFAULT, flags, src, n, nullptr, 0, nullptr, nullptr, 0);
+    if (need <= 0) return QLocale::system().toUpper(s);
+    QString out(need, Qt::Uninitialized);
+    const int got = LCMapStringEx(LOCALE_NAME_USER_DEFAULT, flags, src, n,
+                                  reinterpret_cast<LPWSTR>(out.data()), need, nullptr, nullptr, 0);
+    if (got <= 0) return QLocale::system().toUpper(s);
+    out.truncate(got);
+    return out;
+}
+#else
+const LocaleSettings& SystemLocale() {
     static const LocaleSettings system = LocaleSettingsOf(QLocale::system());
     return system;
+}
+
+QString UpperText(const QString& s) {
+    return QLocale::system().toUpper(s);
+}
+#endif
+
+const LocaleSettings& CurrentLocale() {
+    if (g_localeOverride) return *g_localeOverride;
+    return SystemLocale();
 }
 
 void SetLocaleOverride(const LocaleSettings& settings) {

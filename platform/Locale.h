@@ -24,8 +24,14 @@ struct LocaleSettings {
 // The settings of a Qt locale: separators taken from its short date and time formats.
 LocaleSettings LocaleSettingsOf(const QLocale& locale);
 
-// The settings in force: the user's locale as it was when first asked, or the test override.
+// The user's locale as it was when first asked: on Windows from Windows' own locale settings,
+// elsewhere from Qt's reading of the system locale.
+const LocaleSettings& SystemLocale();
+// The settings in force: the user's locale, or the test override.
 const LocaleSettings& CurrentLocale();
+
+// s in upper case by the user's locale, with its linguistic rules (on Windows by Windows).
+QString UpperText(const QString& s);
 void SetLocaleOverride(const LocaleSettings& settings);
 void ClearLocaleOverride();
 

@@ -1,5 +1,8 @@
 // Text files as the host writes them: a byte-order mark selects UTF-8 or UTF-16 (either byte
-// order); a file without one is in CP932 (Windows-31J), whatever the machine's locale.
+// order); a file without one is in the system's ANSI code page. On Windows that is the code
+// page Windows reports (932 on the host's Japanese systems); elsewhere it is code page 932,
+// decoded and encoded as Windows does it. TextEncoding::Cp932 and the Cp932 functions name
+// that encoding.
 #pragma once
 
 #include <memory>
@@ -19,13 +22,16 @@ struct TextFileData {
     QString text;  // the decoded content without its byte-order mark
 };
 
-// Reads and decodes a whole file. Undecodable bytes become U+FFFD; a UTF-16 file with an
-// odd number of bytes loses its last byte.
+// Reads and decodes a whole file. In the code page, bytes that are no character become what
+// Windows makes of them (for code page 932 a pair becomes U+30FB "・"); in UTF-8 and UTF-16
+// they become U+FFFD; a UTF-16 file with an odd number of bytes loses its last byte.
 TextFileData ReadTextFile(const QString& path);
 // Decodes bytes with the encoding their byte-order mark selects (CP932 without one).
 TextFileData DecodeText(const QByteArray& bytes);
 
-// Bytes that are no CP932 character become U+FFFD, one for each byte skipped.
+// Decodes bytes of the code page. Code page 932 reads a lead byte and the byte after it
+// (unless that is NUL) as one character, U+30FB "・" where the pair is none; the single bytes
+// 80, A0, FD, FE and FF read as U+0080, U+F8F0, U+F8F1, U+F8F2 and U+F8F3.
 QString DecodeCp932(const QByteArray& bytes);
 
 // Decodes CP932 text piece by piece with one converter, which costs more to open than a
@@ -44,7 +50,8 @@ class Cp932Decoder {
     struct Converter;
     std::unique_ptr<Converter> cv_;
 };
-// Characters CP932 cannot hold are written as "?"; lossy (when given) tells whether any was.
+// Characters the code page cannot hold exactly are written as "?", one per code unit; lossy
+// (when given) tells whether any was.
 QByteArray EncodeCp932(QStringView text, bool* lossy = nullptr);
 
 // Encodes text to CP932 piece by piece with one converter, each piece as EncodeCp932 encodes it.
@@ -57,7 +64,7 @@ class Cp932Encoder {
 
     // Appends the encoding of text to out.
     void Append(QStringView text, QByteArray& out);
-    // Whether a character so far had no CP932 code and was written as "?".
+    // Whether a character so far had no exact code and was written as "?".
     bool lossy() const { return lossy_; }
 
   private:
@@ -89,7 +96,7 @@ void ForEachLine(QStringView text, Fn&& fn) {
 QStringList SplitLines(QStringView text);
 
 // Encodes lines, each followed by CR LF: UTF-8 with its byte-order mark for Utf8Bom,
-// otherwise CP932 without a mark (UTF-16 encodings are written as UTF-8 with a mark).
+// otherwise the code page without a mark (UTF-16 encodings are written as UTF-8 with a mark).
 QByteArray EncodeLines(const QStringList& lines, TextEncoding encoding, bool* lossy = nullptr);
 
 // Writes bytes to path without ever leaving a half-written target: the bytes go to a

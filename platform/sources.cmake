@@ -4,4 +4,5 @@ set(VANTLE_PLATFORM_SOURCES
   platform/KeyState.cpp
   platform/Locale.cpp
   platform/PictureFile.cpp
+  $<IF:$<BOOL:${WIN32}>,platform/CodePageWin.cpp,platform/CodePageIconv.cpp>
 )

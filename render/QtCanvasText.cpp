@@ -5,11 +5,13 @@
 // line of kanji reads top to bottom with upright characters, and draws those that the font
 // has vertical forms for (long-vowel mark, brackets, comma and full stop, ...) with these.
 //
-// The Windows face names that drawings use are mapped to the IPA Gothic fonts. Fonts and
+// The Windows face names that drawings use are drawn with their own fonts where these are
+// installed (on Windows), and with the IPA Gothic fonts where not. Fonts and
 // metrics are created once per logical font, and every single character is rendered once per
 // font and escapement into a coverage mask that later draws blend from; the renderer draws
 // texts one character at a time, so a redraw of the same view renders no glyph again.
 #include <algorithm>
+#include <array>
 #include <cmath>
 #include <cstdint>
 #include <cstring>
@@ -19,6 +21,7 @@
 #include <vector>
 
 #include <QFont>
+#include <QFontDatabase>
 #include <QFontMetricsF>
 #include <QGlyphRun>
 #include <QHash>
@@ -52,12 +55,27 @@ constexpr FaceMapping kFaceMappings[] = {
     {u"MS UI Gothic", "IPAPGothic"},
 };
 
-// The family to draw a face name with, and whether it is one of the mapped Japanese faces.
+constexpr size_t kFaceCount = std::size(kFaceMappings);
+
+// Which of the Windows faces are installed, asked once.
+const std::array<bool, kFaceCount>& InstalledWindowsFaces() {
+    static const std::array<bool, kFaceCount> installed = [] {
+        std::array<bool, kFaceCount> a{};
+        for (size_t i = 0; i < kFaceCount; ++i)
+            a[i] = QFontDatabase::hasFamily(QString::fromUtf16(kFaceMappings[i].windowsName));
+        return a;
+    }();
+    return installed;
+}
+
+// The family to draw a face name with, and whether it is one of the Japanese Gothic faces,
+// whose cell is the em and whose half-width characters are half an em wide.
 QString FamilyOf(const QString& face, bool& mapped) {
-    for (const FaceMapping& m : kFaceMappings) {
+    for (size_t i = 0; i < kFaceCount; ++i) {
+        const FaceMapping& m = kFaceMappings[i];
         if (face == QStringView(m.windowsName)) {
             mapped = true;
-            return QString::fromLatin1(m.family);
+            return InstalledWindowsFaces()[i] ? face : QString::fromLatin1(m.family);
         }
     }
     mapped = false;

@@ -1,5 +1,6 @@
 #!/usr/bin/env bash
-# Installs the Debian 12 packages Vantle needs to build, test and run, when they are missing.
+# Installs the Debian 12 packages Vantle needs to build, test and run, when they are missing,
+# and the further packages named on the command line (scripts/windows.sh names its own).
 set -euo pipefail
 
 packages=(
@@ -8,6 +9,7 @@ packages=(
   libgtest-dev libgmock-dev libbenchmark-dev
   xvfb xauth xdotool imagemagick x11-utils evilwm
   fonts-ipafont-gothic
+  "$@"
 )
 
 missing=()

@@ -1,8 +1,8 @@
 #!/usr/bin/env bash
 # Sets up a fresh Debian 12 machine, checks the layering of the includes and the formatting,
-# builds Vantle and runs the whole test suite twice: once in an optimised build with warnings
-# as errors, once with AddressSanitizer and UndefinedBehaviorSanitizer, where any report fails
-# the run.
+# builds Vantle and runs the whole test suite three times: in an optimised build with warnings
+# as errors, with AddressSanitizer and UndefinedBehaviorSanitizer, where any report fails the
+# run, and in the Windows build under Wine (scripts/windows.sh, which also packs the zip).
 set -euo pipefail
 cd "$(dirname "$0")/.."
 
@@ -26,3 +26,5 @@ ASAN_OPTIONS=detect_leaks=1:abort_on_error=1:strict_string_checks=1 \
 LSAN_OPTIONS=suppressions=$PWD/scripts/lsan.supp:print_suppressions=0 \
 UBSAN_OPTIONS=halt_on_error=1:print_stacktrace=1 \
   ctest --test-dir build-asan --output-on-failure -j"$jobs"
+
+bash scripts/windows.sh

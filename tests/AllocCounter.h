@@ -1,13 +1,19 @@
 // Counts the heap allocations made while a piece of code runs. Include it in exactly one file
 // of a test program: it replaces malloc, calloc and realloc of the whole process (C++ and Qt
 // alike go through them), counting while asked to and handing over to the C library.
-// Under AddressSanitizer the sanitizer owns the allocator, so nothing is counted there.
+// Under AddressSanitizer the sanitizer owns the allocator, and on Windows each DLL calls the C
+// runtime's allocator directly, so nothing is counted there; kAllocsNotCounted says why.
 #pragma once
 
 #include <cstdlib>
 
 #if defined(__SANITIZE_ADDRESS__)
 #define VANTLE_COUNT_ALLOCS 0
+inline constexpr const char* kAllocsNotCounted = "the sanitizer owns the allocator";
+#elif defined(_WIN32)
+#define VANTLE_COUNT_ALLOCS 0
+inline constexpr const char* kAllocsNotCounted =
+    "on Windows Qt's DLLs allocate through the C runtime, which a program cannot replace";
 #else
 #define VANTLE_COUNT_ALLOCS 1
 #endif

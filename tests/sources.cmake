@@ -25,12 +25,24 @@ foreach(test_file ${VANTLE_TEST_FILES})
   target_compile_definitions(${test_name} PRIVATE
     VANTLE_TEST_DATA="${CMAKE_CURRENT_SOURCE_DIR}/tests/data"
     VANTLE_BINARY_DIR="${CMAKE_BINARY_DIR}")
-  gtest_discover_tests(${test_name}
-    DISCOVERY_MODE PRE_TEST
-    PROPERTIES ENVIRONMENT "QT_QPA_PLATFORM=offscreen;LC_ALL=C.UTF-8")
+  if(CMAKE_CROSSCOMPILING)
+    # Under an emulator (Wine) a process takes seconds to start: each test program runs once,
+    # all its tests in one process. Wine hands WINE-prefixed variables on without the prefix.
+    add_test(NAME ${test_name} COMMAND ${test_name})
+    set_tests_properties(${test_name} PROPERTIES TIMEOUT 900
+      ENVIRONMENT "WINEQT_QPA_PLATFORM=offscreen;QT_QPA_PLATFORM=offscreen")
+  else()
+    gtest_discover_tests(${test_name}
+      DISCOVERY_MODE PRE_TEST
+      PROPERTIES ENVIRONMENT "QT_QPA_PLATFORM=offscreen;LC_ALL=C.UTF-8")
+  endif()
 endforeach()
 
-# The layer check itself, on a small tree of allowed and forbidden includes.
-add_test(NAME check_layers
-  COMMAND bash ${CMAKE_CURRENT_SOURCE_DIR}/tests/layers/check_layers_test.sh)
-include(${CMAKE_CURRENT_SOURCE_DIR}/tests/x11.cmake)
+if(NOT CMAKE_CROSSCOMPILING)
+  # The layer check itself, on a small tree of allowed and forbidden includes.
+  add_test(NAME check_layers
+    COMMAND bash ${CMAKE_CURRENT_SOURCE_DIR}/tests/layers/check_layers_test.sh)
+endif()
+if(NOT WIN32)
+  include(${CMAKE_CURRENT_SOURCE_DIR}/tests/x11.cmake)
+endif()

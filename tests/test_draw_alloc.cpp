@@ -127,7 +127,7 @@ long AllocsOfRedraw(Canvas& canvas) {
 // The counter itself: a zero below must mean "no allocation", not "nothing counted".
 TEST(DrawAlloc, CounterSeesAllocations) {
 #if !VANTLE_COUNT_ALLOCS
-    GTEST_SKIP() << "the sanitizer owns the allocator";
+    GTEST_SKIP() << kAllocsNotCounted;
 #endif
     void* volatile block = nullptr;
     EXPECT_EQ(CountAllocs([&] { block = std::malloc(64); }), 1);
@@ -137,7 +137,7 @@ TEST(DrawAlloc, CounterSeesAllocations) {
 
 TEST(DrawAlloc, RendererAndPrimitivesAllocateNothing) {
 #if !VANTLE_COUNT_ALLOCS
-    GTEST_SKIP() << "the sanitizer owns the allocator";
+    GTEST_SKIP() << kAllocsNotCounted;
 #endif
     NullCanvas canvas;
     EXPECT_EQ(AllocsOfRedraw(canvas), 0);
@@ -146,7 +146,7 @@ TEST(DrawAlloc, RendererAndPrimitivesAllocateNothing) {
 // Into a QImage as well.
 TEST(DrawAlloc, QtCanvasRedrawAllocatesNothing) {
 #if !VANTLE_COUNT_ALLOCS
-    GTEST_SKIP() << "the sanitizer owns the allocator";
+    GTEST_SKIP() << kAllocsNotCounted;
 #endif
     EnsureGuiApp();
     QtCanvas canvas(800, 600);

@@ -2,9 +2,11 @@
 // cannot be shown, and the picture itself, drawn from test-made files.
 #include <gtest/gtest.h>
 
+#ifndef _WIN32
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
+#endif
 
 #include <functional>
 
@@ -412,6 +414,9 @@ TEST_F(PictureDraw, RelativeNamesBesideTheDrawingFileFirst) {
 }
 
 TEST_F(PictureDraw, AFifoNamedAsThePictureIsNotOpened) {
+#ifdef _WIN32
+    GTEST_SKIP() << "Windows file systems hold no FIFOs";
+#else
     // The test holds the FIFO open itself, so that an open that waited for a writer would
     // return at once instead of hanging; what it wrote there stays unread.
     const QString fifo = drawing_.filePath(QStringLiteral("pipe.png"));
@@ -427,6 +432,7 @@ TEST_F(PictureDraw, AFifoNamedAsThePictureIsNotOpened) {
     QByteArray back(png.size() + 1, '\0');
     EXPECT_EQ(::read(held, back.data(), back.size()), png.size());
     ::close(held);
+#endif
 }
 
 TEST_F(PictureDraw, EachFileIsReadOncePerRun) {

@@ -14,8 +14,6 @@
 #include <string>
 #include <vector>
 
-#include <iconv.h>
-
 #include <QStringList>
 #include <QTemporaryDir>
 
@@ -478,11 +476,10 @@ TEST(Numbers, WrittenAsPrintfRoundsThemToFifteenDigits) {
 
 // ---- Saving ----
 
-// The bytes of lines encoded one character at a time: CP932 through iconv, "?" where it has
-// no code; or UTF-8 with its mark.
+// The bytes of lines encoded one character at a time: each character (a surrogate pair
+// together) on its own through the code-page encoder; or UTF-8 with its mark.
 QByteArray ReferenceEncoding(const QStringList& lines, bool utf8) {
     QByteArray out = utf8 ? QByteArray("\xEF\xBB\xBF") : QByteArray();
-    iconv_t cd = iconv_open("CP932", "UTF-16LE");
     for (const QString& line : lines) {
         if (utf8) {
             out += line.toUtf8();
@@ -490,27 +487,12 @@ QByteArray ReferenceEncoding(const QStringList& lines, bool utf8) {
             for (qsizetype i = 0; i < line.size(); ++i) {
                 const bool pair = line[i].isHighSurrogate() && i + 1 < line.size() &&
                                   line[i + 1].isLowSurrogate();
-                QByteArray in;
-                for (qsizetype j = i; j <= i + (pair ? 1 : 0); ++j) {
-                    const char16_t u = line[j].unicode();
-                    in += static_cast<char>(u & 0xFF);
-                    in += static_cast<char>(u >> 8);
-                }
-                char buf[8];
-                char* ip = in.data();
-                char* op = buf;
-                size_t inLeft = static_cast<size_t>(in.size()), outLeft = sizeof buf;
-                iconv(cd, nullptr, nullptr, nullptr, nullptr);
-                if (iconv(cd, &ip, &inLeft, &op, &outLeft) == static_cast<size_t>(-1))
-                    out += '?';
-                else
-                    out += QByteArray(buf, op - buf);
+                out += platform::EncodeCp932(QStringView(line).mid(i, pair ? 2 : 1));
                 if (pair) ++i;
             }
         }
         out += "\r\n";
     }
-    iconv_close(cd);
     return out;
 }
 

@@ -3,9 +3,11 @@
 // is ever opened (a folder, a device, a FIFO, a link to a FIFO).
 #include <gtest/gtest.h>
 
+#ifndef _WIN32
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
+#endif
 
 #include <QByteArray>
 #include <QDir>
@@ -34,18 +36,24 @@ TEST(PictureFile, EnvironmentReferences) {
     const Row rows[] = {
         {"%VANTLE_T_DIR%/plan.bmp", "/data/scans/plan.bmp"},
         {"a%VANTLE_T_DIR%b%VANTLE_T_DIR%c", "a/data/scansb/data/scansc"},
-        {"%VANTLE_T_EMPTY%plan.bmp", "plan.bmp"},
-        // Not set, empty and lone: as written; the closing % may open the next reference.
+        // Not set, empty and lone: as written.
         {"%VANTLE_T_UNSET%/plan.bmp", "%VANTLE_T_UNSET%/plan.bmp"},
-        {"%VANTLE_T_UNSET%VANTLE_T_DIR%", "%VANTLE_T_UNSET/data/scans"},
         {"100%.bmp", "100%.bmp"},
         {"%%plan.bmp", "%%plan.bmp"},
         {"%VANTLE_T_DIR", "%VANTLE_T_DIR"},
-        // A value is not expanded again; names are the environment's as they are (Linux
-        // tells upper and lower case apart).
+        // A value is not expanded again.
         {"%VANTLE_T_REF%", "%VANTLE_T_DIR%"},
-        {"%vantle_t_dir%", "%vantle_t_dir%"},
         {"plain.bmp", "plain.bmp"},
+#ifdef _WIN32
+        // Windows expands the names whatever their case; it holds no empty variable.
+        {"%vantle_t_dir%", "/data/scans"},
+#else
+        // Names are the environment's as they are: Linux tells upper and lower case apart.
+        {"%vantle_t_dir%", "%vantle_t_dir%"},
+        {"%VANTLE_T_EMPTY%plan.bmp", "plan.bmp"},
+        // The closing % of a name that is not set may open the next reference.
+        {"%VANTLE_T_UNSET%VANTLE_T_DIR%", "%VANTLE_T_UNSET/data/scans"},
+#endif
     };
     for (const Row& r : rows)
         EXPECT_EQ(ExpandEnvironmentRefs(QString::fromUtf8(r.text)), QString::fromUtf8(r.expanded))
@@ -63,8 +71,12 @@ TEST(PictureFile, FolderOfADrawingPath) {
         {"plan.jww", ""},
         {"plans/plan.jww", ""},  // relative: no folder known
         {"", ""},
+#ifdef _WIN32
+        {"C:\\jww\\plan.jww", "C:/jww"},
+#else
         // The host's Windows paths name no folder here.
         {"C:\\jww\\plan.jww", ""},
+#endif
     };
     for (const Row& r : rows)
         EXPECT_EQ(FolderOfFile(QString::fromUtf8(r.path)), QString::fromUtf8(r.folder)) << r.path;
@@ -122,10 +134,14 @@ TEST(PictureFile, OpensOnlyRegularFiles) {
     ASSERT_TRUE(dir.isValid());
     const QString file = dir.filePath(QStringLiteral("scan.bmp"));
     WriteAll(file, "BM picture bytes");
+    QStringList paths = {file};
+#ifndef _WIN32  // on Windows Qt's links are shortcut files, themselves regular files
     const QString link = dir.filePath(QStringLiteral("link.bmp"));
     ASSERT_TRUE(QFile::link(file, link));
+    paths.append(link);
+#endif
 
-    for (const QString& path : {file, link}) {
+    for (const QString& path : paths) {
         const std::unique_ptr<QFile> f = OpenRegularFile(path);
         ASSERT_TRUE(f) << qPrintable(path);
         EXPECT_EQ(f->readAll(), QByteArray("BM picture bytes"));
@@ -145,6 +161,9 @@ TEST(PictureFile, OpensOnlyRegularFiles) {
 // the FIFO open for reading and writing itself, so that even an open that waited for a writer
 // would return at once instead of hanging the test; and the bytes it put there stay unread.
 TEST(PictureFile, AFifoIsNeverOpened) {
+#ifdef _WIN32
+    GTEST_SKIP() << "Windows file systems hold no FIFOs";
+#else
     QTemporaryDir dir;
     ASSERT_TRUE(dir.isValid());
     const QString fifo = dir.filePath(QStringLiteral("pipe.png"));
@@ -165,6 +184,7 @@ TEST(PictureFile, AFifoIsNeverOpened) {
     EXPECT_EQ(::read(held, back, sizeof back), 4);
     EXPECT_EQ(QByteArray(back, 4), QByteArray("\x89PNG"));
     ::close(held);
+#endif
 }
 
 }  // namespace

@@ -2,7 +2,9 @@
 // each kind in its own cell of a 4 x 4 grid, and the tool's errors.
 #include <gtest/gtest.h>
 
+#ifndef _WIN32
 #include <sys/stat.h>
+#endif
 
 #include <cmath>
 
@@ -18,7 +20,11 @@
 
 namespace {
 
+#ifdef _WIN32
+const QString kTool = QStringLiteral(VANTLE_BINARY_DIR "/vantle-render.exe");
+#else
 const QString kTool = QStringLiteral(VANTLE_BINARY_DIR "/vantle-render");
+#endif
 
 struct RunResult {
     int exitCode = -1;
@@ -166,9 +172,13 @@ TEST_F(RenderTool, Errors) {
 // An input that is no regular file is refused at once: a FIFO without a writer would block
 // the tool forever, and a directory holds no drawing.
 TEST_F(RenderTool, RefusesInputThatIsNoRegularFile) {
+    QStringList inputs = {dir_.path()};
+#ifndef _WIN32
     const QString fifo = Out("fifo.txt");
     ASSERT_EQ(mkfifo(QFile::encodeName(fifo).constData(), 0600), 0);
-    for (const QString& in : {fifo, dir_.path()}) {
+    inputs.append(fifo);
+#endif
+    for (const QString& in : inputs) {
         const RunResult r = RunTool({in, Out("a.png")}, 20000);
         EXPECT_EQ(r.exitCode, 1) << qPrintable(in);
         EXPECT_TRUE(r.out.contains(QStringLiteral("not a regular file"))) << qPrintable(r.out);

@@ -60,7 +60,7 @@ long AllocsOfSecondDraw(Canvas& canvas) {
 
 TEST(TextAlloc, LayoutAllocatesNothing) {
 #if !VANTLE_COUNT_ALLOCS
-    GTEST_SKIP() << "the sanitizer owns the allocator";
+    GTEST_SKIP() << kAllocsNotCounted;
 #endif
     NullCanvas canvas(900, 650);
     EXPECT_EQ(AllocsOfSecondDraw(canvas), 0);
@@ -68,7 +68,7 @@ TEST(TextAlloc, LayoutAllocatesNothing) {
 
 TEST(TextAlloc, QtCanvasRedrawAllocatesNothing) {
 #if !VANTLE_COUNT_ALLOCS
-    GTEST_SKIP() << "the sanitizer owns the allocator";
+    GTEST_SKIP() << kAllocsNotCounted;
 #endif
     EnsureGuiApp();
     QtCanvas canvas(900, 650);

@@ -16,6 +16,17 @@
 
 namespace {
 
+// The stored pictures hold the glyphs of the Linux build's FreeType with the system's hinting;
+// the Windows build's Qt rasterises with its own FreeType and hinting, a pixel off here and
+// there. There the pictures are not compared, and a squeezed glyph may be a pixel taller.
+#ifdef _WIN32
+constexpr const char* kLinuxGlyphPictures =
+    "the stored glyph pictures come from the Linux build's font rasteriser";
+constexpr int kHintingSlack = 1;
+#else
+constexpr int kHintingSlack = 0;
+#endif
+
 constexpr int kWhite = 0xFFFFFF;
 const QString kGothic = QStringLiteral("ＭＳ ゴシック");
 
@@ -100,7 +111,7 @@ TEST_F(TextPixels, HeightAverageWidthAndMeasurement) {
     const Ink half = Draw(Font(kGothic, -40, 10), QStringLiteral("漢"));
     const Ink twice = Draw(Font(kGothic, -40, 40), QStringLiteral("漢"));
     EXPECT_NEAR(half.Width(), charHeight.Width() / 2.0, 2);
-    EXPECT_EQ(half.Height(), charHeight.Height());
+    EXPECT_NEAR(half.Height(), charHeight.Height(), kHintingSlack);
     EXPECT_NEAR(twice.Width(), charHeight.Width() * 2.0, 3);
     EXPECT_LT(twice.x1, 180);
 
@@ -242,6 +253,9 @@ TEST_F(TextPixels, VerticalFacesDrawTheVerticalForms) {
 }
 
 TEST_F(TextPixels, VerticalFacesLeaveCharactersWithoutVerticalFormsAsTheyWere) {
+#ifdef _WIN32
+    GTEST_SKIP() << kLinuxGlyphPictures;
+#endif
     // A kanji, a full-width and a half-width digit, single and in a longer text, drawn as
     // before vertical forms were drawn (the picture in tests/data was made then).
     QtCanvas c(120, 200, kWhite);
@@ -294,6 +308,9 @@ QImage VariedCharacters() {
 }
 
 TEST_F(TextPixels, VariedCharactersDrawAsTheStoredPicture) {
+#ifdef _WIN32
+    GTEST_SKIP() << kLinuxGlyphPictures;
+#endif
     // The picture was made by an earlier, slower way of rendering the glyphs: faster font and
     // glyph handling must give the same pixels. A differing picture is written beside the
     // test programs for a look.

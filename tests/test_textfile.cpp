@@ -6,7 +6,9 @@
 #include <QFile>
 #include <QTemporaryDir>
 
+#ifndef _WIN32
 #include <unistd.h>
+#endif
 #include <random>
 
 #include "platform/TextFile.h"
@@ -96,7 +98,7 @@ TEST(EncodeLines, LoneSurrogateInUtf8IsLossy) {
 TEST(EncodeLines, CharacterOutsideCp932IsLossy) {
     bool lossy = false;
     EXPECT_EQ(platform::EncodeLines({u"a🀄"_s, u"b"_s}, TextEncoding::Cp932, &lossy),
-              Bytes("a?\r\nb\r\n"));
+              Bytes("a??\r\nb\r\n"));
     EXPECT_TRUE(lossy);
 }
 
@@ -125,15 +127,24 @@ INSTANTIATE_TEST_SUITE_P(
                     DecodeCase{Bytes("\\~\x83\x5C\\"), u"\\~ソ\\"_s},
                     DecodeCase{Bytes("\x81\x60\x81\x7C"), u"～－"_s},
                     DecodeCase{Bytes("\xF0\x40"), u"\uE000"_s},  // user-defined area
-                    // Bytes that are no character become U+FFFD, one each, and decoding goes on.
+                    // Lead bytes at the edges of their ranges take an ASCII-range second byte.
+                    DecodeCase{Bytes("\x9F\x40\xE0\x40\xFC\x4B"), u"檗漾黑"_s},
+                    DecodeCase{Bytes("\x81\x7E\x9F\x7E\xE0\x7E"), u"×毯烝"_s},
+                    // Where glibc and Windows differ, the Windows reading: single bytes that
+                    // are no character keep a character of their own...
                     DecodeCase{Bytes("A\x80"
                                      "B\xA0"
                                      "C"),
-                               u"A\uFFFDB\uFFFDC"_s},
-                    DecodeCase{Bytes("\xFD\xFE\xFF"), u"\uFFFD\uFFFD\uFFFD"_s},
-                    DecodeCase{Bytes("\x81 x"), u"\uFFFD x"_s},      // lead byte without its trail
-                    DecodeCase{Bytes("\x81\x7F"), u"\uFFFD\x7F"_s},  // 7F is no trail byte
-                    DecodeCase{Bytes("abc\x8A"), u"abc\uFFFD"_s},    // cut off at the end
+                               u"A\u0080B\uF8F0C"_s},
+                    DecodeCase{Bytes("\xFD\xFE\xFF"), u"\uF8F1\uF8F2\uF8F3"_s},
+                    // ...and a lead byte with any byte after it but NUL is one U+30FB.
+                    DecodeCase{Bytes("\x81 x"), u"・x"_s}, DecodeCase{Bytes("\x81\x7F"), u"・"_s},
+                    DecodeCase{Bytes("\x85\x40\xEB\xFC"), u"・・"_s},  // unassigned pairs
+                    DecodeCase{Bytes("\x81\xFF"
+                                     "a"),
+                               u"・a"_s},
+                    DecodeCase{Bytes("\x81\0x", 3), Units(u"・\0x", 3)},
+                    DecodeCase{Bytes("abc\x8A"), u"abc・"_s},           // cut off at the end
                     DecodeCase{Bytes("a\0b", 3), Units(u"a\0b", 3)}));  // NUL is kept
 
 // ---- CP932 encoding ------------------------------------------------------------------------
@@ -154,22 +165,30 @@ TEST_P(EncodeCp932Test, Encodes) {
 
 INSTANTIATE_TEST_SUITE_P(
     Table, EncodeCp932Test,
-    testing::Values(EncodeCase{u""_s, Bytes(""), false},
-                    EncodeCase{u"漢ｱ①㈱髙あ"_s,
-                               Bytes("\x8A\xBF\xB1\x87\x40\x87\x8A\xFB\xFC\x82\xA0"), false},
-                    // A character with two codes gets the one Windows writes.
-                    EncodeCase{u"ⅰ≒"_s, Bytes("\xFA\x40\x81\xE0"), false},
-                    EncodeCase{u"ソ\\"_s, Bytes("\x83\x5C\\"), false},
-                    // Characters without a code: one "?" each, a surrogate pair included.
-                    EncodeCase{u"a🀄b"_s, Bytes("a?b"), true},
-                    EncodeCase{u"🀄🀄"_s, Bytes("??"), true},
-                    EncodeCase{u"é漢"_s, Bytes("?\x8A\xBF"), true},
-                    EncodeCase{Units(u"\xD800x", 2), Bytes("?x"), true},  // lone surrogates
-                    EncodeCase{Units(u"x\xDC00", 2), Bytes("x?"), true},
-                    EncodeCase{Units(u"x\xD800", 2), Bytes("x?"), true}));
+    testing::Values(
+        EncodeCase{u""_s, Bytes(""), false},
+        EncodeCase{u"漢ｱ①㈱髙あ"_s, Bytes("\x8A\xBF\xB1\x87\x40\x87\x8A\xFB\xFC\x82\xA0"), false},
+        // A character with two codes gets the one Windows writes.
+        EncodeCase{u"ⅰ≒"_s, Bytes("\xFA\x40\x81\xE0"), false},
+        EncodeCase{u"ソ\\"_s, Bytes("\x83\x5C\\"), false},
+        // Characters without an exact code: one "?" per code unit, as Windows
+        // writes them; no best-fit neighbour (e for é, ～ for 〜).
+        EncodeCase{u"a🀄b"_s, Bytes("a??b"), true}, EncodeCase{u"🀄🀄"_s, Bytes("????"), true},
+        EncodeCase{u"é漢"_s, Bytes("?\x8A\xBF"), true},
+        EncodeCase{Units(u"\xD800x", 2), Bytes("?x"), true},  // lone surrogates
+        EncodeCase{Units(u"x\xDC00", 2), Bytes("x?"), true},
+        EncodeCase{Units(u"x\xD800", 2), Bytes("x?"), true},
+        EncodeCase{u"〜−‖¢£¬—‾¥"_s, Bytes("?????????"), true},
+        EncodeCase{u"～－∥￠￡￢―"_s,
+                   Bytes("\x81\x60\x81\x7C\x81\x61\x81\x91\x81\x92\x81\xCA"
+                         "\x81\x5C"),
+                   false},
+        // What the single bytes decode to goes back to them.
+        EncodeCase{u"\u0080\uF8F0\uF8F1\uF8F2\uF8F3"_s, Bytes("\x80\xA0\xFD\xFE\xFF"), false},
+        EncodeCase{u"・"_s, Bytes("\x81\x45"), false}));
 
 TEST(EncodeCp932, NullLossyPointerIsAccepted) {
-    EXPECT_EQ(platform::EncodeCp932(u"🀄"), Bytes("?"));
+    EXPECT_EQ(platform::EncodeCp932(u"é"), Bytes("?"));
 }
 
 // ---- byte-order marks and bad input ----------------------------------------------------------
@@ -193,7 +212,7 @@ INSTANTIATE_TEST_SUITE_P(
     Table, DecodeTextTest,
     testing::Values(BomCase{Bytes(""), TextEncoding::Cp932, u""_s},
                     BomCase{Bytes("\xEF\xBB\xBF"), TextEncoding::Utf8Bom, u""_s},
-                    BomCase{Bytes("\xEF\xBB"), TextEncoding::Cp932, u"\uFFFDｻ"_s},  // half a mark
+                    BomCase{Bytes("\xEF\xBB"), TextEncoding::Cp932, u"・"_s},  // half a mark
                     BomCase{Bytes("\xEF\xBB\xBF"
                                   "A\xFF"
                                   "B"),
@@ -221,8 +240,17 @@ TEST(ReadTextFile, FailsOnMissingFileAndDirectory) {
     EXPECT_FALSE(platform::ReadTextFile(QString()).ok);
 }
 
+// Whether file permissions can stop this process; why not when they cannot.
+const char* PermissionsDoNotApply() {
+#ifdef _WIN32
+    return "Qt sets only the read-only attribute on Windows, which stops no read";
+#else
+    return geteuid() == 0 ? "permissions do not stop root" : nullptr;
+#endif
+}
+
 TEST(ReadTextFile, FailsOnUnreadableFile) {
-    if (geteuid() == 0) GTEST_SKIP() << "permissions do not stop root";
+    if (const char* why = PermissionsDoNotApply()) GTEST_SKIP() << why;
     QTemporaryDir dir;
     const QString path = dir.filePath("locked.txt");
     WriteAll(path, "hd\r\n");
@@ -332,11 +360,13 @@ TEST(WriteFileAtomic, PermissionsAreThoseOfAnOrdinaryWrite) {
     ASSERT_TRUE(platform::WriteFileAtomic(fresh, "x"));
     EXPECT_EQ(QFileInfo(fresh).permissions(), QFileInfo(plain).permissions());
 
+#ifndef _WIN32  // Windows keeps no group or other bits: Qt maps them onto one read-only flag
     const auto mode = QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ReadGroup |
                       QFileDevice::ReadUser | QFileDevice::WriteUser;
     ASSERT_TRUE(QFile::setPermissions(plain, mode));
     ASSERT_TRUE(platform::WriteFileAtomic(plain, "y"));
     EXPECT_EQ(QFileInfo(plain).permissions(), mode);
+#endif
 }
 
 TEST(WriteFileAtomic, FailsWithoutLeavingAnything) {
@@ -354,7 +384,7 @@ TEST(WriteFileAtomic, FailsWithoutLeavingAnything) {
 }
 
 TEST(WriteFileAtomic, ReadOnlyDirectoryKeepsTarget) {
-    if (geteuid() == 0) GTEST_SKIP() << "permissions do not stop root";
+    if (const char* why = PermissionsDoNotApply()) GTEST_SKIP() << why;
     QTemporaryDir dir;
     const QString path = dir.filePath("JWC_TEMP.TXT");
     WriteAll(path, "original\r\n");

@@ -10,9 +10,9 @@
 
 #include <QFile>
 #include <QFileInfo>
-#include <QLocale>
 
 #include "platform/KeyState.h"
+#include "platform/Locale.h"
 
 namespace {
 
@@ -343,8 +343,8 @@ int FloatToChars(double x, char16_t* out) {
 }
 
 QString FloatToTextLocale(double x) {
-    static const QString point = QLocale::system().decimalPoint();
-    return FormatGeneral(x, point.isEmpty() ? QChar(u'.') : point.at(0));
+    static const QChar point = platform::SystemLocale().decimalSeparator;
+    return FormatGeneral(x, point);
 }
 
 int RoundInt(double x) {
@@ -400,7 +400,7 @@ QString StripBlanks(const QString& s) {
 }
 
 QString UpperText(const QString& s) {
-    return QLocale::system().toUpper(s);
+    return platform::UpperText(s);
 }
 
 bool IsHalfWidth(QChar c) {
