@@ -51,6 +51,6 @@ if [ ! -x build/x11_shot_check ] || [ ! -x build/x11_close_window ]; then
   cmake -S . -B build -DCMAKE_BUILD_TYPE=Release >/dev/null
   cmake --build build --target x11_shot_check x11_close_window -j"$jobs"
 fi
-bash tests/x11/wine_test.sh "$zip" build/x11_shot_check tests/data/win_stroke_cp932.txt \
-  "$root/build-win"
+LANG=ja_JP.UTF-8 LC_ALL=ja_JP.UTF-8 bash tests/x11/wine_test.sh "$zip" build/x11_shot_check \
+  tests/data/win_stroke_cp932.txt "$root/build-win"
 echo "Windows build: $zip"

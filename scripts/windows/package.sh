@@ -39,10 +39,13 @@ cp "$qt_prefix/LICENSE.LGPL3" "$out/licenses/Qt-LGPL-3.0.txt"
 cp "$hb_prefix/COPYING" "$out/licenses/HarfBuzz-COPYING.txt"
 cat >"$out/licenses/Qt-SOURCE.txt" <<TXT
 Qt $qt_version (qtbase) is used under the GNU Lesser General Public License version 3
-(Qt-LGPL-3.0.txt). Its DLLs here were built unmodified from the Debian source package
-qt6-base $(ls "$cache/src" | sed -n 's/^qt6-base_\(.*\)\.dsc$/\1/p' | head -1), whose source is at
-https://deb.debian.org/debian/pool/main/q/qt6-base/ and https://download.qt.io/archive/qt/.
-You may replace them with your own build of the same Qt version.
+(Qt-LGPL-3.0.txt). Its DLLs here were built from the Debian source package qt6-base
+$(ls "$cache/src" | sed -n 's/^qt6-base_\(.*\)\.dsc$/\1/p' | head -1), whose source is at https://deb.debian.org/debian/pool/main/q/qt6-base/
+(upstream: https://download.qt.io/archive/qt/), with two changes made by Vantle's build
+script scripts/windows/deps.sh: the pen-tablet headers wintab.h and pktdef.h, missing from
+Debian's source, are Wine's LGPL copies (package libwine-dev), and one preprocessor test in
+src/plugins/platforms/windows/qwindowswindow.cpp also asks for OpenGL, which is not built.
+You may replace the DLLs with your own build of the same Qt version.
 HarfBuzz $harfbuzz_version is used under the Old MIT licence (HarfBuzz-COPYING.txt), built from
 the Debian source package harfbuzz, https://deb.debian.org/debian/pool/main/h/harfbuzz/.
 The MinGW-w64 runtime (libstdc++, libgcc, winpthreads) is under the GCC Runtime Library

@@ -1,0 +1,71 @@
+#!/usr/bin/env bash
+# The Windows program as our users get it, under Wine in a real window on a virtual X display,
+# driven with real pointer and key events:
+#   - the zip unpacked into an empty scratch folder, and vantle.exe started from there beside
+#     a JWC_TEMP.TXT, as the host starts it;
+#   - the first picture; "線の作図", a stroke between two corners of the fixture's box, Enter:
+#     JWC_TEMP.TXT must be exactly the expected bytes. The fixture is in code page 932 with
+#     kanji, half-width kana, ①, ㈱ and ～, so the round trip goes through Windows' code page;
+#   - the same with the UTF-16 fixture, whose texts hold é and a Hangul syllable: it comes
+#     back as UTF-8 with its byte-order mark, every character whole;
+#   - Esc pressed while a large drawing redraws stops the redraw.
+#
+# Usage: wine_test.sh PROGRAM SHOT_CHECK FIXTURE SHOT_DIR (see harness.sh). PROGRAM is the
+# zip (or vantle.exe with its DLLs beside it, or the Linux program); FIXTURE is the code-page
+# fixture, whose UTF-16 sibling and the expected results lie beside it (*_want.txt).
+here=$(cd "$(dirname "$0")" && pwd)
+# shellcheck source=tests/x11/harness.sh
+source "$here/harness.sh"
+# shellcheck source=tests/x11/stroke_lib.sh
+source "$here/stroke_lib.sh"
+harness_begin "$@"
+
+# The fixture's extents: the box from (1000, 1000) to (1400, 1200).
+extents=(400 200)
+data=$(dirname "$fixture")
+
+# Draws the line from the box's lower right to its upper left corner on FIXTURE, presses OK
+# and compares the rewritten file with WANT byte for byte.
+stroke_and_compare() {
+    local fixture_file=$1 want=$2
+    cp "$fixture_file" JWC_TEMP.TXT
+    write_settings 100 80 900 700 5 2 0 0 10
+    start_program
+    expect_picture fit
+    pick_line_mode
+    corner_stroke 1 0 0 1
+    screenshot "wine_$(basename "$fixture_file" .txt)"
+    xdotool key Return
+    expect_program_end
+    if ! cmp JWC_TEMP.TXT "$want"; then
+        cp JWC_TEMP.TXT "$shots/$(basename "$want" _want.txt)_actual.txt"
+        echo "--- rewritten JWC_TEMP.TXT ---"
+        xxd JWC_TEMP.TXT | tail -8
+        echo "--- expected ---"
+        xxd "$want" | tail -8
+        fail "JWC_TEMP.TXT is not $(basename "$want")"
+    fi
+    echo "$(basename "$fixture_file"): written back exactly"
+}
+
+stroke_and_compare "$fixture" "$data/win_stroke_cp932_want.txt"
+stroke_and_compare "$data/win_stroke_utf16.txt" "$data/win_stroke_utf16_want.txt"
+grep -q '?' JWC_TEMP.TXT && fail "a character of the UTF-16 file came back as ?"
+
+# Esc pressed while a large drawing redraws: the redraw stops, what it drew so far stays.
+awk 'BEGIN {
+    print "hd"; print "bz"; print "lg0"; print "ly0"; print "lc2"; print "lt1"
+    n = 600000
+    for (i = 0; i < n; i++) { y = 1000 + 200 * i / (n - 1); printf "1000 %.5f 1400 %.5f\n", y, y }
+}' >JWC_TEMP.TXT
+write_settings 100 80 900 700 0 0 0 0 10
+start_program
+expect_picture fit
+xdotool key Home
+sleep 0.1
+xdotool keydown Escape
+expect_picture partial
+screenshot wine_esc
+xdotool keyup Escape
+close_program
+echo "passed"
