@@ -32,20 +32,31 @@ options_key() {
   { echo "recipe $recipe"; printf '%s\n' "$@"; cat "$toolchain"; } | sha256sum | cut -c1-12
 }
 
-# Runs apt-get on a private state under the cache that lists Debian's source packages, so the
-# machine's own apt sources and lists stay as they are.
+# Runs apt-get on a private state under the cache that lists Debian's packages and source
+# packages, so the machine's own apt sources and lists stay as they are.
 private_apt() {
   local state=$cache/apt
   mkdir -p "$state/etc" "$state/lists/partial" "$state/archives/partial"
   local suite
   suite=$(. /etc/os-release && echo "${VERSION_CODENAME:-bookworm}")
-  printf 'deb-src [signed-by=/usr/share/keyrings/debian-archive-keyring.gpg] %s %s main\n' \
-    http://deb.debian.org/debian "$suite" >"$state/etc/sources.list"
+  local kind
+  for kind in deb deb-src; do
+    printf '%s [signed-by=/usr/share/keyrings/debian-archive-keyring.gpg] %s %s main\n' \
+      "$kind" http://deb.debian.org/debian "$suite"
+  done >"$state/etc/sources.list"
   apt-get -o Dir::Etc::SourceList="$state/etc/sources.list" \
           -o Dir::Etc::SourceParts=/nonexistent \
           -o Dir::State::Lists="$state/lists" -o Dir::State::Status=/var/lib/dpkg/status \
           -o Dir::Cache::Archives="$state/archives" -o Debug::NoLocking=1 \
           -o APT::Sandbox::User=root "$@"
+}
+
+# Fetches the private package lists once.
+private_apt_lists() {
+  if [ ! -s "$cache/apt/lists.stamp" ]; then
+    private_apt update >&2
+    date >"$cache/apt/lists.stamp"
+  fi
 }
 
 # Unpacks Debian's source of PACKAGE (upstream tarball only) into $cache/src and prints the
@@ -56,10 +67,7 @@ fetch_source() {
   local found
   found=$(find "$cache/src" -maxdepth 1 -type d -name "$folder_glob" | head -1)
   if [ -z "$found" ]; then
-    if [ ! -s "$cache/apt/lists.stamp" ]; then
-      private_apt update >&2
-      date >"$cache/apt/lists.stamp"
-    fi
+    private_apt_lists
     (cd "$cache/src" && private_apt source --download-only "$package" >&2)
     local tarball
     tarball=$(find "$cache/src" -maxdepth 1 -name "${package}_*.orig.tar.*" | head -1)
@@ -77,7 +85,8 @@ add_wintab_headers() {
   [ -f "$dest/wintab.h" ] && return 0
   local tmp
   tmp=$(mktemp -d)
-  (cd "$tmp" && apt-get download -o APT::Sandbox::User=root libwine-dev >&2)
+  private_apt_lists
+  (cd "$tmp" && private_apt download libwine-dev >&2)
   dpkg-deb -x "$tmp"/libwine-dev_*.deb "$tmp/x"
   mkdir -p "$dest"
   cp "$tmp/x/usr/include/wine/wine/windows/pktdef.h" "$dest/"
