@@ -130,6 +130,7 @@ INSTANTIATE_TEST_SUITE_P(
                     // Lead bytes at the edges of their ranges take an ASCII-range second byte.
                     DecodeCase{Bytes("\x9F\x40\xE0\x40\xFC\x4B"), u"檗漾黑"_s},
                     DecodeCase{Bytes("\x81\x7E\x9F\x7E\xE0\x7E"), u"×毯烝"_s},
+                    DecodeCase{Bytes("\x81\x40\xFC\x40\xDF\x40"), u"　髜ﾟ@"_s},
                     // Where glibc and Windows differ, the Windows reading: single bytes that
                     // are no character keep a character of their own...
                     DecodeCase{Bytes("A\x80"
@@ -170,6 +171,7 @@ INSTANTIATE_TEST_SUITE_P(
         EncodeCase{u"漢ｱ①㈱髙あ"_s, Bytes("\x8A\xBF\xB1\x87\x40\x87\x8A\xFB\xFC\x82\xA0"), false},
         // A character with two codes gets the one Windows writes.
         EncodeCase{u"ⅰ≒"_s, Bytes("\xFA\x40\x81\xE0"), false},
+        EncodeCase{u"檗漾黑毯"_s, Bytes("\x9F\x40\xE0\x40\xFC\x4B\x9F\x7E"), false},
         EncodeCase{u"ソ\\"_s, Bytes("\x83\x5C\\"), false},
         // Characters without an exact code: one "?" per code unit, as Windows
         // writes them; no best-fit neighbour (e for é, ～ for 〜).
