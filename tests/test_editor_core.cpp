@@ -2,6 +2,7 @@
 // way of changing the view, driven by device events in paint-area pixels.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <memory>
 
 #include <QDir>
@@ -285,6 +286,20 @@ TEST_F(EditorCoreTest, ViewGestures) {
     // Towards the upper right: the whole drawing.
     Drag(100, 225, 300, 75);
     ExpectView(fit);
+
+    // A tall box in the wide paint area, then a wide one: each box is wholly in view and just
+    // fits, at the smaller of the two scales.
+    const int boxes[2][4] = {{100, 50, 150, 250}, {50, 100, 350, 130}};
+    for (const auto& b : boxes) {
+        const double x1 = EditorCore::DevToWorldX(b[0]), x2 = EditorCore::DevToWorldX(b[2]);
+        const double y1 = EditorCore::DevToWorldY(b[3]), y2 = EditorCore::DevToWorldY(b[1]);
+        Drag(b[0], b[1], b[2], b[3]);
+        EXPECT_LE(ViewMinX, x1 + 1e-9);
+        EXPECT_GE(ViewMaxX, x2 - 1e-9);
+        EXPECT_LE(ViewMinY, y1 + 1e-9);
+        EXPECT_GE(ViewMaxY, y2 - 1e-9);
+        EXPECT_NEAR(ViewScale, std::min(400 / (x2 - x1), 300 / (y2 - y1)), 1e-9);
+    }
 }
 
 TEST_F(EditorCoreTest, TwoButtonRubberBandAndMiddleButtonPan) {

@@ -96,6 +96,16 @@ TEST_F(EditorInputTest, GridSnapping) {
     EXPECT_EQ(core->JG->EntLineN, 1);
     ASSERT_EQ(core->JG->EntPntN, 1);
     EXPECT_DOUBLE_EQ(core->JG->EntPnt[0].px, 0.0);
+    // The origin moved to (3, 7): x snaps from 3 and y from 7 (from 3 it would go to 17). A
+    // vertical stroke is a line, not a point.
+    core->grdx = 3;
+    core->grdy = 7;
+    Stroke(4, 9, 4, 25);
+    ASSERT_EQ(core->JG->EntLineN, 2);
+    EXPECT_DOUBLE_EQ(LastLine().x1, 3.0);
+    EXPECT_DOUBLE_EQ(LastLine().y1, 7.0);
+    EXPECT_DOUBLE_EQ(LastLine().x2, 3.0);
+    EXPECT_DOUBLE_EQ(LastLine().y2, 27.0);
 }
 
 TEST_F(EditorInputTest, EscTakesBackNewestFirst) {
