@@ -126,8 +126,15 @@ void EditorCore::FormShow() {
     const double scale = JG->EntScale(JG->CurLGrp);
     grdn *= scale;
 
-    host_.FillColorList(ColorListItems());
-    host_.FillLtypeList(LtypeListItems());
+    const QStringList colors = ColorListItems();
+    const QStringList ltypes = LtypeListItems();
+    host_.FillColorList(colors);
+    host_.FillLtypeList(ltypes);
+    // A stored entry outside a list would select nothing, and new entities would get a pen
+    // or line-type number the host does not have: it selects the list's first entry (the
+    // drawing's current colour or line type) instead.
+    if (col < 0 || col >= colors.size()) col = 0;
+    if (ltp < 0 || ltp >= ltypes.size()) ltp = 0;
     host_.SelectColor(col);
     host_.SelectLtype(ltp);
     host_.SetUnitLabel(JG->Zusun ? QStringLiteral("図寸mm") : QStringLiteral("実寸mm"));
@@ -280,6 +287,23 @@ QString EditorCore::ModeMessage(int mode) {
         default:
             return QStringLiteral("【画面操作】マウス左ドラッグ／ペンでの拡大縮小移動が出来ます");
     }
+}
+
+QString EditorCore::ArcPrompt(bool afterTap) {
+    return afterTap ? QStringLiteral(
+                          "【円弧作図】マウス左ドラッグ／ペンで円弧通過点～円弧終点を"
+                          "指定して下さい（Esc：直前削除）")
+                    : QStringLiteral(
+                          "【円弧作図】マウス左ドラッグ／ペンで円弧終点を指定して下さい（Esc"
+                          "：直前削除）");
+}
+
+QStringList EditorCore::MessageLineTexts() {
+    QStringList texts;
+    for (int mode = kModeView; mode <= kModeArc; ++mode) texts << ModeMessage(mode);
+    texts << ArcPrompt(true) << ArcPrompt(false) << QStringLiteral("処理中です")
+          << QStringLiteral("ファイル生成中です");
+    return texts;
 }
 
 QString EditorCore::CounterText() const {

@@ -11,6 +11,7 @@
 
 #include <QImage>
 #include <QString>
+#include <QStringList>
 
 #include "editor/EditorHost.h"
 #include "model/JwwGaibu2.h"
@@ -40,8 +41,9 @@ enum EditorMode : int {
 
 // Keys the window handles itself (FormKeyDown), as Qt names them.
 struct EditorKey {
-    int key = 0;         // a Qt::Key value
-    bool shift = false;  // Shift held
+    int key = 0;          // a Qt::Key value
+    bool shift = false;   // Shift held
+    bool repeat = false;  // sent again by the keyboard's auto-repeat while the key is held
 };
 
 class EditorCore {
@@ -70,6 +72,9 @@ class EditorCore {
     // and runs FormResize.
     void PaintAreaResized(int width, int height);
     void FormResize();
+    // The paint area's size has settled after resizing: the picture is drawn again for the
+    // new size, unless it already has that size.
+    void SizeSettled();
     // The paint area's pixels, as the window shows them.
     const QImage& PaintArea() const { return screen_; }
     int PaintWidth() const { return paintW_; }
@@ -85,7 +90,8 @@ class EditorCore {
     // (x, y) of the paint area (it may lie outside).
     void FormMouseWheelDown(int x, int y);
     void FormMouseWheelUp(int x, int y);
-    // A key; true when the window handled it (the focused control must not see it).
+    // A key; true when the window handled it (the focused control must not see it). Esc
+    // acts once per press: its auto-repeats are taken and ignored.
     bool FormKeyDown(const EditorKey& k);
     void RadioGroup1Click(int index);
     void ComboBox1Change(int index);
@@ -141,6 +147,11 @@ class EditorCore {
     static double DevToWorldY(int y);
     // The message line of a mode.
     static QString ModeMessage(int mode);
+    // The message line while an arc waits for its second stroke: after a tap, or after a
+    // stroke that gave the start and the pass point.
+    static QString ArcPrompt(bool afterTap);
+    // Every text the message line shows, so that the window can make room for the longest.
+    static QStringList MessageLineTexts();
     // The counter line for the current counts.
     QString CounterText() const;
     // The grid step on the world coordinates of the view.

@@ -3,6 +3,8 @@
 // through this interface, which the Qt window implements and tests record.
 #pragma once
 
+#include <optional>
+
 #include <QString>
 #include <QStringList>
 
@@ -35,9 +37,12 @@ class EditorHost {
     // Asks the window to close; the window then calls EditorCore::FormClose.
     virtual void CloseWindow() = 0;
 
-    // Outer geometry of the window (frame included) and setting it.
+    // Outer geometry of the window (frame included), as the settings file stores it.
     virtual WindowRect WindowGeometry() const = 0;
-    virtual void SetWindowGeometry(const WindowRect& r) = 0;
+    // Places the window for the outer geometry the settings file holds, or, without one
+    // (nullopt), at its first-run geometry. The window may open elsewhere or at another size
+    // when the stored one cannot give a usable, reachable window.
+    virtual void PlaceWindow(const std::optional<WindowRect>& stored) = 0;
 
     // Side panel. None of these setters calls back into the core: the core runs the handling
     // that a program change implies itself.

@@ -103,12 +103,7 @@ void EditorCore::FinishArcStroke(double x1, double y1, double x2, double y2) {
         InputPointInFileUnits(x1, y1, DrawArcX1, DrawArcY1);
         InputPointInFileUnits(x2, y2, DrawArcX2, DrawArcY2);
         DrawArcFlg = true;
-        host_.SetMessageLine(
-            Coincide(DrawArcX1, DrawArcY1, DrawArcX2, DrawArcY2)
-                ? QStringLiteral("【円弧作図】マウス左ドラッグ／ペンで円弧通過点～円弧終点を"
-                                 "指定して下さい（Esc：直前削除）")
-                : QStringLiteral("【円弧作図】マウス左ドラッグ／ペンで円弧終点を指定して下さい（Esc"
-                                 "：直前削除）"));
+        host_.SetMessageLine(ArcPrompt(Coincide(DrawArcX1, DrawArcY1, DrawArcX2, DrawArcY2)));
         host_.RepaintNow();  // the trail and the marks stay until the arc is done
         return;
     }

@@ -6,8 +6,6 @@
 #include "util/MyFuncText.h"
 
 void EditorCore::OpenDatFile() {
-    WindowRect r{50, 50, 320, 240};
-    host_.SetWindowGeometry(r);
     col = 0;
     ltp = 0;
     grd = 0;
@@ -15,10 +13,19 @@ void EditorCore::OpenDatFile() {
     grdx = 0.0;
     grdy = 0.0;
 
-    if (DatFile.isEmpty() || !FileExistsSafe(DatFile)) return;
+    // Without a file that can be read the window opens at its first-run geometry; lines the
+    // file lacks keep the values below. The window decides whether a stored size is usable.
+    if (DatFile.isEmpty() || !FileExistsSafe(DatFile)) {
+        host_.PlaceWindow(std::nullopt);
+        return;
+    }
     const platform::TextFileData file = platform::ReadTextFile(DatFile);
-    if (!file.ok) return;
+    if (!file.ok) {
+        host_.PlaceWindow(std::nullopt);
+        return;
+    }
 
+    WindowRect r{50, 50, 320, 240};
     int n = 0;
     platform::ForEachLine(file.text, [&](QStringView line) {
         switch (++n) {
@@ -50,7 +57,7 @@ void EditorCore::OpenDatFile() {
                 break;  // line 7 is not used; lines after the ninth are ignored
         }
     });
-    host_.SetWindowGeometry(r);
+    host_.PlaceWindow(r);
 }
 
 void EditorCore::SaveDatFile() {

@@ -94,6 +94,13 @@ void EditorCore::FormResize() {
     CentreView(cx, cy);
 }
 
+void EditorCore::SizeSettled() {
+    // FormResize keeps the view's centre and scale but leaves the old picture on screen, at
+    // the top-left corner, where strokes would snap to places other than the ones shown.
+    if (RepBmp && RepBmp->size() == QSize(paintW_, paintH_)) return;
+    Redraw();
+}
+
 void EditorCore::DrawGrid(Canvas& c) {
     const double step = WorldGridStep();
     if (!(step > 0.0) || !std::isfinite(step)) return;
@@ -293,7 +300,9 @@ bool EditorCore::FormKeyDown(const EditorKey& k) {
             break;
         }
         case Qt::Key_Escape:
-            RemoveLastEntity();
+            // A held key repeats, and the repeats queue up while the removal waits for the
+            // key to come up: each would take back one more entity.
+            if (!k.repeat) RemoveLastEntity();
             break;
         default:
             break;

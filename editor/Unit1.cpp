@@ -21,6 +21,7 @@
 #include <QThread>
 #include <QTimer>
 
+#include "editor/WindowPlacement.h"
 #include "platform/KeyState.h"
 
 namespace {
@@ -31,6 +32,12 @@ constexpr int kDesignHeight = 409;
 constexpr int kButtonStripHeight = 41;  // Panel2
 constexpr int kSidePanelWidth = 193;    // Panel3
 constexpr int kLineHeight = 16;         // LabelM and LabelC: one line of the form's font
+constexpr int kCounterGap = 4;          // between the last label of Panel3 and LabelC
+// The paint area of the smallest window is as wide as the side panel.
+constexpr int kMinPaintWidth = kSidePanelWidth;
+// The outer size of a window with no usable stored size: every control and label whole.
+constexpr QSize kFirstRunSize(800, 560);
+constexpr int kStepMaxLength = 8;  // characters the user may type into the step field
 
 const QColor kMoneyGreen(192, 220, 192);
 const QColor kCream(255, 251, 240);
@@ -92,6 +99,7 @@ TForm1::TForm1(QWidget* parent) : QWidget(parent), core_(*this) {
     Paint(this, kMoneyGreen);
     BuildControls();
     ConnectControls();
+    setMinimumSize(MinimumClientSize());
     resize(kDesignWidth, kDesignHeight);
     LayoutControls();
 
@@ -120,6 +128,7 @@ void TForm1::BuildControls() {
 
     LabelM = new QLabel(Panel1);
     LabelM->setAlignment(Qt::AlignCenter);
+    LabelM->setWordWrap(true);
     PaintBox1 = new TPaintBox(core_, Panel1);
     Panel3 = new QWidget(Panel1);
     Paint(Panel3, kCream);
@@ -132,13 +141,22 @@ void TForm1::BuildSidePanel() {
     RadioGroup1->setFont(PixelFont(kGroupFace));
     RadioButtons = new QButtonGroup(this);
     // Two columns, filled column by column: items 0 and 1 on the left, 2 and 3 on the right.
+    // The columns share the group's width equally, unless an item of the left one needs more
+    // room for its whole text.
     const QString items[4] = {QStringLiteral("画面操作"), QStringLiteral("目盛基準点"),
                               QStringLiteral("線の作図"), QStringLiteral("円弧作図")};
-    const int columnWidth = (kSidePanelWidth - 16) / 2;
     for (int i = 0; i < 4; ++i) {
         RadioItems[i] = new QRadioButton(items[i], RadioGroup1);
-        RadioItems[i]->setGeometry(8 + (i / 2) * columnWidth, 18 + (i % 2) * 22, columnWidth, 20);
         RadioButtons->addButton(RadioItems[i], i);
+    }
+    const int left = 8;
+    const int right = kSidePanelWidth - 8;
+    const int leftWidth = std::max(
+        {(right - left) / 2, RadioItems[0]->sizeHint().width(), RadioItems[1]->sizeHint().width()});
+    for (int i = 0; i < 4; ++i) {
+        const int x = i < 2 ? left : left + leftWidth;
+        const int w = i < 2 ? leftWidth : right - x;
+        RadioItems[i]->setGeometry(x, 18 + (i % 2) * 22, w, 20);
     }
     RadioItems[0]->setChecked(true);
 
@@ -153,7 +171,7 @@ void TForm1::BuildSidePanel() {
     CheckBox1->setGeometry(8, 125, 54, 20);
     Edit1 = new QLineEdit(Panel3);
     Edit1->setGeometry(64, 124, 57, 21);
-    Edit1->setMaxLength(8);
+    Edit1->setMaxLength(kStepMaxLength);
     Edit1->setToolTip(QStringLiteral("作図直前まで指定可能です。作図をすると指定出来ません。"));
     LabelU = MakeLabel(QStringLiteral("mm"), Panel3, 126, 127);
 
@@ -177,8 +195,7 @@ void TForm1::ConnectControls() {
     connect(ComboBox1, &QComboBox::activated, this, [this](int i) { core_.ComboBox1Change(i); });
     connect(ComboBox2, &QComboBox::activated, this, [this](int i) { core_.ComboBox2Change(i); });
     connect(CheckBox1, &QCheckBox::clicked, this, [this](bool on) { core_.CheckBox1Click(on); });
-    connect(Edit1, &QLineEdit::textEdited, this,
-            [this](const QString& text) { core_.Edit1Change(text); });
+    connect(Edit1, &QLineEdit::textEdited, this, [this](const QString& text) { StepEdited(text); });
     connect(Button1, &QPushButton::clicked, this, [this] { core_.Button1Click(); });
     connect(Button2, &QPushButton::clicked, this, [this] { core_.Button2Click(); });
 }
@@ -192,14 +209,41 @@ void TForm1::LayoutControls() {
     const int h1 = std::max(0, h - kButtonStripHeight);
     Panel2->setGeometry(0, h1, w, std::min(h, kButtonStripHeight));
     Panel1->setGeometry(0, 0, w, h1);
-    const int above = std::max(0, h1 - kLineHeight);
-    LabelM->setGeometry(0, above, w, std::min(h1, kLineHeight));
+    const int message = std::min(h1, MessageLineHeight(w));
+    const int above = h1 - message;
+    LabelM->setGeometry(0, above, w, message);
     const int sideLeft = std::max(0, w - kSidePanelWidth);
     Panel3->setGeometry(sideLeft, 0, w - sideLeft, above);
     LabelC->setGeometry(0, std::max(0, above - kLineHeight), kSidePanelWidth, kLineHeight);
     PaintBox1->setGeometry(0, 0, sideLeft, above);
     // A hidden window gets its resize events only when shown; the core needs the size now.
     PaintBox1->SyncSize();
+}
+
+int TForm1::MessageLineHeight(int width) const {
+    // Measured as the label draws its text, wrapped at the label's width, so that the
+    // longest text of any mode shows whole. Every mode gets the same room: the paint area
+    // keeps its size when the mode changes.
+    const QFontMetrics metrics(LabelM->font());
+    const QRect room(0, 0, std::max(1, width), 1 << 16);
+    int height = kLineHeight;
+    for (const QString& text : EditorCore::MessageLineTexts())
+        height = std::max(
+            height, metrics.boundingRect(room, Qt::AlignCenter | Qt::TextWordWrap, text).height());
+    return height;
+}
+
+QSize TForm1::MinimumClientSize() const {
+    // The side panel beside a paint area as wide as itself, and the buttons of the bottom
+    // strip with a margin as at their left.
+    const int width =
+        std::max(kSidePanelWidth + kMinPaintWidth, Button2->geometry().right() + 1 + 8);
+    // The side panel's labels, then the counter line under them.
+    int side = 0;
+    for (const QWidget* w : Panel3->findChildren<QWidget*>(Qt::FindDirectChildrenOnly))
+        if (w != LabelC) side = std::max(side, w->geometry().bottom() + 1);
+    side += kCounterGap + kLineHeight;
+    return {width, kButtonStripHeight + MessageLineHeight(width) + side};
 }
 
 // ---- EditorHost ----
@@ -236,22 +280,34 @@ void TForm1::CloseWindow() {
 
 WindowRect TForm1::WindowGeometry() const {
     const QRect r = frameGeometry();
-    return {r.x(), r.y(), r.width(), r.height()};
+    // The outer position is the client's less the frame's border, and the two are measured
+    // at different moments: around the time the window manager frames the window it can read
+    // a border's width off. Stored as read, an unmoved window would creep run after run, so
+    // the position given is stored unless the user moved the window.
+    QPoint at = r.topLeft();
+    if (placedAt_) at = PositionToStore(*placedAt_, at, std::max(frameBorder_, FrameBorder()));
+    return {at.x(), at.y(), r.width(), r.height()};
 }
 
-void TForm1::SetWindowGeometry(const WindowRect& r) {
-    // The stored size is the outer one. Before the window is first shown its frame is not
-    // known (taken as none); FollowFrame keeps the outer size when the frame appears.
+void TForm1::PlaceWindow(const std::optional<WindowRect>& stored) {
+    // The screens' areas without task bars, the primary screen first.
+    std::vector<QRect> screens;
+    const QScreen* primary = QGuiApplication::primaryScreen();
+    if (primary) screens.push_back(primary->availableGeometry());
+    for (const QScreen* screen : QGuiApplication::screens())
+        if (screen != primary) screens.push_back(screen->availableGeometry());
+    const WindowLimits limits{MinimumClientSize() + FrameExtra(), kFirstRunSize};
+    ApplyOuterGeometry(PlaceWindowRect(stored, limits, screens));
+}
+
+void TForm1::ApplyOuterGeometry(const WindowRect& r) {
+    // The size is the outer one. Before the window is first shown its frame is not known
+    // (taken as none); FollowFrame keeps the outer size when the frame appears.
     frameExtra_ = FrameExtra();
+    placedAt_ = QPoint(r.left, r.top);
     move(r.left, r.top);
-    // A settings file can ask for any size. A window larger than the whole desktop cannot be
-    // shown (its picture cannot even be allocated, and the painting then fails), so the size
-    // is kept to the desktop's, as the window system would keep a window it sizes itself.
-    QSize most(r.width, r.height);
-    if (const QScreen* screen = QGuiApplication::primaryScreen())
-        most = screen->availableVirtualSize();
-    resize(std::max(0, std::min(r.width, most.width()) - frameExtra_.width()),
-           std::max(0, std::min(r.height, most.height()) - frameExtra_.height()));
+    resize(std::max(0, r.width - frameExtra_.width()),
+           std::max(0, r.height - frameExtra_.height()));
     LayoutControls();
 }
 
@@ -284,7 +340,17 @@ void TForm1::SetGridChecked(bool checked) {
 
 void TForm1::SetStepText(const QString& text) {
     const QSignalBlocker block(Edit1);
+    // The length limit is for what the user types: the program's text stays whole (a step
+    // cut to 8 characters would move the grid, and be stored cut).
+    Edit1->setMaxLength(std::max(kStepMaxLength, static_cast<int>(text.size())));
     Edit1->setText(text);
+}
+
+void TForm1::StepEdited(const QString& text) {
+    // The user can shorten a longer text the program put there, but never make it longer
+    // than the limit or than it already is.
+    Edit1->setMaxLength(std::max(kStepMaxLength, static_cast<int>(text.size())));
+    core_.Edit1Change(text);
 }
 
 void TForm1::SetUnitLabel(const QString& text) {
@@ -349,7 +415,15 @@ QSize TForm1::FrameExtra() const {
     return frameGeometry().size() - size();
 }
 
+int TForm1::FrameBorder() const {
+    const QRect outer = frameGeometry();
+    const QRect client = geometry();
+    return std::max({client.left() - outer.left(), outer.right() - client.right(),
+                     outer.bottom() - client.bottom(), 0});
+}
+
 void TForm1::FollowFrame() {
+    frameBorder_ = std::max(frameBorder_, FrameBorder());
     const QSize extra = FrameExtra();
     if (extra == frameExtra_) return;
     // The frame has changed since the outer size was applied (a window manager has framed

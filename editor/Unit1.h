@@ -3,9 +3,12 @@
 // window's state and logic live in EditorCore; this class only owns the widgets.
 #pragma once
 
+#include <optional>
+
 #include <QPoint>
 #include <QSize>
 #include <QString>
+#include <QTimer>
 #include <QWidget>
 
 #include "editor/EditorCore.h"
@@ -29,7 +32,8 @@ class TPaintBox : public QWidget {
 
     // Shows the back buffer now, without asking the core to paint (the core has just drawn).
     void ShowBuffer();
-    // Tells the core the paint area's size when it has changed.
+    // Tells the core the paint area's size when it has changed, and has the picture drawn
+    // again for the new size once the size has stopped changing.
     void SyncSize();
 
   protected:
@@ -59,6 +63,7 @@ class TPaintBox : public QWidget {
     QPoint lastAt_;
     bool inPaint_ = false;
     bool bufferOnly_ = false;  // the running paint shows the buffer as the core left it
+    QTimer settle_;            // runs from each change of size until the size has settled
 };
 
 class TForm1 : public QWidget, public EditorHost {
@@ -82,7 +87,7 @@ class TForm1 : public QWidget, public EditorHost {
     void Wait(double seconds) override;
     void CloseWindow() override;
     WindowRect WindowGeometry() const override;
-    void SetWindowGeometry(const WindowRect& r) override;
+    void PlaceWindow(const std::optional<WindowRect>& stored) override;
     void FillColorList(const QStringList& items) override;
     void FillLtypeList(const QStringList& items) override;
     void SelectColor(int index) override;
@@ -131,9 +136,18 @@ class TForm1 : public QWidget, public EditorHost {
     void ConnectControls();
     // Places the controls for the current client size, as the design aligns them.
     void LayoutControls();
+    // Height of the message line at a client width: room for the longest of its texts.
+    int MessageLineHeight(int width) const;
+    // The smallest client size at which the side panel, the bottom strip and the message line
+    // are whole.
+    QSize MinimumClientSize() const;
+    void ApplyOuterGeometry(const WindowRect& r);
+    void StepEdited(const QString& text);
     bool KeyDown(QObject* receiver, QKeyEvent* e);
     void Wheel(const QWheelEvent* e);
     QSize FrameExtra() const;
+    // The widest side border (left, right or bottom) of the window manager's frame now.
+    int FrameBorder() const;
     void FollowFrame();
 
     EditorCore core_;
@@ -144,4 +158,6 @@ class TForm1 : public QWidget, public EditorHost {
     int wheelDelta_ = 0;  // wheel rotation not yet turned into whole steps
     // Frame size (outer minus client) assumed when the outer geometry was last applied.
     QSize frameExtra_{0, 0};
+    std::optional<QPoint> placedAt_;  // the outer position the window was given
+    int frameBorder_ = 0;             // the widest side border of the frame seen in this run
 };

@@ -34,6 +34,9 @@ int ButtonState(const QMouseEvent* e) {
 }
 
 constexpr int kWheelStep = 120;  // angle delta of one notch of the wheel
+// A size unchanged this long has settled: dragging a window edge stays smooth, and the
+// picture is drawn once for the size it ends at.
+constexpr int kSettleMs = 100;
 
 }  // namespace
 
@@ -44,6 +47,9 @@ TPaintBox::TPaintBox(EditorCore& core, QWidget* parent) : QWidget(parent), core_
     setAttribute(Qt::WA_OpaquePaintEvent);
     setMouseTracking(true);
     setFocusPolicy(Qt::NoFocus);
+    settle_.setSingleShot(true);
+    settle_.setInterval(kSettleMs);
+    connect(&settle_, &QTimer::timeout, this, [this] { core_.SizeSettled(); });
 }
 
 void TPaintBox::ShowBuffer() {
@@ -55,8 +61,9 @@ void TPaintBox::ShowBuffer() {
 }
 
 void TPaintBox::SyncSize() {
-    if (core_.PaintWidth() != width() || core_.PaintHeight() != height())
-        core_.PaintAreaResized(width(), height());
+    if (core_.PaintWidth() == width() && core_.PaintHeight() == height()) return;
+    core_.PaintAreaResized(width(), height());
+    if (core_.FirstDrawFlag) settle_.start();
 }
 
 void TPaintBox::paintEvent(QPaintEvent*) {
@@ -194,7 +201,8 @@ bool TForm1::KeyDown(QObject* receiver, QKeyEvent* e) {
     // its parents: the window acts on it once, at the first of them.
     QWidget* first = focusWidget() ? focusWidget() : this;
     if (receiver != first) return false;
-    if (core_.FormKeyDown({e->key(), (e->modifiers() & Qt::ShiftModifier) != 0})) return true;
+    if (core_.FormKeyDown({e->key(), (e->modifiers() & Qt::ShiftModifier) != 0, e->isAutoRepeat()}))
+        return true;
     if (e->key() == Qt::Key_Return || e->key() == Qt::Key_Enter) {
         // Enter presses the focused button, else the default button OK.
         auto* focused = qobject_cast<QPushButton*>(first);

@@ -6,6 +6,7 @@ set(VANTLE_EDITOR_CORE_SOURCES
   editor/EditorMouse.cpp
   editor/EditorInput.cpp
   editor/EditorSettings.cpp
+  editor/WindowPlacement.cpp
   editor/PictureFiles.cpp
 )
 set(VANTLE_EDITOR_SHELL_SOURCES

@@ -24,7 +24,9 @@ class SettingsHost : public EditorHost {
     void Wait(double) override {}
     void CloseWindow() override {}
     WindowRect WindowGeometry() const override { return geometry; }
-    void SetWindowGeometry(const WindowRect& r) override { geometry = r; }
+    void PlaceWindow(const std::optional<WindowRect>& r) override {
+        if (r) geometry = *r;
+    }
     void FillColorList(const QStringList&) override {}
     void FillLtypeList(const QStringList&) override {}
     void SelectColor(int) override {}

@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 
 #include <memory>
+#include <optional>
 
 #include <QImage>
 #include <QString>
@@ -54,7 +55,14 @@ class EditorTestHost : public EditorHost {
         if (core) core->FormClose();
     }
     WindowRect WindowGeometry() const override { return geometry; }
-    void SetWindowGeometry(const WindowRect& r) override { geometry = r; }
+    // What the core asked for: the settings file's geometry, or none for the first run.
+    std::optional<WindowRect> placed;
+    int placements = 0;
+    void PlaceWindow(const std::optional<WindowRect>& stored) override {
+        placed = stored;
+        ++placements;
+        if (stored) geometry = *stored;
+    }
     void FillColorList(const QStringList& items) override { colors = items; }
     void FillLtypeList(const QStringList& items) override { ltypes = items; }
     void SelectColor(int index) override { color = index; }

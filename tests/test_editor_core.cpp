@@ -59,7 +59,9 @@ using EditorCoreTest = EditorCoreFixture;
 
 TEST_F(EditorCoreTest, StartsWithDefaultsWithoutSettingsFile) {
     Start("hd\r\nhs 50 1 1 1 1 1 1 1 1 1 1 1 1 1 1 1\r\nlg0\r\nly0\r\npt 0 0\r\n");
-    EXPECT_EQ(host.geometry, (WindowRect{50, 50, 320, 240}));
+    // No stored geometry: the window opens at its first-run geometry.
+    EXPECT_EQ(host.placements, 1);
+    EXPECT_FALSE(host.placed.has_value());
     EXPECT_EQ(host.colors.size(), 266);
     EXPECT_EQ(host.ltypes.size(), 51);
     EXPECT_EQ(host.colors.front(), QStringLiteral("現在線色"));
@@ -126,6 +128,52 @@ TEST_F(EditorCoreTest, SettingsFileLinesApply) {
         EXPECT_DOUBLE_EQ(core->grdn, c.grdn);
         EXPECT_EQ(host.unit, QStringLiteral("図寸mm"));
         core->FormClose();
+        core.reset();
+    }
+}
+
+// A colour or line-type entry outside its list selects the list's first entry: new entities
+// take the drawing's current colour and line type (not a pen number the host does not have),
+// and the first entries are stored back.
+TEST_F(EditorCoreTest, ColourAndLineTypeOutsideTheListsSelectTheFirstEntry) {
+    struct Case {
+        const char* col;
+        const char* ltp;
+        int selectedCol, selectedLtp;
+        const char* commands;  // written before the new line
+    };
+    const Case cases[] = {
+        {"300", "60", 0, 0, ""},
+        {"266", "51", 0, 0, ""},
+        {"-1", "-1", 0, 0, ""},
+        {"x", "", 0, 0, ""},
+        {"265", "50", 265, 50, "lc356\r\nlt62\r\n"},  // SXF-256 and SXF line type 32
+        {"9", "5", 9, 5, "lc9\r\nlt5\r\n"},
+    };
+    // The drawing's current colour 3 and line type 4: the first "lc" and "lt" of the file.
+    const QByteArray temp = "hd\r\nbz\r\nlg0\r\nly0\r\nlc3\r\nlt4\r\n0 0 100 50\r\n";
+    for (const Case& c : cases) {
+        SCOPED_TRACE(testing::Message() << c.col << " " << c.ltp);
+        host = EditorTestHost{};
+        Start(temp, DatBytes(QByteArray("50\r\n50\r\n900\r\n700\r\n") + c.col + "\r\n" + c.ltp +
+                             "\r\n0\r\n0\r\n10\r\n"));
+        EXPECT_EQ(host.color, c.selectedCol);
+        EXPECT_EQ(host.ltype, c.selectedLtp);
+        core->RadioGroup1Click(kModeLine);
+        Drag(10, 10, 110, 10);
+        ASSERT_EQ(core->AddLineN, 1);
+        core->Button1Click();
+        const QByteArray out = ReadAll(Path("JWC_TEMP.TXT"));
+        const QList<QByteArray> lines = out.split('\n');
+        // The fixture, the commands of the new line's colour and line type where they differ
+        // from the current ones, and the new line.
+        const QByteArray expected = temp + c.commands;
+        EXPECT_TRUE(out.startsWith(expected)) << out.toStdString();
+        EXPECT_EQ(lines.size(), expected.count('\n') + 2) << out.toStdString();
+        const QList<QByteArray> stored = ReadAll(Path("vantle.dat")).split('\n');
+        ASSERT_GE(stored.size(), 6);
+        EXPECT_EQ(stored[4].trimmed().toInt(), c.selectedCol);
+        EXPECT_EQ(stored[5].trimmed().toInt(), c.selectedLtp);
         core.reset();
     }
 }
@@ -422,6 +470,28 @@ TEST_F(EditorCoreTest, ResizeKeepsCentreAndScaleUntilTheNextRedraw) {
     EXPECT_EQ(img.pixel(598, 200), kBluePx);
     EXPECT_EQ(img.pixel(kW - 2, 100), kBluePx);  // the old frame's right edge
     EXPECT_EQ(img.pixel(500, 350), kWhite);
+
+    // Once the size has settled the picture is drawn again, centred in the new paint area
+    // at the same scale: the two points (0, 0) and (100, 50) at 3.6 pixels a unit.
+    const int repaints = host.repaints;
+    core->SizeSettled();
+    EXPECT_GT(host.repaints, repaints);
+    ASSERT_TRUE(core->RepBmp.has_value());
+    EXPECT_EQ(core->RepBmp->size(), QSize(600, 400));
+    EXPECT_NE(img.pixel(kW - 2, 100), kBluePx);
+    EXPECT_EQ(img.pixel(598, 200), kBluePx);
+    auto Ink = [&](int x, int y) {
+        for (int dy = -3; dy <= 3; ++dy)
+            for (int dx = -3; dx <= 3; ++dx)
+                if (img.pixel(x + dx, y + dy) != kWhite) return true;
+        return false;
+    };
+    EXPECT_TRUE(Ink(300 - 180, 200 + 90));  // (0, 0)
+    EXPECT_TRUE(Ink(300 + 180, 200 - 90));  // (100, 50)
+    // A size that has not changed since the last picture draws nothing.
+    const int after = host.repaints;
+    core->SizeSettled();
+    EXPECT_EQ(host.repaints, after);
 }
 
 TEST_F(EditorCoreTest, EscHeldStopsRedrawAndThePartialPictureStays) {

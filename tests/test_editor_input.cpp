@@ -128,6 +128,21 @@ TEST_F(EditorInputTest, EscTakesBackNewestFirst) {
     EXPECT_EQ(core->JG->EntN, 1);
 }
 
+// A held Esc repeats; the repeats are taken, so that they reach no control, and take nothing
+// back: one press, one entity.
+TEST_F(EditorInputTest, EscAutoRepeatsTakeNothingBack) {
+    StartAt(kPaper + "pt 30 30\r\n");
+    core->RadioGroup1Click(kModeLine);
+    for (int y : {1, 20, 40}) Stroke(1, y, 11, y);
+    ASSERT_EQ(core->AddLineN, 3);
+    EXPECT_TRUE(core->FormKeyDown({Qt::Key_Escape, false, false}));
+    for (int i = 0; i < 10; ++i) EXPECT_TRUE(core->FormKeyDown({Qt::Key_Escape, false, true}));
+    EXPECT_EQ(core->AddLineN, 2);
+    EXPECT_EQ(host.beeps, 0);
+    EXPECT_TRUE(core->FormKeyDown({Qt::Key_Escape, false, false}));
+    EXPECT_EQ(core->AddLineN, 1);
+}
+
 // The arc through A = (10, 10), B = (20, 20), C = (30, 10): centre (20, 10), radius 10, and
 // counter-clockwise from C through B to A, so from 0 to 180 degrees.
 void ExpectArcABC(const TJwwEntArc& a) {

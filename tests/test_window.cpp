@@ -4,6 +4,7 @@
 // the title bar) on a scratch copy of an exchange file.
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <functional>
 #include <memory>
 #include <vector>
@@ -14,6 +15,7 @@
 #include <QComboBox>
 #include <QFontDatabase>
 #include <QFontInfo>
+#include <QFontMetrics>
 #include <QGroupBox>
 #include <QKeySequence>
 #include <QLabel>
@@ -29,6 +31,7 @@
 #include <QWheelEvent>
 
 #include "editor/Unit1.h"
+#include "platform/KeyState.h"
 #include "render/UnitGval.h"
 #include "tests/TestSupport.h"
 
@@ -79,6 +82,43 @@ struct View {
 
 View CurrentView() {
     return {ViewMinX, ViewMinY, ViewMaxX, ViewMaxY, ViewScale};
+}
+
+// Every control lies wholly inside its panel without overlapping another, every label and
+// item shows its whole text, and the message line has room for each of its texts.
+void ExpectControlsWhole(TForm1& f) {
+    SCOPED_TRACE(testing::Message() << "client " << f.width() << " x " << f.height());
+    EXPECT_TRUE(f.rect().contains(f.Panel1->geometry()));
+    EXPECT_TRUE(f.rect().contains(f.Panel2->geometry()));
+    for (QWidget* panel : {f.Panel1, f.Panel2, f.Panel3}) {
+        const auto children = panel->findChildren<QWidget*>(Qt::FindDirectChildrenOnly);
+        for (QWidget* w : children) {
+            const QString name =
+                w->metaObject()->className() + QStringLiteral(" ") +
+                (qobject_cast<QLabel*>(w) ? qobject_cast<QLabel*>(w)->text() : QString());
+            EXPECT_TRUE(panel->rect().contains(w->geometry())) << name.toStdString();
+            for (QWidget* other : children) {
+                if (other != w) {
+                    EXPECT_FALSE(w->geometry().intersects(other->geometry())) << name.toStdString();
+                }
+            }
+        }
+    }
+    EXPECT_GT(f.PaintBox1->width(), 0);
+    for (QLabel* label : f.findChildren<QLabel*>()) {
+        if (label->wordWrap() || label->text().isEmpty()) continue;
+        EXPECT_LE(label->sizeHint().width(), label->width()) << label->text().toStdString();
+        EXPECT_LE(label->sizeHint().height(), label->height()) << label->text().toStdString();
+    }
+    for (QRadioButton* item : f.RadioItems)
+        EXPECT_LE(item->sizeHint().width(), item->width()) << item->text().toStdString();
+    const QString shown = f.LabelM->text();
+    for (const QString& text : EditorCore::MessageLineTexts()) {
+        f.LabelM->setText(text);
+        EXPECT_LE(f.LabelM->heightForWidth(f.LabelM->width()), f.LabelM->height())
+            << text.toStdString();
+    }
+    f.LabelM->setText(shown);
 }
 
 }  // namespace
@@ -191,8 +231,12 @@ TEST_F(WindowTest, DesignLayout) {
 
 TEST_F(WindowTest, FirstShowingWithoutSettingsFile) {
     TForm1& f = Open();
-    // The defaults: 320 x 240 at 50, 50 (the outer rectangle), first entries, grid off.
-    EXPECT_EQ(f.WindowGeometry(), (WindowRect{50, 50, 320, 240}));
+    // The first run: 800 x 560 (the outer rectangle) centred on the screen, where every
+    // control is whole; first entries, grid off.
+    const QRect screen = QGuiApplication::primaryScreen()->availableGeometry();
+    EXPECT_EQ(f.WindowGeometry(), (WindowRect{screen.x() + (screen.width() - 800) / 2,
+                                              screen.y() + (screen.height() - 560) / 2, 800, 560}));
+    ExpectControlsWhole(f);
     EXPECT_EQ(f.ComboBox1->count(), 266);
     EXPECT_EQ(f.ComboBox2->count(), 51);
     EXPECT_EQ(f.ComboBox1->currentIndex(), 0);
@@ -236,28 +280,70 @@ TEST_F(WindowTest, SettingsFileGivesGeometryAndControlsAndCancelWritesThemBack) 
     EXPECT_EQ(ReadAll(DatFile()), dat);  // unchanged window, unchanged controls: same bytes
 }
 
-// A settings file that asks for a window of two thousand million pixels a side: the window
-// gets the desktop's size, opens and paints, and Cancel stores the size it had.
-TEST_F(WindowTest, SettingsFileWithAWindowLargerThanTheDesktop) {
+// The position stored is the one the window was given, unless the user moved the window.
+TEST_F(WindowTest, StoredPositionFollowsOnlyTheUsersMove) {
+    const QByteArray rest = "700\r\n500\r\n0\r\n0\r\n0\r\n0\r\n10\r\n";
     WriteAll(DatFile(),
              "\xEF\xBB\xBF"
-             "10\r\n20\r\n2000000000\r\n2000000000\r\n0\r\n0\r\n0\r\n0\r\n10\r\n");
+             "100\r\n80\r\n" +
+                 rest);
     TForm1& f = Open();
-    const QSize desktop = QGuiApplication::primaryScreen()->availableVirtualSize();
-    EXPECT_EQ(f.WindowGeometry(), (WindowRect{10, 20, desktop.width(), desktop.height()}));
-    EXPECT_FALSE(f.grab().isNull());
+    f.move(160, 120);  // as the window manager moves it for the user
+    QCoreApplication::processEvents();
     f.Button2->click();
     EXPECT_EQ(ReadAll(DatFile()),
               "\xEF\xBB\xBF"
-              "10\r\n20\r\n" +
-                  QByteArray::number(desktop.width()) + "\r\n" +
-                  QByteArray::number(desktop.height()) + "\r\n0\r\n0\r\n0\r\n0\r\n10\r\n");
+              "160\r\n120\r\n" +
+                  rest);
+}
+
+// Settings files whose geometry cannot be obeyed as it stands: the window still opens, usable
+// and within reach, and Cancel stores the geometry it had.
+TEST_F(WindowTest, SettingsFileGeometryMadeUsable) {
+    const QRect screen = QGuiApplication::primaryScreen()->availableGeometry();
+    const QSize desktop = QGuiApplication::primaryScreen()->availableVirtualSize();
+    const WindowRect firstRun{screen.x() + (screen.width() - 800) / 2,
+                              screen.y() + (screen.height() - 560) / 2, 800, 560};
+    struct Case {
+        const char* name;
+        QByteArray lines;  // left, top, width, height
+        WindowRect expected;
+    };
+    const Case cases[] = {
+        {"two thousand million pixels a side",
+         "10\r\n20\r\n2000000000\r\n2000000000\r\n",
+         {10, 20, desktop.width(), desktop.height()}},
+        {"width and height 0", "100\r\n80\r\n0\r\n0\r\n", firstRun},
+        {"negative size", "100\r\n80\r\n-700\r\n-500\r\n", firstRun},
+        {"words for the size", "100\r\n80\r\nwide\r\nhigh\r\n", firstRun},
+        {"smaller than the smallest window", "100\r\n80\r\n200\r\n150\r\n", firstRun},
+        {"off every screen",
+         "5000\r\n-5000\r\n700\r\n500\r\n",
+         {screen.right() + 1 - 700, screen.y(), 700, 500}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        WriteAll(DatFile(), "\xEF\xBB\xBF" + c.lines + "0\r\n0\r\n0\r\n0\r\n10\r\n");
+        TForm1& f = Open();
+        EXPECT_TRUE(f.isVisible());
+        EXPECT_EQ(f.WindowGeometry(), c.expected);
+        EXPECT_FALSE(f.grab().isNull());
+        f.Button2->click();
+        const WindowRect& e = c.expected;
+        EXPECT_EQ(ReadAll(DatFile()),
+                  "\xEF\xBB\xBF" + QByteArray::number(e.left) + "\r\n" + QByteArray::number(e.top) +
+                      "\r\n" + QByteArray::number(e.width) + "\r\n" + QByteArray::number(e.height) +
+                      "\r\n0\r\n0\r\n0\r\n0\r\n10\r\n");
+        form_.reset();
+    }
 }
 
 TEST_F(WindowTest, CancelAndTitleBarLeaveExchangeFileAndWriteSettings) {
+    const QRect screen = QGuiApplication::primaryScreen()->availableGeometry();
     const QByteArray defaults =
-        "\xEF\xBB\xBF"
-        "50\r\n50\r\n320\r\n240\r\n0\r\n0\r\n0\r\n0\r\n10\r\n";
+        "\xEF\xBB\xBF" + QByteArray::number(screen.x() + (screen.width() - 800) / 2) + "\r\n" +
+        QByteArray::number(screen.y() + (screen.height() - 560) / 2) +
+        "\r\n800\r\n560\r\n0\r\n0\r\n0\r\n0\r\n10\r\n";
     const std::function<void(TForm1&)> closers[] = {
         [](TForm1& f) { QTest::mouseClick(f.Button2, Qt::LeftButton); },
         [](TForm1& f) { f.close(); },  // the title bar's close button
@@ -561,4 +647,120 @@ TEST_F(WindowTest, OnePenContactGivesOneEntity) {
         }
         form_.reset();
     }
+}
+
+// The step field shows the step whole, however long its text: a drawing at 1:30 with a grid
+// of 10 real-size millimetres stores the step 0.333333333333333, which shows as
+// 9.99999999999999; cut to 8 characters, the grid would move and be stored moved. The limit
+// of 8 characters holds for what the user types.
+TEST_F(WindowTest, StepFieldKeepsTheProgramsTextWholeAndLimitsTyping) {
+    WriteAll(TempFile(),
+             "hd\nhs 30 30 30 30 30 30 30 30 30 30 30 30 30 30 30 30\nlg0\nly0\n"
+             "0 0 3000 0\n");
+    const QByteArray dat =
+        "\xEF\xBB\xBF"
+        "100\r\n80\r\n700\r\n500\r\n0\r\n0\r\n0\r\n1\r\n0.333333333333333\r\n";
+    WriteAll(DatFile(), dat);
+    TForm1& f = Open();
+    EXPECT_EQ(f.Edit1->text(), QStringLiteral("9.99999999999999"));
+    EXPECT_EQ(f.LabelU->text(), QStringLiteral("実寸mm"));
+    EXPECT_TRUE(f.CheckBox1->isChecked());
+
+    // A stroke snapped to the grid: its ends are whole multiples of 10 real-size millimetres.
+    f.RadioItems[kModeLine]->click();
+    QTest::mousePress(f.PaintBox1, Qt::LeftButton, Qt::NoModifier, QPoint(37, 23));
+    QTest::mouseMove(f.PaintBox1, QPoint(90, 60));
+    QTest::mouseRelease(f.PaintBox1, Qt::LeftButton, Qt::NoModifier, QPoint(143, 101));
+    ASSERT_EQ(f.core().AddLineN, 1);
+    const TJwwEntLine& line = f.core().JG->EntLine[f.core().JG->EntLineN - 1];
+    for (double v : {line.x1, line.y1, line.x2, line.y2}) {
+        SCOPED_TRACE(v);
+        EXPECT_NEAR(v / 10.0, std::round(v / 10.0), 1e-9);
+    }
+    // Closed unchanged, the settings file keeps the step as it was.
+    f.Button2->click();
+    EXPECT_EQ(ReadAll(DatFile()), dat);
+    form_.reset();
+
+    // What the user types is limited: to 8 characters, or to the program's longer text, which
+    // can be shortened but not lengthened.
+    TForm1& g = Open();
+    g.Edit1->setFocus();
+    g.Edit1->end(false);
+    QTest::keyClicks(g.Edit1, QStringLiteral("5"));
+    EXPECT_EQ(g.Edit1->text(), QStringLiteral("9.99999999999999"));
+    QTest::keyClick(g.Edit1, Qt::Key_Backspace);
+    QTest::keyClicks(g.Edit1, QStringLiteral("5"));
+    EXPECT_EQ(g.Edit1->text(), QStringLiteral("9.9999999999999"));
+    g.Edit1->selectAll();
+    QTest::keyClicks(g.Edit1, QStringLiteral("1234567890"));
+    EXPECT_EQ(g.Edit1->text(), QStringLiteral("12345678"));
+    EXPECT_DOUBLE_EQ(g.core().grdn, 12345678.0);
+}
+
+// One press of Esc takes back one entity, however long the key is held: its auto-repeats
+// reach the window and are ignored.
+TEST_F(WindowTest, HeldEscTakesBackOneEntity) {
+    TForm1& f = Open();
+    f.RadioItems[kModeLine]->click();
+    for (int y : {20, 40, 60}) {
+        QTest::mousePress(f.PaintBox1, Qt::LeftButton, Qt::NoModifier, QPoint(20, y));
+        QTest::mouseMove(f.PaintBox1, QPoint(60, y + 5));
+        QTest::mouseRelease(f.PaintBox1, Qt::LeftButton, Qt::NoModifier, QPoint(100, y + 10));
+    }
+    ASSERT_EQ(f.core().AddLineN, 3);
+    platform::SetEscOverride(0);  // the key is up by the time the removal waits for it
+    QWidget* focused = f.focusWidget() ? f.focusWidget() : &f;
+    auto esc = [&](QEvent::Type type, bool repeat) {
+        QKeyEvent e(type, Qt::Key_Escape, Qt::NoModifier, QString(), repeat);
+        QApplication::sendEvent(focused, &e);
+    };
+    esc(QEvent::KeyPress, false);
+    for (int i = 0; i < 10; ++i) esc(QEvent::KeyPress, true);
+    esc(QEvent::KeyRelease, false);
+    EXPECT_EQ(f.core().AddLineN, 2);
+    esc(QEvent::KeyPress, false);
+    esc(QEvent::KeyRelease, false);
+    EXPECT_EQ(f.core().AddLineN, 1);
+    platform::SetEscOverride(-1);
+}
+
+// After a resize the picture is drawn again for the new size once the size has settled, not
+// at every step of the resize; the view keeps its centre and scale.
+TEST_F(WindowTest, PictureRedrawnOnceTheSizeHasSettled) {
+    TForm1& f = Open();
+    QTest::qWait(300);                    // the window manager's frame has come
+    QTest::keyClick(&f, Qt::Key_PageUp);  // the user has zoomed in
+    const View before = CurrentView();
+    const QSize old = f.core().RepBmp->size();
+    f.resize(f.width() + 120, f.height() + 80);
+    QCoreApplication::processEvents();
+    const QSize now(f.PaintBox1->width(), f.PaintBox1->height());
+    ASSERT_NE(now, old);
+    EXPECT_EQ(f.core().RepBmp->size(), old);  // not yet
+    EXPECT_DOUBLE_EQ(ViewScale, before.scale);
+    EXPECT_NEAR(ViewMinX + ViewMaxX, before.minX + before.maxX, 1e-9);
+    EXPECT_NEAR(ViewMinY + ViewMaxY, before.minY + before.maxY, 1e-9);
+    QTest::qWait(300);
+    EXPECT_EQ(f.core().RepBmp->size(), now);
+    const QImage shown = f.PaintBox1->grab().toImage().convertToFormat(QImage::Format_RGB32);
+    f.core().Redraw();
+    EXPECT_EQ(shown, f.core().PaintArea().convertToFormat(QImage::Format_RGB32));
+}
+
+// The window cannot be made smaller than the size at which the side panel, the bottom strip
+// and the message line, in every mode, are whole.
+TEST_F(WindowTest, SmallestWindowShowsEveryControlWhole) {
+    TForm1& f = Open();
+    f.resize(100, 100);
+    QCoreApplication::processEvents();
+    EXPECT_EQ(f.size(), f.minimumSize());
+    EXPECT_LT(f.width(), 498);
+    ExpectControlsWhole(f);
+    f.RadioItems[kModeArc]->click();
+    EXPECT_GT(f.LabelM->height(), QFontMetrics(f.LabelM->font()).height());  // wrapped
+    // The design size has room too.
+    f.resize(498, 409);
+    QCoreApplication::processEvents();
+    ExpectControlsWhole(f);
 }

@@ -1,7 +1,8 @@
 # The program's real window under a window manager on a virtual X display, with real pointer
 # and key events and screenshots. Each script is one test; they share tests/x11/harness.sh.
 #   window_test.sh       the first picture, Esc during redraws, closing, the settings file
-#   stroke_test.sh       pen strokes, OK and the rewritten exchange file
+#   stroke_test.sh       pen strokes, OK and the rewritten exchange file, Esc held down
+#   window_size_test.sh  the first run without settings, resizing, the smallest window
 #   picture_test.sh      a placed picture under the drawing, found beside the exchange file
 # They skip only where Xvfb is missing.
 if(TARGET vantle)
@@ -20,5 +21,6 @@ if(TARGET vantle)
   endfunction()
   x11_test(window x11_window.txt)
   x11_test(stroke x11_stroke.txt)
+  x11_test(window_size x11_window.txt)
   x11_test(picture x11_picture.txt)
 endif()

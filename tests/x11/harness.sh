@@ -46,7 +46,7 @@ harness_begin() {
             command -v "$tool" >/dev/null || { echo "$tool is not installed"; exit 1; }
         done
         [ "$#" -eq 4 ] || { echo "usage: $0 PROGRAM SHOT_CHECK FIXTURE SHOT_DIR"; exit 2; }
-        exec xvfb-run -a -s "-screen 0 ${screen_w}x${screen_h}x24 -br" bash "$0" --on-display "$@"
+        exec xvfb-run -a -s "-screen 0 ${screen_w}x${screen_h}x24 -br" bash "$(realpath "$0")" --on-display "$@"
     fi
     program=$(realpath "$2")
     check=$(realpath "$3")

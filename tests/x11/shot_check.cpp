@@ -11,6 +11,11 @@
 //                                       prints the screen pixel "X Y" where the fit puts the
 //                                       point at the fractions FX, FY of the extents' width
 //                                       and height from their lower left corner
+//   x11_shot_check SHOT.png size W H    prints the paint area's size "PW PH"
+//   x11_shot_check SHOT.png kept W H PW PH
+//                                       the drawing at the scale the fit gave it in a paint
+//                                       area of PW x PH, centred in the paint area of the shot
+//                                       (a resized window keeps the view's scale and centre)
 //
 // Exit status 0 when the picture matches, 1 when not, 2 on bad arguments.
 #include <algorithm>
@@ -49,11 +54,15 @@ int main(int argc, char** argv) {
     const bool firstOnly = std::strcmp(mode, "first") == 0;
     const bool partial = std::strcmp(mode, "partial") == 0;
     const bool locate = std::strcmp(mode, "locate") == 0 && argc == 7;
-    if (!locate && (argc != 5 || (!firstOnly && !partial && std::strcmp(mode, "fit") != 0))) {
+    const bool sizeOnly = std::strcmp(mode, "size") == 0 && argc == 5;
+    const bool kept = std::strcmp(mode, "kept") == 0 && argc == 7;
+    if (!locate && !kept &&
+        (argc != 5 || (!firstOnly && !partial && !sizeOnly && std::strcmp(mode, "fit") != 0))) {
         std::fprintf(stderr,
-                     "usage: %s SHOT.png fit|first|partial WIDTH HEIGHT\n"
-                     "       %s SHOT.png locate WIDTH HEIGHT FX FY\n",
-                     argv[0], argv[0]);
+                     "usage: %s SHOT.png fit|first|partial|size WIDTH HEIGHT\n"
+                     "       %s SHOT.png locate WIDTH HEIGHT FX FY\n"
+                     "       %s SHOT.png kept WIDTH HEIGHT PAINT_WIDTH PAINT_HEIGHT\n",
+                     argv[0], argv[0], argv[0]);
         return 2;
     }
     const double worldW = std::atof(argv[3]);
@@ -90,9 +99,16 @@ int main(int argc, char** argv) {
     // paint area is one pixel wider and higher than the frame.
     const int paintW = frame.x2 - frame.x1 + 2;
     const int paintH = frame.y2 - frame.y1 + 2;
+    if (sizeOnly) {
+        std::printf("%d %d\n", paintW, paintH);
+        return 0;
+    }
 
-    // Where the fit puts the extents: 90 % of the limiting dimension, centred.
-    const double scale = std::min(paintW / worldW, paintH / worldH) * 0.9;
+    // Where the fit puts the extents: 90 % of the limiting dimension, centred; or, kept, at
+    // the scale of an earlier fit to another paint area.
+    const double fitW = kept ? std::atof(argv[5]) : paintW;
+    const double fitH = kept ? std::atof(argv[6]) : paintH;
+    const double scale = std::min(fitW / worldW, fitH / worldH) * 0.9;
     const double left = paintW / 2.0 - worldW * scale / 2.0;
     const double right = paintW / 2.0 + worldW * scale / 2.0;
     const double top = paintH / 2.0 - worldH * scale / 2.0;

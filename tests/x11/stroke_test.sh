@@ -7,7 +7,9 @@
 #     holds "hd", every entity of the fixture, and last the new line between exactly those
 #     two end points, in the host's current layer with the colour and line type chosen;
 #   - a second run draws a line and takes it back with Esc, then Enter: the message box
-#     appears, and after it is answered and the window closed the file is unchanged.
+#     appears, and after it is answered and the window closed the file is unchanged;
+#   - a third run draws four lines, then holds Esc down for 1.2 seconds, long enough for the
+#     key to repeat many times: one press takes back one line, and OK writes the other three.
 #
 # Usage: stroke_test.sh PROGRAM SHOT_CHECK FIXTURE SHOT_DIR (see harness.sh)
 # The screenshot taken just before OK is left in SHOT_DIR.
@@ -62,4 +64,21 @@ xdotool key Return
 sleep 0.3
 close_program
 cmp JWC_TEMP.TXT "$fixture" || fail "JWC_TEMP.TXT was changed"
+
+# ---- Esc held while the key repeats: one press, one line taken back ----
+cp "$fixture" JWC_TEMP.TXT
+start_program
+expect_picture fit
+pick_line_mode
+corner_stroke 1 0 0 1
+corner_stroke 0 0 1 1
+corner_stroke 0 0 1 0
+corner_stroke 0 1 1 1
+xdotool keydown Escape
+sleep 1.2
+xdotool keyup Escape
+sleep 0.5
+xdotool key Return
+expect_program_end
+expect_new_lines "1400 1000 1000 1200" "1000 1000 1400 1200" "1000 1000 1400 1000"
 echo "passed"

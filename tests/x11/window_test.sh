@@ -35,15 +35,12 @@ expect_picture first
 xdotool key Home
 expect_picture fit
 
-# The settings file holds the outer geometry the window opened with: a window closed
+# The settings file holds the outer geometry the window opened with, exactly: a window closed
 # unchanged opens the same again, run after run, whatever frame the window manager adds.
 expect_settings() {
     read_settings
     [ "${#settings[@]}" -eq 9 ] || fail "the settings file has ${#settings[@]} lines"
-    # The position may differ by the window manager's border of a pixel or two, depending on
-    # whether the frame was known when the window was placed; the size must be exact.
-    local dx=$((settings[0] - 100)) dy=$((settings[1] - 80))
-    [ "${dx#-}" -le 2 ] && [ "${dy#-}" -le 2 ] && [ "${settings[*]:2:2}" = "900 700" ] ||
+    [ "${settings[*]:0:4}" = "100 80 900 700" ] ||
         fail "the settings file holds ${settings[*]:0:4}, not 100 80 900 700"
 }
 
