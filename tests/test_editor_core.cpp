@@ -290,6 +290,23 @@ TEST_F(EditorCoreTest, ZeroSizePaintAreaWaitsForPixelsBeforeFitting) {
 
 // ---- View gestures in the view mode ----
 
+// Drags a tall box and then a wide one towards the lower right in a w x h paint area: each
+// box is wholly in view and just fits, at the smaller of the two scales.
+template <class DragFn>
+void ZoomToBoxes(int w, int h, DragFn drag) {
+    const int boxes[2][4] = {{100, 50, 150, 250}, {50, 100, 250, 130}};
+    for (const auto& b : boxes) {
+        const double x1 = EditorCore::DevToWorldX(b[0]), x2 = EditorCore::DevToWorldX(b[2]);
+        const double y1 = EditorCore::DevToWorldY(b[3]), y2 = EditorCore::DevToWorldY(b[1]);
+        drag(b[0], b[1], b[2], b[3]);
+        EXPECT_LE(ViewMinX, x1 + 1e-9);
+        EXPECT_GE(ViewMaxX, x2 - 1e-9);
+        EXPECT_LE(ViewMinY, y1 + 1e-9);
+        EXPECT_GE(ViewMaxY, y2 - 1e-9);
+        EXPECT_NEAR(ViewScale, std::min(w / (x2 - x1), h / (y2 - y1)), 1e-9);
+    }
+}
+
 TEST_F(EditorCoreTest, ViewGestures) {
     Start(kTwoPoints);
     const ViewBox fit = CurrentView();
@@ -335,19 +352,18 @@ TEST_F(EditorCoreTest, ViewGestures) {
     Drag(100, 225, 300, 75);
     ExpectView(fit);
 
-    // A tall box in the wide paint area, then a wide one: each box is wholly in view and just
-    // fits, at the smaller of the two scales.
-    const int boxes[2][4] = {{100, 50, 150, 250}, {50, 100, 350, 130}};
-    for (const auto& b : boxes) {
-        const double x1 = EditorCore::DevToWorldX(b[0]), x2 = EditorCore::DevToWorldX(b[2]);
-        const double y1 = EditorCore::DevToWorldY(b[3]), y2 = EditorCore::DevToWorldY(b[1]);
-        Drag(b[0], b[1], b[2], b[3]);
-        EXPECT_LE(ViewMinX, x1 + 1e-9);
-        EXPECT_GE(ViewMaxX, x2 - 1e-9);
-        EXPECT_LE(ViewMinY, y1 + 1e-9);
-        EXPECT_GE(ViewMaxY, y2 - 1e-9);
-        EXPECT_NEAR(ViewScale, std::min(400 / (x2 - x1), 300 / (y2 - y1)), 1e-9);
-    }
+    // A tall box in the wide paint area, then a wide one.
+    ZoomToBoxes(400, 300, [&](auto... p) { Drag(p...); });
+}
+
+// A paint area taller than wide: the boxes of both shapes fit, and the zoom-out halves the
+// scale.
+TEST_F(EditorCoreTest, ViewGesturesInATallPaintArea) {
+    Start(kTwoPoints, {}, 300, 400);
+    ZoomToBoxes(300, 400, [&](auto... p) { Drag(p...); });
+    const double s = ViewScale;
+    Drag(250, 300, 50, 100);  // towards the upper left
+    EXPECT_NEAR(ViewScale, s / 2, 1e-9);
 }
 
 TEST_F(EditorCoreTest, TwoButtonRubberBandAndMiddleButtonPan) {

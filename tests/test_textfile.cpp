@@ -131,6 +131,7 @@ INSTANTIATE_TEST_SUITE_P(
                     DecodeCase{Bytes("\x9F\x40\xE0\x40\xFC\x4B"), u"檗漾黑"_s},
                     DecodeCase{Bytes("\x81\x7E\x9F\x7E\xE0\x7E"), u"×毯烝"_s},
                     DecodeCase{Bytes("\x81\x40\xFC\x40\xDF\x40"), u"　髜ﾟ@"_s},
+                    DecodeCase{Bytes("\xDF\x81\x40"), u"ﾟ　"_s},  // 0xDF is a single byte
                     // Where glibc and Windows differ, the Windows reading: single bytes that
                     // are no character keep a character of their own...
                     DecodeCase{Bytes("A\x80"
