@@ -83,7 +83,7 @@ QLabel* MakeLabel(const QString& text, QWidget* parent, int x, int y) {
 }
 
 void SoundBeep() {
-    QApplication::beep();
+    if (!platform::SystemBeep()) QApplication::beep();
 }
 
 }  // namespace
