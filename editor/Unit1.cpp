@@ -308,6 +308,7 @@ void TForm1::ApplyOuterGeometry(const WindowRect& r) {
     move(r.left, r.top);
     resize(std::max(0, r.width - frameExtra_.width()),
            std::max(0, r.height - frameExtra_.height()));
+    givenClient_ = size();
     LayoutControls();
 }
 
@@ -433,7 +434,10 @@ void TForm1::FollowFrame() {
     frameExtra_ = extra;
     // The first picture was fitted to the client size without the frame. Until the user
     // has done anything, fit it again to the final paint area, as a window that had its
-    // frame from the start would have shown it.
-    refitPending_ = !userActed_;
-    resize(std::max(0, client.width()), std::max(0, client.height()));
+    // frame from the start would have shown it; but not once the window has another size
+    // than the program gave it (the window manager may tell the frame only when the user
+    // first resizes the window, and a resized view keeps its scale and centre).
+    refitPending_ = !userActed_ && size() == givenClient_;
+    givenClient_ = QSize(std::max(0, client.width()), std::max(0, client.height()));
+    resize(givenClient_);
 }

@@ -155,6 +155,7 @@ class TForm1 : public QWidget, public EditorHost {
     bool closed_ = false;
     bool userActed_ = false;  // a key, wheel turn or mouse press has reached the window
     bool refitPending_ = false;
+    QSize givenClient_;   // the client size the program gave the window last
     int wheelDelta_ = 0;  // wheel rotation not yet turned into whole steps
     // Frame size (outer minus client) assumed when the outer geometry was last applied.
     QSize frameExtra_{0, 0};

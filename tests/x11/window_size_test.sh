@@ -50,10 +50,8 @@ window_geometry
 echo "first run: client $WIDTH x $HEIGHT at $X,$Y"
 
 # ---- Made larger: redrawn for the new size, same scale and centre ----
-# The user pans right and back: from now on the view is the user's, and is not fitted again
-# when the window manager's frame changes the size.
-xdotool key Right Left
-sleep 0.3
+# The first thing the user does. (evilwm may tell the program its frame only now: the view
+# keeps its scale all the same.)
 expect_picture fit
 read -r paint_w paint_h < <("$check" shot.png size "${extents[@]}")
 window_geometry
