@@ -198,6 +198,37 @@ expect_picture() {
     fail "picture ($mode): $out"
 }
 
+# Esc pressed while a large drawing redraws: the redraw reads the key's state without
+# processing events and stops, and what it drew so far stays, also after Esc is released. The
+# drawing replaces JWC_TEMP.TXT: a box of 400 x 200 world units filled with 600,000 horizontal
+# lines from the bottom up, so that a stopped redraw leaves only its lower part. The program is
+# started with the settings file as it is, and closed at the end; the screenshot of the stopped
+# redraw is kept as $shots/SHOT_NAME.png.
+#     expect_esc_stops_large_redraw SHOT_NAME
+expect_esc_stops_large_redraw() {
+    local shot_name=$1
+    local extents=(400 200)
+    awk 'BEGIN {
+        print "hd"; print "bz"; print "lg0"; print "ly0"; print "lc2"; print "lt1"
+        n = 600000
+        for (i = 0; i < n; i++) {
+            y = 1000 + 200 * i / (n - 1)
+            printf "1000 %.5f 1400 %.5f\n", y, y
+        }
+    }' >JWC_TEMP.TXT
+    start_program
+    expect_picture fit
+    xdotool key Home
+    sleep 0.1
+    xdotool keydown Escape
+    expect_picture partial
+    screenshot "$shot_name"
+    xdotool keyup Escape
+    sleep 0.3
+    expect_picture partial
+    close_program
+}
+
 # Waits up to about 20 seconds for the program to end by itself, and checks its status.
 expect_program_end() {
     for _ in $(seq 200); do

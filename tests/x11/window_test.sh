@@ -48,24 +48,8 @@ close_program
 cmp JWC_TEMP.TXT "$fixture" || fail "JWC_TEMP.TXT was changed"
 expect_settings
 
-# Esc pressed while a large drawing redraws: the redraw reads the key's state without
-# processing events and stops; what it drew so far stays. The drawing is the same box filled
-# with horizontal lines from the bottom up, so a stopped redraw leaves only its lower part.
-awk 'BEGIN {
-    print "hd"; print "bz"; print "lg0"; print "ly0"; print "lc2"; print "lt1"
-    n = 600000
-    for (i = 0; i < n; i++) { y = 1000 + 200 * i / (n - 1); printf "1000 %.5f 1400 %.5f\n", y, y }
-}' >JWC_TEMP.TXT
-start_program
-expect_picture fit
-xdotool key Home
-sleep 0.1
-xdotool keydown Escape
-expect_picture partial
-screenshot x11_window_esc
-xdotool keyup Escape
-sleep 0.3
-expect_picture partial
-close_program
+# Esc pressed while a large drawing redraws: the part drawn so far stays; the settings file
+# is still the one the window opened with.
+expect_esc_stops_large_redraw x11_window_esc
 expect_settings
 echo "passed"

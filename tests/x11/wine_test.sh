@@ -52,20 +52,7 @@ stroke_and_compare "$fixture" "$data/win_stroke_cp932_want.txt"
 stroke_and_compare "$data/win_stroke_utf16.txt" "$data/win_stroke_utf16_want.txt"
 grep -q '?' JWC_TEMP.TXT && fail "a character of the UTF-16 file came back as ?"
 
-# Esc pressed while a large drawing redraws: the redraw stops, what it drew so far stays.
-awk 'BEGIN {
-    print "hd"; print "bz"; print "lg0"; print "ly0"; print "lc2"; print "lt1"
-    n = 600000
-    for (i = 0; i < n; i++) { y = 1000 + 200 * i / (n - 1); printf "1000 %.5f 1400 %.5f\n", y, y }
-}' >JWC_TEMP.TXT
+# Esc pressed while a large drawing redraws stops the redraw.
 write_settings 100 80 900 700 0 0 0 0 10
-start_program
-expect_picture fit
-xdotool key Home
-sleep 0.1
-xdotool keydown Escape
-expect_picture partial
-screenshot wine_esc
-xdotool keyup Escape
-close_program
+expect_esc_stops_large_redraw wine_esc
 echo "passed"
