@@ -11,17 +11,17 @@ set -euo pipefail
 cd "$(dirname "$0")/.."
 
 if [ "${1:-}" = "--on-virtual-display" ]; then
+    # The window manager is started as the window tests start it. Sourcing their harness sets
+    # the same shell options as here and no trap; this script's fail, defined after it,
+    # replaces the harness's.
+    # shellcheck source=tests/x11/harness.sh
+    source tests/x11/harness.sh
     cd build
     fail() {
         echo "run.sh: $*" >&2
         exit 1
     }
-    evilwm -fn fixed &
-    wm=$!
-    for _ in $(seq 50); do
-        xprop -root _NET_SUPPORTING_WM_CHECK 2>/dev/null | grep -q 'window id' && break
-        sleep 0.1
-    done
+    start_window_manager
     QT_QPA_PLATFORM=xcb ./vantle &
     app=$!
     trap 'kill "$app" "$wm" 2>/dev/null || true' EXIT
