@@ -75,12 +75,5 @@ if [ -n "${DISPLAY:-}" ]; then
     exec ./vantle
 fi
 
-# No display: a window big enough to show the drawing, unless settings are already there
-# (left, top, width, height, colour, line type, 0, grid, step; UTF-8 with BOM, CR LF).
-if [ ! -e build/vantle.dat ]; then
-    {
-        printf '\xef\xbb\xbf'
-        printf '%s\r\n' 40 40 900 640 0 0 0 0 10
-    } >build/vantle.dat
-fi
+# No display: the branch at the top, on a virtual display.
 xvfb-run -a -s "-screen 0 1280x1024x24" bash scripts/run.sh --on-virtual-display
