@@ -2,6 +2,8 @@
 // controls, and the back buffer of the paint area.
 #include "editor/EditorCore.h"
 
+#include <cmath>
+
 #include <QCoreApplication>
 #include <QFileInfo>
 
@@ -62,7 +64,15 @@ bool EditorCore::PaintAreaUsable() const {
     return paintW_ > 0 && paintH_ > 0;
 }
 
-void EditorCore::PaintAreaResized(int width, int height) {
+void EditorCore::PaintAreaResized(int width, int height, double ratio) {
+    if (!(std::isfinite(ratio) && ratio > 0.0)) ratio = 1.0;
+    if (ratio != ratio_) {
+        const double f = ratio / ratio_;
+        if (ViewScale > 0.0) ViewScale *= f;
+        if (PrevViewScale > 0.0) PrevViewScale *= f;
+        ratio_ = ratio;
+    }
+    ViewPixelRatio = ratio_;
     paintW_ = width > 0 ? width : 0;
     paintH_ = height > 0 ? height : 0;
     const int bw = paintW_ > 0 ? paintW_ : 1;
@@ -74,6 +84,7 @@ void EditorCore::PaintAreaResized(int width, int height) {
         screen_ = next;
         canvas_ = std::make_unique<QtCanvas>(&screen_);
     }
+    canvas_->SetPixelRatio(ratio_);
     FormResize();
 }
 

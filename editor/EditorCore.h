@@ -68,9 +68,11 @@ class EditorCore {
     // The system asks for the paint area to be painted: afterwards PaintArea() holds the
     // picture to show.
     void PaintBox1Paint();
-    // The paint area has a new size in pixels (also the first size). Resizes the back buffer
-    // and runs FormResize.
-    void PaintAreaResized(int width, int height);
+    // The paint area has a new size in device pixels (also the first size), on a screen of
+    // ratio device pixels per logical pixel. Resizes the back buffer and runs FormResize. The
+    // picture is drawn at the screen's own resolution: when the ratio changes, the scale
+    // follows it, so that the same part of the drawing stays in view.
+    void PaintAreaResized(int width, int height, double ratio = 1.0);
     void FormResize();
     // The paint area's size has settled after resizing: the picture is drawn again for the
     // new size, unless it already has that size.
@@ -79,8 +81,9 @@ class EditorCore {
     const QImage& PaintArea() const { return screen_; }
     int PaintWidth() const { return paintW_; }
     int PaintHeight() const { return paintH_; }
+    double PixelRatio() const { return ratio_; }
 
-    // ---- Input, in paint-area pixels ----
+    // ---- Input, in device pixels of the paint area ----
     // state: the MouseBtnBits of the buttons held now (the pressed one included), of the
     // modifier keys and of a double click.
     void PaintBox1MouseDown(int x, int y, int state);
@@ -195,5 +198,6 @@ class EditorCore {
     QImage screen_;
     std::unique_ptr<QtCanvas> canvas_;
     int paintW_ = 0, paintH_ = 0;
+    double ratio_ = 1.0;  // device pixels per logical pixel of the paint area
     int mode_ = kModeView;
 };

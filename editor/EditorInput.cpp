@@ -21,7 +21,7 @@ bool Coincide(double x1, double y1, double x2, double y2) {
 }  // namespace
 
 double EditorCore::PickTolerance() {
-    return 5.0 / ViewScale;
+    return WorldPixels(5.0);
 }
 
 bool EditorCore::SnapToGrid(double x, double y, double& gx, double& gy) const {
@@ -38,9 +38,9 @@ void EditorCore::InputPoint(double x, double y, double& qx, double& qy) {
     if (JG->GetElement2(x, y, PickTolerance(), etp, eno, px, py)) {
         qx = px;
         qy = py;
-        // A 10-pixel square shows which entity point the stroke snapped to.
+        // A 10-pixel square (logical pixels) shows which entity point the stroke snapped to.
         const double s = PickTolerance();
-        GrPen(*canvas_, JG->aCol, 0, 2);
+        GrPen(*canvas_, JG->aCol, 0, DevPixels(2));
         GrWRect(*canvas_, px - s, py - s, px + s, py + s);
         return;
     }

@@ -93,7 +93,7 @@ void EditorCore::PaintBox1MouseUp(int x, int y) {
 }
 
 void EditorCore::ApplyViewGesture(double x1, double y1, double x2, double y2) {
-    const double s = 5.0 / ViewScale;
+    const double s = WorldPixels(5.0);
     if (std::fabs(x2 - x1) <= s || std::fabs(y2 - y1) <= s) {
         CenterAt(x1, y1);
     } else if (x1 < x2 && y1 > y2) {
@@ -111,5 +111,5 @@ void EditorCore::DrawPenTrail(int x, int y) {
     Canvas& c = *canvas_;
     GrPen(c, JG->aCol, 0, 0);
     GrBrush(c, JG->aCol, 1);
-    GrCircleDev(c, x, y, 3);
+    GrCircleDev(c, x, y, DevPixels(3));
 }

@@ -20,6 +20,7 @@
 #include <QSignalBlocker>
 #include <QThread>
 #include <QTimer>
+#include <QWindow>
 
 #include "editor/WindowPlacement.h"
 #include "platform/KeyState.h"
@@ -385,6 +386,9 @@ void TForm1::showEvent(QShowEvent* e) {
     if (shown_) return;
     shown_ = true;
     core_.FormShow();
+    // On a screen of another density the picture is drawn again at that screen's resolution.
+    if (QWindow* window = windowHandle())
+        connect(window, &QWindow::screenChanged, this, [this] { PaintBox1->SyncSize(); });
     // A window manager adds its frame after the window is mapped; look once more when it has.
     QTimer::singleShot(200, this, [this] { FollowFrame(); });
 }

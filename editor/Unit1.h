@@ -6,6 +6,7 @@
 #include <optional>
 
 #include <QPoint>
+#include <QPointF>
 #include <QSize>
 #include <QString>
 #include <QTimer>
@@ -23,8 +24,8 @@ class QLineEdit;
 class QPushButton;
 class QRadioButton;
 
-// The paint area. It shows the core's back buffer and passes its size, the mouse and the pen
-// to the core in paint-area pixels. One pen contact is one stroke, whether the platform
+// The paint area. It shows the core's back buffer, one buffer pixel on one device pixel, and
+// passes its size, the mouse and the pen to the core in device pixels of the paint area. One pen contact is one stroke, whether the platform
 // delivers it as tablet events, as mouse events made from them, or both.
 class TPaintBox : public QWidget {
   public:
@@ -35,6 +36,10 @@ class TPaintBox : public QWidget {
     // Tells the core the paint area's size when it has changed, and has the picture drawn
     // again for the new size once the size has stopped changing.
     void SyncSize();
+    // Device pixels per logical pixel of the screen the paint area is on.
+    double Ratio() const;
+    // A position in the paint area's logical coordinates as a device pixel of the paint area.
+    QPoint DevicePoint(QPointF p) const;
 
   protected:
     void paintEvent(QPaintEvent* e) override;
@@ -50,6 +55,7 @@ class TPaintBox : public QWidget {
 
     // True for a mouse event that the pen made and whose contact the tablet events carry.
     bool PenMade(const QMouseEvent* e) const;
+    int DeviceLength(int logical) const;
     void Press(Contact by, QPoint p, int state);
     void Move(QPoint p);
     void Release(QPoint p, bool allUp);

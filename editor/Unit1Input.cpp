@@ -1,5 +1,9 @@
 // TForm1's input: the paint area's painting, size, mouse and pen, the keys the window sees before
-// its controls, and the wheel. Everything is handed to the editor core in paint-area pixels.
+// its controls, and the wheel. Everything is handed to the editor core in device pixels of the
+// paint area: Qt gives sizes and positions in logical pixels, the positions with fractions, and
+// the picture is drawn at the screen's own resolution.
+#include <cmath>
+
 #include <QApplication>
 #include <QKeyEvent>
 #include <QMouseEvent>
@@ -60,19 +64,41 @@ void TPaintBox::ShowBuffer() {
     bufferOnly_ = false;
 }
 
+double TPaintBox::Ratio() const {
+    const double r = devicePixelRatioF();
+    return std::isfinite(r) && r > 0.0 ? r : 1.0;
+}
+
+int TPaintBox::DeviceLength(int logical) const {
+    // The device pixels that cover the logical length: the last one may be cut by the edge.
+    return static_cast<int>(std::ceil(logical * Ratio() - 1e-6));
+}
+
+QPoint TPaintBox::DevicePoint(QPointF p) const {
+    // Qt makes a logical position from the device pixel the pointer is on: multiplied back,
+    // it is that pixel again.
+    return (p * Ratio()).toPoint();
+}
+
 void TPaintBox::SyncSize() {
-    if (core_.PaintWidth() == width() && core_.PaintHeight() == height()) return;
-    core_.PaintAreaResized(width(), height());
+    const int w = DeviceLength(width()), h = DeviceLength(height());
+    if (core_.PaintWidth() == w && core_.PaintHeight() == h && core_.PixelRatio() == Ratio())
+        return;
+    core_.PaintAreaResized(w, h, Ratio());
     if (core_.FirstDrawFlag) settle_.start();
 }
 
 void TPaintBox::paintEvent(QPaintEvent*) {
     inPaint_ = true;
+    // A window moved onto a screen of another density paints before it is told of it.
+    if (!bufferOnly_) SyncSize();
     // Asked by the system (exposed, uncovered): the core paints first; asked by the core
     // (RepaintNow), the buffer is shown as it is.
     if (!bufferOnly_) core_.PaintBox1Paint();
     QPainter p(this);
-    p.drawImage(0, 0, core_.PaintArea());
+    // One buffer pixel on one device pixel.
+    const QImage& image = core_.PaintArea();
+    p.drawImage(QRectF(QPointF(0, 0), QSizeF(image.size()) / core_.PixelRatio()), image);
     inPaint_ = false;
 }
 
@@ -132,25 +158,25 @@ void TPaintBox::Release(QPoint p, bool allUp) {
 
 void TPaintBox::mousePressEvent(QMouseEvent* e) {
     if (PenMade(e)) return;
-    Press(Contact::kMouse, e->position().toPoint(), ButtonState(e));
+    Press(Contact::kMouse, DevicePoint(e->position()), ButtonState(e));
 }
 
 void TPaintBox::mouseDoubleClickEvent(QMouseEvent* e) {
     // Qt sends the second press of a double click as this event.
     if (PenMade(e)) return;
-    Press(Contact::kMouse, e->position().toPoint(), ButtonState(e) | kMouseDouble);
+    Press(Contact::kMouse, DevicePoint(e->position()), ButtonState(e) | kMouseDouble);
 }
 
 void TPaintBox::mouseMoveEvent(QMouseEvent* e) {
     if (PenMade(e)) return;
-    Move(e->position().toPoint());
+    Move(DevicePoint(e->position()));
 }
 
 void TPaintBox::mouseReleaseEvent(QMouseEvent* e) {
     if (PenMade(e)) return;
     // A release of a button the contact never pressed (pressed before the window saw it)
     // still ends the contact when nothing is held any more.
-    Release(e->position().toPoint(), e->buttons() == Qt::NoButton);
+    Release(DevicePoint(e->position()), e->buttons() == Qt::NoButton);
 }
 
 void TPaintBox::tabletEvent(QTabletEvent* e) {
@@ -159,7 +185,7 @@ void TPaintBox::tabletEvent(QTabletEvent* e) {
     tabletSeen_ = true;
     // Only the tip makes strokes: the eraser end and the side buttons do nothing.
     if (e->pointerType() == QPointingDevice::PointerType::Eraser) return;
-    const QPoint p = e->position().toPoint();
+    const QPoint p = DevicePoint(e->position());
     switch (e->type()) {
         case QEvent::TabletPress:
             if (e->button() == Qt::LeftButton && contact_ == Contact::kNone)
@@ -216,7 +242,7 @@ void TForm1::Wheel(const QWheelEvent* e) {
     // The wheel zooms wherever the cursor is; each notch is one step, and high-resolution
     // wheels add up until a notch is complete. Down is a turn towards the user.
     wheelDelta_ += e->angleDelta().y();
-    const QPoint p = PaintBox1->mapFromGlobal(e->globalPosition().toPoint());
+    const QPoint p = PaintBox1->DevicePoint(PaintBox1->mapFromGlobal(e->globalPosition()));
     while (wheelDelta_ >= kWheelStep) {
         wheelDelta_ -= kWheelStep;
         core_.FormMouseWheelUp(p.x(), p.y());

@@ -44,7 +44,7 @@ void LineSetup(Canvas& C, const TJwwEntAttr& att, int dcol) {
 }
 
 // The part of the view the canvas draws on (all of it, or the rows of one band), grown by two
-// pixels. An entity whose drawing lies wholly outside it puts no pixel there (every world
+// logical pixels. An entity whose drawing lies wholly outside it puts no pixel there (every world
 // primitive clips to the view, a band canvas to its rows), so the renderer skips it before
 // any work: on a zoomed view most of a big drawing costs only this test, and each band of a
 // picture drawn on several threads does little more than its own share. Boxes with a NaN
@@ -52,7 +52,7 @@ void LineSetup(Canvas& C, const TJwwEntAttr& att, int dcol) {
 class ViewCull {
   public:
     ViewCull(bool on, const Canvas& c) {
-        const double m = 2.0 / ViewScale;
+        const double m = WorldPixels(2.0);
         on_ = on && ViewScale > 0.0 && std::isfinite(m) && std::isfinite(ViewMinX) &&
               std::isfinite(ViewMinY) && std::isfinite(ViewMaxX) && std::isfinite(ViewMaxY);
         x1_ = ViewMinX - m;

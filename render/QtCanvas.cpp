@@ -13,30 +13,35 @@ namespace {
 
 using ll = long long;
 
-// GDI's cosmetic pen styles: alternating on and off runs, in pixels along the major axis.
-struct DashPattern {
-    int n;
-    int runs[6];
-    int length;
-};
+// GDI's cosmetic pen styles: alternating on and off runs, in logical pixels along the major
+// axis. A canvas scales them to its pixel ratio.
+using DashPattern = QtCanvas::DashPattern;
+
 constexpr DashPattern kDash = {2, {18, 6}, 24};
 constexpr DashPattern kDot = {2, {3, 3}, 6};
 constexpr DashPattern kDashDot = {4, {9, 6, 3, 6}, 24};
 constexpr DashPattern kDashDotDot = {6, {9, 3, 3, 3, 3, 3}, 24};
+constexpr const DashPattern* kPatterns[4] = {&kDash, &kDot, &kDashDot, &kDashDotDot};
 
-const DashPattern* PatternOf(PenStyle s) {
+int PatternIndex(PenStyle s) {
     switch (s) {
         case PenStyle::Dash:
-            return &kDash;
+            return 0;
         case PenStyle::Dot:
-            return &kDot;
+            return 1;
         case PenStyle::DashDot:
-            return &kDashDot;
+            return 2;
         case PenStyle::DashDotDot:
-            return &kDashDotDot;
+            return 3;
         default:
-            return nullptr;
+            return -1;
     }
+}
+
+// n logical pixels at a pixel ratio, rounded to the nearest device pixel (halves up), at
+// least one.
+int ScaledRun(int n, double ratio) {
+    return std::max(1, static_cast<int>(std::floor(n * ratio + 0.5)));
 }
 
 bool PatternPixelOn(const DashPattern& p, ll pos) {
@@ -48,37 +53,34 @@ bool PatternPixelOn(const DashPattern& p, ll pos) {
     return false;
 }
 
-// GDI's hatch brushes, 8 x 8 with the leftmost pixel in the high bit, anchored at (0, 0).
-constexpr unsigned char kHatch[6][8] = {
-    {0x00, 0x00, 0x00, 0x00, 0x00, 0x00, 0x00, 0xff},  // horizontal
-    {0x08, 0x08, 0x08, 0x08, 0x08, 0x08, 0x08, 0x08},  // vertical
-    {0x80, 0x40, 0x20, 0x10, 0x08, 0x04, 0x02, 0x01},  // forward diagonal
-    {0x01, 0x02, 0x04, 0x08, 0x10, 0x20, 0x40, 0x80},  // backward diagonal
-    {0x08, 0x08, 0x08, 0x08, 0x08, 0x08, 0x08, 0xff},  // cross
-    {0x81, 0x42, 0x24, 0x18, 0x18, 0x24, 0x42, 0x81},  // diagonal cross
-};
-
-const unsigned char* HatchOf(BrushStyle s) {
-    switch (s) {
-        case BrushStyle::Horizontal:
-            return kHatch[0];
-        case BrushStyle::Vertical:
-            return kHatch[1];
-        case BrushStyle::FDiagonal:
-            return kHatch[2];
-        case BrushStyle::BDiagonal:
-            return kHatch[3];
-        case BrushStyle::Cross:
-            return kHatch[4];
-        case BrushStyle::DiagCross:
-            return kHatch[5];
-        default:
-            return nullptr;
-    }
+bool IsHatch(BrushStyle s) {
+    return s != BrushStyle::Solid && s != BrushStyle::Clear;
 }
 
-bool HatchOn(const unsigned char* h, ll x, ll y) {
-    return (h[y & 7] >> (7 - (x & 7))) & 1;
+// GDI's hatch brushes are 8 x 8 pixel cells anchored at (0, 0): a horizontal line on the
+// cell's last row, a vertical one on its fifth column, diagonals through its corners. On a
+// canvas of another pixel ratio the cell is that many times larger and the lines stay one
+// pixel wide.
+bool HatchOn(BrushStyle s, ll x, ll y, ll cell) {
+    const ll cx = x % cell, cy = y % cell;
+    const bool horizontal = cy == cell - 1, vertical = cx == cell / 2;
+    const bool forward = cx == cy, backward = cx + cy == cell - 1;
+    switch (s) {
+        case BrushStyle::Horizontal:
+            return horizontal;
+        case BrushStyle::Vertical:
+            return vertical;
+        case BrushStyle::FDiagonal:
+            return forward;
+        case BrushStyle::BDiagonal:
+            return backward;
+        case BrushStyle::Cross:
+            return horizontal || vertical;
+        case BrushStyle::DiagCross:
+            return forward || backward;
+        default:
+            return true;
+    }
 }
 
 // Beyond this the exact integer stepping could overflow; such lines are cut down first.
@@ -208,6 +210,27 @@ QtCanvas::~QtCanvas() {
 void QtCanvas::Init() {
     pen = CanvasPen{};
     brush = CanvasBrush{};
+    SetPixelRatio(1.0);
+}
+
+void QtCanvas::SetPixelRatio(double ratio) {
+    ratio_ = std::isfinite(ratio) && ratio > 0.0 ? ratio : 1.0;
+    for (int i = 0; i < 4; ++i) {
+        const DashPattern& base = *kPatterns[i];
+        DashPattern& p = patterns_[i];
+        p.n = base.n;
+        p.length = 0;
+        for (int k = 0; k < base.n; ++k) {
+            p.runs[k] = ScaledRun(base.runs[k], ratio_);
+            p.length += p.runs[k];
+        }
+    }
+    hatchCell_ = ScaledRun(8, ratio_);
+}
+
+const QtCanvas::DashPattern* QtCanvas::PatternOf(PenStyle s) const {
+    const int i = PatternIndex(s);
+    return i < 0 ? nullptr : &patterns_[i];
 }
 
 uint32_t QtCanvas::ToRgb32(int color) {
@@ -291,7 +314,7 @@ void QtCanvas::PutSpan(long long y, long long x0, long long x1, uint32_t rgb) {
 
 void QtCanvas::FillBox(const Box& b, uint32_t rgb, BrushStyle style) {
     if (style == BrushStyle::Clear) return;
-    const unsigned char* hatch = HatchOf(style);
+    const bool hatch = IsHatch(style);
     const ll y0 = std::max<ll>(b.y0, RowLo()), y1 = std::min<ll>(b.y1, RowHi());
     const ll x0 = std::max<ll>(b.x0, 0), x1 = std::min<ll>(b.x1, Width() - 1);
     if (x0 > x1) return;
@@ -303,7 +326,7 @@ void QtCanvas::FillBox(const Box& b, uint32_t rgb, BrushStyle style) {
             continue;
         }
         for (ll x = x0; x <= x1; ++x)
-            if (!hatch || HatchOn(hatch, x, y)) Put(row, x, rgb);
+            if (!hatch || HatchOn(style, x, y, hatchCell_)) Put(row, x, rgb);
     }
 }
 
@@ -387,7 +410,7 @@ void QtCanvas::MaskEnd() {
 void QtCanvas::Composite() {
     const uint32_t penRgb = ToRgb32(pen.color);
     const uint32_t brushRgb = ToRgb32(brush.color);
-    const unsigned char* hatch = HatchOf(brush.style);
+    const bool hatch = IsHatch(brush.style);
     const uchar* mbits = mask_.constBits();
     const qsizetype mbpl = mask_.bytesPerLine();
     if (pen.mode == PenMode::Copy && !hatch) {
@@ -413,7 +436,7 @@ void QtCanvas::Composite() {
             if (!row) row = reinterpret_cast<uint32_t*>(img_->scanLine(static_cast<int>(y)));
             if (v == 2)
                 Put(row, x, penRgb);
-            else if (!hatch || HatchOn(hatch, x, y))
+            else if (!hatch || HatchOn(brush.style, x, y, hatchCell_))
                 Put(row, x, brushRgb);
         }
     }

@@ -1,7 +1,9 @@
 // QtCanvas: the Canvas over a QImage, reproducing the GDI results the renderer relies on.
 // Thin pens (width 0 or 1) are rasterised here pixel by pixel: LineTo leaves out its end
 // pixel (wide pens leave it out of their round end too), styled pens use GDI's cosmetic dash
-// patterns (wide pens draw solid, as in GDI), and nothing is antialiased. Filled
+// patterns (wide pens draw solid, as in GDI), and nothing is antialiased. On a canvas whose
+// pixels are finer than the screen's logical pixels (SetPixelRatio) the dash runs and the
+// hatch cells are that many times longer, so that they look on the screen as at ratio 1. Filled
 // shapes and wide pens are first marked in a coverage mask (outline over fill) and then
 // written in one pass, so that in XOR mode every pixel of a shape is touched exactly once and
 // drawing the same shape twice restores the picture. Hatch brushes are GDI's 8 x 8 patterns,
@@ -22,6 +24,13 @@ class QPainter;
 
 class QtCanvas : public Canvas {
   public:
+    // A cosmetic pen style: alternating on and off runs of pixels along the major axis.
+    struct DashPattern {
+        int n;
+        int runs[6];
+        int length;
+    };
+
     // A canvas that owns a width x height picture, filled with fill (0x00BBGGRR).
     QtCanvas(int width, int height, int fill = 0xFFFFFF);
     // A canvas that draws into target, which must outlive it. A target that is not a 32-bit
@@ -39,6 +48,10 @@ class QtCanvas : public Canvas {
     static int FromRgb32(uint32_t pixel);
     // The colour of one pixel as 0x00BBGGRR; -1 outside the picture.
     int PixelAt(int x, int y) const;
+
+    // Device pixels per logical pixel of the screen the picture is shown on (1 by default).
+    void SetPixelRatio(double ratio);
+    double PixelRatio() const { return ratio_; }
 
     int Width() const override;
     int Height() const override;
@@ -92,6 +105,8 @@ class QtCanvas : public Canvas {
     void ThinLine(long long x0, long long y0, long long x1, long long y1, bool includeEnd,
                   int* phase, bool toMask);
     bool PatternOn(int step) const;
+    // The dash pattern of a pen style at the canvas's pixel ratio; null for a solid style.
+    const DashPattern* PatternOf(PenStyle s) const;
 
     // Coverage mask: 1 = brush, 2 = pen. Begin clears the box (clipped to the picture) and
     // returns false when nothing of it is visible; Composite writes the marked pixels.
@@ -104,6 +119,9 @@ class QtCanvas : public Canvas {
 
     QImage own_;
     QImage* img_ = nullptr;
+    double ratio_ = 1.0;
+    DashPattern patterns_[4] = {};  // dash, dot, dash-dot, dash-dot-dot at ratio_
+    long long hatchCell_ = 8;       // side of a hatch cell at ratio_
     int clipTop_ = 0;
     int clipBottom_ = -1;
     QImage mask_;

@@ -30,8 +30,8 @@ void DrawViewFrame(Canvas& c, int width, int height) {
 
 void DrawOriginMark(Canvas& c) {
     if (!(ViewScale > 0.0)) return;  // no view fitted yet
-    GrPen(c, kRed, 0, 2);
-    const double s = 5.0 / ViewScale;
+    GrPen(c, kRed, 0, DevPixels(2));
+    const double s = WorldPixels(5.0);
     GrWLine(c, -s, 0.0, s, 0.0);
     GrWLine(c, 0.0, -s, 0.0, s);
 }
@@ -149,6 +149,7 @@ void DrawFullPictureBands(QtCanvas& c, TJGdata& jg, int width, int height,
         } else {
             QImage view(bits, w, h, bpl, format);
             QtCanvas band(&view);
+            band.SetPixelRatio(c.PixelRatio());
             band.SetClipRows(top, bottom);
             DrawFullPicture(band, jg, width, height, grid);
         }

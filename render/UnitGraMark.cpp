@@ -35,9 +35,9 @@ struct MarkFrame {
     }
 };
 
-// One pixel in world units; no floor before the first view is fitted.
+// One logical pixel in world units; no floor before the first view is fitted.
 double OnePixel() {
-    return ViewScale > 0.0 ? 1.0 / ViewScale : 0.0;
+    return ViewScale > 0.0 ? WorldPixels(1.0) : 0.0;
 }
 
 }  // namespace

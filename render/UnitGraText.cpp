@@ -66,9 +66,10 @@ void ChopChars(QString& t, int count) {
     }
 }
 
-// A character size that the screen cannot show as characters: under 6 or over 1000 pixels.
+// A character size that the screen cannot show as characters: under 6 or over 1000 logical
+// pixels.
 bool OutOfDrawableSize(double v) {
-    const double px = std::fabs(v) * ViewScale;
+    const double px = std::fabs(v) * ViewScale / ViewPixelRatio;
     return !std::isfinite(v) || std::fabs(v) < 1e-12 || px < 6 || px > 1000;
 }
 
@@ -89,14 +90,14 @@ bool OutsideDrawnView(const Canvas& c, double x, double y, double r, double ink)
     if (!(ViewScale > 0.0) || !std::isfinite(x) || !std::isfinite(y) || !std::isfinite(r) ||
         !std::isfinite(ink))
         return false;
-    const double px = 2.0 / ViewScale;
+    const double px = WorldPixels(2.0);
     if (x + r + px < ViewMinX || x - r - px > ViewMaxX || y + r + px < ViewMinY ||
         y - r - px > ViewMaxY)
         return true;
     // Device row k shows the world heights about ViewMinY + (ViewHeight - k) / ViewScale.
     const double top = ViewMinY + (ViewHeight - c.ClipTop() + 1.0) / ViewScale;
     const double bottom = ViewMinY + (ViewHeight - c.ClipBottom() - 1.0) / ViewScale;
-    const double m = r + ink + 8.0 / ViewScale;
+    const double m = r + ink + WorldPixels(8.0);
     return y + m < bottom || y - m > top;
 }
 
@@ -126,7 +127,7 @@ void GrText(Canvas& c, int flags, const QString& font, double sx, double sy, dou
 
     // Too small or too large on screen: a thick line in place of the text.
     if (OutOfDrawableSize(h) || OutOfDrawableSize(w)) {
-        c.pen.width = 3;
+        c.pen.width = DevPixels(3);
         GrWLine(c, sx, sy, ex, ey);
         return;
     }

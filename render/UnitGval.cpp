@@ -1,6 +1,7 @@
 #include "render/UnitGval.h"
 
 #include <algorithm>
+#include <cmath>
 #include <limits>
 
 #include "platform/KeyState.h"
@@ -9,6 +10,7 @@
 double ViewMinX = 0.0, ViewMinY = 0.0, ViewMaxX = 0.0, ViewMaxY = 0.0;
 double ViewScale = 0.0;
 int ViewWidth = 0, ViewHeight = 0;
+double ViewPixelRatio = 1.0;
 
 double PrevViewMinX = 0.0, PrevViewMinY = 0.0, PrevViewMaxX = 0.0, PrevViewMaxY = 0.0,
        PrevViewScale = 0.0;
@@ -65,6 +67,15 @@ void PolyPtAdd(double x, double y) {
 void DevPtAdd(int x, int y) {
     if (DevPtN >= static_cast<int>(DevPts.size())) DevPts.resize(DevPtN + 64);
     DevPts[DevPtN++] = {x, y};
+}
+
+int DevPixels(int n) {
+    if (n <= 1) return n;
+    return static_cast<int>(std::floor(n * ViewPixelRatio + 0.5));
+}
+
+double WorldPixels(double n) {
+    return n * ViewPixelRatio / ViewScale;
 }
 
 int WorldToDevX(double x) {

@@ -25,6 +25,12 @@ struct TGraph_Point {
 extern double ViewMinX, ViewMinY, ViewMaxX, ViewMaxY;
 extern double ViewScale;  // pixels per world unit; 0 until the first fit
 extern int ViewWidth, ViewHeight;
+// Device pixels per logical pixel of the screen that shows the view: 1 on a standard screen,
+// 1.25 to 2 on a high-density one. ViewScale and ViewWidth/ViewHeight are in device pixels, so
+// the picture is drawn at the screen's own resolution; what the picture sizes in pixels (wide
+// pens, the one-pixel floor of points, the marks of the editor, the size limits of texts)
+// keeps its size on the screen through DevPixels and WorldPixels.
+extern double ViewPixelRatio;
 
 extern double PrevViewMinX, PrevViewMinY, PrevViewMaxX, PrevViewMaxY, PrevViewScale;
 
@@ -56,6 +62,13 @@ extern thread_local int DevPtN;
 
 void PolyPtAdd(double x, double y);
 void DevPtAdd(int x, int y);
+
+// A size of n logical pixels in device pixels. 0 and 1 stay as they are (the thinnest pen stays
+// one device pixel, the finest the screen shows); larger sizes are n x ViewPixelRatio rounded
+// to the nearest pixel, halves up (3 at 1.25 is 4, 3 at 1.5 is 5).
+int DevPixels(int n);
+// A length of n logical pixels in world units at the current view.
+double WorldPixels(double n);
 
 int WorldToDevX(double x);
 int WorldToDevY(double y);

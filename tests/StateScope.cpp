@@ -7,6 +7,7 @@ struct ProcessStateScope::Saved {
     double viewMinX = ViewMinX, viewMinY = ViewMinY, viewMaxX = ViewMaxX, viewMaxY = ViewMaxY;
     double viewScale = ViewScale;
     int viewWidth = ViewWidth, viewHeight = ViewHeight;
+    double viewPixelRatio = ViewPixelRatio;
     double prevMinX = PrevViewMinX, prevMinY = PrevViewMinY, prevMaxX = PrevViewMaxX,
            prevMaxY = PrevViewMaxY, prevScale = PrevViewScale;
     double extMinX = ExtMinX, extMinY = ExtMinY, extMaxX = ExtMaxX, extMaxY = ExtMaxY;
@@ -22,6 +23,7 @@ ProcessStateScope::ProcessStateScope()
     DrawBusy = false;
     DrawAbort = false;
     DrawInterruptible = 0;
+    ViewPixelRatio = 1.0;
     DrawAttr = attr_.get();
     platform::SetEscOverride(0);
 }
@@ -31,6 +33,7 @@ ProcessStateScope::~ProcessStateScope() {
     ViewMinX = s.viewMinX, ViewMinY = s.viewMinY, ViewMaxX = s.viewMaxX, ViewMaxY = s.viewMaxY;
     ViewScale = s.viewScale;
     ViewWidth = s.viewWidth, ViewHeight = s.viewHeight;
+    ViewPixelRatio = s.viewPixelRatio;
     PrevViewMinX = s.prevMinX, PrevViewMinY = s.prevMinY, PrevViewMaxX = s.prevMaxX;
     PrevViewMaxY = s.prevMaxY, PrevViewScale = s.prevScale;
     ExtMinX = s.extMinX, ExtMinY = s.extMinY, ExtMaxX = s.extMaxX, ExtMaxY = s.extMaxY;
