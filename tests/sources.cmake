@@ -28,9 +28,27 @@ foreach(test_file ${VANTLE_TEST_FILES})
   if(CMAKE_CROSSCOMPILING)
     # Under an emulator (Wine) a process takes seconds to start: each test program runs once,
     # all its tests in one process. Wine hands WINE-prefixed variables on without the prefix.
-    add_test(NAME ${test_name} COMMAND ${test_name})
-    set_tests_properties(${test_name} PROPERTIES TIMEOUT 900
-      ENVIRONMENT "WINEQT_QPA_PLATFORM=offscreen;QT_QPA_PLATFORM=offscreen")
+    if(test_name STREQUAL "test_window_hidpi")
+      # The high-density window tests run once per screen density.
+      foreach(factor 2 1.5)
+        add_test(NAME ${test_name}_${factor} COMMAND ${test_name})
+        set_tests_properties(${test_name}_${factor} PROPERTIES TIMEOUT 900
+          ENVIRONMENT "WINEQT_QPA_PLATFORM=offscreen;QT_QPA_PLATFORM=offscreen;WINEQT_SCALE_FACTOR=${factor};QT_SCALE_FACTOR=${factor}")
+      endforeach()
+    else()
+      add_test(NAME ${test_name} COMMAND ${test_name})
+      set_tests_properties(${test_name} PROPERTIES TIMEOUT 900
+        ENVIRONMENT "WINEQT_QPA_PLATFORM=offscreen;QT_QPA_PLATFORM=offscreen")
+    endif()
+  elseif(test_name STREQUAL "test_window_hidpi")
+    # One variable only: the discovered tests take a property's list apart. The program
+    # chooses the offscreen platform itself.
+    foreach(factor 2 1.5)
+      gtest_discover_tests(${test_name}
+        DISCOVERY_MODE PRE_TEST
+        TEST_SUFFIX ".x${factor}"
+        PROPERTIES ENVIRONMENT "QT_SCALE_FACTOR=${factor}")
+    endforeach()
   else()
     gtest_discover_tests(${test_name}
       DISCOVERY_MODE PRE_TEST
