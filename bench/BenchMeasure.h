@@ -1,7 +1,9 @@
 // Measures for bench/run.sh: a benchmark named "Measure_..." times the program's own
 // operation and, in the same run, a baseline that does the least work for the same result,
 // and reports both and their ratio as counters (program_ms, baseline_ms, ratio). run.sh
-// prints one line per measure.
+// prints one line per measure. The generated drawings the measures read, and the scene the
+// redraw measures draw (a generated drawing read and fitted into a window-sized picture), are
+// here too.
 #pragma once
 
 #include <benchmark/benchmark.h>
@@ -11,8 +13,18 @@
 #include <cstdlib>
 #include <ctime>
 #include <filesystem>
+#include <memory>
 #include <string>
 
+#include <QGuiApplication>
+
+#include "model/JwwGaibu2.h"
+#include "platform/KeyState.h"
+#include "render/QtCanvas.h"
+#include "render/RedrawPicture.h"
+#include "render/UnitGraAtt.h"
+#include "render/UnitGval.h"
+#include "render/ViewFit.h"
 #include "tools/DrawingGen.h"
 
 // The processor time the process has used, in milliseconds: unlike the clock on the wall it
@@ -71,3 +83,52 @@ inline std::string BenchDrawingPath(long n, bool utf8 = false,
     }
     return path.string();
 }
+
+// The size of the redraw measures' pictures: the paint area of a large window.
+inline constexpr int kRedrawWidth = 1600;
+inline constexpr int kRedrawHeight = 1000;
+
+// The application the measures draw in, made once; on Qt's offscreen platform unless
+// QT_QPA_PLATFORM names another.
+inline void EnsureBenchApp() {
+    static int argc = 1;
+    static char name[] = "vantle_bench";
+    static char* argv[] = {name, nullptr};
+    if (QCoreApplication::instance()) return;
+    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
+    new QGuiApplication(argc, argv);
+}
+
+// Sets the view of a measured picture from its lower left corner and scale.
+inline void SetRedrawView(double minX, double minY, double scale) {
+    SetView(minX, minY, scale, kRedrawWidth, kRedrawHeight);
+}
+
+// The generated drawing of n entities read through the program's own reader, with the view
+// fitted to it as the window's fit-all fits it; Esc reads as released while the scene lives.
+struct RedrawScene {
+    std::unique_ptr<TgraAttribute> attr;
+    TJGdata jg;
+    explicit RedrawScene(long n, DrawingGenContent content = DrawingGenContent::Mixed) {
+        EnsureBenchApp();
+        attr = CreateDrawAttr();
+        DrawAttr = attr.get();
+        platform::SetEscOverride(0);
+        jg.OpenTempFile(QString::fromStdString(BenchDrawingPath(n, false, content)));
+        jg.GetMinMaxZahyo();
+        FitViewToExtents(kRedrawWidth, kRedrawHeight);
+    }
+    ~RedrawScene() {
+        DrawAttr = nullptr;
+        platform::SetEscOverride(-1);
+    }
+    RedrawScene(const RedrawScene&) = delete;
+    RedrawScene& operator=(const RedrawScene&) = delete;
+
+    // A full redraw on a thread of the drawing pool, where the window's redraw draws: there Qt
+    // fills large areas on the drawing thread itself, instead of handing their spans to other
+    // threads.
+    void Draw(QtCanvas& canvas) {
+        RunOnDrawingThread([&] { DrawFullPicture(canvas, jg, kRedrawWidth, kRedrawHeight); });
+    }
+};

@@ -19,37 +19,22 @@
 #include <memory>
 
 #include <QFile>
-#include <QGuiApplication>
 #include <QImage>
 #include <QImageReader>
 
 #include "bench/BenchMeasure.h"
 #include "editor/PictureFiles.h"
 #include "model/JwwGaibu2.h"
-#include "platform/KeyState.h"
 #include "platform/PictureFile.h"
 #include "render/Picture.h"
 #include "render/PictureDecode.h"
 #include "render/QtCanvas.h"
-#include "render/RedrawPicture.h"
 #include "render/UnitGraAtt.h"
 #include "render/UnitGval.h"
-#include "render/ViewFit.h"
 
 namespace {
 
-constexpr int kWidth = 1600;
-constexpr int kHeight = 1000;
 constexpr int kPictureLayer = 15 * 16 + 15;  // a layer the generated drawing leaves empty
-
-void EnsureApp() {
-    static int argc = 1;
-    static char name[] = "bench_picture";
-    static char* argv[] = {name, nullptr};
-    if (QCoreApplication::instance()) return;
-    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
-    new QGuiApplication(argc, argv);
-}
 
 // A w x h BMP of thin dark lines on a light, slowly changing ground, like a scanned plan,
 // made once beside the generated drawings.
@@ -74,29 +59,13 @@ QString PicturePath(int w, int h) {
     return QString::fromStdString(path.string());
 }
 
-void SetZoomView(double minX, double minY, double scale) {
-    ViewScale = scale;
-    ViewMinX = minX;
-    ViewMinY = minY;
-    ViewMaxX = minX + kWidth / scale;
-    ViewMaxY = minY + kHeight / scale;
-}
-
 // The 100k drawing with an image reference under nine tenths of its width, on a layer of its
-// own that the measures show or hide; the view fitted.
-struct PictureScene {
-    std::unique_ptr<TgraAttribute> attr;
-    TJGdata jg;
+// own that the measures show or hide; the view fitted to the drawing without it.
+struct PictureScene : RedrawScene {
     std::unique_ptr<PictureFiles> files;
     double cornerX = 0.0, cornerY = 0.0;  // the picture's lower left corner
 
-    PictureScene(const QString& picture, int w, int h) {
-        EnsureApp();
-        attr = CreateDrawAttr();
-        DrawAttr = attr.get();
-        platform::SetEscOverride(0);
-        jg.OpenTempFile(QString::fromStdString(BenchDrawingPath(100000)));
-        jg.GetMinMaxZahyo();
+    PictureScene(const QString& picture, int w, int h) : RedrawScene(100000) {
         const double width = 0.9 * (ExtMaxX - ExtMinX);
         cornerX = ExtMinX + 0.05 * (ExtMaxX - ExtMinX);
         cornerY = ExtMinY + 0.05 * (ExtMaxY - ExtMinY);
@@ -108,16 +77,9 @@ struct PictureScene {
         t.x1 = cornerX * s;
         t.y1 = cornerY * s;
         t.st = QStringLiteral("^@BM%1,%2,%3").arg(picture).arg(width).arg(width * h / w);
-        FitViewToExtents(kWidth, kHeight);
         NewFiles();
     }
-    ~PictureScene() {
-        DrawPictures = nullptr;
-        DrawAttr = nullptr;
-        platform::SetEscOverride(-1);
-    }
-    PictureScene(const PictureScene&) = delete;
-    PictureScene& operator=(const PictureScene&) = delete;
+    ~PictureScene() { DrawPictures = nullptr; }
 
     // A picture source as a run starts with: nothing read yet.
     void NewFiles() {
@@ -128,14 +90,11 @@ struct PictureScene {
     void ShowPicture(bool shown) {
         attr->SetAttrLayer(kPictureLayer, shown ? 1 : 3, 1.0, QString(), QString());
     }
-    void Draw(QtCanvas& canvas) {
-        RunOnDrawingThread([&] { DrawFullPicture(canvas, jg, kWidth, kHeight); });
-    }
 };
 
 void Measure_Picture6000x4000Fitted100k(benchmark::State& state) {
     PictureScene scene(PicturePath(6000, 4000), 6000, 4000);
-    QtCanvas canvas(kWidth, kHeight);
+    QtCanvas canvas(kRedrawWidth, kRedrawHeight);
     scene.Draw(canvas);  // reads the picture
     MeasurePair(
         state,
@@ -152,10 +111,11 @@ BENCHMARK(Measure_Picture6000x4000Fitted100k)->Unit(benchmark::kMillisecond)->It
 
 void Measure_Picture6000x4000Zoomed20x100k(benchmark::State& state) {
     PictureScene scene(PicturePath(6000, 4000), 6000, 4000);
-    QtCanvas canvas(kWidth, kHeight);
+    QtCanvas canvas(kRedrawWidth, kRedrawHeight);
     scene.Draw(canvas);
     const double scale = ViewScale * 20;
-    SetZoomView(scene.cornerX - kWidth / scale / 2, scene.cornerY - kHeight / scale / 2, scale);
+    SetRedrawView(scene.cornerX - kRedrawWidth / scale / 2,
+                  scene.cornerY - kRedrawHeight / scale / 2, scale);
     MeasurePair(
         state,
         [&] {
@@ -170,7 +130,7 @@ void Measure_Picture6000x4000Zoomed20x100k(benchmark::State& state) {
 BENCHMARK(Measure_Picture6000x4000Zoomed20x100k)->Unit(benchmark::kMillisecond)->Iterations(5);
 
 void Measure_PictureDecode20MP(benchmark::State& state) {
-    EnsureApp();
+    EnsureBenchApp();
     const QString path = PicturePath(5472, 3648);
     QSize kept(2736, 1824);
     MeasurePair(
@@ -192,7 +152,7 @@ BENCHMARK(Measure_PictureDecode20MP)->Unit(benchmark::kMillisecond)->Iterations(
 
 void Measure_PictureFirstRedraw20MP(benchmark::State& state) {
     PictureScene scene(PicturePath(5472, 3648), 5472, 3648);
-    QtCanvas canvas(kWidth, kHeight);
+    QtCanvas canvas(kRedrawWidth, kRedrawHeight);
     MeasurePair(
         state,
         [&] {

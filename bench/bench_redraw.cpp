@@ -27,7 +27,6 @@
 #include <vector>
 
 #include <QFont>
-#include <QGuiApplication>
 #include <QPainter>
 #include <QPen>
 
@@ -39,56 +38,16 @@
 #include "render/RedrawPicture.h"
 #include "render/UnitGraAtt.h"
 #include "render/UnitGval.h"
-#include "render/ViewFit.h"
 
 namespace {
-
-constexpr int kWidth = 1600;
-constexpr int kHeight = 1000;
-
-// Draws on a thread of the drawing pool, where the window's redraw draws: there Qt fills large
-// areas on the drawing thread itself, instead of handing their spans to other threads.
-void DrawFull(QtCanvas& canvas, TJGdata& jg) {
-    RunOnDrawingThread([&] { DrawFullPicture(canvas, jg, kWidth, kHeight); });
-}
-
-void EnsureApp() {
-    static int argc = 1;
-    static char name[] = "bench_redraw";
-    static char* argv[] = {name, nullptr};
-    if (QCoreApplication::instance()) return;
-    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
-    new QGuiApplication(argc, argv);
-}
-
-// A generated drawing read through the program's own reader, with the view fitted to it.
-struct Scene {
-    std::unique_ptr<TgraAttribute> attr;
-    TJGdata jg;
-    explicit Scene(long n, DrawingGenContent content = DrawingGenContent::Mixed) {
-        EnsureApp();
-        attr = CreateDrawAttr();
-        DrawAttr = attr.get();
-        platform::SetEscOverride(0);
-        jg.OpenTempFile(QString::fromStdString(BenchDrawingPath(n, false, content)));
-        jg.GetMinMaxZahyo();
-        FitViewToExtents(kWidth, kHeight);
-    }
-    ~Scene() {
-        DrawAttr = nullptr;
-        platform::SetEscOverride(-1);
-    }
-    Scene(const Scene&) = delete;
-    Scene& operator=(const Scene&) = delete;
-};
 
 // The device segments of a redraw with their pen colours, recorded once.
 struct Segments {
     std::vector<QLine> lines;
     std::vector<int> colors;  // 0x00BBGGRR of each line
     explicit Segments(TJGdata& jg) {
-        RecordingCanvas rec(kWidth, kHeight);
-        DrawFullPicture(rec, jg, kWidth, kHeight);
+        RecordingCanvas rec(kRedrawWidth, kRedrawHeight);
+        DrawFullPicture(rec, jg, kRedrawWidth, kRedrawHeight);
         DevPoint pos;
         auto add = [&](DevPoint a, DevPoint b, int color) {
             lines.emplace_back(a.x, a.y, b.x, b.y);
@@ -123,12 +82,12 @@ void DrawSegments(QImage& img, const Segments& s) {
 }
 
 void Measure_Redraw100k(benchmark::State& state) {
-    Scene scene(100000);
+    RedrawScene scene(100000);
     const Segments segs(scene.jg);
-    QtCanvas canvas(kWidth, kHeight);
-    QImage raw(kWidth, kHeight, QImage::Format_RGB32);
+    QtCanvas canvas(kRedrawWidth, kRedrawHeight);
+    QImage raw(kRedrawWidth, kRedrawHeight, QImage::Format_RGB32);
     MeasurePair(
-        state, [&] { DrawFull(canvas, scene.jg); }, [&] { DrawSegments(raw, segs); });
+        state, [&] { scene.Draw(canvas); }, [&] { DrawSegments(raw, segs); });
     state.counters["segments"] = static_cast<double>(segs.lines.size());
 }
 BENCHMARK(Measure_Redraw100k)->Unit(benchmark::kMillisecond)->Iterations(5);
@@ -136,11 +95,12 @@ BENCHMARK(Measure_Redraw100k)->Unit(benchmark::kMillisecond)->Iterations(5);
 // Two bands on two threads against one thread, in wall-clock time: the measure of what the
 // second core gives.
 void Measure_Redraw100kTwoCores(benchmark::State& state) {
-    Scene scene(100000);
-    QtCanvas canvas(kWidth, kHeight);
+    RedrawScene scene(100000);
+    QtCanvas canvas(kRedrawWidth, kRedrawHeight);
     MeasurePair(
-        state, [&] { DrawFullPictureBands(canvas, scene.jg, kWidth, kHeight, {}, 2); },
-        [&] { DrawFullPictureBands(canvas, scene.jg, kWidth, kHeight, {}, 1); }, WallMs);
+        state, [&] { DrawFullPictureBands(canvas, scene.jg, kRedrawWidth, kRedrawHeight, {}, 2); },
+        [&] { DrawFullPictureBands(canvas, scene.jg, kRedrawWidth, kRedrawHeight, {}, 1); },
+        WallMs);
 }
 BENCHMARK(Measure_Redraw100kTwoCores)->Unit(benchmark::kMillisecond)->Iterations(5);
 
@@ -148,105 +108,96 @@ BENCHMARK(Measure_Redraw100kTwoCores)->Unit(benchmark::kMillisecond)->Iterations
 // that splitting adds (on a machine whose cores are busy with other work the wall-clock
 // measure above cannot show the gain).
 void Measure_Redraw100kTwoCoresCpu(benchmark::State& state) {
-    Scene scene(100000);
-    QtCanvas canvas(kWidth, kHeight);
+    RedrawScene scene(100000);
+    QtCanvas canvas(kRedrawWidth, kRedrawHeight);
     MeasurePair(
-        state, [&] { DrawFullPictureBands(canvas, scene.jg, kWidth, kHeight, {}, 2); },
-        [&] { DrawFullPictureBands(canvas, scene.jg, kWidth, kHeight, {}, 1); });
+        state, [&] { DrawFullPictureBands(canvas, scene.jg, kRedrawWidth, kRedrawHeight, {}, 2); },
+        [&] { DrawFullPictureBands(canvas, scene.jg, kRedrawWidth, kRedrawHeight, {}, 1); });
 }
 BENCHMARK(Measure_Redraw100kTwoCoresCpu)->Unit(benchmark::kMillisecond)->Iterations(5);
-
-void SetZoomView(double minX, double minY, double scale) {
-    ViewScale = scale;
-    ViewMinX = minX;
-    ViewMinY = minY;
-    ViewMaxX = minX + kWidth / scale;
-    ViewMaxY = minY + kHeight / scale;
-}
 
 // The fitted view zoomed in ten times about its middle: a hundredth of the area.
 void ZoomTenTimes() {
     const double cx = (ViewMinX + ViewMaxX) / 2, cy = (ViewMinY + ViewMaxY) / 2;
     const double scale = ViewScale * 10;
-    SetZoomView(cx - kWidth / scale / 2, cy - kHeight / scale / 2, scale);
+    SetRedrawView(cx - kRedrawWidth / scale / 2, cy - kRedrawHeight / scale / 2, scale);
 }
 
 void Measure_ZoomedRedraw1M(benchmark::State& state) {
-    Scene scene(1000000);
-    QtCanvas canvas(kWidth, kHeight);
+    RedrawScene scene(1000000);
+    QtCanvas canvas(kRedrawWidth, kRedrawHeight);
     const double fullMinX = ViewMinX, fullMinY = ViewMinY, fullScale = ViewScale;
     ZoomTenTimes();
     const double zoomMinX = ViewMinX, zoomMinY = ViewMinY, zoomScale = ViewScale;
-    auto setView = SetZoomView;
     MeasurePair(
         state,
         [&] {
-            setView(zoomMinX, zoomMinY, zoomScale);
-            DrawFull(canvas, scene.jg);
+            SetRedrawView(zoomMinX, zoomMinY, zoomScale);
+            scene.Draw(canvas);
         },
         [&] {
-            setView(fullMinX, fullMinY, fullScale);
-            DrawFull(canvas, scene.jg);
+            SetRedrawView(fullMinX, fullMinY, fullScale);
+            scene.Draw(canvas);
         });
 }
 BENCHMARK(Measure_ZoomedRedraw1M)->Unit(benchmark::kMillisecond)->Iterations(3);
 
 // The zoomed redraw alone, for profiling.
 void BM_ZoomedRedraw1M(benchmark::State& state) {
-    Scene scene(1000000);
-    QtCanvas canvas(kWidth, kHeight);
+    RedrawScene scene(1000000);
+    QtCanvas canvas(kRedrawWidth, kRedrawHeight);
     ZoomTenTimes();
-    for (auto _ : state) DrawFull(canvas, scene.jg);
+    for (auto _ : state) scene.Draw(canvas);
 }
 BENCHMARK(BM_ZoomedRedraw1M)->Unit(benchmark::kMillisecond);
 
 // The fitted view of the drawing whose extents were computed last.
 struct FittedView {
     double minX = ViewMinX, minY = ViewMinY, scale = ViewScale;
-    void Set() const { SetZoomView(minX, minY, scale); }
+    void Set() const { SetRedrawView(minX, minY, scale); }
 };
 
 // A million small circles against a million short lines over the same site, each drawing at
 // its fitted view: most circles shrink to a pixel or two there, and should cost about what a
 // line costs.
 void Measure_SmallCircles1M(benchmark::State& state) {
-    Scene lines(1000000, DrawingGenContent::ShortLines);
+    RedrawScene lines(1000000, DrawingGenContent::ShortLines);
     const FittedView linesView;
-    Scene circles(1000000, DrawingGenContent::SmallCircles);
+    RedrawScene circles(1000000, DrawingGenContent::SmallCircles);
     const FittedView circlesView;
-    QtCanvas canvas(kWidth, kHeight);
+    QtCanvas canvas(kRedrawWidth, kRedrawHeight);
     MeasurePair(
         state,
         [&] {
             circlesView.Set();
-            DrawFull(canvas, circles.jg);
+            circles.Draw(canvas);
         },
         [&] {
             linesView.Set();
-            DrawFull(canvas, lines.jg);
+            lines.Draw(canvas);
         });
 }
 BENCHMARK(Measure_SmallCircles1M)->Unit(benchmark::kMillisecond)->Iterations(3);
 
 // The small circles alone, for profiling.
 void BM_SmallCircles1M(benchmark::State& state) {
-    Scene scene(1000000, DrawingGenContent::SmallCircles);
-    QtCanvas canvas(kWidth, kHeight);
-    for (auto _ : state) DrawFull(canvas, scene.jg);
+    RedrawScene scene(1000000, DrawingGenContent::SmallCircles);
+    QtCanvas canvas(kRedrawWidth, kRedrawHeight);
+    for (auto _ : state) scene.Draw(canvas);
 }
 BENCHMARK(BM_SmallCircles1M)->Unit(benchmark::kMillisecond);
 
 // The fitted redraw of the 1M drawing of every kind, for profiling.
 void BM_Redraw1M(benchmark::State& state) {
-    Scene scene(1000000);
-    QtCanvas canvas(kWidth, kHeight);
-    for (auto _ : state) DrawFull(canvas, scene.jg);
+    RedrawScene scene(1000000);
+    QtCanvas canvas(kRedrawWidth, kRedrawHeight);
+    for (auto _ : state) scene.Draw(canvas);
 }
 BENCHMARK(BM_Redraw1M)->Unit(benchmark::kMillisecond);
 
 void Measure_Stroke100k(benchmark::State& state) {
-    Scene scene(100000);
-    QtCanvas canvas(kWidth, kHeight);
+    RedrawScene scene(100000);
+    QtCanvas canvas(kRedrawWidth, kRedrawHeight);
     const double sra = 5.0 / ViewScale;
     const int baseN = scene.jg.EntN;
     const double x1 = (ViewMinX * 2 + ViewMaxX) / 3, y1 = (ViewMinY * 2 + ViewMaxY) / 3;
@@ -259,17 +210,17 @@ void Measure_Stroke100k(benchmark::State& state) {
             if (!scene.jg.GetElement2(x1, y1, sra, etp, eno, px1, py1)) px1 = x1, py1 = y1;
             if (!scene.jg.GetElement2(x2, y2, sra, etp, eno, px2, py2)) px2 = x2, py2 = y2;
             scene.jg.A_Line(px1, py1, px2, py2);
-            DrawFull(canvas, scene.jg);
+            scene.Draw(canvas);
             // Taken back, so that every round draws the same drawing.
             scene.jg.EntN = baseN;
             --scene.jg.EntLineN;
         },
-        [&] { DrawFull(canvas, scene.jg); });
+        [&] { scene.Draw(canvas); });
 }
 BENCHMARK(Measure_Stroke100k)->Unit(benchmark::kMillisecond)->Iterations(5);
 
 void Measure_Pick1M(benchmark::State& state) {
-    Scene scene(1000000);
+    RedrawScene scene(1000000);
     const double sra = 5.0 / ViewScale;
     std::vector<std::pair<double, double>> points(200);
     std::uint32_t r = 99;
@@ -336,23 +287,23 @@ std::vector<TextSample> MakeTextSamples() {
         e.st = QString::fromUtf16(kWords[i % 6]).left(10);
         t.font = QFont(QStringLiteral("IPAGothic"));
         t.font.setPixelSize(static_cast<int>(std::lround(e.mh * 4.0)));
-        t.at = QPointF(e.x1 * 4.0, kHeight - e.y1 * 4.0);
+        t.at = QPointF(e.x1 * 4.0, kRedrawHeight - e.y1 * 4.0);
         t.degrees = -a * 180.0 / 3.141592653589793;
     }
     return out;
 }
 
 void Measure_Texts10k(benchmark::State& state) {
-    EnsureApp();
+    EnsureBenchApp();
     std::unique_ptr<TgraAttribute> attr = CreateDrawAttr();
     DrawAttr = attr.get();
     platform::SetEscOverride(0);
     TJGdata jg;
     jg.Zusun = true;
-    SetView(0, 0, 4.0, kWidth, kHeight);
+    SetView(0, 0, 4.0, kRedrawWidth, kRedrawHeight);
     const std::vector<TextSample> samples = MakeTextSamples();
-    QtCanvas canvas(kWidth, kHeight);
-    QImage raw(kWidth, kHeight, QImage::Format_RGB32);
+    QtCanvas canvas(kRedrawWidth, kRedrawHeight);
+    QImage raw(kRedrawWidth, kRedrawHeight, QImage::Format_RGB32);
     MeasurePair(
         state,
         [&] {
