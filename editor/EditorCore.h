@@ -10,6 +10,7 @@
 #include <optional>
 
 #include <QImage>
+#include <QPointF>
 #include <QString>
 #include <QStringList>
 
@@ -89,6 +90,9 @@ class EditorCore {
     void PaintBox1MouseDown(int x, int y, int state);
     void PaintBox1MouseMove(int x, int y);
     void PaintBox1MouseUp(int x, int y);
+    // The press ends without a release (the system took the touch, a second finger came):
+    // nothing is added, and the picture is shown as drawn, without band or trail.
+    void CancelPress();
     // The wheel turned one step towards the user (down) or away (up), with the cursor at
     // (x, y) of the paint area (it may lie outside).
     void FormMouseWheelDown(int x, int y);
@@ -101,6 +105,18 @@ class EditorCore {
     void ComboBox2Change(int index);
     void CheckBox1Click(bool checked);
     void Edit1Change(const QString& text);
+
+    // ---- Two-finger gesture on a touch screen, in device pixels ----
+    // Two fingers are down: a press in progress is dropped (nothing is added), and the view
+    // from now is kept as the previous view. False when there is no picture to move.
+    bool TouchGestureBegin();
+    // The fingers that were at a0 and b0 when the gesture began are at a1 and b1: the view
+    // zooms by the change of their distance about their centre and follows the centre's move.
+    // The old picture is shown moved the same way.
+    void TouchGestureMove(QPointF a0, QPointF b0, QPointF a1, QPointF b1);
+    // The fingers have lifted: the drawing is drawn for the view they left.
+    void TouchGestureEnd();
+    bool InTouchGesture() const { return gesture_.has_value(); }
 
     // ---- View operations ----
     void Redraw();
@@ -200,4 +216,10 @@ class EditorCore {
     int paintW_ = 0, paintH_ = 0;
     double ratio_ = 1.0;  // device pixels per logical pixel of the paint area
     int mode_ = kModeView;
+    // A running two-finger gesture: the picture and the view from before it.
+    struct Gesture {
+        QImage picture;
+        double minX = 0.0, maxY = 0.0, scale = 0.0;
+    };
+    std::optional<Gesture> gesture_;
 };

@@ -92,6 +92,17 @@ void EditorCore::PaintBox1MouseUp(int x, int y) {
     }
 }
 
+void EditorCore::CancelPress() {
+    const bool marked = MouseBtnState != 0;
+    MouseBtnState = 0;
+    DrawRB1 = DrawRB2 = false;
+    WrkBmp.reset();
+    WrkBmpFlag = false;
+    if (!marked || !JG || DrawBusy || !RepBmp) return;
+    canvas_->DrawImage(0, 0, *RepBmp);
+    host_.RepaintNow();
+}
+
 void EditorCore::ApplyViewGesture(double x1, double y1, double x2, double y2) {
     const double s = WorldPixels(5.0);
     if (std::fabs(x2 - x1) <= s || std::fabs(y2 - y1) <= s) {

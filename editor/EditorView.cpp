@@ -69,7 +69,8 @@ void EditorCore::Redraw() {
 }
 
 void EditorCore::PaintBox1Paint() {
-    if (!JG || DrawBusy) return;
+    // During a gesture the moved picture stays until the fingers lift.
+    if (!JG || DrawBusy || gesture_) return;
     DrawRB1 = false;
     DrawRB2 = false;
     if (RepBmp) {

@@ -5,6 +5,7 @@
 
 #include <optional>
 
+#include <QElapsedTimer>
 #include <QPoint>
 #include <QPointF>
 #include <QSize>
@@ -18,14 +19,18 @@
 class QButtonGroup;
 class QCheckBox;
 class QComboBox;
+class QEventPoint;
 class QGroupBox;
 class QLabel;
 class QLineEdit;
 class QPushButton;
 class QRadioButton;
+class QTouchEvent;
 
 // The paint area. It shows the core's back buffer, one buffer pixel on one device pixel, and
-// passes its size, the mouse and the pen to the core in device pixels of the paint area. One pen contact is one stroke, whether the platform
+// passes its size, the mouse, the pen and touches to the core in device pixels of the paint
+// area. On a touch screen one finger acts as the mouse's left button and two fingers zoom and
+// pan; while the pen touches or hovers, touches are ignored (the palm rests on the glass). One pen contact is one stroke, whether the platform
 // delivers it as tablet events, as mouse events made from them, or both.
 class TPaintBox : public QWidget {
   public:
@@ -40,6 +45,8 @@ class TPaintBox : public QWidget {
     double Ratio() const;
     // A position in the paint area's logical coordinates as a device pixel of the paint area.
     QPoint DevicePoint(QPointF p) const;
+    // The pen has come near the screen (true) or gone out of its reach (false).
+    void PenProximity(bool near);
 
   protected:
     void paintEvent(QPaintEvent* e) override;
@@ -49,9 +56,13 @@ class TPaintBox : public QWidget {
     void mouseMoveEvent(QMouseEvent* e) override;
     void mouseReleaseEvent(QMouseEvent* e) override;
     void tabletEvent(QTabletEvent* e) override;
+    bool event(QEvent* e) override;
 
   private:
-    enum class Contact { kNone, kMouse, kPen };
+    enum class Contact { kNone, kMouse, kPen, kTouch };
+    // What the fingers on the screen do: nothing yet, one acts as the mouse, two make a
+    // gesture; or they are ignored until all have lifted (after a gesture, or near the pen).
+    enum class Touch { kIdle, kOneFinger, kGesture, kIgnored };
 
     // True for a mouse event that the pen made and whose contact the tablet events carry.
     bool PenMade(const QMouseEvent* e) const;
@@ -59,6 +70,11 @@ class TPaintBox : public QWidget {
     void Press(Contact by, QPoint p, int state);
     void Move(QPoint p);
     void Release(QPoint p, bool allUp);
+    void TouchEvent(QTouchEvent* e);
+    void BeginGesture(const QEventPoint& a, const QEventPoint& b);
+    // Ends whatever the fingers do now; their later events are ignored until all have lifted.
+    void DropTouch();
+    bool PenNear() const;
 
     EditorCore& core_;
     Contact contact_ = Contact::kNone;  // what holds the buttons down now
@@ -70,6 +86,12 @@ class TPaintBox : public QWidget {
     bool inPaint_ = false;
     bool bufferOnly_ = false;  // the running paint shows the buffer as the core left it
     QTimer settle_;            // runs from each change of size until the size has settled
+    Touch touch_ = Touch::kIdle;
+    int fingerId_ = -1;         // the finger that acts as the mouse
+    int gestureIds_[2] = {};    // the two fingers of the gesture
+    QPointF gestureFrom_[2];    // where they were when it began, in device pixels
+    bool penInProximity_ = false;
+    QElapsedTimer penSeen_;     // since the last event of the pen
 };
 
 class TForm1 : public QWidget, public EditorHost {

@@ -3,6 +3,7 @@
 // paint area: Qt gives sizes and positions in logical pixels, the positions with fractions, and
 // the picture is drawn at the screen's own resolution.
 #include <cmath>
+#include <vector>
 
 #include <QApplication>
 #include <QKeyEvent>
@@ -11,6 +12,7 @@
 #include <QPointingDevice>
 #include <QPushButton>
 #include <QTabletEvent>
+#include <QTouchEvent>
 #include <QWheelEvent>
 
 #include "editor/Unit1.h"
@@ -41,6 +43,9 @@ constexpr int kWheelStep = 120;  // angle delta of one notch of the wheel
 // A size unchanged this long has settled: dragging a window edge stays smooth, and the
 // picture is drawn once for the size it ends at.
 constexpr int kSettleMs = 100;
+// A pen whose last event is this recent is taken to hover near the screen, on platforms that
+// do not tell when it comes near and goes.
+constexpr int kPenHoverMs = 500;
 
 }  // namespace
 
@@ -50,6 +55,7 @@ TPaintBox::TPaintBox(EditorCore& core, QWidget* parent) : QWidget(parent), core_
     // Every pixel comes from the back buffer: no background is painted first.
     setAttribute(Qt::WA_OpaquePaintEvent);
     setMouseTracking(true);
+    setAttribute(Qt::WA_AcceptTouchEvents);
     setFocusPolicy(Qt::NoFocus);
     settle_.setSingleShot(true);
     settle_.setInterval(kSettleMs);
@@ -183,6 +189,9 @@ void TPaintBox::tabletEvent(QTabletEvent* e) {
     // Taken here, so Qt makes no mouse events from it.
     e->accept();
     tabletSeen_ = true;
+    penSeen_.start();
+    // The pen has come: the hand on the glass is a palm, not a finger.
+    if (touch_ != Touch::kIdle && touch_ != Touch::kIgnored) DropTouch();
     // Only the tip makes strokes: the eraser end and the side buttons do nothing.
     if (e->pointerType() == QPointingDevice::PointerType::Eraser) return;
     const QPoint p = DevicePoint(e->position());
@@ -202,11 +211,141 @@ void TPaintBox::tabletEvent(QTabletEvent* e) {
     }
 }
 
+// ---- Touch ----
+//
+// One finger acts as the mouse's left button. A second finger turns the touch into a gesture:
+// what the first one began is dropped, and the two zoom and pan the view until one of them
+// lifts; the fingers left on the glass then do nothing until all have lifted. While the pen
+// is near, touches are ignored.
+
+bool TPaintBox::event(QEvent* e) {
+    switch (e->type()) {
+        case QEvent::TouchBegin:
+        case QEvent::TouchUpdate:
+        case QEvent::TouchEnd:
+        case QEvent::TouchCancel: {
+            auto* te = static_cast<QTouchEvent*>(e);
+            // A touch pad moves the pointer and scrolls: only a touch screen touches the
+            // picture.
+            if (!te->device() || te->device()->type() != QInputDevice::DeviceType::TouchScreen)
+                return QWidget::event(e);
+            te->accept();
+            TouchEvent(te);
+            return true;
+        }
+        default:
+            return QWidget::event(e);
+    }
+}
+
+void TPaintBox::PenProximity(bool near) {
+    penInProximity_ = near;
+    if (!near) {
+        penSeen_.invalidate();  // it said it has gone: the fingers are free at once
+        return;
+    }
+    penSeen_.start();
+    if (touch_ != Touch::kIdle && touch_ != Touch::kIgnored) DropTouch();
+}
+
+bool TPaintBox::PenNear() const {
+    return penInProximity_ || contact_ == Contact::kPen ||
+           (penSeen_.isValid() && penSeen_.elapsed() < kPenHoverMs);
+}
+
+void TPaintBox::DropTouch() {
+    if (touch_ == Touch::kOneFinger && contact_ == Contact::kTouch) {
+        contact_ = Contact::kNone;
+        core_.CancelPress();
+    } else if (touch_ == Touch::kGesture) {
+        core_.TouchGestureEnd();
+    }
+    touch_ = Touch::kIgnored;
+}
+
+void TPaintBox::BeginGesture(const QEventPoint& a, const QEventPoint& b) {
+    if (contact_ == Contact::kTouch) contact_ = Contact::kNone;
+    if (contact_ != Contact::kNone || !core_.TouchGestureBegin()) {
+        // A mouse or pen contact holds the picture, or there is none to move.
+        if (contact_ == Contact::kNone) core_.CancelPress();
+        touch_ = Touch::kIgnored;
+        return;
+    }
+    touch_ = Touch::kGesture;
+    gestureIds_[0] = a.id();
+    gestureIds_[1] = b.id();
+    gestureFrom_[0] = a.position() * Ratio();
+    gestureFrom_[1] = b.position() * Ratio();
+}
+
+void TPaintBox::TouchEvent(QTouchEvent* e) {
+    const bool last = e->type() == QEvent::TouchEnd || e->type() == QEvent::TouchCancel;
+    if (e->type() == QEvent::TouchBegin) touch_ = Touch::kIdle;
+    if (touch_ != Touch::kIgnored && PenNear()) DropTouch();
+    if (e->type() == QEvent::TouchCancel && touch_ != Touch::kIgnored) DropTouch();
+
+    // The fingers on the glass now, in the order the platform lists them.
+    std::vector<const QEventPoint*> down;
+    const QEventPoint* finger = nullptr;  // the one acting as the mouse, even as it lifts
+    const QEventPoint* pair[2] = {};      // the gesture's two, while down
+    for (const QEventPoint& p : e->points()) {
+        const bool lifted = p.state() == QEventPoint::State::Released;
+        if (!lifted) down.push_back(&p);
+        if (p.id() == fingerId_) finger = &p;
+        for (int k = 0; k < 2; ++k)
+            if (!lifted && p.id() == gestureIds_[k]) pair[k] = &p;
+    }
+
+    switch (touch_) {
+        case Touch::kIdle:
+            if (down.size() >= 2) {
+                BeginGesture(*down[0], *down[1]);
+            } else if (down.size() == 1 && contact_ == Contact::kNone) {
+                touch_ = Touch::kOneFinger;
+                fingerId_ = down[0]->id();
+                Press(Contact::kTouch, DevicePoint(down[0]->position()), kMouseLeft);
+            }
+            break;
+        case Touch::kOneFinger:
+            if (down.size() >= 2) {
+                BeginGesture(*down[0], *down[1]);
+            } else if (finger && finger->state() == QEventPoint::State::Released) {
+                touch_ = Touch::kIgnored;
+                Release(DevicePoint(finger->position()), true);
+            } else if (finger) {
+                Move(DevicePoint(finger->position()));
+            }
+            break;
+        case Touch::kGesture:
+            if (pair[0] && pair[1]) {
+                core_.TouchGestureMove(gestureFrom_[0], gestureFrom_[1],
+                                       pair[0]->position() * Ratio(), pair[1]->position() * Ratio());
+            } else {
+                touch_ = Touch::kIgnored;
+                core_.TouchGestureEnd();
+            }
+            break;
+        case Touch::kIgnored:
+            break;
+    }
+    if (last) {
+        if (touch_ != Touch::kIgnored) DropTouch();
+        touch_ = Touch::kIdle;
+        fingerId_ = -1;
+    }
+}
+
 // ---- Keys and wheel, seen by the window first ----
 
 bool TForm1::eventFilter(QObject* watched, QEvent* e) {
     const QEvent::Type t = e->type();
-    const bool press = t == QEvent::MouseButtonPress || t == QEvent::TabletPress;
+    // The pen's coming near and going are sent to the application, not to a widget.
+    if (t == QEvent::TabletEnterProximity || t == QEvent::TabletLeaveProximity) {
+        PaintBox1->PenProximity(t == QEvent::TabletEnterProximity);
+        return false;
+    }
+    const bool press =
+        t == QEvent::MouseButtonPress || t == QEvent::TabletPress || t == QEvent::TouchBegin;
     if (t == QEvent::KeyPress || t == QEvent::Wheel || press) {
         // Only events for this window's widgets: a message box or an open drop-down list is
         // a window of its own and keeps its keys.

@@ -4,6 +4,7 @@ set(VANTLE_EDITOR_CORE_SOURCES
   editor/EditorCore.cpp
   editor/EditorView.cpp
   editor/EditorMouse.cpp
+  editor/EditorGesture.cpp
   editor/EditorInput.cpp
   editor/EditorSettings.cpp
   editor/WindowPlacement.cpp

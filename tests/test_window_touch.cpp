@@ -1,0 +1,172 @@
+// Touch on the main window, offscreen, with a touch-screen device: two fingers zoom and pan in
+// every mode and add nothing; one finger draws as the mouse does; touches are ignored while
+// the pen is near.
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <memory>
+
+#include <QApplication>
+#include <QPointingDevice>
+#include <QRadioButton>
+#include <QTabletEvent>
+#include <QTemporaryDir>
+#include <QTest>
+
+#include "editor/Unit1.h"
+#include "render/UnitGval.h"
+#include "tests/TestSupport.h"
+
+namespace {
+
+void EnsureWidgetApp() {
+    if (QCoreApplication::instance()) return;
+    static int argc = 1;
+    static char name[] = "test_window_touch";
+    static char* argv[] = {name, nullptr};
+    new QApplication(argc, argv);
+}
+
+struct View {
+    double minX, minY, maxX, maxY, scale;
+};
+
+View Now() {
+    return {ViewMinX, ViewMinY, ViewMaxX, ViewMaxY, ViewScale};
+}
+
+void ExpectSameView(const View& a, const View& b) {
+    EXPECT_DOUBLE_EQ(a.minX, b.minX);
+    EXPECT_DOUBLE_EQ(a.minY, b.minY);
+    EXPECT_DOUBLE_EQ(a.maxX, b.maxX);
+    EXPECT_DOUBLE_EQ(a.maxY, b.maxY);
+    EXPECT_DOUBLE_EQ(a.scale, b.scale);
+}
+
+class TouchTest : public ::testing::Test {
+  protected:
+    void SetUp() override {
+        EnsureWidgetApp();
+        ASSERT_TRUE(dir_.isValid());
+        WriteAll(dir_.filePath("JWC_TEMP.TXT"),
+                 "hd\r\nbz\r\nlg0\r\nly0\r\n0 0 100 0\r\n100 0 100 60\r\n100 60 0 60\r\n"
+                 "0 60 0 0\r\n");
+        form_ = std::make_unique<TForm1>();
+        form_->core().SetExecutablePath(dir_.filePath("vantle"));
+        form_->show();
+        ASSERT_TRUE(QTest::qWaitForWindowExposed(form_.get()));
+        QCoreApplication::processEvents();
+        box_ = form_->PaintBox1;
+    }
+    void TearDown() override { form_.reset(); }
+
+    static QPointingDevice* Screen() {
+        static QPointingDevice* device =
+            QTest::createTouchDevice(QInputDevice::DeviceType::TouchScreen);
+        return device;
+    }
+    // World point under a logical point of the paint area.
+    static QPointF World(QPointF p) {
+        return {EditorCore::DevToWorldX(static_cast<int>(p.x())),
+                EditorCore::DevToWorldY(static_cast<int>(p.y()))};
+    }
+    // Two fingers from a0, b0 to a1, b1 in four steps, then lifted.
+    void TwoFingers(QPointF a0, QPointF b0, QPointF a1, QPointF b1) {
+        QTest::touchEvent(box_, Screen()).press(0, a0.toPoint()).press(1, b0.toPoint());
+        for (int i = 1; i <= 4; ++i) {
+            const QPointF a = a0 + (a1 - a0) * i / 4, b = b0 + (b1 - b0) * i / 4;
+            QTest::touchEvent(box_, Screen()).move(0, a.toPoint()).move(1, b.toPoint());
+        }
+        QTest::touchEvent(box_, Screen()).release(0, a1.toPoint()).release(1, b1.toPoint());
+        QCoreApplication::processEvents();
+    }
+    void Proximity(QEvent::Type type) {
+        QTabletEvent e(type, QPointingDevice::primaryPointingDevice(), QPointF(), QPointF(), 0,
+                       0, 0, 0, 0, 0, Qt::NoModifier, Qt::NoButton, Qt::NoButton);
+        QApplication::sendEvent(qApp, &e);
+    }
+
+    QTemporaryDir dir_;
+    std::unique_ptr<TForm1> form_;
+    QWidget* box_ = nullptr;
+};
+
+TEST_F(TouchTest, PinchZoomsAboutTheFingersCentre) {
+    const View before = Now();
+    const QPointF centre(120, 90);
+    const QPointF at = World(centre);
+    TwoFingers(centre - QPointF(20, 0), centre + QPointF(20, 0), centre - QPointF(40, 0),
+               centre + QPointF(40, 0));
+    EXPECT_NEAR(ViewScale, 2 * before.scale, 1e-9 * before.scale);
+    const QPointF still = World(centre);
+    EXPECT_NEAR(still.x(), at.x(), 1e-9);
+    EXPECT_NEAR(still.y(), at.y(), 1e-9);
+    // The previous view is the one from before the gesture, not one of its steps.
+    form_->core().SwapPrevView();
+    ExpectSameView(Now(), before);
+}
+
+TEST_F(TouchTest, TwoFingerDragPansByTheDrag) {
+    const View before = Now();
+    const QPointF a(100, 80), b(160, 120), shift(50, 30);
+    const QPointF at = World(a);
+    TwoFingers(a, b, a + shift, b + shift);
+    EXPECT_DOUBLE_EQ(ViewScale, before.scale);
+    EXPECT_NEAR(ViewMinX, before.minX - 50 / before.scale, 1e-9);
+    EXPECT_NEAR(ViewMaxY, before.maxY + 30 / before.scale, 1e-9);
+    // What was under the first finger is under it where it lifted.
+    const QPointF moved = World(a + shift);
+    EXPECT_NEAR(moved.x(), at.x(), 1e-9);
+    EXPECT_NEAR(moved.y(), at.y(), 1e-9);
+}
+
+TEST_F(TouchTest, GestureInLineModeAddsNothingWhileOneFingerDraws) {
+    EditorCore& core = form_->core();
+    form_->RadioItems[kModeLine]->click();
+    const int lines = core.JG->EntLineN, all = core.JG->EntN;
+    // The first finger strokes, then a second lands: a gesture, and no line.
+    QTest::touchEvent(box_, Screen()).press(0, QPoint(60, 60));
+    QTest::touchEvent(box_, Screen()).move(0, QPoint(90, 70));
+    QTest::touchEvent(box_, Screen()).stationary(0).press(1, QPoint(140, 100));
+    QTest::touchEvent(box_, Screen()).move(0, QPoint(80, 60)).move(1, QPoint(170, 120));
+    QTest::touchEvent(box_, Screen()).release(0, QPoint(80, 60)).stationary(1);
+    QTest::touchEvent(box_, Screen()).move(1, QPoint(200, 130));
+    QTest::touchEvent(box_, Screen()).release(1, QPoint(200, 130));
+    QCoreApplication::processEvents();
+    EXPECT_EQ(core.JG->EntN, all);
+    EXPECT_EQ(core.AddLineN + core.AddTenN + core.AddArcN, 0);
+    // A pinch from the start adds nothing either.
+    TwoFingers(QPointF(50, 50), QPointF(150, 120), QPointF(30, 40), QPointF(180, 140));
+    EXPECT_EQ(core.JG->EntN, all);
+    // One finger draws a line, as the mouse does.
+    QTest::touchEvent(box_, Screen()).press(0, QPoint(40, 40));
+    QTest::touchEvent(box_, Screen()).move(0, QPoint(90, 60));
+    QTest::touchEvent(box_, Screen()).move(0, QPoint(150, 90));
+    QTest::touchEvent(box_, Screen()).release(0, QPoint(150, 90));
+    QCoreApplication::processEvents();
+    ASSERT_EQ(core.JG->EntLineN, lines + 1);
+    const TJwwEntLine& l = core.JG->EntLine[lines];
+    EXPECT_NEAR(l.x1, EditorCore::DevToWorldX(40), 1e-9);
+    EXPECT_NEAR(l.x2, EditorCore::DevToWorldX(150), 1e-9);
+}
+
+TEST_F(TouchTest, TouchesWhileThePenIsNearChangeNothing) {
+    EditorCore& core = form_->core();
+    form_->RadioItems[kModeLine]->click();
+    const View before = Now();
+    const int all = core.JG->EntN;
+    Proximity(QEvent::TabletEnterProximity);
+    TwoFingers(QPointF(100, 80), QPointF(160, 120), QPointF(60, 50), QPointF(220, 160));
+    QTest::touchEvent(box_, Screen()).press(0, QPoint(40, 40));
+    QTest::touchEvent(box_, Screen()).move(0, QPoint(150, 90));
+    QTest::touchEvent(box_, Screen()).release(0, QPoint(150, 90));
+    QCoreApplication::processEvents();
+    ExpectSameView(Now(), before);
+    EXPECT_EQ(core.JG->EntN, all);
+    // The pen gone, the fingers work again.
+    Proximity(QEvent::TabletLeaveProximity);
+    TwoFingers(QPointF(100, 80), QPointF(160, 120), QPointF(110, 90), QPointF(170, 130));
+    EXPECT_NEAR(ViewMinX, before.minX - 10 / before.scale, 1e-9);
+}
+
+}  // namespace
