@@ -2,6 +2,9 @@
 //   Redraw100k: a full redraw of 100,000 entities into 1600 x 1000, fitted as the window's
 //     fit-all fits it, against drawing the same device segments (every chord of every curve,
 //     every polygon edge) with raw QPainter::drawLine calls, one pen per colour run;
+//   Redraw100kRatio2: the same full redraw on a screen of two device pixels to a logical one
+//     (3200 x 2000 device pixels showing the same part of the drawing: four times the
+//     pixels), against ratio 1;
 //   ZoomedRedraw1M: the 1M drawing with a view of one hundredth of its extents' area, against
 //     the full redraw of the same drawing (the ratio should be small);
 //   Redraw100kTwoCores: the same full redraw in two bands on two threads, against one thread,
@@ -91,6 +94,24 @@ void Measure_Redraw100k(benchmark::State& state) {
     state.counters["segments"] = static_cast<double>(segs.lines.size());
 }
 BENCHMARK(Measure_Redraw100k)->Unit(benchmark::kMillisecond)->Iterations(5);
+
+void Measure_Redraw100kRatio2(benchmark::State& state) {
+    RedrawScene scene(100000);
+    QtCanvas atOne(kRedrawWidth, kRedrawHeight);
+    QtCanvas atTwo(2 * kRedrawWidth, 2 * kRedrawHeight);
+    atTwo.SetPixelRatio(2.0);
+    auto draw = [&](QtCanvas& canvas) {
+        ViewPixelRatio = canvas.PixelRatio();
+        FitViewToExtents(canvas.Width(), canvas.Height());
+        RunOnDrawingThread(
+            [&] { DrawFullPicture(canvas, scene.jg, canvas.Width(), canvas.Height()); });
+    };
+    MeasurePair(
+        state, [&] { draw(atTwo); }, [&] { draw(atOne); });
+    ViewPixelRatio = 1.0;
+    FitViewToExtents(kRedrawWidth, kRedrawHeight);
+}
+BENCHMARK(Measure_Redraw100kRatio2)->Unit(benchmark::kMillisecond)->Iterations(5);
 
 // Two bands on two threads against one thread, in wall-clock time: the measure of what the
 // second core gives.
