@@ -34,17 +34,9 @@
 #include "platform/KeyState.h"
 #include "render/UnitGval.h"
 #include "tests/TestSupport.h"
+#include "tests/WindowTestSupport.h"
 
 namespace {
-
-// Widgets need a QApplication (not the QGuiApplication of EnsureGuiApp).
-void EnsureWidgetApp() {
-    if (QCoreApplication::instance()) return;
-    static int argc = 1;
-    static char name[] = "test_window";
-    static char* argv[] = {name, nullptr};
-    new QApplication(argc, argv);
-}
 
 QRgb PixelOf(QWidget* w, QPoint p) {
     return w->grab().toImage().pixel(p);

@@ -15,35 +15,20 @@
 
 #include "editor/Unit1.h"
 #include "render/UnitGval.h"
-#include "tests/TestSupport.h"
+#include "tests/WindowTestSupport.h"
 
 namespace {
-
-void EnsureWidgetApp() {
-    if (QCoreApplication::instance()) return;
-    if (!qEnvironmentVariableIsSet("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
-    static int argc = 1;
-    static char name[] = "test_window_hidpi";
-    static char* argv[] = {name, nullptr};
-    new QApplication(argc, argv);
-}
 
 constexpr QRgb kWhite = 0xFFFFFFFF;
 
 class HiDpiWindowTest : public ::testing::Test {
   protected:
     void SetUp() override {
-        EnsureWidgetApp();
         ASSERT_TRUE(dir_.isValid());
         // One horizontal line across the drawing, and a box that gives the extents.
-        WriteAll(dir_.filePath("JWC_TEMP.TXT"),
-                 "hd\r\nbz\r\nlg0\r\nly0\r\n0 0 100 0\r\n100 0 100 60\r\n100 60 0 60\r\n"
-                 "0 60 0 0\r\n10 20 90 20\r\n");
-        form_ = std::make_unique<TForm1>();
-        form_->core().SetExecutablePath(dir_.filePath("vantle"));
-        form_->show();
-        ASSERT_TRUE(QTest::qWaitForWindowExposed(form_.get()));
-        QCoreApplication::processEvents();
+        form_ = OpenWindowOn(dir_,
+                             "hd\r\nbz\r\nlg0\r\nly0\r\n0 0 100 0\r\n100 0 100 60\r\n"
+                             "100 60 0 60\r\n0 60 0 0\r\n10 20 90 20\r\n");
         r_ = form_->PaintBox1->devicePixelRatioF();
     }
     void TearDown() override { form_.reset(); }

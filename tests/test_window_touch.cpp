@@ -15,17 +15,9 @@
 
 #include "editor/Unit1.h"
 #include "render/UnitGval.h"
-#include "tests/TestSupport.h"
+#include "tests/WindowTestSupport.h"
 
 namespace {
-
-void EnsureWidgetApp() {
-    if (QCoreApplication::instance()) return;
-    static int argc = 1;
-    static char name[] = "test_window_touch";
-    static char* argv[] = {name, nullptr};
-    new QApplication(argc, argv);
-}
 
 struct View {
     double minX, minY, maxX, maxY, scale;
@@ -46,16 +38,9 @@ void ExpectSameView(const View& a, const View& b) {
 class TouchTest : public ::testing::Test {
   protected:
     void SetUp() override {
-        EnsureWidgetApp();
         ASSERT_TRUE(dir_.isValid());
-        WriteAll(dir_.filePath("JWC_TEMP.TXT"),
-                 "hd\r\nbz\r\nlg0\r\nly0\r\n0 0 100 0\r\n100 0 100 60\r\n100 60 0 60\r\n"
-                 "0 60 0 0\r\n");
-        form_ = std::make_unique<TForm1>();
-        form_->core().SetExecutablePath(dir_.filePath("vantle"));
-        form_->show();
-        ASSERT_TRUE(QTest::qWaitForWindowExposed(form_.get()));
-        QCoreApplication::processEvents();
+        form_ = OpenWindowOn(dir_, "hd\r\nbz\r\nlg0\r\nly0\r\n0 0 100 0\r\n100 0 100 60\r\n"
+                                   "100 60 0 60\r\n0 60 0 0\r\n");
         box_ = form_->PaintBox1;
     }
     void TearDown() override { form_.reset(); }

@@ -1,0 +1,38 @@
+// Shared set-up of the tests that run the real main window on the offscreen platform.
+#pragma once
+
+#include <gtest/gtest.h>
+
+#include <memory>
+
+#include <QApplication>
+#include <QByteArray>
+#include <QTemporaryDir>
+#include <QTest>
+
+#include "editor/Unit1.h"
+#include "tests/TestSupport.h"
+
+// Widgets need a QApplication (not the QGuiApplication of EnsureGuiApp). Made once per
+// process; the platform is the offscreen one unless the environment names another.
+inline void EnsureWidgetApp() {
+    if (QCoreApplication::instance()) return;
+    if (!qEnvironmentVariableIsSet("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
+    static int argc = 1;
+    static char name[] = "vantle_window_test";
+    static char* argv[] = {name, nullptr};
+    new QApplication(argc, argv);
+}
+
+// The window of a program started from dir, where JWC_TEMP.TXT holds exchange: shown,
+// exposed and painted.
+inline std::unique_ptr<TForm1> OpenWindowOn(const QTemporaryDir& dir, const QByteArray& exchange) {
+    EnsureWidgetApp();
+    WriteAll(dir.filePath("JWC_TEMP.TXT"), exchange);
+    auto form = std::make_unique<TForm1>();
+    form->core().SetExecutablePath(dir.filePath("vantle"));
+    form->show();
+    EXPECT_TRUE(QTest::qWaitForWindowExposed(form.get()));
+    QCoreApplication::processEvents();
+    return form;
+}
