@@ -23,8 +23,7 @@ double Distance(QPointF a, QPointF b) {
 }  // namespace
 
 bool EditorCore::TouchGestureBegin() {
-    if (!JG || DrawBusy || !FirstDrawFlag || !PaintAreaUsable() || !(ViewScale > 0.0))
-        return false;
+    if (!JG || DrawBusy || !FirstDrawFlag || !PaintAreaUsable() || !(ViewScale > 0.0)) return false;
     // A press the first finger began is dropped: its stroke adds nothing.
     CancelPress();
     SaveView();  // the previous view, for the swap, is the one from before the gesture

@@ -30,8 +30,9 @@ class QTouchEvent;
 // The paint area. It shows the core's back buffer, one buffer pixel on one device pixel, and
 // passes its size, the mouse, the pen and touches to the core in device pixels of the paint
 // area. On a touch screen one finger acts as the mouse's left button and two fingers zoom and
-// pan; while the pen touches or hovers, touches are ignored (the palm rests on the glass). One pen contact is one stroke, whether the platform
-// delivers it as tablet events, as mouse events made from them, or both.
+// pan; while the pen touches or hovers, touches are ignored (the palm rests on the glass). One pen
+// contact is one stroke, whether the platform delivers it as tablet events, as mouse events made
+// from them, or both.
 class TPaintBox : public QWidget {
   public:
     TPaintBox(EditorCore& core, QWidget* parent);
@@ -87,11 +88,11 @@ class TPaintBox : public QWidget {
     bool bufferOnly_ = false;  // the running paint shows the buffer as the core left it
     QTimer settle_;            // runs from each change of size until the size has settled
     Touch touch_ = Touch::kIdle;
-    int fingerId_ = -1;         // the finger that acts as the mouse
-    int gestureIds_[2] = {};    // the two fingers of the gesture
-    QPointF gestureFrom_[2];    // where they were when it began, in device pixels
+    int fingerId_ = -1;       // the finger that acts as the mouse
+    int gestureIds_[2] = {};  // the two fingers of the gesture
+    QPointF gestureFrom_[2];  // where they were when it began, in device pixels
     bool penInProximity_ = false;
-    QElapsedTimer penSeen_;     // since the last event of the pen
+    QElapsedTimer penSeen_;  // since the last event of the pen
 };
 
 class TForm1 : public QWidget, public EditorHost {

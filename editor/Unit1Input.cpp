@@ -319,7 +319,8 @@ void TPaintBox::TouchEvent(QTouchEvent* e) {
         case Touch::kGesture:
             if (pair[0] && pair[1]) {
                 core_.TouchGestureMove(gestureFrom_[0], gestureFrom_[1],
-                                       pair[0]->position() * Ratio(), pair[1]->position() * Ratio());
+                                       pair[0]->position() * Ratio(),
+                                       pair[1]->position() * Ratio());
             } else {
                 touch_ = Touch::kIgnored;
                 core_.TouchGestureEnd();

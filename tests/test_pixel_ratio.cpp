@@ -127,7 +127,7 @@ TEST_P(PixelRatioTest, PickBoxIsFiveLogicalPixels) {
         double dx, dy;
         bool snaps;
     };
-    const Case cases[] = {{4, 0, true}, {0, -4, true}, {4, 4, true},
+    const Case cases[] = {{4, 0, true},  {0, -4, true}, {4, 4, true},
                           {6, 0, false}, {0, 6, false}, {-6, 2, false}};
     for (const Case& k : cases) {
         ProcessStateScope scope;
@@ -207,10 +207,9 @@ TEST(PixelRatioSizes, DevPixelsRoundsHalvesUpAndKeepsThinPens) {
         double ratio;
         int n, want;
     };
-    const Case cases[] = {{1.0, 0, 0}, {1.0, 1, 1}, {1.0, 2, 2},  {1.0, 3, 3},
-                          {1.25, 0, 0}, {1.25, 1, 1}, {1.25, 2, 3}, {1.25, 3, 4},
-                          {1.5, 1, 1},  {1.5, 2, 3},  {1.5, 3, 5},  {2.0, 1, 1},
-                          {2.0, 2, 4},  {2.0, 3, 6}};
+    const Case cases[] = {{1.0, 0, 0},  {1.0, 1, 1},  {1.0, 2, 2},  {1.0, 3, 3}, {1.25, 0, 0},
+                          {1.25, 1, 1}, {1.25, 2, 3}, {1.25, 3, 4}, {1.5, 1, 1}, {1.5, 2, 3},
+                          {1.5, 3, 5},  {2.0, 1, 1},  {2.0, 2, 4},  {2.0, 3, 6}};
     for (const Case& c : cases) {
         ViewPixelRatio = c.ratio;
         EXPECT_EQ(DevPixels(c.n), c.want) << c.ratio << " x " << c.n;

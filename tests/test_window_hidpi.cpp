@@ -51,7 +51,8 @@ TEST_F(HiDpiWindowTest, ScreenIsHighDensity) {
     // The picture holds the paint area's device pixels.
     EditorCore& core = form_->core();
     EXPECT_EQ(core.PixelRatio(), r_);
-    EXPECT_EQ(core.PaintWidth(), static_cast<int>(std::ceil(form_->PaintBox1->width() * r_ - 1e-6)));
+    EXPECT_EQ(core.PaintWidth(),
+              static_cast<int>(std::ceil(form_->PaintBox1->width() * r_ - 1e-6)));
     EXPECT_EQ(core.PaintHeight(),
               static_cast<int>(std::ceil(form_->PaintBox1->height() * r_ - 1e-6)));
 }

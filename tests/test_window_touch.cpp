@@ -39,8 +39,9 @@ class TouchTest : public ::testing::Test {
   protected:
     void SetUp() override {
         ASSERT_TRUE(dir_.isValid());
-        form_ = OpenWindowOn(dir_, "hd\r\nbz\r\nlg0\r\nly0\r\n0 0 100 0\r\n100 0 100 60\r\n"
-                                   "100 60 0 60\r\n0 60 0 0\r\n");
+        form_ = OpenWindowOn(dir_,
+                             "hd\r\nbz\r\nlg0\r\nly0\r\n0 0 100 0\r\n100 0 100 60\r\n"
+                             "100 60 0 60\r\n0 60 0 0\r\n");
         box_ = form_->PaintBox1;
     }
     void TearDown() override { form_.reset(); }
@@ -66,8 +67,8 @@ class TouchTest : public ::testing::Test {
         QCoreApplication::processEvents();
     }
     void Proximity(QEvent::Type type) {
-        QTabletEvent e(type, QPointingDevice::primaryPointingDevice(), QPointF(), QPointF(), 0,
-                       0, 0, 0, 0, 0, Qt::NoModifier, Qt::NoButton, Qt::NoButton);
+        QTabletEvent e(type, QPointingDevice::primaryPointingDevice(), QPointF(), QPointF(), 0, 0,
+                       0, 0, 0, 0, Qt::NoModifier, Qt::NoButton, Qt::NoButton);
         QApplication::sendEvent(qApp, &e);
     }
 
