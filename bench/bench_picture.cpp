@@ -92,10 +92,8 @@ struct PictureScene : RedrawScene {
     }
 };
 
-void Measure_Picture6000x4000Fitted100k(benchmark::State& state) {
-    PictureScene scene(PicturePath(6000, 4000), 6000, 4000);
-    QtCanvas canvas(kRedrawWidth, kRedrawHeight);
-    scene.Draw(canvas);  // reads the picture
+// The redraw with the picture shown against the same redraw with its layer hidden.
+void MeasureShownAgainstHidden(benchmark::State& state, PictureScene& scene, QtCanvas& canvas) {
     MeasurePair(
         state,
         [&] {
@@ -107,6 +105,13 @@ void Measure_Picture6000x4000Fitted100k(benchmark::State& state) {
             scene.Draw(canvas);
         });
 }
+
+void Measure_Picture6000x4000Fitted100k(benchmark::State& state) {
+    PictureScene scene(PicturePath(6000, 4000), 6000, 4000);
+    QtCanvas canvas(kRedrawWidth, kRedrawHeight);
+    scene.Draw(canvas);  // reads the picture
+    MeasureShownAgainstHidden(state, scene, canvas);
+}
 BENCHMARK(Measure_Picture6000x4000Fitted100k)->Unit(benchmark::kMillisecond)->Iterations(5);
 
 void Measure_Picture6000x4000Zoomed20x100k(benchmark::State& state) {
@@ -116,16 +121,7 @@ void Measure_Picture6000x4000Zoomed20x100k(benchmark::State& state) {
     const double scale = ViewScale * 20;
     SetRedrawView(scene.cornerX - kRedrawWidth / scale / 2,
                   scene.cornerY - kRedrawHeight / scale / 2, scale);
-    MeasurePair(
-        state,
-        [&] {
-            scene.ShowPicture(true);
-            scene.Draw(canvas);
-        },
-        [&] {
-            scene.ShowPicture(false);
-            scene.Draw(canvas);
-        });
+    MeasureShownAgainstHidden(state, scene, canvas);
 }
 BENCHMARK(Measure_Picture6000x4000Zoomed20x100k)->Unit(benchmark::kMillisecond)->Iterations(5);
 

@@ -11,7 +11,18 @@
 #include <QTest>
 
 #include "editor/Unit1.h"
+#include "render/UnitGval.h"
 #include "tests/TestSupport.h"
+
+// The view window and scale, to compare before and after an operation.
+struct View {
+    double minX, minY, maxX, maxY, scale;
+    bool operator==(const View&) const = default;
+};
+
+inline View CurrentView() {
+    return {ViewMinX, ViewMinY, ViewMaxX, ViewMaxY, ViewScale};
+}
 
 // Widgets need a QApplication (not the QGuiApplication of EnsureGuiApp). Made once per
 // process; the platform is the offscreen one unless the environment names another.

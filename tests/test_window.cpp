@@ -67,15 +67,6 @@ std::shared_ptr<MessageBoxAnswer> AnswerNextMessageBox() {
     return answer;
 }
 
-struct View {
-    double minX, minY, maxX, maxY, scale;
-    bool operator==(const View&) const = default;
-};
-
-View CurrentView() {
-    return {ViewMinX, ViewMinY, ViewMaxX, ViewMaxY, ViewScale};
-}
-
 // Every control lies wholly inside its panel without overlapping another, every label and
 // item shows its whole text, and the message line has room for each of its texts.
 void ExpectControlsWhole(TForm1& f) {

@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <functional>
 #include <memory>
 
 #include <QApplication>
@@ -18,22 +19,6 @@
 #include "tests/WindowTestSupport.h"
 
 namespace {
-
-struct View {
-    double minX, minY, maxX, maxY, scale;
-};
-
-View Now() {
-    return {ViewMinX, ViewMinY, ViewMaxX, ViewMaxY, ViewScale};
-}
-
-void ExpectSameView(const View& a, const View& b) {
-    EXPECT_DOUBLE_EQ(a.minX, b.minX);
-    EXPECT_DOUBLE_EQ(a.minY, b.minY);
-    EXPECT_DOUBLE_EQ(a.maxX, b.maxX);
-    EXPECT_DOUBLE_EQ(a.maxY, b.maxY);
-    EXPECT_DOUBLE_EQ(a.scale, b.scale);
-}
 
 class TouchTest : public ::testing::Test {
   protected:
@@ -56,13 +41,15 @@ class TouchTest : public ::testing::Test {
         return {EditorCore::DevToWorldX(static_cast<int>(p.x())),
                 EditorCore::DevToWorldY(static_cast<int>(p.y()))};
     }
-    // Two fingers from a0, b0 to a1, b1 in four steps, then lifted.
-    void TwoFingers(QPointF a0, QPointF b0, QPointF a1, QPointF b1) {
+    // Two fingers from a0, b0 to a1, b1 in four steps, then lifted; beforeLift runs between.
+    void TwoFingers(QPointF a0, QPointF b0, QPointF a1, QPointF b1,
+                    const std::function<void()>& beforeLift = {}) {
         QTest::touchEvent(box_, Screen()).press(0, a0.toPoint()).press(1, b0.toPoint());
         for (int i = 1; i <= 4; ++i) {
             const QPointF a = a0 + (a1 - a0) * i / 4, b = b0 + (b1 - b0) * i / 4;
             QTest::touchEvent(box_, Screen()).move(0, a.toPoint()).move(1, b.toPoint());
         }
+        if (beforeLift) beforeLift();
         QTest::touchEvent(box_, Screen()).release(0, a1.toPoint()).release(1, b1.toPoint());
         QCoreApplication::processEvents();
     }
@@ -78,22 +65,36 @@ class TouchTest : public ::testing::Test {
 };
 
 TEST_F(TouchTest, PinchZoomsAboutTheFingersCentre) {
-    const View before = Now();
+    const View before = CurrentView();
     const QPointF centre(120, 90);
     const QPointF at = World(centre);
+    EditorCore& core = form_->core();
+    const QImage old = core.PaintArea().copy();
     TwoFingers(centre - QPointF(20, 0), centre + QPointF(20, 0), centre - QPointF(40, 0),
-               centre + QPointF(40, 0));
+               centre + QPointF(40, 0), [&] {
+                   // The view has followed the fingers; the old picture is shown moved, not
+                   // drawn again.
+                   EXPECT_TRUE(core.InTouchGesture());
+                   EXPECT_NEAR(ViewScale, 2 * before.scale, 1e-9 * before.scale);
+                   EXPECT_NE(core.PaintArea(), old);
+                   ASSERT_TRUE(core.RepBmp.has_value());
+                   EXPECT_EQ(*core.RepBmp, old);
+               });
+    // Lifted: the drawing is drawn for the new view.
+    EXPECT_FALSE(core.InTouchGesture());
+    EXPECT_NE(*core.RepBmp, old);
+    EXPECT_EQ(core.PaintArea(), *core.RepBmp);
     EXPECT_NEAR(ViewScale, 2 * before.scale, 1e-9 * before.scale);
     const QPointF still = World(centre);
     EXPECT_NEAR(still.x(), at.x(), 1e-9);
     EXPECT_NEAR(still.y(), at.y(), 1e-9);
     // The previous view is the one from before the gesture, not one of its steps.
     form_->core().SwapPrevView();
-    ExpectSameView(Now(), before);
+    EXPECT_TRUE(CurrentView() == before);
 }
 
 TEST_F(TouchTest, TwoFingerDragPansByTheDrag) {
-    const View before = Now();
+    const View before = CurrentView();
     const QPointF a(100, 80), b(160, 120), shift(50, 30);
     const QPointF at = World(a);
     TwoFingers(a, b, a + shift, b + shift);
@@ -139,7 +140,7 @@ TEST_F(TouchTest, GestureInLineModeAddsNothingWhileOneFingerDraws) {
 TEST_F(TouchTest, TouchesWhileThePenIsNearChangeNothing) {
     EditorCore& core = form_->core();
     form_->RadioItems[kModeLine]->click();
-    const View before = Now();
+    const View before = CurrentView();
     const int all = core.JG->EntN;
     Proximity(QEvent::TabletEnterProximity);
     TwoFingers(QPointF(100, 80), QPointF(160, 120), QPointF(60, 50), QPointF(220, 160));
@@ -147,7 +148,7 @@ TEST_F(TouchTest, TouchesWhileThePenIsNearChangeNothing) {
     QTest::touchEvent(box_, Screen()).move(0, QPoint(150, 90));
     QTest::touchEvent(box_, Screen()).release(0, QPoint(150, 90));
     QCoreApplication::processEvents();
-    ExpectSameView(Now(), before);
+    EXPECT_TRUE(CurrentView() == before);
     EXPECT_EQ(core.JG->EntN, all);
     // The pen gone, the fingers work again.
     Proximity(QEvent::TabletLeaveProximity);
