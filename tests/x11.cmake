@@ -5,6 +5,7 @@
 #   window_size_test.sh  the first run without settings, resizing, the smallest window
 #   picture_test.sh      a placed picture under the drawing, found beside the exchange file
 #   hidpi_test.sh        a high-density screen: a sharp picture, a stroke that snaps
+#   close_test.sh        one close request ends the program, on a busy machine
 # They skip only where Xvfb is missing.
 if(TARGET vantle)
   add_executable(x11_shot_check ${CMAKE_CURRENT_SOURCE_DIR}/tests/x11/shot_check.cpp)
@@ -25,4 +26,5 @@ if(TARGET vantle)
   x11_test(window_size x11_window.txt)
   x11_test(picture x11_picture.txt)
   x11_test(hidpi x11_stroke.txt)
+  x11_test(close x11_window.txt)
 endif()

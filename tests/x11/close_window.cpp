@@ -2,6 +2,12 @@
 // carrying WM_DELETE_WINDOW. The window test uses it so that closing does not depend on the
 // window manager's key binding reaching it.
 //
+// The tool waits for the server to answer a request sent after the message before it hangs
+// up. A client that hangs up right after flushing its last request can lose it: a busy X
+// server may see the closed socket before it reads the request, and drops the client with
+// whatever it had not read yet. The message then never reaches the window (a window manager
+// stays connected, so its close button never meets this).
+//
 //     x11_close_window WINDOW_ID
 #include <xcb/xcb.h>
 
@@ -41,7 +47,15 @@ int main(int argc, char** argv) {
     ev.data.data32[0] = Atom(c, "WM_DELETE_WINDOW");
     ev.data.data32[1] = XCB_CURRENT_TIME;
     xcb_send_event(c, 0, window, XCB_EVENT_MASK_NO_EVENT, reinterpret_cast<const char*>(&ev));
-    xcb_flush(c);
+    // A round trip: its reply comes after the server has carried out the message.
+    xcb_get_input_focus_reply_t* sync =
+        xcb_get_input_focus_reply(c, xcb_get_input_focus(c), nullptr);
+    const bool delivered = sync != nullptr;
+    std::free(sync);
     xcb_disconnect(c);
+    if (!delivered) {
+        std::fprintf(stderr, "x11_close_window: the server did not answer\n");
+        return 1;
+    }
     return 0;
 }

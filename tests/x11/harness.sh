@@ -133,6 +133,14 @@ start_window_manager() {
     fi
 }
 
+# Ends the window manager: the display then has none, as on a bare X server.
+stop_window_manager() {
+    [ -n "$wm" ] || return 0
+    kill "$wm" 2>/dev/null || true
+    wait "$wm" 2>/dev/null || true
+    wm=
+}
+
 # The visible windows whose name begins with "Vantle": the main window and its message boxes.
 vantle_windows() {
     xdotool search --onlyvisible --name '^Vantle' 2>/dev/null || true
@@ -243,20 +251,22 @@ expect_program_end() {
     app=
 }
 
-# Closes the window as a window manager does: a WM_DELETE_WINDOW client message (the
-# x11_close_window tool beside the screenshot checker). It is sent again if the program has
-# not ended after a few seconds, for up to a minute: on a machine busy with other work a
-# redraw of a large drawing can take many seconds.
+# Closes the window as a window manager does: one WM_DELETE_WINDOW client message (the
+# x11_close_window tool beside the screenshot checker), sent once, as a user clicks the close
+# button once. The program must have ended within $close_seconds seconds (10 unless the test
+# sets it): the host waits for it, and a request that is not acted on is a hung host.
+close_seconds=10
 close_program() {
-    for _ in $(seq 12); do
-        "$(dirname "$check")/x11_close_window" "$win"
-        for _ in $(seq 50); do
-            kill -0 "$app" 2>/dev/null || break
-            sleep 0.1
-        done
+    "$(dirname "$check")/x11_close_window" "$win" || fail "the close request was not sent"
+    local tenths=$((close_seconds * 10))
+    for _ in $(seq "$tenths"); do
         kill -0 "$app" 2>/dev/null || break
+        sleep 0.1
     done
-    kill -0 "$app" 2>/dev/null && fail "the window did not close"
+    if kill -0 "$app" 2>/dev/null; then
+        [ "$(vantle_windows | wc -l)" -gt 1 ] && fail "the program did not end: a message box is open"
+        fail "the program did not end within ${close_seconds} s of one close request"
+    fi
     wait "$app" || fail "the program ended with status $?"
     app=
 }
