@@ -7,7 +7,8 @@
 #   replay_<name>, and the test fuzz_replay_<name> runs it over the target's seeds and the
 #   inputs kept in tests/data/fuzz/<name>/, so that every build, the sanitizer build included,
 #   tries them again.
-add_library(vantle_fuzz_support STATIC ${CMAKE_CURRENT_SOURCE_DIR}/fuzz/FuzzSupport.cpp)
+add_library(vantle_fuzz_support STATIC ${CMAKE_CURRENT_SOURCE_DIR}/fuzz/FuzzSupport.cpp
+  ${CMAKE_CURRENT_SOURCE_DIR}/fuzz/FuzzHostSteps.cpp)
 target_link_libraries(vantle_fuzz_support PUBLIC vantle_editor_core Qt6::Gui)
 
 file(STRINGS ${CMAKE_CURRENT_SOURCE_DIR}/fuzz/targets.txt vantle_fuzz_lines REGEX "^[a-z]")

@@ -1,0 +1,468 @@
+// The editor core under random input: a small drawing read from the input, then a sequence of
+// the window's events taken from the input's end: presses, moves and releases with any
+// buttons and modifiers (a pen stroke reaches the core as the same calls), whole strokes,
+// wheel turns, keys (Esc and its auto-repeats, Home, End, arrows with and without Shift, page
+// keys, Enter), resizes and pixel-ratio changes, paints, two-finger gestures, Esc held down
+// during redraws, mode, colour and line-type changes, the grid check box and step field,
+// and OK and Cancel.
+//
+// After every event: the model's counts and index are consistent; once shown, the view is
+// finite with a positive scale; the counters equal the entities added and not taken back,
+// kind by kind, and those are the last entries of the model. On OK the written file reads, as
+// the host reads it, as the loaded drawing plus exactly the entities added and not taken
+// back (moved by the host's reference point 1 when the host passed no entities); on Cancel
+// the file is left byte for byte.
+#include <algorithm>
+#include <array>
+#include <cmath>
+#include <cstddef>
+#include <cstdint>
+#include <optional>
+#include <variant>
+#include <vector>
+
+#include <QDir>
+#include <QFile>
+#include <QPointF>
+#include <Qt>
+
+#include "editor/EditorCore.h"
+#include "fuzz/FuzzHostSteps.h"
+#include "fuzz/FuzzSupport.h"
+#include "model/JwwGaibu2.h"
+#include "model/JwwVisit.h"
+#include "platform/KeyState.h"
+#include "render/UnitGval.h"
+
+namespace {
+
+// Bytes of one event: its kind and eleven bytes of parameters.
+constexpr size_t kEventBytes = 12;
+constexpr int kMaxEvents = 48;
+
+// A window that keeps nothing but what OK reads back, and closes at once.
+class FuzzHost : public EditorHost {
+  public:
+    EditorCore* core = nullptr;
+    int closes = 0;
+    int boxes = 0;
+    int color = 0, ltype = 0;
+    bool grid = false;
+    QString step;
+
+    void RepaintNow() override {}
+    void SetMessageLine(const QString&) override {}
+    void SetCounterLine(const QString&) override {}
+    void ShowMessageBox(const QString&) override { ++boxes; }
+    void Beep() override {}
+    void Wait(double) override {}
+    void CloseWindow() override {
+        ++closes;
+        if (core) core->FormClose();
+    }
+    WindowRect WindowGeometry() const override { return {100, 80, 640, 480}; }
+    void PlaceWindow(const std::optional<WindowRect>&) override {}
+    void FillColorList(const QStringList&) override {}
+    void FillLtypeList(const QStringList&) override {}
+    void SelectColor(int index) override { color = index; }
+    void SelectLtype(int index) override { ltype = index; }
+    void SetGridChecked(bool checked) override { grid = checked; }
+    void SetStepText(const QString& text) override { step = text; }
+    void SetUnitLabel(const QString&) override {}
+    void SetModeIndex(int) override {}
+    int SelectedColor() const override { return color; }
+    int SelectedLtype() const override { return ltype; }
+    bool GridChecked() const override { return grid; }
+    QString StepText() const override { return step; }
+};
+
+using Added = std::variant<TJwwEntLine, TJwwEntPnt, TJwwEntArc>;
+
+// The counts of the kinds the user adds, and of everything.
+struct Counts {
+    int lines = 0, points = 0, arcs = 0, all = 0;
+};
+
+Counts CountsOf(const TJGdata& g) {
+    return {g.EntLineN, g.EntPntN, g.EntArcN, g.EntN};
+}
+
+// The view values as a redraw leaves them for the next run of the target: the view window
+// and the previous view are process-wide, and a run must not depend on the one before.
+void ResetView() {
+    ViewMinX = ViewMinY = ViewMaxX = ViewMaxY = 0.0;
+    ViewScale = 0.0;
+    ViewWidth = ViewHeight = 0;
+    ViewPixelRatio = 1.0;
+    PrevViewMinX = PrevViewMinY = PrevViewMaxX = PrevViewMaxY = PrevViewScale = 0.0;
+}
+
+class EditorRun {
+  public:
+    EditorRun(const QByteArray& drawing, const QString& dir) : drawing_(drawing), dir_(dir) {
+        QFile::remove(dir_ + QStringLiteral("vantle.dat"));
+        FUZZ_CHECK(FuzzWriteFile(dir_ + QStringLiteral("JWC_TEMP.TXT"), drawing), dir_);
+        core_.emplace(host_);
+        host_.core = &*core_;
+        core_->FormCreate();
+        core_->SetExecutablePath(dir_ + QStringLiteral("vantle"));
+        core_->PaintAreaResized(160, 120);
+        core_->FormShow();
+        core_->PaintBox1Paint();
+        loaded_ = CountsOf(*core_->JG);
+        CheckState(QStringLiteral("after showing"));
+    }
+
+    ~EditorRun() {
+        platform::SetEscOverride(0);
+        if (core_ && core_->JG) core_->FormClose();
+    }
+
+    EditorRun(const EditorRun&) = delete;
+    EditorRun& operator=(const EditorRun&) = delete;
+
+    bool Open() const { return core_->JG != nullptr; }
+
+    // Runs one event; false once the window has closed.
+    bool Step(FuzzInput& in);
+
+  private:
+    EditorCore& core() { return *core_; }
+    int Coord(FuzzInput& in, int size) { return in.Int(-24, size + 24); }
+    int X(FuzzInput& in) { return Coord(in, core().PaintWidth()); }
+    int Y(FuzzInput& in) { return Coord(in, core().PaintHeight()); }
+    // The device point of a defining point of some entity of the drawing (an entity point
+    // that a stroke snaps to), a few pixels off; or any point.
+    QPoint NearEntityPoint(FuzzInput& in);
+    void Stroke(FuzzInput& in);
+    void Key(FuzzInput& in);
+    void Gesture(FuzzInput& in);
+    void Edit(FuzzInput& in);
+    void Ok();
+    void Cancel();
+
+    // Follows what the event did to the model: an entity added is recorded, one taken back
+    // forgotten; anything else is a fault.
+    void Follow(const Counts& before, const QString& what);
+    void CheckState(const QString& what);
+    void CheckWritten();
+
+    QByteArray drawing_;
+    QString dir_;
+    FuzzHost host_;
+    std::optional<EditorCore> core_;
+    Counts loaded_;
+    std::vector<Added> added_;  // the entities added and not taken back, oldest first
+    bool pressed_ = false;
+};
+
+QPoint EditorRun::NearEntityPoint(FuzzInput& in) {
+    const TJGdata& g = *core().JG;
+    const int dx = in.Int(-4, 4), dy = in.Int(-4, 4);
+    const uint8_t pick = in.Byte();
+    if (g.EntLineN > 0 && static_cast<size_t>(g.EntLineN) <= g.EntLine.size()) {
+        const TJwwEntLine& e = g.EntLine[pick % g.EntLineN];
+        const double scale = g.EntScale(e.att.LGrp);
+        const double wx = (pick & 128) ? e.x2 : e.x1, wy = (pick & 128) ? e.y2 : e.y1;
+        if (scale != 0.0) return {WorldToDevX(wx / scale) + dx, WorldToDevY(wy / scale) + dy};
+    }
+    return {core().PaintWidth() / 2 + dx * 4, core().PaintHeight() / 2 + dy * 4};
+}
+
+void EditorRun::Stroke(FuzzInput& in) {
+    const uint8_t how = in.Byte();
+    QPoint a = (how & 1) ? NearEntityPoint(in) : QPoint(X(in), Y(in));
+    QPoint b = (how & 2) ? NearEntityPoint(in) : a + QPoint(in.Int(-60, 60), in.Int(-60, 60));
+    if (how & 4) b = a;  // a tap
+    int state = kMouseLeft;
+    if (how & 8) state = kMouseRight;
+    if (how & 16) state = kMouseMiddle;
+    if (how & 32) state |= kMouseShift;
+    if (how & 64) state = kMouseLeft | kMouseRight;  // the zoom-out and the swap
+    core().PaintBox1MouseDown(a.x(), a.y(), state);
+    const int steps = (how >> 7) ? 4 : 1;
+    for (int i = 1; i <= steps; ++i)
+        core().PaintBox1MouseMove(a.x() + (b.x() - a.x()) * i / steps,
+                                  a.y() + (b.y() - a.y()) * i / steps);
+    core().PaintBox1MouseUp(b.x(), b.y());
+}
+
+void EditorRun::Key(FuzzInput& in) {
+    static const int kKeys[] = {Qt::Key_Escape, Qt::Key_Home,     Qt::Key_End,    Qt::Key_Insert,
+                                Qt::Key_Left,   Qt::Key_Right,    Qt::Key_Up,     Qt::Key_Down,
+                                Qt::Key_PageUp, Qt::Key_PageDown, Qt::Key_Return, Qt::Key_A};
+    const uint8_t b = in.Byte();
+    const int key = kKeys[b % std::size(kKeys)];
+    if (key == Qt::Key_Return) {
+        Ok();  // the window's default button
+        return;
+    }
+    core().FormKeyDown({key, (b & 16) != 0, (b & 32) != 0});
+}
+
+void EditorRun::Gesture(FuzzInput& in) {
+    const auto offset = [&in] { return static_cast<int8_t>(in.Byte()); };
+    const QPointF a0(X(in), Y(in));
+    const QPointF b0 = a0 + QPointF(offset(), offset());
+    if (!core().TouchGestureBegin()) return;
+    const int moves = in.Byte() % 4;
+    QPointF a1 = a0, b1 = b0;
+    for (int i = 0; i < moves; ++i) {
+        a1 += QPointF(offset(), offset()) / 4.0;
+        b1 += QPointF(offset(), offset()) / 4.0;
+        core().TouchGestureMove(a0, b0, a1, b1);
+    }
+    if (in.Byte() & 1) core().TouchGestureEnd();  // else the fingers stay until a later event
+}
+
+void EditorRun::Edit(FuzzInput& in) {
+    static const char16_t* const kTexts[] = {
+        u"10",   u"0",   u"-5",  u"0.0001",   u"1e308", u"1e-308", u"abc", u"",
+        u"１０", u"nan", u"inf", u"99999999", u"2.5",   u"1,5",    u".",   u"-0"};
+    const QString text = QString::fromUtf16(kTexts[in.Byte() % std::size(kTexts)]);
+    host_.step = text;
+    core().Edit1Change(text);
+}
+
+void EditorRun::Ok() {
+    const bool willClose = core().AddLineN + core().AddTenN + core().AddArcN > 0;
+    core().Button1Click();
+    FUZZ_CHECK(willClose == !Open(), QStringLiteral("OK with %1 entities added: window %2")
+                                         .arg(added_.size())
+                                         .arg(Open() ? "open" : "closed"));
+    if (!Open()) CheckWritten();
+}
+
+void EditorRun::Cancel() {
+    core().Button2Click();
+    FUZZ_CHECK(!Open(), QStringLiteral("Cancel left the window open"));
+    FUZZ_CHECK(FuzzReadFile(dir_ + QStringLiteral("JWC_TEMP.TXT")) == drawing_,
+               QStringLiteral("Cancel changed JWC_TEMP.TXT"));
+}
+
+bool EditorRun::Step(FuzzInput& in) {
+    const Counts before = CountsOf(*core().JG);
+    const uint8_t kind = in.Byte();
+    QString what = QStringLiteral("event %1").arg(kind % 24);
+    switch (kind % 24) {
+        case 0:
+        case 1: {
+            const int x = X(in), y = Y(in);
+            core().PaintBox1MouseDown(x, y, in.Byte() & 127);
+            pressed_ = true;
+            break;
+        }
+        case 2:
+        case 3:
+            core().PaintBox1MouseMove(X(in), Y(in));
+            break;
+        case 4:
+        case 5:
+            core().PaintBox1MouseUp(X(in), Y(in));
+            pressed_ = false;
+            break;
+        case 6:
+        case 7:
+        case 8:
+            Stroke(in);
+            break;
+        case 9:
+            core().CancelPress();
+            break;
+        case 10: {
+            const int x = X(in), y = Y(in);
+            if (in.Byte() & 1) {
+                core().FormMouseWheelDown(x, y);
+            } else {
+                core().FormMouseWheelUp(x, y);
+            }
+            break;
+        }
+        case 11:
+        case 12:
+            Key(in);
+            break;
+        case 13: {
+            static const double kRatios[] = {1.0, 1.25, 1.5, 2.0, 3.0};
+            const int w = in.Int(0, 320), h = in.Int(0, 240);
+            core().PaintAreaResized(w, h, kRatios[in.Byte() % std::size(kRatios)]);
+            if (in.Byte() & 1) core().SizeSettled();
+            break;
+        }
+        case 14:
+            core().PaintBox1Paint();
+            break;
+        case 15:
+            Gesture(in);
+            break;
+        case 16:
+            platform::SetEscOverride(in.Byte() & 1);
+            break;
+        case 17:
+            core().RadioGroup1Click(in.Int(-1, 4));
+            break;
+        case 18: {
+            const int i = in.Int(-1, 300);
+            if (in.Byte() & 1) {
+                host_.color = i;
+                core().ComboBox1Change(i);
+            } else {
+                host_.ltype = i;
+                core().ComboBox2Change(i);
+            }
+            break;
+        }
+        case 19: {
+            host_.grid = in.Byte() & 1;
+            core().CheckBox1Click(host_.grid);
+            break;
+        }
+        case 20:
+            Edit(in);
+            break;
+        case 21:
+            if (core().InTouchGesture()) core().TouchGestureEnd();
+            break;
+        case 22:
+            Ok();
+            break;
+        default:
+            Cancel();
+            break;
+    }
+    if (!Open()) return false;
+    Follow(before, what);
+    CheckState(what);
+    return true;
+}
+
+void EditorRun::Follow(const Counts& before, const QString& what) {
+    const TJGdata& g = *core().JG;
+    const Counts now = CountsOf(g);
+    if (now.all == before.all + 1) {
+        const TJwwEntNo last = g.EntNo[static_cast<size_t>(g.EntN) - 1];
+        if (last.yn == kKindLine) added_.emplace_back(g.EntLine[static_cast<size_t>(last.no)]);
+        if (last.yn == kKindPoint) added_.emplace_back(g.EntPnt[static_cast<size_t>(last.no)]);
+        if (last.yn == kKindArc) added_.emplace_back(g.EntArc[static_cast<size_t>(last.no)]);
+        FUZZ_CHECK(last.yn == kKindLine || last.yn == kKindPoint || last.yn == kKindArc,
+                   what + QStringLiteral(": added an entity of kind %1").arg(last.yn));
+    } else if (now.all == before.all - 1) {
+        FUZZ_CHECK(!added_.empty(), what + QStringLiteral(": took back an entity not added"));
+        added_.pop_back();
+    } else {
+        FUZZ_CHECK(now.all == before.all,
+                   what + QStringLiteral(": %1 entities became %2").arg(before.all).arg(now.all));
+    }
+}
+
+void EditorRun::CheckState(const QString& what) {
+    const TJGdata& g = *core().JG;
+    FuzzCheckModel(g);
+    const bool viewFinite = std::isfinite(ViewMinX) && std::isfinite(ViewMinY) &&
+                            std::isfinite(ViewMaxX) && std::isfinite(ViewMaxY) &&
+                            std::isfinite(ViewScale) && ViewScale > 0.0;
+    FUZZ_CHECK(viewFinite, what + QStringLiteral(": view %1 %2 %3 %4 scale %5")
+                                      .arg(ViewMinX)
+                                      .arg(ViewMinY)
+                                      .arg(ViewMaxX)
+                                      .arg(ViewMaxY)
+                                      .arg(ViewScale));
+
+    // The counters against the entities added, kind by kind, and the model beyond what the
+    // host passed.
+    int lines = 0, points = 0, arcs = 0;
+    for (const Added& a : added_) {
+        lines += std::holds_alternative<TJwwEntLine>(a);
+        points += std::holds_alternative<TJwwEntPnt>(a);
+        arcs += std::holds_alternative<TJwwEntArc>(a);
+    }
+    const Counts now = CountsOf(g);
+    const bool counters =
+        core().AddLineN == lines && core().AddTenN == points && core().AddArcN == arcs &&
+        now.lines == loaded_.lines + lines && now.points == loaded_.points + points &&
+        now.arcs == loaded_.arcs + arcs && now.all == loaded_.all + static_cast<int>(added_.size());
+    FUZZ_CHECK(counters, what + QStringLiteral(": counters %1 %2 %3, added %4 %5 %6, model %7 "
+                                               "%8 %9 of %10")
+                                    .arg(core().AddLineN)
+                                    .arg(core().AddTenN)
+                                    .arg(core().AddArcN)
+                                    .arg(lines)
+                                    .arg(points)
+                                    .arg(arcs)
+                                    .arg(now.lines)
+                                    .arg(now.points)
+                                    .arg(now.arcs)
+                                    .arg(now.all));
+    // The added entities are the last entries of the index, in the order they were added.
+    for (size_t i = 0; i < added_.size(); ++i) {
+        const TJwwEntNo e = g.EntNo[static_cast<size_t>(loaded_.all) + i];
+        const int kind = std::holds_alternative<TJwwEntLine>(added_[i])  ? kKindLine
+                         : std::holds_alternative<TJwwEntPnt>(added_[i]) ? kKindPoint
+                                                                         : kKindArc;
+        FUZZ_CHECK(e.yn == kind, what + QStringLiteral(": entry %1 is kind %2, added %3")
+                                            .arg(loaded_.all + static_cast<int>(i))
+                                            .arg(e.yn)
+                                            .arg(kind));
+    }
+}
+
+// The loaded drawing plus the recorded entities, written as OK writes it, against the file
+// OK wrote: the host must read the same steps from both.
+void EditorRun::CheckWritten() {
+    TJGdata want;
+    FuzzReadModel(want, drawing_);
+    const bool movedByRefPoint = want.EntN == 0 && want.IPoints.size() >= 2;
+    const double mx = movedByRefPoint ? want.IPoints[1].x : 0.0;
+    const double my = movedByRefPoint ? want.IPoints[1].y : 0.0;
+    want.S_Init();
+    for (Added a : added_) {
+        if (auto* l = std::get_if<TJwwEntLine>(&a)) {
+            l->x1 += mx;
+            l->x2 += mx;
+            l->y1 += my;
+            l->y2 += my;
+            want.NewEntity(want.EntLine, want.EntLineN, kKindLine) = *l;
+        } else if (auto* p = std::get_if<TJwwEntPnt>(&a)) {
+            p->px += mx;
+            p->py += my;
+            want.NewEntity(want.EntPnt, want.EntPntN, kKindPoint) = *p;
+        } else if (auto* c = std::get_if<TJwwEntArc>(&a)) {
+            c->cx += mx;
+            c->cy += my;
+            want.NewEntity(want.EntArc, want.EntArcN, kKindArc) = *c;
+        }
+    }
+    want.SendMem(QStringLiteral("hd"));
+    want.S_EntAll(-1, -1, -1, -1, -1, -1, -1, 0);
+    const QString wantFile = FuzzDir() + QStringLiteral("editor_want.txt");
+    want.SaveTempFile(wantFile);
+    const std::vector<FuzzHostStep> written =
+        FuzzHostSteps(FuzzReadFile(dir_ + QStringLiteral("JWC_TEMP.TXT")));
+    const std::vector<FuzzHostStep> expected = FuzzHostSteps(FuzzReadFile(wantFile));
+    FUZZ_CHECK(written == expected, QStringLiteral("OK wrote another drawing: ") +
+                                        FuzzFirstDifference(written, expected));
+}
+
+}  // namespace
+
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
+    FuzzInitProcess();
+    ResetView();
+    FuzzInput in(data, size);
+    const int events = in.Int(0, kMaxEvents);
+    std::vector<std::array<uint8_t, kEventBytes>> program(static_cast<size_t>(events));
+    for (auto& e : program)
+        for (uint8_t& b : e) b = in.Byte();
+
+    static const QString dir = [] {
+        const QString d = FuzzDir() + QStringLiteral("editor/");
+        QDir().mkpath(d);
+        return d;
+    }();
+    EditorRun run(in.RestBytes(), dir);
+    for (auto& e : program) {
+        FuzzInput params(e.data(), e.size());
+        if (!run.Step(params)) break;
+    }
+    return 0;
+}
