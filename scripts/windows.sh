@@ -53,4 +53,10 @@ if [ ! -x build/x11_shot_check ] || [ ! -x build/x11_close_window ]; then
 fi
 LANG=ja_JP.UTF-8 LC_ALL=ja_JP.UTF-8 bash tests/x11/wine_test.sh "$zip" build/x11_shot_check \
   tests/data/win_stroke_cp932.txt "$root/build-win"
+# One close request ends it, on busy cores, with and without a window manager; and a short
+# soak of random real events (scripts/soak.sh runs a long one).
+LANG=ja_JP.UTF-8 LC_ALL=ja_JP.UTF-8 CLOSE_TRIES=2 bash tests/x11/close_test.sh "$zip" \
+  build/x11_shot_check tests/data/x11_window.txt "$root/build-win"
+LANG=ja_JP.UTF-8 LC_ALL=ja_JP.UTF-8 SOAK_EVENTS=200 bash tests/x11/soak_test.sh "$zip" \
+  build/x11_shot_check tests/data/x11_window.txt "$root/build-win"
 echo "Windows build: $zip"

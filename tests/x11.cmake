@@ -6,6 +6,7 @@
 #   picture_test.sh      a placed picture under the drawing, found beside the exchange file
 #   hidpi_test.sh        a high-density screen: a sharp picture, a stroke that snaps
 #   close_test.sh        one close request ends the program, on a busy machine
+#   soak_test.sh         a few hundred random real events, then a stroke and OK
 # They skip only where Xvfb is missing.
 if(TARGET vantle)
   add_executable(x11_shot_check ${CMAKE_CURRENT_SOURCE_DIR}/tests/x11/shot_check.cpp)
@@ -27,4 +28,5 @@ if(TARGET vantle)
   x11_test(picture x11_picture.txt)
   x11_test(hidpi x11_stroke.txt)
   x11_test(close x11_window.txt)
+  x11_test(soak x11_window.txt)
 endif()
