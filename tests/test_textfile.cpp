@@ -11,6 +11,7 @@
 #endif
 #include <random>
 
+#include "platform/CodePage.h"
 #include "platform/TextFile.h"
 #include "tests/TestSupport.h"
 
@@ -157,6 +158,11 @@ struct EncodeCase {
     bool lossy;
 };
 
+// A case by its text in failure messages.
+void PrintTo(const EncodeCase& c, std::ostream* os) {
+    *os << '"' << c.text.toStdString() << '"';
+}
+
 class EncodeCp932Test : public testing::TestWithParam<EncodeCase> {};
 
 TEST_P(EncodeCp932Test, Encodes) {
@@ -189,6 +195,97 @@ INSTANTIATE_TEST_SUITE_P(
         // What the single bytes decode to goes back to them.
         EncodeCase{u"\u0080\uF8F0\uF8F1\uF8F2\uF8F3"_s, Bytes("\x80\xA0\xFD\xFE\xFF"), false},
         EncodeCase{u"・"_s, Bytes("\x81\x45"), false}));
+
+// Symbols of drawings from U+0080 to U+00FF among ASCII: each takes its two-byte code from the
+// code table (× 81 7E, ± 81 7D, ° 81 8B, ÷ 81 80, § 81 98, ¨ 81 4E, ´ 81 4C, ¶ 81 F7), never
+// the single Latin-1 byte, also where the ASCII runs around them are long.
+INSTANTIATE_TEST_SUITE_P(
+    DrawingSymbols, EncodeCp932Test,
+    testing::Values(EncodeCase{u"10×20"_s,
+                               Bytes("10\x81\x7E"
+                                     "20"),
+                               false},
+                    EncodeCase{u"±0.5"_s,
+                               Bytes("\x81\x7D"
+                                     "0.5"),
+                               false},
+                    EncodeCase{u"30°"_s, Bytes("30\x81\x8B"), false},
+                    EncodeCase{u"×"_s, Bytes("\x81\x7E"), false},
+                    EncodeCase{u"×±°÷§¨´¶"_s,
+                               Bytes("\x81\x7E\x81\x7D\x81\x8B\x81\x80\x81\x98\x81\x4E\x81\x4C"
+                                     "\x81\xF7"),
+                               false},
+                    EncodeCase{u"ch 0 0 1 0 \"W1200×D600×H720 ±0.5 表30° §2 ¶ 6÷2 ¨´"_s,
+                               Bytes("ch 0 0 1 0 \"W1200\x81\x7E"
+                                     "D600\x81\x7EH720 \x81\x7D"
+                                     "0.5 \x95\x5C"
+                                     "30\x81\x8B \x81\x98"
+                                     "2 \x81\xF7 6\x81\x80"
+                                     "2 \x81\x4E\x81\x4C"),
+                               false},
+                    EncodeCase{
+                        u"0123456789abcdefghijklmnopqrstuvwxyzABCDEFGHIJKLMNOPQRSTUVWXYZ_×"_s,
+                        Bytes("0123456789abcdefghijklmnopqrstuvwxyzABCDEFGHIJKLMNOPQRSTUVWXYZ_"
+                              "\x81\x7E"),
+                        false},
+                    // Next to characters without a code, which stay "?".
+                    EncodeCase{u"é×"_s, Bytes("?\x81\x7E"), true},
+                    EncodeCase{u"12×\u00A0±ÿ"_s, Bytes("12\x81\x7E?\x81\x7D?"), true}));
+
+// What code page 932 makes of a character from U+0080 to U+00FF, by its code table: the eight
+// above have two-byte codes, U+0080 goes back to the single byte 80 it is read from, and
+// every other has no code (empty here) and is written as "?".
+QByteArray Latin1RangeCode(char16_t c) {
+    switch (c) {
+        case u'§':
+            return Bytes("\x81\x98");
+        case u'¨':
+            return Bytes("\x81\x4E");
+        case u'°':
+            return Bytes("\x81\x8B");
+        case u'±':
+            return Bytes("\x81\x7D");
+        case u'´':
+            return Bytes("\x81\x4C");
+        case u'¶':
+            return Bytes("\x81\xF7");
+        case u'×':
+            return Bytes("\x81\x7E");
+        case u'÷':
+            return Bytes("\x81\x80");
+        case 0x0080:
+            return Bytes("\x80");
+        default:
+            return {};
+    }
+}
+
+TEST(EncodeCp932, EveryCharacterFrom80ToFFAtEveryPlaceOfAnAsciiLine) {
+    // Lines of 61 to 64 units, so that the character falls on each unit of the encoder's
+    // chunks of ASCII and the line ends at each point of a chunk. One encoder for all, as a
+    // file is written.
+    const QString ascii = u"ci 12.5 -3.25 100 lg0 ly1 \"ABCDEFGHIJKLMNOPQRSTUVWXYZ 0123456789~"_s;
+    ASSERT_GE(ascii.size(), 64);
+    platform::CodePageEncoder encoder;
+    for (char16_t c = 0x80; c <= 0xFF; ++c) {
+        const QByteArray code = Latin1RangeCode(c);
+        for (qsizetype length = 61; length <= 64; ++length) {
+            for (qsizetype at = 0; at < length; ++at) {
+                QString text = ascii.left(length);
+                text[at] = QChar(c);
+                const QByteArray want = text.left(at).toLatin1() +
+                                        (code.isEmpty() ? Bytes("?") : code) +
+                                        text.mid(at + 1).toLatin1();
+                QByteArray got;
+                bool lossy = false;
+                encoder.Append(text, got, lossy);
+                ASSERT_EQ(got, want) << "U+" << std::hex << static_cast<int>(c) << std::dec
+                                     << " at " << at << " of " << length;
+                ASSERT_EQ(lossy, code.isEmpty()) << "U+" << std::hex << static_cast<int>(c);
+            }
+        }
+    }
+}
 
 TEST(EncodeCp932, NullLossyPointerIsAccepted) {
     EXPECT_EQ(platform::EncodeCp932(u"é"), Bytes("?"));

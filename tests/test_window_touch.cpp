@@ -59,6 +59,27 @@ class TouchTest : public ::testing::Test {
         QApplication::sendEvent(qApp, &e);
     }
 
+    // A pen event sent to the paint area, as from a platform that sends no proximity events.
+    void Pen(QEvent::Type type, QPoint at, Qt::MouseButton button, Qt::MouseButtons held) {
+        static const auto* pen = new QPointingDevice(
+            QStringLiteral("touch test pen"), 9101, QInputDevice::DeviceType::Stylus,
+            QPointingDevice::PointerType::Pen,
+            QInputDevice::Capability::Position | QInputDevice::Capability::Pressure, 1, 3);
+        QTabletEvent e(type, pen, at, box_->mapToGlobal(QPointF(at)), 0.5, 0, 0, 0, 0, 0,
+                       Qt::NoModifier, button, held);
+        QApplication::sendEvent(box_, &e);
+    }
+    // A one-finger stroke from a to b; the lines it added.
+    int FingerStroke(QPoint a, QPoint b) {
+        const int lines = form_->core().JG->EntLineN;
+        QTest::touchEvent(box_, Screen()).press(0, a);
+        QTest::touchEvent(box_, Screen()).move(0, (a + b) / 2);
+        QTest::touchEvent(box_, Screen()).move(0, b);
+        QTest::touchEvent(box_, Screen()).release(0, b);
+        QCoreApplication::processEvents();
+        return form_->core().JG->EntLineN - lines;
+    }
+
     QTemporaryDir dir_;
     std::unique_ptr<TForm1> form_;
     QWidget* box_ = nullptr;
@@ -154,6 +175,26 @@ TEST_F(TouchTest, TouchesWhileThePenIsNearChangeNothing) {
     Proximity(QEvent::TabletLeaveProximity);
     TwoFingers(QPointF(100, 80), QPointF(160, 120), QPointF(110, 90), QPointF(170, 130));
     EXPECT_NEAR(ViewMinX, before.minX - 10 / before.scale, 1e-9);
+}
+
+TEST_F(TouchTest, WithoutProximityEventsTouchesSoonAfterThePenAreIgnored) {
+    // No proximity events: the pen's last event stands for it being near for half a second.
+    // The touches that must be ignored come at once after the pen, the ones that must work
+    // well after that half second.
+    form_->RadioItems[kModeLine]->click();
+    Pen(QEvent::TabletPress, QPoint(30, 30), Qt::LeftButton, Qt::LeftButton);
+    Pen(QEvent::TabletMove, QPoint(80, 50), Qt::NoButton, Qt::LeftButton);
+    Pen(QEvent::TabletRelease, QPoint(120, 70), Qt::LeftButton, Qt::NoButton);
+    // The palm lands as the pen lifts.
+    EXPECT_EQ(FingerStroke(QPoint(40, 40), QPoint(150, 90)), 0);
+    QTest::qWait(600);
+    EXPECT_EQ(FingerStroke(QPoint(40, 40), QPoint(150, 90)), 1);
+    // Every later pen event holds the fingers off again, a tap as well as a stroke.
+    Pen(QEvent::TabletPress, QPoint(60, 60), Qt::LeftButton, Qt::LeftButton);
+    Pen(QEvent::TabletRelease, QPoint(60, 60), Qt::LeftButton, Qt::NoButton);
+    EXPECT_EQ(FingerStroke(QPoint(50, 100), QPoint(160, 40)), 0);
+    QTest::qWait(600);
+    EXPECT_EQ(FingerStroke(QPoint(50, 100), QPoint(160, 40)), 1);
 }
 
 }  // namespace
