@@ -32,17 +32,95 @@ options_key() {
   { echo "recipe $recipe"; printf '%s\n' "$@"; cat "$toolchain"; } | sha256sum | cut -c1-12
 }
 
+# The machine's own apt source of Debian's main component for its release, printed as "URI
+# SUITE KEYRING": the first enabled source of type deb whose suite is the release's codename
+# and whose components include main, in the order apt reads the files (sources.list, then
+# the *.list and *.sources files of sources.list.d; other files there, such as *.disabled,
+# are no sources). KEYRING is the keyring file its Signed-By names, else Debian's archive
+# keyring; fingerprints or a key written into the file are not a file and are passed over.
+# ETC is the folder of apt's configuration, /etc/apt unless given.
+debian_source() {
+  local etc=${1:-/etc/apt} suite file form found uri keyring
+  suite=$(. /etc/os-release && echo "${VERSION_CODENAME:-bookworm}")
+  for file in "$etc/sources.list" "$etc"/sources.list.d/*; do
+    case $file in
+      *.list) form=list ;;
+      *.sources) form=deb822 ;;
+      *) continue ;;
+    esac
+    [ -f "$file" ] || continue
+    # Each source becomes the fields of a deb822 stanza; check() prints the first that fits.
+    # One-line form: "deb [option=value ...] URI SUITE COMPONENT...". deb822 form: stanzas
+    # of "Field: value" lines parted by blank lines, where a line that starts with a blank
+    # continues the field above it.
+    found=$(awk -v form="$form" -v suite="$suite" '
+      function has(list, word,   n, a, k) {
+        n = split(list, a, /[ \t]+/)
+        for (k = 1; k <= n; k++) if (a[k] == word) return 1
+        return 0
+      }
+      function check(   u) {
+        if (!done && has(types, "deb") && tolower(enabled) != "no" && has(suites, suite) &&
+            has(comps, "main")) {
+          split(uris, u, /[ \t]+/)
+          print u[1], (signed ~ /^\/[^ \t]*$/ ? signed : "")
+          done = 1
+        }
+        types = uris = suites = comps = signed = enabled = field = ""
+      }
+      form == "list" {
+        sub(/#.*/, "")
+        if (NF == 0) next
+        types = $1; i = 2
+        if ($2 ~ /^\[/) {
+          for (; i <= NF; i++) {
+            w = $i; gsub(/[][]/, "", w)
+            if (w ~ /^signed-by=/) signed = substr(w, 11)
+            if ($i ~ /\]$/) { i++; break }
+          }
+        }
+        uris = $i; suites = $(i + 1)
+        for (j = i + 2; j <= NF; j++) comps = comps " " $j
+        check()
+        next
+      }
+      /^#/ { next }
+      /^[ \t]*$/ { check(); next }
+      /^[ \t]/ { if (field == "signed-by") signed = signed " " $0; next }
+      {
+        field = tolower(substr($0, 1, index($0, ":") - 1))
+        value = substr($0, index($0, ":") + 1)
+        gsub(/^[ \t]+|[ \t]+$/, "", value)
+        if (field == "types") types = value
+        else if (field == "uris") uris = value
+        else if (field == "suites") suites = value
+        else if (field == "components") comps = value
+        else if (field == "signed-by") signed = value
+        else if (field == "enabled") enabled = value
+      }
+      END { check() }' "$file")
+    if [ -n "$found" ]; then
+      read -r uri keyring <<<"$found"
+      echo "$uri $suite ${keyring:-/usr/share/keyrings/debian-archive-keyring.gpg}"
+      return 0
+    fi
+  done
+  echo "debian_source: no enabled apt source of type deb for $suite with component main" \
+    "in $etc/sources.list or $etc/sources.list.d/*.list, *.sources" >&2
+  return 1
+}
+
 # Runs apt-get on a private state under the cache that lists Debian's packages and source
-# packages, so the machine's own apt sources and lists stay as they are.
+# packages, from the archive the machine's own apt sources name (debian_source), so the
+# machine's own apt sources and lists stay as they are.
 private_apt() {
   local state=$cache/apt
   mkdir -p "$state/etc" "$state/lists/partial" "$state/archives/partial"
-  local suite
-  suite=$(. /etc/os-release && echo "${VERSION_CODENAME:-bookworm}")
-  local kind
+  local found uri suite keyring kind
+  found=$(debian_source /etc/apt) || return 1
+  read -r uri suite keyring <<<"$found"
   for kind in deb deb-src; do
-    printf '%s [signed-by=/usr/share/keyrings/debian-archive-keyring.gpg] %s %s main\n' \
-      "$kind" http://deb.debian.org/debian "$suite"
+    printf '%s [signed-by=%s] %s %s main\n' "$kind" "$keyring" "$uri" "$suite"
   done >"$state/etc/sources.list"
   apt-get -o Dir::Etc::SourceList="$state/etc/sources.list" \
           -o Dir::Etc::SourceParts=/nonexistent \
