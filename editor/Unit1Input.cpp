@@ -55,6 +55,9 @@ TPaintBox::TPaintBox(EditorCore& core, QWidget* parent) : QWidget(parent), core_
     // Every pixel comes from the back buffer: no background is painted first.
     setAttribute(Qt::WA_OpaquePaintEvent);
     setMouseTracking(true);
+    // The pen's moves while it hovers, not only while it touches: without proximity events
+    // they are what tells that the pen, and the palm with it, is near.
+    setTabletTracking(true);
     setAttribute(Qt::WA_AcceptTouchEvents);
     setFocusPolicy(Qt::NoFocus);
     settle_.setSingleShot(true);

@@ -195,6 +195,10 @@ TEST_F(TouchTest, WithoutProximityEventsTouchesSoonAfterThePenAreIgnored) {
     EXPECT_EQ(FingerStroke(QPoint(50, 100), QPoint(160, 40)), 0);
     QTest::qWait(600);
     EXPECT_EQ(FingerStroke(QPoint(50, 100), QPoint(160, 40)), 1);
+    // A pen that only hovers holds them off too: the paint area asks for its hover moves.
+    ASSERT_TRUE(box_->hasTabletTracking());
+    Pen(QEvent::TabletMove, QPoint(90, 90), Qt::NoButton, Qt::NoButton);
+    EXPECT_EQ(FingerStroke(QPoint(50, 100), QPoint(160, 40)), 0);
 }
 
 }  // namespace
