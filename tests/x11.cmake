@@ -29,4 +29,6 @@ if(TARGET vantle)
   x11_test(hidpi x11_stroke.txt)
   x11_test(close x11_window.txt)
   x11_test(soak x11_window.txt)
+  # Six starts of the program on busy cores, and a few hundred events in a sanitizer build.
+  set_tests_properties(x11_close x11_soak PROPERTIES TIMEOUT 400)
 endif()
