@@ -27,7 +27,7 @@
 #include <Qt>
 
 #include "editor/EditorCore.h"
-#include "fuzz/FuzzHostSteps.h"
+#include "fuzz/FuzzEditorOracle.h"
 #include "fuzz/FuzzSupport.h"
 #include "model/JwwGaibu2.h"
 #include "model/JwwVisit.h"
@@ -76,17 +76,6 @@ class FuzzHost : public EditorHost {
     QString StepText() const override { return step; }
 };
 
-using Added = std::variant<TJwwEntLine, TJwwEntPnt, TJwwEntArc>;
-
-// The counts of the kinds the user adds, and of everything.
-struct Counts {
-    int lines = 0, points = 0, arcs = 0, all = 0;
-};
-
-Counts CountsOf(const TJGdata& g) {
-    return {g.EntLineN, g.EntPntN, g.EntArcN, g.EntN};
-}
-
 // The view values as a redraw leaves them for the next run of the target: the view window
 // and the previous view are process-wide, and a run must not depend on the one before.
 void ResetView() {
@@ -109,8 +98,7 @@ class EditorRun {
         core_->PaintAreaResized(160, 120);
         core_->FormShow();
         core_->PaintBox1Paint();
-        loaded_ = CountsOf(*core_->JG);
-        CheckState(QStringLiteral("after showing"));
+        oracle_.emplace(*core_, drawing, dir_);
     }
 
     ~EditorRun() {
@@ -141,18 +129,11 @@ class EditorRun {
     void Ok();
     void Cancel();
 
-    // Follows what the event did to the model: an entity added is recorded, one taken back
-    // forgotten; anything else is a fault.
-    void Follow(const Counts& before, const QString& what);
-    void CheckState(const QString& what);
-    void CheckWritten();
-
     QByteArray drawing_;
     QString dir_;
     FuzzHost host_;
     std::optional<EditorCore> core_;
-    Counts loaded_;
-    std::vector<Added> added_;  // the entities added and not taken back, oldest first
+    std::optional<FuzzEditorOracle> oracle_;
     bool pressed_ = false;
 };
 
@@ -225,23 +206,18 @@ void EditorRun::Edit(FuzzInput& in) {
 }
 
 void EditorRun::Ok() {
-    const bool willClose = core().AddLineN + core().AddTenN + core().AddArcN > 0;
+    const bool hadAdded = core().AddLineN + core().AddTenN + core().AddArcN > 0;
     core().Button1Click();
-    FUZZ_CHECK(willClose == !Open(), QStringLiteral("OK with %1 entities added: window %2")
-                                         .arg(added_.size())
-                                         .arg(Open() ? "open" : "closed"));
-    if (!Open()) CheckWritten();
+    oracle_->AfterOk(hadAdded);
 }
 
 void EditorRun::Cancel() {
     core().Button2Click();
-    FUZZ_CHECK(!Open(), QStringLiteral("Cancel left the window open"));
-    FUZZ_CHECK(FuzzReadFile(dir_ + QStringLiteral("JWC_TEMP.TXT")) == drawing_,
-               QStringLiteral("Cancel changed JWC_TEMP.TXT"));
+    oracle_->AfterCancel();
 }
 
 bool EditorRun::Step(FuzzInput& in) {
-    const Counts before = CountsOf(*core().JG);
+    oracle_->Before();
     const uint8_t kind = in.Byte();
     QString what = QStringLiteral("event %1").arg(kind % 24);
     switch (kind % 24) {
@@ -331,116 +307,8 @@ bool EditorRun::Step(FuzzInput& in) {
             break;
     }
     if (!Open()) return false;
-    Follow(before, what);
-    CheckState(what);
+    oracle_->After(what);
     return true;
-}
-
-void EditorRun::Follow(const Counts& before, const QString& what) {
-    const TJGdata& g = *core().JG;
-    const Counts now = CountsOf(g);
-    if (now.all == before.all + 1) {
-        const TJwwEntNo last = g.EntNo[static_cast<size_t>(g.EntN) - 1];
-        if (last.yn == kKindLine) added_.emplace_back(g.EntLine[static_cast<size_t>(last.no)]);
-        if (last.yn == kKindPoint) added_.emplace_back(g.EntPnt[static_cast<size_t>(last.no)]);
-        if (last.yn == kKindArc) added_.emplace_back(g.EntArc[static_cast<size_t>(last.no)]);
-        FUZZ_CHECK(last.yn == kKindLine || last.yn == kKindPoint || last.yn == kKindArc,
-                   what + QStringLiteral(": added an entity of kind %1").arg(last.yn));
-    } else if (now.all == before.all - 1) {
-        FUZZ_CHECK(!added_.empty(), what + QStringLiteral(": took back an entity not added"));
-        added_.pop_back();
-    } else {
-        FUZZ_CHECK(now.all == before.all,
-                   what + QStringLiteral(": %1 entities became %2").arg(before.all).arg(now.all));
-    }
-}
-
-void EditorRun::CheckState(const QString& what) {
-    const TJGdata& g = *core().JG;
-    FuzzCheckModel(g);
-    const bool viewFinite = std::isfinite(ViewMinX) && std::isfinite(ViewMinY) &&
-                            std::isfinite(ViewMaxX) && std::isfinite(ViewMaxY) &&
-                            std::isfinite(ViewScale) && ViewScale > 0.0;
-    FUZZ_CHECK(viewFinite, what + QStringLiteral(": view %1 %2 %3 %4 scale %5")
-                                      .arg(ViewMinX)
-                                      .arg(ViewMinY)
-                                      .arg(ViewMaxX)
-                                      .arg(ViewMaxY)
-                                      .arg(ViewScale));
-
-    // The counters against the entities added, kind by kind, and the model beyond what the
-    // host passed.
-    int lines = 0, points = 0, arcs = 0;
-    for (const Added& a : added_) {
-        lines += std::holds_alternative<TJwwEntLine>(a);
-        points += std::holds_alternative<TJwwEntPnt>(a);
-        arcs += std::holds_alternative<TJwwEntArc>(a);
-    }
-    const Counts now = CountsOf(g);
-    const bool counters =
-        core().AddLineN == lines && core().AddTenN == points && core().AddArcN == arcs &&
-        now.lines == loaded_.lines + lines && now.points == loaded_.points + points &&
-        now.arcs == loaded_.arcs + arcs && now.all == loaded_.all + static_cast<int>(added_.size());
-    FUZZ_CHECK(counters, what + QStringLiteral(": counters %1 %2 %3, added %4 %5 %6, model %7 "
-                                               "%8 %9 of %10")
-                                    .arg(core().AddLineN)
-                                    .arg(core().AddTenN)
-                                    .arg(core().AddArcN)
-                                    .arg(lines)
-                                    .arg(points)
-                                    .arg(arcs)
-                                    .arg(now.lines)
-                                    .arg(now.points)
-                                    .arg(now.arcs)
-                                    .arg(now.all));
-    // The added entities are the last entries of the index, in the order they were added.
-    for (size_t i = 0; i < added_.size(); ++i) {
-        const TJwwEntNo e = g.EntNo[static_cast<size_t>(loaded_.all) + i];
-        const int kind = std::holds_alternative<TJwwEntLine>(added_[i])  ? kKindLine
-                         : std::holds_alternative<TJwwEntPnt>(added_[i]) ? kKindPoint
-                                                                         : kKindArc;
-        FUZZ_CHECK(e.yn == kind, what + QStringLiteral(": entry %1 is kind %2, added %3")
-                                            .arg(loaded_.all + static_cast<int>(i))
-                                            .arg(e.yn)
-                                            .arg(kind));
-    }
-}
-
-// The loaded drawing plus the recorded entities, written as OK writes it, against the file
-// OK wrote: the host must read the same steps from both.
-void EditorRun::CheckWritten() {
-    TJGdata want;
-    FuzzReadModel(want, drawing_);
-    const bool movedByRefPoint = want.EntN == 0 && want.IPoints.size() >= 2;
-    const double mx = movedByRefPoint ? want.IPoints[1].x : 0.0;
-    const double my = movedByRefPoint ? want.IPoints[1].y : 0.0;
-    want.S_Init();
-    for (Added a : added_) {
-        if (auto* l = std::get_if<TJwwEntLine>(&a)) {
-            l->x1 += mx;
-            l->x2 += mx;
-            l->y1 += my;
-            l->y2 += my;
-            want.NewEntity(want.EntLine, want.EntLineN, kKindLine) = *l;
-        } else if (auto* p = std::get_if<TJwwEntPnt>(&a)) {
-            p->px += mx;
-            p->py += my;
-            want.NewEntity(want.EntPnt, want.EntPntN, kKindPoint) = *p;
-        } else if (auto* c = std::get_if<TJwwEntArc>(&a)) {
-            c->cx += mx;
-            c->cy += my;
-            want.NewEntity(want.EntArc, want.EntArcN, kKindArc) = *c;
-        }
-    }
-    want.SendMem(QStringLiteral("hd"));
-    want.S_EntAll(-1, -1, -1, -1, -1, -1, -1, 0);
-    const QString wantFile = FuzzDir() + QStringLiteral("editor_want.txt");
-    want.SaveTempFile(wantFile);
-    const std::vector<FuzzHostStep> written =
-        FuzzHostSteps(FuzzReadFile(dir_ + QStringLiteral("JWC_TEMP.TXT")));
-    const std::vector<FuzzHostStep> expected = FuzzHostSteps(FuzzReadFile(wantFile));
-    FUZZ_CHECK(written == expected, QStringLiteral("OK wrote another drawing: ") +
-                                        FuzzFirstDifference(written, expected));
 }
 
 }  // namespace

@@ -1,8 +1,9 @@
 #!/usr/bin/env python3
-"""Writes the seeds of the editor fuzz target into fuzz/corpus/editor/: a small drawing with a
-sequence of window events after it, laid out as fuzz_editor.cpp reads them (everything is
-taken from the input's end: the event count, then each event's twelve bytes, each event's own
-bytes again from its end). Run it again after changing the layout or the events below."""
+"""Writes the seeds of the editor and window fuzz targets into fuzz/corpus/editor/ and
+fuzz/corpus/window/: a small drawing with a sequence of window events after it, laid out as
+fuzz_editor.cpp and fuzz_window.cpp read them (everything is taken from the input's end: the
+event count, then each event's bytes, each event's own bytes again from its end). Run it
+again after changing the layout or the events below."""
 import os
 
 EVENT_BYTES = 12
@@ -64,17 +65,73 @@ def step_text(i):
     return [20, i]
 
 
-def seed(drawing, events):
+def seed(drawing, events, event_bytes=EVENT_BYTES):
     tail = []
     for e in events:
-        assert len(e) <= EVENT_BYTES, e
-        padded = e + [0] * (EVENT_BYTES - len(e))
+        assert len(e) <= event_bytes, e
+        padded = e + [0] * (event_bytes - len(e))
         # The event's bytes are read from their end: its first byte goes last.
         tail += list(reversed(padded))
     count = num(len(events), 0)
     # The whole tail is read from the input's end: count first, then the events in order.
     stream = count + tail
     return drawing + bytes(reversed(stream))
+
+
+# The window target's events (ten bytes each); points are logical pixels of the paint area.
+WINDOW_EVENT_BYTES = 10
+
+
+def wpt(x, y):
+    return num(x, -20) + num(y, -20)
+
+
+def w_mode(i):
+    return [6, 0, i]
+
+
+def w_mouse(action, x, y, button=0):  # action 0 press, 1 move, 2 release
+    return [0, action] + wpt(x, y) + [button, 0]
+
+
+def w_pen(action, x, y):  # TabletPress with the tip held, TabletMove held, TabletRelease
+    return [2, {0: 32, 1: 33, 2: 2}[action]] + wpt(x, y) + [0]
+
+
+def w_touch(finger, action, x, y):  # action 0 press (or move), 1 move, 2 release
+    return [3, finger | (action << 1)] + wpt(x, y)
+
+
+def w_wheel(x, y, notch):
+    return [4] + wpt(x, y) + [notch & 255, 0]
+
+
+def w_key(index):  # 0 Esc, 1 Home, 3 Left, 7 PageUp, 9 Return
+    return [5, index, 0]
+
+
+W_OK = [6, 6]
+W_CANCEL = [6, 7]
+
+
+def window_seeds(box):
+    return {
+        "mouse_line_ok": [w_mode(2), w_mouse(0, 40, 40), w_mouse(1, 80, 60), w_mouse(2, 120, 90),
+                          W_OK],
+        "pen_line_enter": [w_mode(2), w_pen(0, 30, 30), w_pen(1, 70, 50), w_pen(2, 110, 80),
+                           w_key(9)],
+        "touch_line_esc_ok": [w_mode(2), w_touch(0, 0, 40, 40), w_touch(0, 1, 90, 70),
+                              w_touch(0, 2, 90, 70), w_key(0), w_touch(0, 0, 20, 80),
+                              w_touch(0, 2, 100, 20), W_OK],
+        "pinch_wheel_cancel": [w_touch(0, 0, 50, 50), w_touch(1, 0, 120, 90),
+                               w_touch(1, 1, 150, 110), w_touch(0, 2, 50, 50),
+                               w_touch(1, 2, 150, 110), w_wheel(100, 80, 15), w_key(1),
+                               w_key(3), W_CANCEL],
+        "arc_pen_ok": [w_mode(3), w_pen(0, 30, 60), w_pen(2, 60, 30), w_pen(0, 60, 30),
+                       w_pen(1, 80, 40), w_pen(2, 90, 60), W_OK],
+        "ok_nothing_then_line": [W_OK, [6, 4], [6, 5, 1, 7], w_mode(2), w_mouse(0, 30, 30),
+                                 w_mouse(2, 130, 60), [7] + num(600, 0) + num(400, 0), W_OK],
+    }
 
 
 def main():
@@ -96,6 +153,11 @@ def main():
     for name, (drawing, events) in seeds.items():
         with open(os.path.join(out, name), "wb") as f:
             f.write(seed(drawing, events))
+    out = os.path.join(here, "corpus", "window")
+    os.makedirs(out, exist_ok=True)
+    for name, events in window_seeds(box).items():
+        with open(os.path.join(out, name), "wb") as f:
+            f.write(seed(box, events, WINDOW_EVENT_BYTES))
 
 
 main()

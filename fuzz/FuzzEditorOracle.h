@@ -1,0 +1,53 @@
+// What the editor must keep true under any sequence of events, for the targets that drive
+// the editor core directly and through the real window: after every event the model's counts
+// and index are consistent, the view is finite with a positive scale, and the counters equal
+// the entities added and not taken back, kind by kind, which are the last entries of the
+// model in the order they were added. On OK the written file reads, as the host reads it, as
+// the loaded drawing plus exactly those entities (moved by the host's reference point 1 when
+// the host passed no entities); on Cancel the file is left byte for byte.
+#pragma once
+
+#include <variant>
+#include <vector>
+
+#include <QByteArray>
+#include <QString>
+
+#include "model/JwwTypes.h"
+
+class EditorCore;
+
+class FuzzEditorOracle {
+  public:
+    // The core has just shown drawing, read from dir + "JWC_TEMP.TXT".
+    FuzzEditorOracle(EditorCore& core, const QByteArray& drawing, const QString& dir);
+
+    // Around one event: Before takes the model's counts, After follows what the event added or
+    // took back and checks the state (when the window is still open), naming the event.
+    void Before();
+    void After(const QString& what);
+    // After OK: the window closed exactly when something had been added, and then the file is
+    // the loaded drawing plus the added entities. addedBefore: the counters before OK.
+    void AfterOk(bool hadAdded);
+    // After Cancel: the window closed and the file is as it was.
+    void AfterCancel();
+
+  private:
+    struct Counts {
+        int lines = 0, points = 0, arcs = 0, all = 0;
+    };
+    using Added = std::variant<TJwwEntLine, TJwwEntPnt, TJwwEntArc>;
+
+    bool Open() const;
+    Counts Now() const;
+    void Follow(const QString& what);
+    void CheckState(const QString& what);
+    void CheckWritten();
+
+    EditorCore& core_;
+    QByteArray drawing_;
+    QString dir_;
+    Counts loaded_;
+    Counts before_;
+    std::vector<Added> added_;  // the entities added and not taken back, oldest first
+};
