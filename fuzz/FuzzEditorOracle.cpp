@@ -8,6 +8,14 @@
 #include "model/JwwGaibu2.h"
 #include "render/UnitGval.h"
 
+void FuzzResetView() {
+    ViewMinX = ViewMinY = ViewMaxX = ViewMaxY = 0.0;
+    ViewScale = 0.0;
+    ViewWidth = ViewHeight = 0;
+    ViewPixelRatio = 1.0;
+    PrevViewMinX = PrevViewMinY = PrevViewMaxX = PrevViewMaxY = PrevViewScale = 0.0;
+}
+
 FuzzEditorOracle::FuzzEditorOracle(EditorCore& core, const QByteArray& drawing, const QString& dir)
     : core_(core), drawing_(drawing), dir_(dir) {
     FUZZ_CHECK(Open(), QStringLiteral("the window did not open"));

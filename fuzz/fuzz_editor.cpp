@@ -18,7 +18,6 @@
 #include <cstddef>
 #include <cstdint>
 #include <optional>
-#include <variant>
 #include <vector>
 
 #include <QDir>
@@ -30,7 +29,6 @@
 #include "fuzz/FuzzEditorOracle.h"
 #include "fuzz/FuzzSupport.h"
 #include "model/JwwGaibu2.h"
-#include "model/JwwVisit.h"
 #include "platform/KeyState.h"
 #include "render/UnitGval.h"
 
@@ -44,8 +42,6 @@ constexpr int kMaxEvents = 48;
 class FuzzHost : public EditorHost {
   public:
     EditorCore* core = nullptr;
-    int closes = 0;
-    int boxes = 0;
     int color = 0, ltype = 0;
     bool grid = false;
     QString step;
@@ -53,11 +49,10 @@ class FuzzHost : public EditorHost {
     void RepaintNow() override {}
     void SetMessageLine(const QString&) override {}
     void SetCounterLine(const QString&) override {}
-    void ShowMessageBox(const QString&) override { ++boxes; }
+    void ShowMessageBox(const QString&) override {}
     void Beep() override {}
     void Wait(double) override {}
     void CloseWindow() override {
-        ++closes;
         if (core) core->FormClose();
     }
     WindowRect WindowGeometry() const override { return {100, 80, 640, 480}; }
@@ -76,19 +71,9 @@ class FuzzHost : public EditorHost {
     QString StepText() const override { return step; }
 };
 
-// The view values as a redraw leaves them for the next run of the target: the view window
-// and the previous view are process-wide, and a run must not depend on the one before.
-void ResetView() {
-    ViewMinX = ViewMinY = ViewMaxX = ViewMaxY = 0.0;
-    ViewScale = 0.0;
-    ViewWidth = ViewHeight = 0;
-    ViewPixelRatio = 1.0;
-    PrevViewMinX = PrevViewMinY = PrevViewMaxX = PrevViewMaxY = PrevViewScale = 0.0;
-}
-
 class EditorRun {
   public:
-    EditorRun(const QByteArray& drawing, const QString& dir) : drawing_(drawing), dir_(dir) {
+    EditorRun(const QByteArray& drawing, const QString& dir) : dir_(dir) {
         QFile::remove(dir_ + QStringLiteral("vantle.dat"));
         FUZZ_CHECK(FuzzWriteFile(dir_ + QStringLiteral("JWC_TEMP.TXT"), drawing), dir_);
         core_.emplace(host_);
@@ -129,12 +114,10 @@ class EditorRun {
     void Ok();
     void Cancel();
 
-    QByteArray drawing_;
     QString dir_;
     FuzzHost host_;
     std::optional<EditorCore> core_;
     std::optional<FuzzEditorOracle> oracle_;
-    bool pressed_ = false;
 };
 
 QPoint EditorRun::NearEntityPoint(FuzzInput& in) {
@@ -225,7 +208,6 @@ bool EditorRun::Step(FuzzInput& in) {
         case 1: {
             const int x = X(in), y = Y(in);
             core().PaintBox1MouseDown(x, y, in.Byte() & 127);
-            pressed_ = true;
             break;
         }
         case 2:
@@ -235,7 +217,6 @@ bool EditorRun::Step(FuzzInput& in) {
         case 4:
         case 5:
             core().PaintBox1MouseUp(X(in), Y(in));
-            pressed_ = false;
             break;
         case 6:
         case 7:
@@ -315,7 +296,7 @@ bool EditorRun::Step(FuzzInput& in) {
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     FuzzInitProcess();
-    ResetView();
+    FuzzResetView();
     FuzzInput in(data, size);
     const int events = in.Int(0, kMaxEvents);
     std::vector<std::array<uint8_t, kEventBytes>> program(static_cast<size_t>(events));

@@ -37,7 +37,6 @@
 #include "fuzz/FuzzEditorOracle.h"
 #include "fuzz/FuzzSupport.h"
 #include "platform/KeyState.h"
-#include "render/UnitGval.h"
 
 namespace {
 
@@ -46,12 +45,11 @@ constexpr int kMaxEvents = 40;
 
 // The window as the program shows it, but without the 0.2 s the marks stay on screen after
 // each entity (the wait blocks the thread and changes nothing else), and with the message
-// box of OK with nothing added counted instead of waiting, modal, for a user.
+// box of OK with nothing added not waiting, modal, for a user.
 class FuzzForm : public TForm1 {
   public:
-    int boxes = 0;
     void Wait(double) override {}
-    void ShowMessageBox(const QString&) override { ++boxes; }
+    void ShowMessageBox(const QString&) override {}
 };
 
 QPointingDevice* TouchScreen() {
@@ -342,6 +340,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
         new QApplication(argc, argv);
     }
     FuzzInitProcess();
+    FuzzResetView();
     FuzzInput in(data, size);
     const int events = in.Int(0, kMaxEvents);
     std::vector<std::array<uint8_t, kEventBytes>> program(static_cast<size_t>(events));
