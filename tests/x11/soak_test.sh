@@ -89,9 +89,11 @@ add_event() {
     elif ((r < 93)); then
         chain+=(mousemove $((X + WIDTH - side + 16)) $((Y + 135)) click 1)  # the grid check box
     elif ((r < 96)); then
-        # A new grid step typed into the step field.
+        # A new grid step typed into the step field. xdotool types every word after "type",
+        # so the invocation ends there.
         chain+=(mousemove $((X + WIDTH - side + 90)) $((Y + 134)) click 1 key ctrl+a
                 type "$((1 + RANDOM % 50))")
+        chain_ends=1
     else
         pending_resize=1
     fi
@@ -102,11 +104,17 @@ quarter_peak=0
 pending_resize=0
 while ((given < events)); do
     chain=()
-    while ((given < events && ${#chain[@]} < 40 && pending_resize == 0)); do
+    chain_ends=0
+    while ((given < events && ${#chain[@]} < 40 && pending_resize == 0 && chain_ends == 0)); do
         add_event
         given=$((given + 1))
     done
-    ((${#chain[@]} == 0)) || xdotool "${chain[@]}" sleep 0.01
+    if ((chain_ends)); then
+        xdotool "${chain[@]}"
+        sleep 0.01
+    elif ((${#chain[@]} > 0)); then
+        xdotool "${chain[@]}" sleep 0.01
+    fi
     if ((pending_resize)); then
         pending_resize=0
         xdotool windowsize "$win" $((500 + RANDOM % 500)) $((420 + RANDOM % 380))
