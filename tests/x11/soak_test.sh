@@ -10,7 +10,8 @@
 #   - JWC_TEMP.TXT reads back: "hd" first, every entity line of the fixture in its order,
 #     at least one entity more, every line a command the program writes;
 #   - memory stays bounded: the resident size after the soak is within 64 MB of the largest
-#     seen in its first quarter (reported with the peak, the events and the time).
+#     seen in its first quarter, 96 MB in a sanitizer build (reported with the peak, the events
+#     and the time).
 #
 # Usage: soak_test.sh PROGRAM SHOT_CHECK FIXTURE SHOT_DIR (see harness.sh); PROGRAM may be
 # the Windows zip, run under wine. scripts/soak.sh runs a long soak on both builds.
@@ -25,6 +26,15 @@ events=${SOAK_EVENTS:-300}
 RANDOM=${SOAK_SEED:-1}
 extents=(400 200)
 side=193  # the side panel's width
+
+# The resident size may grow by this much after the soak's first quarter. AddressSanitizer
+# keeps freed memory in a quarantine until it holds quarantine_size_mb (256 MB unless set),
+# so in a sanitizer build the quarantine is made small and allowed for.
+allowance_kb=65536
+if [ -n "${ASAN_OPTIONS:-}" ]; then
+    export ASAN_OPTIONS="$ASAN_OPTIONS:quarantine_size_mb=32"
+    allowance_kb=$((allowance_kb + 32768))
+fi
 
 write_settings 100 80 900 700 0 0 0 0 10
 start_program
@@ -144,7 +154,7 @@ expect_program_end
 
 echo "soak: $events events in ${soak_seconds} s; resident ${end_kb} kB after it," \
     "${quarter_peak} kB at most in its first quarter, peak ${peak} kB"
-((end_kb <= quarter_peak + 65536)) ||
+((end_kb <= quarter_peak + allowance_kb)) ||
     fail "memory grew: ${end_kb} kB after the soak, ${quarter_peak} kB in its first quarter"
 
 # The rewritten exchange file, read back line by line.
