@@ -111,6 +111,7 @@ void EditorCore::FormCreate() {
     grdx = grdy = 0.0;
     aEntN = 0;
     AddLineN = AddTenN = AddArcN = 0;
+    takenBack_.clear();
     DrawArcFlg = false;
     DrawArcX1 = DrawArcY1 = DrawArcX2 = DrawArcY2 = 0.0;
     mode_ = kModeView;

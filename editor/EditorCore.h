@@ -8,6 +8,8 @@
 
 #include <memory>
 #include <optional>
+#include <variant>
+#include <vector>
 
 #include <QImage>
 #include <QPointF>
@@ -45,6 +47,7 @@ struct EditorKey {
     int key = 0;          // a Qt::Key value
     bool shift = false;   // Shift held
     bool repeat = false;  // sent again by the keyboard's auto-repeat while the key is held
+    bool ctrl = false;    // Ctrl held
 };
 
 class EditorCore {
@@ -98,7 +101,8 @@ class EditorCore {
     void FormMouseWheelDown(int x, int y);
     void FormMouseWheelUp(int x, int y);
     // A key; true when the window handled it (the focused control must not see it). Esc
-    // acts once per press: its auto-repeats are taken and ignored.
+    // acts once per press: its auto-repeats are taken and ignored. Ctrl+Z does what Esc
+    // does; Ctrl+Y and Ctrl+Shift+Z put back what Esc took back.
     bool FormKeyDown(const EditorKey& k);
     void RadioGroup1Click(int index);
     void ComboBox1Change(int index);
@@ -178,6 +182,9 @@ class EditorCore {
 
     // Esc: takes back the newest added entity (beeps when there is none).
     void RemoveLastEntity();
+    // Ctrl+Y: puts back the entity taken back last, as long as nothing was added since
+    // (beeps when there is none).
+    void PutBackEntity();
 
   private:
     void SaveView();
@@ -203,6 +210,9 @@ class EditorCore {
     void InputPoint(double x, double y, double& qx, double& qy);
     void InputPointInFileUnits(double x, double y, double& qx, double& qy);
     void PauseAfterEntity();
+    // An entity has been appended when the model's count grew from before: counts it in
+    // counter, and what was taken back can no longer be put back.
+    void CountAdded(int before, int& counter);
     bool PaintAreaUsable() const;
 
     EditorHost& host_;
@@ -222,4 +232,6 @@ class EditorCore {
         double minX = 0.0, maxY = 0.0, scale = 0.0;
     };
     std::optional<Gesture> gesture_;
+    // The entities taken back, newest last, for putting back.
+    std::vector<std::variant<TJwwEntLine, TJwwEntPnt, TJwwEntArc>> takenBack_;
 };

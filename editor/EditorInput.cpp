@@ -57,6 +57,12 @@ void EditorCore::InputPointInFileUnits(double x, double y, double& qx, double& q
     qy *= scale;
 }
 
+void EditorCore::CountAdded(int before, int& counter) {
+    if (JG->EntN <= before) return;
+    ++counter;
+    takenBack_.clear();
+}
+
 void EditorCore::PauseAfterEntity() {
     host_.SetCounterLine(CounterText());
     host_.RepaintNow();  // the trail and the marks are on screen during the pause
@@ -88,10 +94,10 @@ void EditorCore::FinishLineStroke(double x1, double y1, double x2, double y2) {
     // entity the host passed.
     if (Coincide(qx1, qy1, qx2, qy2)) {
         JG->A_Ten(qx1, qy1);
-        if (JG->EntN > before) ++AddTenN;
+        CountAdded(before, AddTenN);
     } else {
         JG->A_Line(qx1, qy1, qx2, qy2);
-        if (JG->EntN > before) ++AddLineN;
+        CountAdded(before, AddLineN);
     }
     PauseAfterEntity();
     Redraw();
@@ -117,7 +123,7 @@ void EditorCore::FinishArcStroke(double x1, double y1, double x2, double y2) {
     const int before = JG->EntN;
     if (Circle3P(cx, cy, r, DrawArcX1, DrawArcY1, DrawArcX2, DrawArcY2, ex, ey, sa, ea, ccw) == 1) {
         JG->A_Arc(cx, cy, r, sa, ea, 1.0, 0.0);
-        if (JG->EntN > before) ++AddArcN;
+        CountAdded(before, AddArcN);
         PauseAfterEntity();
     } else {
         host_.Beep();

@@ -242,6 +242,19 @@ void EditorCore::FormMouseWheelUp(int x, int y) {
 }
 
 bool EditorCore::FormKeyDown(const EditorKey& k) {
+    // Ctrl+Z takes back as Esc does; Ctrl+Y and Ctrl+Shift+Z put back. Like Esc, each acts
+    // once per press.
+    const bool undo = k.ctrl && !k.shift && k.key == Qt::Key_Z;
+    const bool redo = k.ctrl && ((k.shift && k.key == Qt::Key_Z) || k.key == Qt::Key_Y);
+    if (undo || redo) {
+        if (!JG || DrawBusy || k.repeat) return true;
+        if (undo) {
+            RemoveLastEntity();
+        } else {
+            PutBackEntity();
+        }
+        return true;
+    }
     switch (k.key) {
         case Qt::Key_PageUp:
         case Qt::Key_PageDown:
@@ -318,14 +331,15 @@ void EditorCore::RemoveLastEntity() {
     }
     const int kind = JG->EntNo[static_cast<size_t>(JG->EntN) - 1].yn;
     --JG->EntN;
+    // What is taken back is kept, so that it can be put back.
     if (kind == kKindLine && AddLineN > 0 && JG->EntLineN > 0) {
-        --JG->EntLineN;
+        takenBack_.emplace_back(JG->EntLine[static_cast<size_t>(--JG->EntLineN)]);
         --AddLineN;
     } else if (kind == kKindArc && AddArcN > 0 && JG->EntArcN > 0) {
-        --JG->EntArcN;
+        takenBack_.emplace_back(JG->EntArc[static_cast<size_t>(--JG->EntArcN)]);
         --AddArcN;
     } else if (kind == kKindPoint && AddTenN > 0 && JG->EntPntN > 0) {
-        --JG->EntPntN;
+        takenBack_.emplace_back(JG->EntPnt[static_cast<size_t>(--JG->EntPntN)]);
         --AddTenN;
     }
     host_.SetCounterLine(CounterText());
@@ -334,5 +348,26 @@ void EditorCore::RemoveLastEntity() {
     // cannot be seen: a few seconds bound the wait, after which a redraw that stops at once
     // is all that can happen.
     for (int n = 0; n < 300 && platform::EscKeyDown(); ++n) host_.Wait(0.01);
+    Redraw();
+}
+
+void EditorCore::PutBackEntity() {
+    if (takenBack_.empty()) {
+        host_.Beep();
+        return;
+    }
+    const auto entity = takenBack_.back();
+    takenBack_.pop_back();
+    if (const auto* line = std::get_if<TJwwEntLine>(&entity)) {
+        JG->NewEntity(JG->EntLine, JG->EntLineN, kKindLine) = *line;
+        ++AddLineN;
+    } else if (const auto* point = std::get_if<TJwwEntPnt>(&entity)) {
+        JG->NewEntity(JG->EntPnt, JG->EntPntN, kKindPoint) = *point;
+        ++AddTenN;
+    } else if (const auto* arc = std::get_if<TJwwEntArc>(&entity)) {
+        JG->NewEntity(JG->EntArc, JG->EntArcN, kKindArc) = *arc;
+        ++AddArcN;
+    }
+    host_.SetCounterLine(CounterText());
     Redraw();
 }

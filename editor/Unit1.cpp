@@ -350,8 +350,10 @@ void TForm1::SetStepText(const QString& text) {
 
 void TForm1::StepEdited(const QString& text) {
     // The user can shorten a longer text the program put there, but never make it longer
-    // than the limit or than it already is.
-    Edit1->setMaxLength(std::max(kStepMaxLength, static_cast<int>(text.size())));
+    // than the limit or than it already is. Setting the limit sets the text again, which
+    // clears the field's own undo and redo: only a new limit is set.
+    const int limit = std::max(kStepMaxLength, static_cast<int>(text.size()));
+    if (Edit1->maxLength() != limit) Edit1->setMaxLength(limit);
     core_.Edit1Change(text);
 }
 

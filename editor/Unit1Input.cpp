@@ -7,6 +7,7 @@
 
 #include <QApplication>
 #include <QKeyEvent>
+#include <QLineEdit>
 #include <QMouseEvent>
 #include <QPainter>
 #include <QPointingDevice>
@@ -370,7 +371,11 @@ bool TForm1::KeyDown(QObject* receiver, QKeyEvent* e) {
     // its parents: the window acts on it once, at the first of them.
     QWidget* first = focusWidget() ? focusWidget() : this;
     if (receiver != first) return false;
-    if (core_.FormKeyDown({e->key(), (e->modifiers() & Qt::ShiftModifier) != 0, e->isAutoRepeat()}))
+    const bool ctrl = (e->modifiers() & Qt::ControlModifier) != 0;
+    // In the step field Ctrl+Z and Ctrl+Y stay the field's own undo and redo of its text.
+    if (first == Edit1 && ctrl && (e->key() == Qt::Key_Z || e->key() == Qt::Key_Y)) return false;
+    if (core_.FormKeyDown(
+            {e->key(), (e->modifiers() & Qt::ShiftModifier) != 0, e->isAutoRepeat(), ctrl}))
         return true;
     if (e->key() == Qt::Key_Return || e->key() == Qt::Key_Enter) {
         // Enter presses the focused button, else the default button OK.

@@ -2,9 +2,9 @@
 // the window's events taken from the input's end: presses, moves and releases with any
 // buttons and modifiers (a pen stroke reaches the core as the same calls), whole strokes,
 // wheel turns, keys (Esc and its auto-repeats, Home, End, arrows with and without Shift, page
-// keys, Enter), resizes and pixel-ratio changes, paints, two-finger gestures, Esc held down
-// during redraws, mode, colour and line-type changes, the grid check box and step field,
-// and OK and Cancel.
+// keys, Enter, Ctrl+Z, Ctrl+Y, Ctrl+Shift+Z), resizes and pixel-ratio changes, paints, two-finger
+// gestures, Esc held down during redraws, mode, colour and line-type changes, the grid check box
+// and step field, and OK and Cancel.
 //
 // After every event: the model's counts and index are consistent; once shown, the view is
 // finite with a positive scale; the counters equal the entities added and not taken back,
@@ -154,14 +154,15 @@ void EditorRun::Stroke(FuzzInput& in) {
 void EditorRun::Key(FuzzInput& in) {
     static const int kKeys[] = {Qt::Key_Escape, Qt::Key_Home,     Qt::Key_End,    Qt::Key_Insert,
                                 Qt::Key_Left,   Qt::Key_Right,    Qt::Key_Up,     Qt::Key_Down,
-                                Qt::Key_PageUp, Qt::Key_PageDown, Qt::Key_Return, Qt::Key_A};
+                                Qt::Key_PageUp, Qt::Key_PageDown, Qt::Key_Return, Qt::Key_A,
+                                Qt::Key_Z,      Qt::Key_Y};
     const uint8_t b = in.Byte();
     const int key = kKeys[b % std::size(kKeys)];
     if (key == Qt::Key_Return) {
         Ok();  // the window's default button
         return;
     }
-    core().FormKeyDown({key, (b & 16) != 0, (b & 32) != 0});
+    core().FormKeyDown({key, (b & 16) != 0, (b & 32) != 0, (b & 64) != 0});
 }
 
 void EditorRun::Gesture(FuzzInput& in) {

@@ -143,6 +143,101 @@ TEST_F(EditorInputTest, EscAutoRepeatsTakeNothingBack) {
     EXPECT_EQ(core->AddLineN, 1);
 }
 
+// Ctrl+Z takes back as Esc does; Ctrl+Y and Ctrl+Shift+Z put back what was taken back, newest
+// first, until something is added; with nothing to put back, the beep. Each row is a series
+// of steps after three strokes: a line, a point (tap) and a second line.
+TEST_F(EditorInputTest, UndoAndRedoSequences) {
+    enum Step { kEsc, kCtrlZ, kCtrlY, kCtrlShiftZ, kCtrlYRepeat, kStroke };
+    struct Row {
+        const char* name;
+        std::vector<Step> steps;
+        int lines, points;  // added after the steps
+        int beeps;
+        QString lastKind;  // the kind of the newest entity: "line", "point" or "" for the host's
+    };
+    const Row rows[] = {
+        {"Esc then Ctrl+Y", {kEsc, kCtrlY}, 2, 1, 0, "line"},
+        {"Ctrl+Z then Ctrl+Shift+Z", {kCtrlZ, kCtrlShiftZ}, 2, 1, 0, "line"},
+        {"two back, two forth", {kEsc, kCtrlZ, kCtrlY, kCtrlY}, 2, 1, 0, "line"},
+        {"two back, one forth", {kEsc, kEsc, kCtrlY}, 1, 1, 0, "point"},
+        {"nothing to put back", {kCtrlY}, 2, 1, 1, "line"},
+        {"all back and forth",
+         {kEsc, kEsc, kEsc, kEsc, kCtrlY, kCtrlY, kCtrlY, kCtrlY},
+         2,
+         1,
+         2,
+         "line"},
+        {"an addition clears", {kEsc, kEsc, kStroke, kCtrlY}, 2, 0, 1, "line"},
+        {"auto-repeat puts back nothing", {kEsc, kEsc, kCtrlYRepeat}, 1, 0, 0, "line"},
+    };
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.name);
+        if (core && core->JG) core->FormClose();
+        host = EditorTestHost();
+        StartAt(kPaper + "pt 30 30\r\n");
+        core->RadioGroup1Click(kModeLine);
+        Stroke(1, 1, 11, 1);
+        Tap(20, 20);
+        Stroke(1, 40, 11, 40);
+        for (Step step : row.steps) {
+            switch (step) {
+                case kEsc:
+                    EXPECT_TRUE(core->FormKeyDown({Qt::Key_Escape}));
+                    break;
+                case kCtrlZ:
+                    EXPECT_TRUE(core->FormKeyDown({Qt::Key_Z, false, false, true}));
+                    break;
+                case kCtrlY:
+                    EXPECT_TRUE(core->FormKeyDown({Qt::Key_Y, false, false, true}));
+                    break;
+                case kCtrlShiftZ:
+                    EXPECT_TRUE(core->FormKeyDown({Qt::Key_Z, true, false, true}));
+                    break;
+                case kCtrlYRepeat:
+                    EXPECT_TRUE(core->FormKeyDown({Qt::Key_Y, false, true, true}));
+                    break;
+                case kStroke:
+                    Stroke(1, 60, 11, 60);
+                    break;
+            }
+        }
+        EXPECT_EQ(core->AddLineN, row.lines);
+        EXPECT_EQ(core->AddTenN, row.points);
+        EXPECT_EQ(host.beeps, row.beeps);
+        EXPECT_EQ(core->JG->EntLineN, row.lines);
+        EXPECT_EQ(core->JG->EntPntN, row.points + 1);  // the host's point stays
+        EXPECT_EQ(core->JG->EntN, row.lines + row.points + 1);
+        EXPECT_EQ(host.counter, core->CounterText());
+        const TJwwEntNo last = core->JG->EntNo[static_cast<size_t>(core->JG->EntN) - 1];
+        EXPECT_EQ(last.yn, row.lastKind == u"line" ? kKindLine : kKindPoint);
+    }
+}
+
+// What is put back is the very entity taken back, and OK writes it.
+TEST_F(EditorInputTest, PutBackEntityIsTheOneTakenBack) {
+    StartAt(kPaper + "pt 30 30\r\n");
+    core->RadioGroup1Click(kModeLine);
+    Stroke(1, 1, 11, 5);
+    const TJwwEntLine drawn = LastLine();
+    core->FormKeyDown({Qt::Key_Escape});
+    ASSERT_EQ(core->JG->EntLineN, 0);
+    core->FormKeyDown({Qt::Key_Y, false, false, true});
+    ASSERT_EQ(core->JG->EntLineN, 1);
+    const TJwwEntLine back = LastLine();
+    EXPECT_EQ(back.x1, drawn.x1);
+    EXPECT_EQ(back.y1, drawn.y1);
+    EXPECT_EQ(back.x2, drawn.x2);
+    EXPECT_EQ(back.y2, drawn.y2);
+    EXPECT_EQ(back.att.LGrp, drawn.att.LGrp);
+    EXPECT_EQ(back.att.Col, drawn.att.Col);
+    EXPECT_EQ(back.att.Ltp, drawn.att.Ltp);
+    core->Button1Click();
+    EXPECT_EQ(host.closes, 1);
+    const QByteArray written = ReadAll(Path("JWC_TEMP.TXT"));
+    EXPECT_TRUE(written.contains("\r\npt 30 30\r\n")) << written.constData();
+    EXPECT_EQ(written.count("\r\n1 1 11 5\r\n"), 1) << written.constData();
+}
+
 // The arc through A = (10, 10), B = (20, 20), C = (30, 10): centre (20, 10), radius 10, and
 // counter-clockwise from C through B to A, so from 0 to 180 degrees.
 void ExpectArcABC(const TJwwEntArc& a) {

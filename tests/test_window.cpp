@@ -392,6 +392,38 @@ TEST_F(WindowTest, ViewKeysReachTheWindowNotTheFocusedControl) {
     EXPECT_EQ(f.Edit1->text(), QStringLiteral("150"));
 }
 
+// Ctrl+Z and Ctrl+Y take back and put back in the window; in the step field they stay the
+// field's own undo and redo of its text.
+TEST_F(WindowTest, UndoAndRedoKeysExceptInTheStepField) {
+    TForm1& f = Open();
+    f.RadioItems[kModeLine]->click();
+    const int lines = f.core().JG->EntLineN;
+    QTest::mousePress(f.PaintBox1, Qt::LeftButton, Qt::NoModifier, QPoint(20, 20));
+    QTest::mouseMove(f.PaintBox1, QPoint(60, 40));
+    QTest::mouseRelease(f.PaintBox1, Qt::LeftButton, Qt::NoModifier, QPoint(90, 60));
+    ASSERT_EQ(f.core().JG->EntLineN, lines + 1);
+    f.Button2->setFocus();
+    QTest::keyClick(f.Button2, Qt::Key_Z, Qt::ControlModifier);
+    EXPECT_EQ(f.core().JG->EntLineN, lines);
+    QTest::keyClick(f.Button2, Qt::Key_Y, Qt::ControlModifier);
+    EXPECT_EQ(f.core().JG->EntLineN, lines + 1);
+    QTest::keyClick(f.Button2, Qt::Key_Z, Qt::ControlModifier);
+    QTest::keyClick(f.Button2, Qt::Key_Z, Qt::ControlModifier | Qt::ShiftModifier);
+    EXPECT_EQ(f.core().JG->EntLineN, lines + 1);
+    EXPECT_EQ(f.LabelC->text(), f.core().CounterText());
+
+    f.Edit1->setFocus();
+    f.Edit1->end(false);
+    QTest::keyClicks(f.Edit1, QStringLiteral("5"));
+    ASSERT_EQ(f.Edit1->text(), QStringLiteral("105"));
+    QTest::keyClick(f.Edit1, Qt::Key_Z, Qt::ControlModifier);
+    EXPECT_EQ(f.Edit1->text(), QStringLiteral("10"));
+    EXPECT_EQ(f.core().JG->EntLineN, lines + 1);
+    QTest::keyClick(f.Edit1, Qt::Key_Y, Qt::ControlModifier);
+    EXPECT_EQ(f.Edit1->text(), QStringLiteral("105"));
+    EXPECT_EQ(f.core().JG->EntLineN, lines + 1);
+}
+
 TEST_F(WindowTest, WheelStepsZoomAboutTheCursor) {
     TForm1& f = Open();
     const QPoint pixel(40, 30);
