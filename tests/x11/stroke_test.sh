@@ -9,7 +9,9 @@
 #   - a second run draws a line and takes it back with Esc, then Enter: the message box
 #     appears, and after it is answered and the window closed the file is unchanged;
 #   - a third run draws four lines, then holds Esc down for 1.2 seconds, long enough for the
-#     key to repeat many times: one press takes back one line, and OK writes the other three.
+#     key to repeat many times: one press takes back one line, and OK writes the other three;
+#   - a fourth run draws a line, takes it back with Esc and puts it back with Ctrl+Y: OK
+#     writes it.
 #
 # Usage: stroke_test.sh PROGRAM SHOT_CHECK FIXTURE SHOT_DIR (see harness.sh)
 # The screenshot taken just before OK is left in SHOT_DIR.
@@ -81,4 +83,18 @@ sleep 0.5
 xdotool key Return
 expect_program_end
 expect_new_lines "1400 1000 1000 1200" "1000 1000 1400 1200" "1000 1000 1400 1000"
+
+# ---- Taken back and put back: Esc, Ctrl+Y, then OK writes the line ----
+cp "$fixture" JWC_TEMP.TXT
+start_program
+expect_picture fit
+pick_line_mode
+corner_stroke 1 0 0 1
+xdotool key Escape
+sleep 0.3
+xdotool key ctrl+y
+sleep 0.3
+xdotool key Return
+expect_program_end
+expect_new_lines "1400 1000 1000 1200"
 echo "passed"
