@@ -54,9 +54,12 @@ pid=$(memory_pid)
 rss_kb() { awk '/^VmRSS:/ { print $2 }' "/proc/$pid/status" 2>/dev/null || echo 0; }
 peak_kb() { awk '/^VmHWM:/ { print $2 }' "/proc/$pid/status" 2>/dev/null || echo 0; }
 
-# A point of the paint area, or now and then one outside it.
+# A point of the paint area, or now and then (unless "inside" is given) one outside it. Presses
+# and wheel turns are given inside: pressed on the window manager's frame, a button starts a
+# move or resize that grabs the server until the button is released, and xdotool, whose
+# requests then wait, never releases it.
 paint_point() {
-    if ((RANDOM % 10 == 0)); then
+    if [ "${1:-}" != inside ] && ((RANDOM % 10 == 0)); then
         px=$((X - 40 + RANDOM % (WIDTH + 80)))
         py=$((Y - 40 + RANDOM % (HEIGHT + 80)))
     else
@@ -77,7 +80,7 @@ add_event() {
         if ((RANDOM % 6 == 0)); then modifier=shift; fi
         if ((RANDOM % 12 == 0)); then modifier=ctrl; fi
         if [ -n "$modifier" ]; then chain+=(keydown "$modifier"); fi
-        paint_point
+        paint_point inside
         chain+=(mousemove "$px" "$py" mousedown "$button")
         for i in $(seq $((RANDOM % 6))); do
             paint_point
@@ -86,7 +89,7 @@ add_event() {
         chain+=(mouseup "$button")
         if [ -n "$modifier" ]; then chain+=(keyup "$modifier"); fi
     elif ((r < 67)); then
-        paint_point
+        paint_point inside
         chain+=(mousemove "$px" "$py" click $((4 + RANDOM % 2)))
     elif ((r < 82)); then
         local keys=(Escape Home End Left Right Up Down shift+Left shift+Up Page_Up Page_Down)
