@@ -2,11 +2,32 @@
 
 #include <cmath>
 
+#include <QDir>
+
 #include "editor/EditorCore.h"
 #include "fuzz/FuzzHostSteps.h"
 #include "fuzz/FuzzSupport.h"
 #include "model/JwwGaibu2.h"
 #include "render/UnitGval.h"
+
+FuzzEditorInput FuzzSplitEditorInput(const uint8_t* data, size_t size, int maxEvents,
+                                     size_t eventBytes) {
+    FuzzInput in(data, size);
+    FuzzEditorInput out;
+    out.events.resize(static_cast<size_t>(in.Int(0, maxEvents)));
+    for (QByteArray& e : out.events) {
+        e.resize(static_cast<qsizetype>(eventBytes));
+        for (char& b : e) b = static_cast<char>(in.Byte());
+    }
+    out.drawing = in.RestBytes();
+    return out;
+}
+
+QString FuzzEditorFolder(const QString& name) {
+    const QString folder = FuzzDir() + name + QLatin1Char('/');
+    QDir().mkpath(folder);
+    return folder;
+}
 
 void FuzzResetView() {
     ViewMinX = ViewMinY = ViewMaxX = ViewMaxY = 0.0;

@@ -7,15 +7,40 @@
 // the host passed no entities); on Cancel the file is left byte for byte.
 #pragma once
 
+#include <cstddef>
+#include <cstdint>
 #include <variant>
 #include <vector>
 
 #include <QByteArray>
 #include <QString>
 
+#include "fuzz/FuzzSupport.h"
 #include "model/JwwTypes.h"
 
 class EditorCore;
+
+// An input of the editor targets: a drawing (the input's front) and up to maxEvents events of
+// eventBytes each, taken from the input's end (the event count first).
+struct FuzzEditorInput {
+    QByteArray drawing;
+    std::vector<QByteArray> events;
+};
+FuzzEditorInput FuzzSplitEditorInput(const uint8_t* data, size_t size, int maxEvents,
+                                     size_t eventBytes);
+
+// A folder of the scratch directory for one target's JWC_TEMP.TXT and settings file, made once.
+QString FuzzEditorFolder(const QString& name);
+
+// Runs the events on run (run.Step(FuzzInput&) answers false once the window has closed).
+template <class Run>
+void FuzzRunEditorEvents(Run& run, const FuzzEditorInput& input) {
+    for (const QByteArray& e : input.events) {
+        FuzzInput params(reinterpret_cast<const uint8_t*>(e.constData()),
+                         static_cast<size_t>(e.size()));
+        if (!run.Step(params)) break;
+    }
+}
 
 // The view values a run leaves behind, as they are before the first: the view window and the
 // previous view are process-wide, and a run must not depend on the one before.

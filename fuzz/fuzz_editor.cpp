@@ -13,14 +13,11 @@
 // back (moved by the host's reference point 1 when the host passed no entities); on Cancel
 // the file is left byte for byte.
 #include <algorithm>
-#include <array>
 #include <cmath>
 #include <cstddef>
 #include <cstdint>
 #include <optional>
-#include <vector>
 
-#include <QDir>
 #include <QFile>
 #include <QPointF>
 #include <Qt>
@@ -298,21 +295,9 @@ bool EditorRun::Step(FuzzInput& in) {
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     FuzzInitProcess();
     FuzzResetView();
-    FuzzInput in(data, size);
-    const int events = in.Int(0, kMaxEvents);
-    std::vector<std::array<uint8_t, kEventBytes>> program(static_cast<size_t>(events));
-    for (auto& e : program)
-        for (uint8_t& b : e) b = in.Byte();
-
-    static const QString dir = [] {
-        const QString d = FuzzDir() + QStringLiteral("editor/");
-        QDir().mkpath(d);
-        return d;
-    }();
-    EditorRun run(in.RestBytes(), dir);
-    for (auto& e : program) {
-        FuzzInput params(e.data(), e.size());
-        if (!run.Step(params)) break;
-    }
+    const FuzzEditorInput input = FuzzSplitEditorInput(data, size, kMaxEvents, kEventBytes);
+    static const QString dir = FuzzEditorFolder(QStringLiteral("editor"));
+    EditorRun run(input.drawing, dir);
+    FuzzRunEditorEvents(run, input);
     return 0;
 }

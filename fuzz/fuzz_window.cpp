@@ -12,18 +12,15 @@
 // The checks are the editor's (FuzzEditorOracle): after every event a consistent model, a
 // finite view, counters that follow the entities added and not taken back; on OK the loaded
 // drawing plus exactly those entities; on Cancel the file as it was.
-#include <array>
 #include <cstddef>
 #include <cstdint>
 #include <iterator>
 #include <memory>
 #include <optional>
-#include <vector>
 
 #include <QApplication>
 #include <QCheckBox>
 #include <QComboBox>
-#include <QDir>
 #include <QFile>
 #include <QLineEdit>
 #include <QPointingDevice>
@@ -341,21 +338,9 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     }
     FuzzInitProcess();
     FuzzResetView();
-    FuzzInput in(data, size);
-    const int events = in.Int(0, kMaxEvents);
-    std::vector<std::array<uint8_t, kEventBytes>> program(static_cast<size_t>(events));
-    for (auto& e : program)
-        for (uint8_t& b : e) b = in.Byte();
-
-    static const QString dir = [] {
-        const QString d = FuzzDir() + QStringLiteral("window/");
-        QDir().mkpath(d);
-        return d;
-    }();
-    WindowRun run(in.RestBytes(), dir);
-    for (auto& e : program) {
-        FuzzInput params(e.data(), e.size());
-        if (!run.Step(params)) break;
-    }
+    const FuzzEditorInput input = FuzzSplitEditorInput(data, size, kMaxEvents, kEventBytes);
+    static const QString dir = FuzzEditorFolder(QStringLiteral("window"));
+    WindowRun run(input.drawing, dir);
+    FuzzRunEditorEvents(run, input);
     return 0;
 }
