@@ -9,8 +9,8 @@
 
 #include "editor/PictureFiles.h"
 #include "render/QtCanvas.h"
+#include "render/RedrawPicture.h"
 #include "render/TokenText.h"
-#include "render/UnitGval.h"
 #include "util/MyFuncText.h"
 
 namespace {
@@ -48,12 +48,12 @@ EditorCore::EditorCore(EditorHost& host) : host_(host) {
     screen_ = QImage(1, 1, QImage::Format_RGB32);
     screen_.fill(Qt::white);
     canvas_ = std::make_unique<QtCanvas>(&screen_);
+    canvas_->SetContext(&ctx_);
 }
 
 EditorCore::~EditorCore() {
-    // A core destroyed without closing still must not leave the renderer a dangling pointer.
-    if (drawAttr_ && DrawAttr == drawAttr_.get()) DrawAttr = nullptr;
-    if (pictures_ && DrawPictures == pictures_.get()) DrawPictures = nullptr;
+    // The redraw reads the drawing, the attributes and the pictures this core owns.
+    StopRedraw();
 }
 
 void EditorCore::SetExecutablePath(const QString& path) {
@@ -66,13 +66,14 @@ bool EditorCore::PaintAreaUsable() const {
 
 void EditorCore::PaintAreaResized(int width, int height, double ratio) {
     if (!(std::isfinite(ratio) && ratio > 0.0)) ratio = 1.0;
+    ViewWindow& v = View();
     if (ratio != ratio_) {
         const double f = ratio / ratio_;
-        if (ViewScale > 0.0) ViewScale *= f;
-        if (PrevViewScale > 0.0) PrevViewScale *= f;
+        if (v.ViewScale > 0.0) v.ViewScale *= f;
+        if (v.PrevViewScale > 0.0) v.PrevViewScale *= f;
         ratio_ = ratio;
     }
-    ViewPixelRatio = ratio_;
+    v.ViewPixelRatio = ratio_;
     paintW_ = width > 0 ? width : 0;
     paintH_ = height > 0 ? height : 0;
     const int bw = paintW_ > 0 ? paintW_ : 1;
@@ -83,6 +84,7 @@ void EditorCore::PaintAreaResized(int width, int height, double ratio) {
         next.fill(Qt::white);
         screen_ = next;
         canvas_ = std::make_unique<QtCanvas>(&screen_);
+        canvas_->SetContext(&ctx_);
     }
     canvas_->SetPixelRatio(ratio_);
     FormResize();
@@ -91,13 +93,12 @@ void EditorCore::PaintAreaResized(int width, int height, double ratio) {
 // ---- Creation and first showing ----
 
 void EditorCore::FormCreate() {
+    StopRedraw();
     JG.reset();
     FirstDrawFlag = false;
     drawAttr_ = CreateDrawAttr();
-    DrawAttr = drawAttr_.get();
-    DrawBusy = false;
-    DrawAbort = false;
-    DrawInterruptible = 0;
+    ctx_.attr = drawAttr_.get();
+    screenStale_ = marksShown_ = redrawOnEscUp_ = false;
 
     OKflag = false;
     mwheel1 = 0;
@@ -120,7 +121,7 @@ void EditorCore::FormCreate() {
 void EditorCore::FormShow() {
     if (JG) return;  // the window is shown once
     const QString exe = exePath_.isEmpty() ? QCoreApplication::applicationFilePath() : exePath_;
-    ProgramDir = QFileInfo(exe).absolutePath() + QLatin1Char('/');
+    programDir_ = QFileInfo(exe).absolutePath() + QLatin1Char('/');
     DatFile = ChangeExtSafe(exe, QStringLiteral(".dat"));
     OpenDatFile();
 
@@ -128,10 +129,10 @@ void EditorCore::FormShow() {
     OKflag = false;
 
     JG = std::make_unique<TJGdata>();
-    JG->OpenTempFile(ProgramDir + QStringLiteral("JWC_TEMP.TXT"));
+    JG->OpenTempFile(programDir_ + QStringLiteral("JWC_TEMP.TXT"));
     // Pictures named relative to the drawing file, or else to the program's folder.
-    pictures_ = std::make_unique<PictureFiles>(PictureFiles::FoldersOf(JG->ZumenFile, ProgramDir));
-    DrawPictures = pictures_.get();
+    pictures_ = std::make_unique<PictureFiles>(PictureFiles::FoldersOf(JG->ZumenFile, programDir_));
+    ctx_.pictures = pictures_.get();
     JG->S_Init();
 
     // The step field shows real-size millimetres unless the drawing is in paper coordinates.
@@ -163,13 +164,14 @@ void EditorCore::FormShow() {
     host_.SetMessageLine(ModeMessage(kModeView));
     host_.SetCounterLine(QStringLiteral("線:0　点:0"));
 
-    SpFileName = JG->ZumenFile;
-    SpTime = QStringLiteral("0:00");
-    SpM1 = QStringLiteral("%m1");
-    SpM2 = QStringLiteral("%m2");
-    SpScale = JG->LGrpScale[static_cast<size_t>(JG->CurLGrp & 15)];
-    SpFactor = 1.0;
-    SpFileDate = SpFileDateOf(SpFileName);
+    SpecialTextValues& sp = ctx_.sp;
+    sp.SpFileName = JG->ZumenFile;
+    sp.SpTime = QStringLiteral("0:00");
+    sp.SpM1 = QStringLiteral("%m1");
+    sp.SpM2 = QStringLiteral("%m2");
+    sp.SpScale = JG->LGrpScale[static_cast<size_t>(JG->CurLGrp & 15)];
+    sp.SpFactor = 1.0;
+    sp.SpFileDate = SpFileDateOf(sp.SpFileName);
 
     ZoomAll();
 
@@ -205,20 +207,21 @@ void EditorCore::Button2Click() {
 
 void EditorCore::FormClose() {
     if (!drawAttr_) return;  // already closed
+    StopRedraw();
     if (OKflag && JG) {
         host_.SetMessageLine(QStringLiteral("処理中です"));
         JG->SendMem(QStringLiteral("hd"));
         if (aEntN == 0) MoveAddedByRefPoint();
         JG->S_EntAll(-1, -1, -1, -1, -1, -1, -1, 0);
         host_.SetMessageLine(QStringLiteral("ファイル生成中です"));
-        JG->SaveTempFile(ProgramDir + QStringLiteral("JWC_TEMP.TXT"));
+        JG->SaveTempFile(programDir_ + QStringLiteral("JWC_TEMP.TXT"));
     }
     if (JG) grdn /= JG->EntScale(JG->CurLGrp);
     JG.reset();
-    if (DrawPictures == pictures_.get()) DrawPictures = nullptr;
+    ctx_.pictures = nullptr;
     pictures_.reset();
     SaveDatFile();
-    if (DrawAttr == drawAttr_.get()) DrawAttr = nullptr;
+    ctx_.attr = nullptr;
     drawAttr_.reset();
 }
 

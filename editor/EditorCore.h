@@ -1,11 +1,18 @@
 // EditorCore: the main window's logic without widgets. It owns the window's state (the mode,
-// the mouse bookkeeping, the rubber bands, the cached pictures, the side-panel values, the
-// counters), the drawing model JG and the display attributes, and it draws the paint area
-// into a back buffer through the Canvas interface. Its inputs are the window's events in
-// paint-area pixels; its effects on the outside go through EditorHost. The handler names are
-// those of the window's events, so the Qt window only forwards them.
+// the mouse bookkeeping, the rubber bands, the view, the cached pictures, the side-panel
+// values, the counters), the drawing model JG and the display attributes, and it draws the
+// paint area into a back buffer through the Canvas interface. Its inputs are the window's
+// events in paint-area pixels; its effects on the outside go through EditorHost. The handler
+// names are those of the window's events, so the Qt window only forwards them.
+//
+// The picture of the drawing is drawn on the drawing pool from a snapshot of the view. With
+// background redraws on (the window's way), a view change shows the last picture moved and
+// scaled to the new view at once and the exact picture replaces it when it is drawn; a newer
+// change stops the running redraw. Off (the default, for tests and tools), every redraw is
+// waited for, and the picture is exact when the call returns.
 #pragma once
 
+#include <functional>
 #include <memory>
 #include <optional>
 #include <variant>
@@ -18,9 +25,11 @@
 
 #include "editor/EditorHost.h"
 #include "model/JwwGaibu2.h"
+#include "render/DrawContext.h"
 #include "render/UnitGraAtt.h"
 
 class PictureFiles;
+class PictureJob;
 class QtCanvas;
 
 // Bits of MouseBtnState: buttons and modifier keys of the running press.
@@ -78,6 +87,18 @@ class EditorCore {
     // follows it, so that the same part of the drawing stays in view.
     void PaintAreaResized(int width, int height, double ratio = 1.0);
     void FormResize();
+    // Background redraws on or off (see above); off by default.
+    void SetBackgroundRedraw(bool on) { backgroundRedraw_ = on; }
+    // A picture drawn in the background is ready (EditorHost::PictureReady): it is shown,
+    // unless a newer view change has made it stale.
+    void PictureDrawn();
+    // True while a redraw runs in the background.
+    bool RedrawRunning() const;
+    // Waits for the redraw running in the background, if any, and shows its picture.
+    void FinishRedraw();
+    // The time the marks of the last entity stay on screen has passed (EditorHost::
+    // StartMarkTimer): the picture is shown without them.
+    void MarkTimeElapsed();
     // The paint area's size has settled after resizing: the picture is drawn again for the
     // new size, unless it already has that size.
     void SizeSettled();
@@ -104,6 +125,8 @@ class EditorCore {
     // acts once per press: its auto-repeats are taken and ignored. Ctrl+Z does what Esc
     // does; Ctrl+Y and Ctrl+Shift+Z put back what Esc took back.
     bool FormKeyDown(const EditorKey& k);
+    // A key has come up: after Esc the picture waits for it before it is drawn again.
+    void FormKeyUp(const EditorKey& k);
     void RadioGroup1Click(int index);
     void ComboBox1Change(int index);
     void ComboBox2Change(int index);
@@ -151,7 +174,8 @@ class EditorCore {
     int DrawRBx1 = 0, DrawRBy1 = 0, DrawRBx2 = 0, DrawRBy2 = 0;
     bool DrawRB2 = false;
     int DrawRBx3 = 0, DrawRBy3 = 0, DrawRBx4 = 0, DrawRBy4 = 0;
-    std::optional<QImage> RepBmp;  // the paint area after the last full redraw
+    std::optional<QImage> RepBmp;  // the paint area after the last full redraw (of view RepView)
+    ViewWindow RepView;
     std::optional<QImage> WrkBmp;  // the paint area when a middle-button drag began
     bool WrkBmpFlag = false;
     int col = 0;
@@ -165,9 +189,15 @@ class EditorCore {
     double DrawArcX1 = 0.0, DrawArcY1 = 0.0, DrawArcX2 = 0.0, DrawArcY2 = 0.0;
 
     int Mode() const { return mode_; }
+    // The view of the paint area; tests may set it, followed by Redraw.
+    ViewWindow& View() { return ctx_.view; }
+    const ViewWindow& View() const { return ctx_.view; }
+    // What a redraw reads besides the drawing: the view, the display attributes, the
+    // special-text values and the picture files.
+    const DrawContext& Context() const { return ctx_; }
     // World point of a paint-area pixel.
-    static double DevToWorldX(int x);
-    static double DevToWorldY(int y);
+    double DevToWorldX(int x) const { return ctx_.view.DevToWorldX(x); }
+    double DevToWorldY(int y) const { return ctx_.view.DevToWorldY(y); }
     // The message line of a mode.
     static QString ModeMessage(int mode);
     // The message line while an arc waits for its second stroke: after a tap, or after a
@@ -187,13 +217,30 @@ class EditorCore {
     void PutBackEntity();
 
   private:
-    void SaveView();
-    // Puts the world point (cx, cy) at the centre of a view of ViewWidth x ViewHeight pixels
-    // at the current scale.
-    void CentreView(double cx, double cy);
+    void SaveView() { ctx_.view.SaveView(); }
     void MoveAddedByRefPoint();
     void ApplyViewGesture(double x1, double y1, double x2, double y2);
-    void DrawGrid(Canvas& c);
+    // The grid lines for the current step and origin, as a drawing step a redraw runs on any
+    // of its threads; empty while the grid is off.
+    std::function<void(Canvas&)> GridStep() const;
+    // Starts a redraw of the picture for the current view: in the background, with the last
+    // picture moved to the view shown meanwhile, or waited for.
+    // The stand-in is not shown when standIn is false (the screen shows marks meanwhile).
+    void StartRedraw(bool standIn = true);
+    // Stops the redraw running in the background and waits for it to end; its picture is not
+    // shown. Needed before the drawing changes, which the redraw reads.
+    void StopRedraw();
+    // Takes the picture of the ended redraw as the picture on screen.
+    void AdoptPicture();
+    // Shows the picture for the current view without any marks: the last picture where it
+    // shows this view, else that picture moved and scaled to it.
+    void ShowPicture();
+    // The last picture moved and scaled from the view it shows to the current view, over the
+    // cleared paint area, with the frame drawn.
+    void ShowStandIn();
+    // The newest entity has been added: drawn at once onto the picture and the screen; a
+    // redraw follows when entities drawn after it could lie over it.
+    void DrawNewEntity();
     void DrawRubberBand(int x1, int y1, int x2, int y2);
     void DrawPenTrail(int x, int y);
 
@@ -203,20 +250,35 @@ class EditorCore {
     void FinishLineStroke(double x1, double y1, double x2, double y2);
     void FinishArcStroke(double x1, double y1, double x2, double y2);
     void PickGridOrigin(double x, double y);
-    static double PickTolerance();
+    double PickTolerance() const;
     bool SnapToGrid(double x, double y, double& gx, double& gy) const;
     // The input point of a world point, marked on screen when it is an entity point; and the
     // same in the units of the exchange file.
     void InputPoint(double x, double y, double& qx, double& qy);
     void InputPointInFileUnits(double x, double y, double& qx, double& qy);
+    // The marks of the new entity stay on screen for a while; the next press clears them.
     void PauseAfterEntity();
     // An entity has been appended when the model's count grew from before: counts it in
-    // counter, and what was taken back can no longer be put back.
-    void CountAdded(int before, int& counter);
+    // counter, and what was taken back can no longer be put back. True when it was.
+    bool CountAdded(int before, int& counter);
     bool PaintAreaUsable() const;
 
     EditorHost& host_;
     QString exePath_;
+    QString programDir_;  // the executable's folder, with a closing slash
+    // The view and what a redraw reads with it; the back buffer's canvas draws with it.
+    DrawContext ctx_;
+    bool backgroundRedraw_ = false;
+    // The redraw running in the background, or ended and not yet shown.
+    std::unique_ptr<PictureJob> job_;
+    // The screen shows a stand-in or marks where the newest picture belongs: shown when the
+    // press or the marks end.
+    bool screenStale_ = false;
+    bool marksShown_ = false;  // the marks of the last entity are on screen
+    // RepBmp is the whole drawing as it is now at RepView: its redraw ran to the end and
+    // nothing changed since but entities drawn onto it.
+    bool repExact_ = false;
+    bool redrawOnEscUp_ = false;  // a removal waits for Esc to come up before the redraw
     std::unique_ptr<TgraAttribute> drawAttr_;
     std::unique_ptr<PictureFiles> pictures_;  // the pictures of image references, from FormShow
     // The back buffer: at least 1 x 1 pixels, so that a canvas always exists; paintW_ and

@@ -7,7 +7,7 @@
 #include "editor/EditorCore.h"
 #include "render/QtCanvas.h"
 #include "render/UnitGra.h"
-#include "render/UnitGval.h"
+#include "render/RedrawPicture.h"
 
 namespace {
 
@@ -23,15 +23,20 @@ double Distance(QPointF a, QPointF b) {
 }  // namespace
 
 bool EditorCore::TouchGestureBegin() {
-    if (!JG || DrawBusy || !FirstDrawFlag || !PaintAreaUsable() || !(ViewScale > 0.0)) return false;
+    const ViewWindow& v = View();
+    if (!JG || !FirstDrawFlag || !PaintAreaUsable() || !v.Fitted()) return false;
     // A press the first finger began is dropped: its stroke adds nothing.
     CancelPress();
     SaveView();  // the previous view, for the swap, is the one from before the gesture
+    // The picture for this view: the exact one, or the stand-in a running redraw shows.
+    // That redraw is for a view the fingers leave: it stops.
+    const bool exact = !job_ && RepBmp && RepView.SamePicture(v);
+    StopRedraw();
     gesture_ = Gesture{};
-    gesture_->picture = RepBmp ? *RepBmp : screen_.copy(0, 0, paintW_, paintH_);
-    gesture_->minX = ViewMinX;
-    gesture_->maxY = ViewMaxY;
-    gesture_->scale = ViewScale;
+    gesture_->picture = exact ? *RepBmp : screen_.copy(0, 0, paintW_, paintH_);
+    gesture_->minX = v.ViewMinX;
+    gesture_->maxY = v.ViewMaxY;
+    gesture_->scale = v.ViewScale;
     return true;
 }
 
@@ -46,13 +51,14 @@ void EditorCore::TouchGestureMove(QPointF a0, QPointF b0, QPointF a1, QPointF b1
     // The world point under the fingers' first centre stays under their centre now.
     const double wx = g.minX + c0.x() / g.scale;
     const double wy = g.maxY - c0.y() / g.scale;
-    ViewScale = g.scale * s;
-    ViewWidth = paintW_;
-    ViewHeight = paintH_;
-    ViewMinX = wx - c1.x() / ViewScale;
-    ViewMaxY = wy + c1.y() / ViewScale;
-    ViewMaxX = ViewMinX + ViewWidth / ViewScale;
-    ViewMinY = ViewMaxY - ViewHeight / ViewScale;
+    ViewWindow& v = View();
+    v.ViewScale = g.scale * s;
+    v.ViewWidth = paintW_;
+    v.ViewHeight = paintH_;
+    v.ViewMinX = wx - c1.x() / v.ViewScale;
+    v.ViewMaxY = wy + c1.y() / v.ViewScale;
+    v.ViewMaxX = v.ViewMinX + v.ViewWidth / v.ViewScale;
+    v.ViewMinY = v.ViewMaxY - v.ViewHeight / v.ViewScale;
 
     // The old picture under the same change: device point p goes to c1 + s (p - c0).
     auto to = [&](double p, double from, double at) { return std::llround(at + s * (p - from)); };

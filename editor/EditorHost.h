@@ -32,8 +32,12 @@ class EditorHost {
     virtual void ShowMessageBox(const QString& text) = 0;
     // The system's default beep.
     virtual void Beep() = 0;
-    // Blocks the user-interface thread for the given time without processing window messages.
-    virtual void Wait(double seconds) = 0;
+    // After the given time, the window calls EditorCore::MarkTimeElapsed on its own thread
+    // (a newer start replaces an older one).
+    virtual void StartMarkTimer(double seconds) = 0;
+    // Called from a drawing thread when a picture drawn in the background is ready: the
+    // window calls EditorCore::PictureDrawn on its own thread soon after.
+    virtual void PictureReady() = 0;
     // Asks the window to close; the window then calls EditorCore::FormClose.
     virtual void CloseWindow() = 0;
 

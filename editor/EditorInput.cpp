@@ -7,7 +7,7 @@
 #include "editor/EditorCore.h"
 #include "render/QtCanvas.h"
 #include "render/UnitGra.h"
-#include "render/UnitGval.h"
+#include "render/RedrawPicture.h"
 #include "util/MyFuncGeom.h"
 
 namespace {
@@ -20,8 +20,8 @@ bool Coincide(double x1, double y1, double x2, double y2) {
 
 }  // namespace
 
-double EditorCore::PickTolerance() {
-    return WorldPixels(5.0);
+double EditorCore::PickTolerance() const {
+    return View().WorldPixels(5.0);
 }
 
 bool EditorCore::SnapToGrid(double x, double y, double& gx, double& gy) const {
@@ -35,12 +35,12 @@ bool EditorCore::SnapToGrid(double x, double y, double& gx, double& gy) const {
 void EditorCore::InputPoint(double x, double y, double& qx, double& qy) {
     int etp = 0, eno = 0;
     double px = 0.0, py = 0.0;
-    if (JG->GetElement2(x, y, PickTolerance(), etp, eno, px, py)) {
+    if (JG->GetElement2(x, y, PickTolerance(), etp, eno, px, py, drawAttr_.get())) {
         qx = px;
         qy = py;
         // A 10-pixel square (logical pixels) shows which entity point the stroke snapped to.
         const double s = PickTolerance();
-        GrPen(*canvas_, JG->aCol, 0, DevPixels(2));
+        GrPen(*canvas_, JG->aCol, 0, View().DevPixels(2));
         GrWRect(*canvas_, px - s, py - s, px + s, py + s);
         return;
     }
@@ -57,16 +57,46 @@ void EditorCore::InputPointInFileUnits(double x, double y, double& qx, double& q
     qy *= scale;
 }
 
-void EditorCore::CountAdded(int before, int& counter) {
-    if (JG->EntN <= before) return;
+bool EditorCore::CountAdded(int before, int& counter) {
+    if (JG->EntN <= before) return false;
     ++counter;
     takenBack_.clear();
+    return true;
 }
 
 void EditorCore::PauseAfterEntity() {
     host_.SetCounterLine(CounterText());
-    host_.RepaintNow();  // the trail and the marks are on screen during the pause
-    host_.Wait(kPausePerEntity);
+    marksShown_ = true;
+    host_.RepaintNow();  // the trail and the marks are on screen for a while
+    host_.StartMarkTimer(kPausePerEntity);
+}
+
+void EditorCore::MarkTimeElapsed() {
+    if (!marksShown_) return;
+    marksShown_ = false;
+    // A press since has cleared them already.
+    if (MouseBtnState != 0 || gesture_) return;
+    ShowPicture();
+    host_.RepaintNow();
+}
+
+void EditorCore::DrawNewEntity() {
+    // The picture holds the drawing at the current view: the new entity is drawn onto it, as
+    // the full redraw draws it last of its kind.
+    const bool current = !job_ && repExact_ && RepBmp && RepView.SamePicture(View()) &&
+                         RepBmp->size() == QSize(paintW_, paintH_);
+    bool drawn = false;
+    if (current) {
+        QtCanvas picture(&*RepBmp);
+        picture.SetContext(&ctx_);
+        picture.SetPixelRatio(ratio_);
+        drawn = JG->GLDrawNewest(picture);
+    }
+    // On screen over the trail and the marks, which stay a while.
+    JG->GLDrawNewest(*canvas_);
+    // Entities drawn after it may lie over it, or there was no picture to draw onto: the
+    // picture is drawn again, in the background when it can be.
+    if (!current || !drawn || JG->GLNewestCovered()) StartRedraw(false);
 }
 
 void EditorCore::ReleaseInMode(double x1, double y1, double x2, double y2) {
@@ -89,19 +119,24 @@ void EditorCore::FinishLineStroke(double x1, double y1, double x2, double y2) {
     double qx1 = 0.0, qy1 = 0.0, qx2 = 0.0, qy2 = 0.0;
     InputPointInFileUnits(x1, y1, qx1, qy1);
     InputPointInFileUnits(x2, y2, qx2, qy2);
+    // The redraw in the background reads the drawing.
+    StopRedraw();
     const int before = JG->EntN;
     // The counters follow only what the model really took, so that Esc never removes an
     // entity the host passed.
+    bool added = false;
     if (Coincide(qx1, qy1, qx2, qy2)) {
         JG->A_Ten(qx1, qy1);
-        CountAdded(before, AddTenN);
+        added = CountAdded(before, AddTenN);
     } else {
         JG->A_Line(qx1, qy1, qx2, qy2);
-        CountAdded(before, AddLineN);
+        added = CountAdded(before, AddLineN);
     }
-    PauseAfterEntity();
-    Redraw();
     DrawArcFlg = false;
+    marksShown_ = true;
+    if (added) DrawNewEntity();
+    if (!added && screenStale_) StartRedraw(false);
+    PauseAfterEntity();
 }
 
 void EditorCore::FinishArcStroke(double x1, double y1, double x2, double y2) {
@@ -120,23 +155,30 @@ void EditorCore::FinishArcStroke(double x1, double y1, double x2, double y2) {
 
     double cx = 0.0, cy = 0.0, r = 0.0, sa = 0.0, ea = 0.0;
     bool ccw = false;
-    const int before = JG->EntN;
+    DrawArcFlg = false;
+    host_.SetMessageLine(ModeMessage(kModeArc));
     if (Circle3P(cx, cy, r, DrawArcX1, DrawArcY1, DrawArcX2, DrawArcY2, ex, ey, sa, ea, ccw) == 1) {
+        StopRedraw();
+        const int before = JG->EntN;
         JG->A_Arc(cx, cy, r, sa, ea, 1.0, 0.0);
-        CountAdded(before, AddArcN);
+        marksShown_ = true;
+        if (CountAdded(before, AddArcN)) {
+            DrawNewEntity();
+        } else if (screenStale_) {
+            StartRedraw(false);
+        }
         PauseAfterEntity();
     } else {
         host_.Beep();
+        ShowPicture();
+        host_.RepaintNow();
     }
-    Redraw();
-    DrawArcFlg = false;
-    host_.SetMessageLine(ModeMessage(kModeArc));
 }
 
 void EditorCore::PickGridOrigin(double x, double y) {
     int etp = 0, eno = 0;
     double px = 0.0, py = 0.0;
-    if (JG->GetElement2(x, y, PickTolerance(), etp, eno, px, py)) {
+    if (JG->GetElement2(x, y, PickTolerance(), etp, eno, px, py, drawAttr_.get())) {
         grdx = px;
         grdy = py;
         if (grd == 1) Redraw();

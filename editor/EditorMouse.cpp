@@ -5,10 +5,15 @@
 #include "editor/EditorCore.h"
 #include "render/QtCanvas.h"
 #include "render/UnitGra.h"
-#include "render/UnitGval.h"
 
 void EditorCore::PaintBox1MouseDown(int x, int y, int state) {
-    if (!JG || DrawBusy) return;
+    if (!JG) return;
+    // The next stroke starts at once, on the picture without the last entity's marks.
+    if (marksShown_) {
+        marksShown_ = false;
+        ShowPicture();
+        host_.RepaintNow();
+    }
     if ((MouseBtnState & (kMouseLeft | kMouseRight)) == 0) {
         MouseBtnX = x;
         MouseBtnY = y;
@@ -22,7 +27,7 @@ void EditorCore::PaintBox1MouseDown(int x, int y, int state) {
 }
 
 void EditorCore::PaintBox1MouseMove(int x, int y) {
-    if (!JG || DrawBusy || MouseBtnState == 0) return;
+    if (!JG || MouseBtnState == 0) return;
     const bool left = (MouseBtnState & kMouseLeft) != 0;
     const bool right = (MouseBtnState & kMouseRight) != 0;
     if (left && right) {
@@ -59,7 +64,7 @@ void EditorCore::PaintBox1MouseMove(int x, int y) {
 }
 
 void EditorCore::PaintBox1MouseUp(int x, int y) {
-    if (!JG || DrawBusy) return;
+    if (!JG) return;
     const int state = MouseBtnState;
     MouseBtnState = 0;
     const double x1 = DevToWorldX(MouseBtnX);
@@ -76,10 +81,7 @@ void EditorCore::PaintBox1MouseUp(int x, int y) {
         WrkBmp.reset();
         WrkBmpFlag = false;
         SaveView();
-        ViewMinX += x1 - x2;
-        ViewMaxX += x1 - x2;
-        ViewMinY += y1 - y2;
-        ViewMaxY += y1 - y2;
+        View().Pan(x1 - x2, y1 - y2);
         Redraw();
     } else if (left) {
         if (mode_ == kModeView) {
@@ -90,6 +92,12 @@ void EditorCore::PaintBox1MouseUp(int x, int y) {
             ReleaseInMode(x1, y1, x2, y2);
         }
     }
+    // A picture that came while the button was held is shown now, unless marks or a pending
+    // arc keep the screen as it is.
+    if (screenStale_ && !job_ && MouseBtnState == 0 && !marksShown_ && !DrawArcFlg) {
+        ShowPicture();
+        host_.RepaintNow();
+    }
 }
 
 void EditorCore::CancelPress() {
@@ -98,13 +106,13 @@ void EditorCore::CancelPress() {
     DrawRB1 = DrawRB2 = false;
     WrkBmp.reset();
     WrkBmpFlag = false;
-    if (!marked || !JG || DrawBusy || !RepBmp) return;
-    canvas_->DrawImage(0, 0, *RepBmp);
+    if (!marked || !JG || (!RepBmp && !job_)) return;
+    ShowPicture();
     host_.RepaintNow();
 }
 
 void EditorCore::ApplyViewGesture(double x1, double y1, double x2, double y2) {
-    const double s = WorldPixels(5.0);
+    const double s = View().WorldPixels(5.0);
     if (std::fabs(x2 - x1) <= s || std::fabs(y2 - y1) <= s) {
         CenterAt(x1, y1);
     } else if (x1 < x2 && y1 > y2) {
@@ -122,5 +130,5 @@ void EditorCore::DrawPenTrail(int x, int y) {
     Canvas& c = *canvas_;
     GrPen(c, JG->aCol, 0, 0);
     GrBrush(c, JG->aCol, 1);
-    GrCircleDev(c, x, y, DevPixels(3));
+    GrCircleDev(c, x, y, View().DevPixels(3));
 }

@@ -1,13 +1,14 @@
-// The view of the paint area: full redraw and plain repaint, resizing, the zoom and pan
-// operations, the previous-view swap, the grid, the rubber bands, the wheel and the keys.
+// The view of the paint area: the redraw in the background with its stand-in, plain repaint,
+// resizing, the zoom and pan operations, the previous-view swap, the grid, the rubber bands,
+// the wheel and the keys.
 #include <cmath>
 
 #include "editor/EditorCore.h"
+#include "model/JwwExtentsValues.h"
 #include "platform/KeyState.h"
 #include "render/QtCanvas.h"
 #include "render/RedrawPicture.h"
 #include "render/UnitGra.h"
-#include "render/UnitGval.h"
 #include "render/ViewFit.h"
 
 namespace {
@@ -20,62 +21,145 @@ constexpr int kMaxGridLines = 100;
 
 }  // namespace
 
-double EditorCore::DevToWorldX(int x) {
-    return ViewMinX + x / ViewScale;
-}
-
-double EditorCore::DevToWorldY(int y) {
-    return ViewMaxY - y / ViewScale;
-}
-
-void EditorCore::CentreView(double cx, double cy) {
-    ViewMinX = cx - ViewWidth / 2.0 / ViewScale;
-    ViewMaxX = cx + ViewWidth / 2.0 / ViewScale;
-    ViewMinY = cy - ViewHeight / 2.0 / ViewScale;
-    ViewMaxY = cy + ViewHeight / 2.0 / ViewScale;
-}
-
-void EditorCore::SaveView() {
-    PrevViewScale = ViewScale;
-    PrevViewMinX = ViewMinX;
-    PrevViewMinY = ViewMinY;
-    PrevViewMaxX = ViewMaxX;
-    PrevViewMaxY = ViewMaxY;
-}
-
 // ---- Pictures ----
+
+std::function<void(Canvas&)> EditorCore::GridStep() const {
+    if (grd != 1) return {};
+    const double step = WorldGridStep();
+    const double ox = grdx, oy = grdy;
+    return [step, ox, oy](Canvas& c) {
+        if (!(step > 0.0) || !std::isfinite(step)) return;
+        const ViewWindow& v = c.View();
+        GrPen(c, kSilver, 0, 0);
+        if ((v.ViewMaxX - v.ViewMinX) / step > kMaxGridLines ||
+            (v.ViewMaxY - v.ViewMinY) / step > kMaxGridLines)
+            return;
+        // The line count also bounds the loops where adding the step no longer moves a
+        // far-off position.
+        double x = std::trunc((v.ViewMinX - ox) / step) * step + ox;
+        for (int n = 0; x < v.ViewMaxX && n <= kMaxGridLines + 1; ++n, x += step)
+            GrWLine(c, x, v.ViewMinY, x, v.ViewMaxY);
+        double y = std::trunc((v.ViewMinY - oy) / step) * step + oy;
+        for (int n = 0; y < v.ViewMaxY && n <= kMaxGridLines + 1; ++n, y += step)
+            GrWLine(c, v.ViewMinX, y, v.ViewMaxX, y);
+    };
+}
 
 void EditorCore::Redraw() {
     if (!FirstDrawFlag || !JG) return;
     // A paint area without pixels has nothing to show, and its view was never fitted.
-    if (!PaintAreaUsable() || !(ViewScale > 0.0)) return;
+    if (!PaintAreaUsable() || !View().Fitted()) return;
     DrawRB1 = false;
     DrawRB2 = false;
-    DrawBusy = DrawInterruptible != 0;
-    DrawAbort = false;
+    redrawOnEscUp_ = false;
+    StartRedraw();
+}
 
-    // In bands on the machine's cores; the grid is drawn by every band.
-    DrawFullPictureBands(
-        *canvas_, *JG, paintW_, paintH_,
-        [this](Canvas& gc) {
-            if (grd == 1) DrawGrid(gc);
-        },
-        RedrawBands());
-    RepBmp = screen_.copy();
-
-    DrawBusy = false;
-    DrawAbort = false;
+void EditorCore::StartRedraw(bool standIn) {
+    StopRedraw();
+    repExact_ = false;
+    PictureJob::Request r;
+    r.context = ctx_;
+    r.jg = JG.get();
+    r.width = paintW_;
+    r.height = paintH_;
+    r.grid = GridStep();
+    r.bands = RedrawBands();
+    r.pixelRatio = ratio_;
+    if (!backgroundRedraw_) {
+        // Esc held from the start still draws the first entity.
+        r.stopped = platform::EscKeyDown();
+        job_ = std::make_unique<PictureJob>(std::move(r));
+        job_->WaitAskingEsc();
+        AdoptPicture();
+        return;
+    }
+    job_ = std::make_unique<PictureJob>(std::move(r), [this] { host_.PictureReady(); });
+    screenStale_ = true;
+    if (!standIn) return;
+    ShowStandIn();
     host_.RepaintNow();
+}
+
+void EditorCore::StopRedraw() {
+    if (!job_) return;
+    job_->Stop();
+    job_->Wait();
+    job_.reset();
+}
+
+bool EditorCore::RedrawRunning() const {
+    return job_ != nullptr;
+}
+
+void EditorCore::FinishRedraw() {
+    if (!job_) return;
+    job_->Wait();
+    PictureDrawn();
+}
+
+void EditorCore::PictureDrawn() {
+    // A stale notice (its redraw was stopped for a newer one) finds the newer one running.
+    if (!job_ || !job_->Finished()) return;
+    job_->Wait();
+    AdoptPicture();
+}
+
+void EditorCore::AdoptPicture() {
+    RepBmp = std::move(job_->Image());
+    RepView = job_->View();
+    repExact_ = !job_->StopAsked();
+    job_.reset();
+    // While a press, a gesture or the marks of an entity are on screen, the picture waits.
+    if (MouseBtnState != 0 || gesture_ || marksShown_) {
+        screenStale_ = true;
+        return;
+    }
+    ShowPicture();
+    host_.RepaintNow();
+}
+
+void EditorCore::ShowPicture() {
+    screenStale_ = false;
+    const ViewWindow& v = View();
+    if (RepBmp && RepView.SamePicture(v) && RepBmp->size() == QSize(paintW_, paintH_)) {
+        canvas_->DrawImage(0, 0, *RepBmp);
+        return;
+    }
+    ShowStandIn();
+    // The picture for this view is still to come.
+    screenStale_ = job_ != nullptr;
+}
+
+void EditorCore::ShowStandIn() {
+    DrawViewFrame(*canvas_, paintW_, paintH_);
+    if (!RepBmp || !RepView.Fitted() || !View().Fitted()) return;
+    const ViewWindow& v = View();
+    // Device point p of the old picture shows the world point RepView maps to p; it goes
+    // where the current view maps that point.
+    const double f = v.ViewScale / RepView.ViewScale;
+    const double left = (RepView.ViewMinX - v.ViewMinX) * v.ViewScale;
+    const double top = v.ViewHeight - (RepView.ViewMinY + RepView.ViewHeight / RepView.ViewScale -
+                                        v.ViewMinY) * v.ViewScale;
+    const double right = left + RepBmp->width() * f, bottom = top + RepBmp->height() * f;
+    constexpr double kFar = 1e15;
+    if (!(std::fabs(left) < kFar && std::fabs(top) < kFar && std::fabs(right) < kFar &&
+          std::fabs(bottom) < kFar))
+        return;
+    canvas_->StretchImage(std::llround(left), std::llround(top), std::llround(right),
+                          std::llround(bottom), *RepBmp, PictureFade{});
+    GrPen(*canvas_, kBlue, 0, 0);
+    GrBrush(*canvas_, 0, 0);
+    GrRect(*canvas_, 0, 0, paintW_ - 1, paintH_ - 1);
 }
 
 void EditorCore::PaintBox1Paint() {
     // During a gesture the moved picture stays until the fingers lift.
-    if (!JG || DrawBusy || gesture_) return;
+    if (!JG || gesture_) return;
     DrawRB1 = false;
     DrawRB2 = false;
-    if (RepBmp) {
-        DrawViewFrame(*canvas_, paintW_, paintH_);
-        canvas_->DrawImage(0, 0, *RepBmp);
+    if (RepBmp || job_) {
+        ShowPicture();
     } else {
         Redraw();
     }
@@ -83,40 +167,25 @@ void EditorCore::PaintBox1Paint() {
 
 void EditorCore::FormResize() {
     if (!JG || !FirstDrawFlag || !PaintAreaUsable()) return;
+    ViewWindow& v = View();
     // A view that could not be fitted while the paint area had no pixels is fitted now.
-    if (!(ViewScale > 0.0)) {
-        FitViewToExtents(paintW_, paintH_);
+    if (!v.Fitted()) {
+        FitViewToExtents(v, paintW_, paintH_);
         return;
     }
-    const double cx = (ViewMinX + ViewMaxX) / 2.0;
-    const double cy = (ViewMinY + ViewMaxY) / 2.0;
-    ViewWidth = paintW_;
-    ViewHeight = paintH_;
-    CentreView(cx, cy);
+    const double cx = (v.ViewMinX + v.ViewMaxX) / 2.0;
+    const double cy = (v.ViewMinY + v.ViewMaxY) / 2.0;
+    v.ViewWidth = paintW_;
+    v.ViewHeight = paintH_;
+    v.CentreOn(cx, cy);
 }
 
 void EditorCore::SizeSettled() {
-    // FormResize keeps the view's centre and scale but leaves the old picture on screen, at
-    // the top-left corner, where strokes would snap to places other than the ones shown.
-    if (RepBmp && RepBmp->size() == QSize(paintW_, paintH_)) return;
+    // FormResize keeps the view's centre and scale; the picture shown since is the old one
+    // moved there, until it is drawn again for the new size.
+    if (job_ && job_->View().SamePicture(View())) return;
+    if (!job_ && RepBmp && RepBmp->size() == QSize(paintW_, paintH_) && RepView.SamePicture(View())) return;
     Redraw();
-}
-
-void EditorCore::DrawGrid(Canvas& c) {
-    const double step = WorldGridStep();
-    if (!(step > 0.0) || !std::isfinite(step)) return;
-    GrPen(c, kSilver, 0, 0);
-    if ((ViewMaxX - ViewMinX) / step > kMaxGridLines ||
-        (ViewMaxY - ViewMinY) / step > kMaxGridLines)
-        return;
-    // The line count also bounds the loops where adding the step no longer moves a far-off
-    // position.
-    double x = std::trunc((ViewMinX - grdx) / step) * step + grdx;
-    for (int n = 0; x < ViewMaxX && n <= kMaxGridLines + 1; ++n, x += step)
-        GrWLine(c, x, ViewMinY, x, ViewMaxY);
-    double y = std::trunc((ViewMinY - grdy) / step) * step + grdy;
-    for (int n = 0; y < ViewMaxY && n <= kMaxGridLines + 1; ++n, y += step)
-        GrWLine(c, ViewMinX, y, ViewMaxX, y);
 }
 
 // ---- View operations ----
@@ -125,82 +194,61 @@ void EditorCore::ZoomAll() {
     SaveView();
     if (!JG) return;
     JG->GetMinMaxZahyo();
-    if (!FitViewToExtents(paintW_, paintH_)) return;
+    if (!FitViewToExtents(View(), paintW_, paintH_)) return;
     Redraw();
 }
 
 void EditorCore::ZoomAt(int x, int y, double factor) {
-    if (!(ViewScale > 0.0)) return;
+    ViewWindow& v = View();
+    if (!v.Fitted()) return;
     SaveView();
-    const double wx = DevToWorldX(x);
-    const double wy = DevToWorldY(y);
-    ViewScale *= factor;
-    ViewMinX = wx - (wx - ViewMinX) / factor;
-    ViewMaxX = wx + (ViewMaxX - wx) / factor;
-    ViewMinY = wy - (wy - ViewMinY) / factor;
-    ViewMaxY = wy + (ViewMaxY - wy) / factor;
+    v.ZoomAbout(v.DevToWorldX(x), v.DevToWorldY(y), factor);
     Redraw();
 }
 
 void EditorCore::ZoomWindow(double x1, double y1, double x2, double y2) {
     if (!PaintAreaUsable()) return;
     SaveView();
-    ViewWidth = paintW_;
-    ViewHeight = paintH_;
+    ViewWindow& v = View();
+    v.ViewWidth = paintW_;
+    v.ViewHeight = paintH_;
     double w = std::fabs(x2 - x1);
     double h = std::fabs(y2 - y1);
     if (!(w > 0.001)) w = 0.001;
     if (!(h > 0.001)) h = 0.001;
-    const double sx = ViewWidth / w;
-    const double sy = ViewHeight / h;
-    ViewScale = sx < sy ? sx : sy;
-    CentreView((x1 + x2) / 2.0, (y1 + y2) / 2.0);
+    const double sx = v.ViewWidth / w;
+    const double sy = v.ViewHeight / h;
+    v.ViewScale = sx < sy ? sx : sy;
+    v.CentreOn((x1 + x2) / 2.0, (y1 + y2) / 2.0);
     Redraw();
 }
 
 void EditorCore::ZoomOutAt(double x1, double y1, double x2, double y2) {
     if (!PaintAreaUsable()) return;
     SaveView();
-    ViewWidth = paintW_;
-    ViewHeight = paintH_;
-    const double sx = ViewWidth / (2.0 * (ViewMaxX - ViewMinX));
-    const double sy = ViewHeight / (2.0 * (ViewMaxY - ViewMinY));
-    ViewScale = sx < sy ? sx : sy;
-    CentreView((x1 + x2) / 2.0, (y1 + y2) / 2.0);
+    ViewWindow& v = View();
+    v.ViewWidth = paintW_;
+    v.ViewHeight = paintH_;
+    const double sx = v.ViewWidth / (2.0 * (v.ViewMaxX - v.ViewMinX));
+    const double sy = v.ViewHeight / (2.0 * (v.ViewMaxY - v.ViewMinY));
+    v.ViewScale = sx < sy ? sx : sy;
+    v.CentreOn((x1 + x2) / 2.0, (y1 + y2) / 2.0);
     Redraw();
 }
 
 void EditorCore::CenterAt(double x, double y) {
     SaveView();
+    ViewWindow& v = View();
     if (PaintAreaUsable()) {
-        ViewWidth = paintW_;
-        ViewHeight = paintH_;
+        v.ViewWidth = paintW_;
+        v.ViewHeight = paintH_;
     }
-    const double dx = x - (ViewMinX + ViewMaxX) / 2.0;
-    const double dy = y - (ViewMinY + ViewMaxY) / 2.0;
-    ViewMinX += dx;
-    ViewMaxX += dx;
-    ViewMinY += dy;
-    ViewMaxY += dy;
+    v.Pan(x - (v.ViewMinX + v.ViewMaxX) / 2.0, y - (v.ViewMinY + v.ViewMaxY) / 2.0);
     Redraw();
 }
 
 void EditorCore::SwapPrevView() {
-    // Before the first saved view there is nothing to go back to; a view of scale 0 would
-    // send every pixel to infinity.
-    if (!(PrevViewScale > 0.0)) return;
-    const double s = ViewScale, x1 = ViewMinX, y1 = ViewMinY, x2 = ViewMaxX, y2 = ViewMaxY;
-    ViewScale = PrevViewScale;
-    ViewMinX = PrevViewMinX;
-    ViewMinY = PrevViewMinY;
-    ViewMaxX = PrevViewMaxX;
-    ViewMaxY = PrevViewMaxY;
-    Redraw();
-    PrevViewScale = s;
-    PrevViewMinX = x1;
-    PrevViewMinY = y1;
-    PrevViewMaxX = x2;
-    PrevViewMaxY = y2;
+    if (View().SwapPrevView()) Redraw();
 }
 
 // ---- Rubber bands ----
@@ -208,7 +256,7 @@ void EditorCore::SwapPrevView() {
 void EditorCore::DrawRubberBand(int x1, int y1, int x2, int y2) {
     Canvas& c = *canvas_;
     GrXorMode(c);
-    const int back = DrawAttr ? DrawAttr->GetBackColorNo() : 0;
+    const int back = ctx_.Attr().GetBackColorNo();
     GrPen(c, back == 0 ? kAqua : kRed, 0, 3);
     GrBrush(c, 0, 0);
     GrRect(c, x1, y1, x2, y2);
@@ -226,19 +274,11 @@ void EditorCore::DrawRubberBand2() {
 // ---- Wheel and keys ----
 
 void EditorCore::FormMouseWheelDown(int x, int y) {
-    if (!DrawBusy) {
-        if (JG) ZoomAt(x, y, mwheel2);
-    } else if (DrawInterruptible != 0) {
-        DrawAbort = true;
-    }
+    if (JG) ZoomAt(x, y, mwheel2);
 }
 
 void EditorCore::FormMouseWheelUp(int x, int y) {
-    if (!DrawBusy) {
-        if (JG) ZoomAt(x, y, 1.0 / mwheel2);
-    } else if (DrawInterruptible != 0) {
-        DrawAbort = true;
-    }
+    if (JG) ZoomAt(x, y, 1.0 / mwheel2);
 }
 
 bool EditorCore::FormKeyDown(const EditorKey& k) {
@@ -247,7 +287,7 @@ bool EditorCore::FormKeyDown(const EditorKey& k) {
     const bool undo = k.ctrl && !k.shift && k.key == Qt::Key_Z;
     const bool redo = k.ctrl && ((k.shift && k.key == Qt::Key_Z) || k.key == Qt::Key_Y);
     if (undo || redo) {
-        if (!JG || DrawBusy || k.repeat) return true;
+        if (!JG || k.repeat) return true;
         if (undo) {
             RemoveLastEntity();
         } else {
@@ -270,7 +310,7 @@ bool EditorCore::FormKeyDown(const EditorKey& k) {
         default:
             return false;  // left to the focused control
     }
-    if (!JG || DrawBusy) return true;
+    if (!JG) return true;
 
     switch (k.key) {
         case Qt::Key_PageUp:
@@ -281,9 +321,9 @@ bool EditorCore::FormKeyDown(const EditorKey& k) {
             break;
         case Qt::Key_Insert:
         case Qt::Key_End: {
-            if (!(ViewScale > 0.0)) break;
+            if (!View().Fitted()) break;
             SaveView();
-            CentreView((ExtMinX + ExtMaxX) / 2.0, (ExtMinY + ExtMaxY) / 2.0);
+            View().CentreOn((ExtMinX + ExtMaxX) / 2.0, (ExtMinY + ExtMaxY) / 2.0);
             Redraw();
             break;
         }
@@ -295,8 +335,9 @@ bool EditorCore::FormKeyDown(const EditorKey& k) {
         case Qt::Key_Up:
         case Qt::Key_Down: {
             SaveView();
-            double dx = std::fabs(ViewMaxX - ViewMinX) / 2.0;
-            double dy = std::fabs(ViewMaxY - ViewMinY) / 2.0;
+            ViewWindow& v = View();
+            double dx = std::fabs(v.ViewMaxX - v.ViewMinX) / 2.0;
+            double dy = std::fabs(v.ViewMaxY - v.ViewMinY) / 2.0;
             if (k.shift) {
                 dx /= 5.0;
                 dy /= 5.0;
@@ -304,19 +345,23 @@ bool EditorCore::FormKeyDown(const EditorKey& k) {
             if (k.key == Qt::Key_Left) dx = -dx;
             if (k.key == Qt::Key_Down) dy = -dy;
             if (k.key == Qt::Key_Left || k.key == Qt::Key_Right) {
-                ViewMinX += dx;
-                ViewMaxX += dx;
+                v.Pan(dx, 0.0);
             } else {
-                ViewMinY += dy;
-                ViewMaxY += dy;
+                v.Pan(0.0, dy);
             }
             Redraw();
             break;
         }
         case Qt::Key_Escape:
-            // A held key repeats, and the repeats queue up while the removal waits for the
-            // key to come up: each would take back one more entity.
-            if (!k.repeat) RemoveLastEntity();
+            // A held key repeats: each repeat would take back one more entity.
+            if (k.repeat) break;
+            // Esc stops a redraw; what was drawn stays on screen.
+            if (job_) {
+                job_->Stop();
+                job_->Wait();
+                AdoptPicture();
+            }
+            RemoveLastEntity();
             break;
         default:
             break;
@@ -329,6 +374,7 @@ void EditorCore::RemoveLastEntity() {
         host_.Beep();
         return;
     }
+    StopRedraw();
     const int kind = JG->EntNo[static_cast<size_t>(JG->EntN) - 1].yn;
     --JG->EntN;
     // What is taken back is kept, so that it can be put back.
@@ -343,12 +389,16 @@ void EditorCore::RemoveLastEntity() {
         --AddTenN;
     }
     host_.SetCounterLine(CounterText());
-    // A redraw stops while Esc is held, so wait for the key to come up first. Where the key
-    // state is only known from window messages, which are not processed here, the release
-    // cannot be seen: a few seconds bound the wait, after which a redraw that stops at once
-    // is all that can happen.
-    for (int n = 0; n < 300 && platform::EscKeyDown(); ++n) host_.Wait(0.01);
+    // A redraw stops while Esc is held, so it waits for the key to come up.
+    if (platform::EscKeyDown()) {
+        redrawOnEscUp_ = true;
+        return;
+    }
     Redraw();
+}
+
+void EditorCore::FormKeyUp(const EditorKey& k) {
+    if (k.key == Qt::Key_Escape && !k.repeat && redrawOnEscUp_) Redraw();
 }
 
 void EditorCore::PutBackEntity() {
@@ -356,6 +406,7 @@ void EditorCore::PutBackEntity() {
         host_.Beep();
         return;
     }
+    StopRedraw();
     const auto entity = takenBack_.back();
     takenBack_.pop_back();
     if (const auto* line = std::get_if<TJwwEntLine>(&entity)) {

@@ -18,7 +18,6 @@
 #include <QRadioButton>
 #include <QScreen>
 #include <QSignalBlocker>
-#include <QThread>
 #include <QTimer>
 #include <QWindow>
 
@@ -107,6 +106,9 @@ TForm1::TForm1(QWidget* parent) : QWidget(parent), core_(*this) {
     // The window sees every key and wheel turn before the control that has the focus.
     qApp->installEventFilter(this);
     platform::SetBeepHandler(&SoundBeep);
+    markTimer_.setSingleShot(true);
+    connect(&markTimer_, &QTimer::timeout, this, [this] { core_.MarkTimeElapsed(); });
+    core_.SetBackgroundRedraw(true);
     core_.FormCreate();
 }
 
@@ -271,8 +273,13 @@ void TForm1::Beep() {
     SoundBeep();
 }
 
-void TForm1::Wait(double seconds) {
-    if (seconds > 0) QThread::msleep(static_cast<unsigned long>(seconds * 1000.0 + 0.5));
+void TForm1::StartMarkTimer(double seconds) {
+    markTimer_.start(static_cast<int>(seconds * 1000.0 + 0.5));
+}
+
+void TForm1::PictureReady() {
+    // On a drawing thread: the core is told on the window's own thread.
+    QMetaObject::invokeMethod(this, [this] { core_.PictureDrawn(); }, Qt::QueuedConnection);
 }
 
 void TForm1::CloseWindow() {

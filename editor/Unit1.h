@@ -113,7 +113,8 @@ class TForm1 : public QWidget, public EditorHost {
     void SetCounterLine(const QString& text) override;
     void ShowMessageBox(const QString& text) override;
     void Beep() override;
-    void Wait(double seconds) override;
+    void StartMarkTimer(double seconds) override;
+    void PictureReady() override;
     void CloseWindow() override;
     WindowRect WindowGeometry() const override;
     void PlaceWindow(const std::optional<WindowRect>& stored) override;
@@ -180,6 +181,7 @@ class TForm1 : public QWidget, public EditorHost {
     void FollowFrame();
 
     EditorCore core_;
+    QTimer markTimer_;  // how long the marks of a new entity stay
     bool shown_ = false;
     bool closed_ = false;
     bool userActed_ = false;  // a key, wheel turn or mouse press has reached the window

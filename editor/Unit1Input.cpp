@@ -349,6 +349,13 @@ bool TForm1::eventFilter(QObject* watched, QEvent* e) {
         PaintBox1->PenProximity(t == QEvent::TabletEnterProximity);
         return false;
     }
+    if (t == QEvent::KeyRelease) {
+        auto* w = qobject_cast<QWidget*>(watched);
+        auto* k = static_cast<QKeyEvent*>(e);
+        if (w && w->window() == this && w == (focusWidget() ? focusWidget() : this))
+            core_.FormKeyUp({k->key(), false, k->isAutoRepeat(), false});
+        return false;
+    }
     const bool press =
         t == QEvent::MouseButtonPress || t == QEvent::TabletPress || t == QEvent::TouchBegin;
     if (t == QEvent::KeyPress || t == QEvent::Wheel || press) {

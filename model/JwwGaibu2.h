@@ -15,6 +15,7 @@
 #include "model/JwwTypes.h"
 
 class Canvas;
+class TgraAttribute;
 struct TPickIndex;
 template <class C>
 class TJwwLineParser;
@@ -261,12 +262,19 @@ class TJGdata {
     void GLDrawDim(Canvas& C, bool dispmode, bool hojof, int dcol, const TJwwEntDim& e);
     void GLDrawText(Canvas& C, bool dispmode, int dcol, const TJwwEntText& e);
     void GLDrawImage(Canvas& C, bool dispmode, int dcol, const TJwwEntText& e);
+    // Draws the newest entity (a line, arc or point) as the full redraw draws it, when it is
+    // shown; false for other kinds, which only the full redraw draws.
+    bool GLDrawNewest(Canvas& C);
+    // True when the full redraw draws entities after the newest one, which may then lie over
+    // it: a picture with the newest entity drawn last on top may differ from a full redraw.
+    bool GLNewestCovered() const;
 
-    // ---- Picking (render/JwwPick.cpp: it reads the layer states of DrawAttr) ----
+    // ---- Picking (render/JwwPick.cpp) ----
     // The first defining point of a visible entity near the world point (srx, sry), with sra
-    // the half side of the pick box. False, with etp = eno = 0 and (0, 0), when none is.
+    // the half side of the pick box. Visible by the layer states and auxiliary display of
+    // layers (null: the window's defaults). False, with etp = eno = 0 and (0, 0), when none is.
     bool GetElement2(double srx, double sry, double sra, int& etp, int& eno, double& picx,
-                     double& picy);
+                     double& picy, const TgraAttribute* layers = nullptr);
     // GetElement2 finds its candidates through a grid of the entities' reach, built at the
     // first pick; off, it looks at every entity. Both give the same answer.
     bool PickIndexOn = true;

@@ -8,6 +8,9 @@
 #include <QSize>
 #include <QString>
 
+struct DrawContext;
+struct ViewWindow;
+
 enum class PenStyle { Solid, Dash, Dot, DashDot, DashDotDot, Clear };
 enum class PenMode { Copy, Xor };
 enum class BrushStyle {
@@ -109,6 +112,13 @@ class Canvas {
         font.hasHandle = true;
     }
 
+    // What the drawing functions read besides the canvas: the view, the display attributes,
+    // the stop flag (render/DrawContext.h). A canvas without one has the default context.
+    // The context must outlive the drawing done with it.
+    const DrawContext& Context() const;
+    const ViewWindow& View() const;
+    void SetContext(const DrawContext* context) { context_ = context; }
+
     virtual int Width() const = 0;
     virtual int Height() const = 0;
     // The rows this canvas draws on: all of them, unless it draws one band of a picture.
@@ -141,4 +151,7 @@ class Canvas {
     // Format_ARGB32_Premultiplied.
     virtual void StretchImage(long long left, long long top, long long right, long long bottom,
                               const QImage& image, const PictureFade& fade) = 0;
+
+  private:
+    const DrawContext* context_ = nullptr;
 };

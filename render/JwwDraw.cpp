@@ -7,6 +7,7 @@
 
 #include "model/JwwGaibu2.h"
 #include "model/JwwVisit.h"
+#include "render/DrawContext.h"
 #include "render/UnitGra.h"
 #include "render/UnitGraAtt.h"
 #include "render/UnitGval.h"
@@ -38,7 +39,7 @@ void SolidSetup(Canvas& C, const TJwwEntAttr& att, int color, int dcol) {
 
 // Pen of a line, circle or arc: its width in hundredths of a millimetre, or the pen's default.
 void LineSetup(Canvas& C, const TJwwEntAttr& att, int dcol) {
-    const double width = att.Wid != 0 ? att.Wid * 0.01 : DrawAttr->GetAttrColwid(att.Col);
+    const double width = att.Wid != 0 ? att.Wid * 0.01 : C.Context().Attr().GetAttrColwid(att.Col);
     GrEntPen(C, LayerIndex(att), att.Col, att.Ltp, width);
     if (dcol >= 0) C.pen.color = dcol;
 }
@@ -51,8 +52,12 @@ void LineSetup(Canvas& C, const TJwwEntAttr& att, int dcol) {
 // never miss and are drawn as before.
 class ViewCull {
   public:
-    ViewCull(bool on, const Canvas& c) {
-        const double m = WorldPixels(2.0);
+    ViewCull(bool on, const Canvas& c) : attr_(c.Context().Attr()) {
+        const ViewWindow& v = c.View();
+        const double ViewMinX = v.ViewMinX, ViewMinY = v.ViewMinY, ViewMaxX = v.ViewMaxX,
+                     ViewMaxY = v.ViewMaxY, ViewScale = v.ViewScale;
+        const int ViewHeight = v.ViewHeight;
+        const double m = v.WorldPixels(2.0);
         on_ = on && ViewScale > 0.0 && std::isfinite(m) && std::isfinite(ViewMinX) &&
               std::isfinite(ViewMinY) && std::isfinite(ViewMaxX) && std::isfinite(ViewMaxY);
         x1_ = ViewMinX - m;
@@ -88,7 +93,11 @@ class ViewCull {
         return Misses(bx1, by1, bx2, by2);
     }
 
+    // The display attributes the entities are drawn with.
+    const TgraAttribute& Attr() const { return attr_; }
+
   private:
+    const TgraAttribute& attr_;
     bool on_ = false;
     double x1_ = 0.0, y1_ = 0.0, x2_ = 0.0, y2_ = 0.0;
 };
@@ -136,7 +145,7 @@ bool OffView(const ViewCull& v, const TJGdata& g, const R& e) {
             // half width and point radius; the margin covers the one-pixel minimum.
             double f = 1.0;
             if constexpr (std::is_same_v<R, TJwwEntMark>) f = e.bai <= kTiny ? 1.0 : e.bai;
-            const TgraAttribute& attr = GrAttr();
+            const TgraAttribute& attr = v.Attr();
             const double w = e.att.Wid != 0 ? e.att.Wid * 0.01 : attr.GetAttrColwid(e.att.Col);
             const double reach = 8.0 * f + std::fabs(w) + std::fabs(attr.GetAttrColten(e.att.Col));
             return !std::isnan(reach) && v.MissesDisc(e.px / s, e.py / s, reach);
@@ -146,100 +155,171 @@ bool OffView(const ViewCull& v, const TJGdata& g, const R& e) {
     }
 }
 
-// Draws the valid records of kind K that pass visible(), asking DrawCancelled after every
+// Draws the valid records of kind K that pass visible(), asking the stop flag after every
 // tenth position (skipped records count) and once after the last. False when the redraw is to
 // stop.
 template <TJwwKind K, class Visible, class Draw>
-bool DrawKind(const TJGdata& g, Visible visible, Draw draw) {
+bool DrawKind(const TJGdata& g, const DrawContext& ctx, Visible visible, Draw draw) {
     const auto records = KindRecords<K>(g);
     const int n = static_cast<int>(records.size());
     for (int i = 0; i < n; ++i) {
         const auto& e = records[static_cast<size_t>(i)];
         if (visible(e)) draw(e);
-        if (i % 10 == 0 && DrawCancelled()) return false;
+        if (i % 10 == 0 && ctx.Stopped()) return false;
     }
-    // An empty kind asks nothing, so that with Esc held from the start the first entity of
+    // An empty kind asks nothing, so that with the flag set from the start the first entity of
     // the first kind that has any is still drawn.
-    return n == 0 || !DrawCancelled();
+    return n == 0 || !ctx.Stopped();
 }
+
+// Which entities are shown: the layer is not hidden and, with auxiliary display off, the pen
+// is not 9; lines, circles and arcs also not with line type 9, and the hatch and line-type
+// filters apply to them. Entities wholly outside the part of the view the canvas draws on
+// are not drawn either.
+class Shown {
+  public:
+    Shown(const Canvas& c, bool cull) : att_(c.Context().Attr()), cull_(cull, c) {}
+    const TgraAttribute& Attr() const { return att_; }
+    bool AuxHidden() const { return att_.GetDispHojo() == 0; }
+    bool Layer(const TJwwEntAttr& a) const {
+        return att_.GetAttrLayerState(LayerIndex(a)) != 3 && !(AuxHidden() && a.Col == 9);
+    }
+    bool LineLayer(const TJwwEntAttr& a) const {
+        if (!Layer(a)) return false;
+        if (AuxHidden() && a.Ltp == 9) return false;
+        if (!att_.DisplayHatch && (a.Attr & 1) != 0) return false;
+        if (!att_.DisplayHasen && a.Ltp != 1) return false;
+        return true;
+    }
+    template <class R>
+    bool Entity(const TJGdata& g, const R& e) const {
+        return Layer(e.att) && !OffView(cull_, g, e);
+    }
+    template <class R>
+    bool Line(const TJGdata& g, const R& e) const {
+        return LineLayer(e.att) && !OffView(cull_, g, e);
+    }
+
+  private:
+    const TgraAttribute& att_;
+    const ViewCull cull_;
+};
 
 }  // namespace
 
 void TJGdata::GLDrawALL(Canvas& C) {
-    if (!DrawAttr) return;
-    const TgraAttribute& att = *DrawAttr;
+    const DrawContext& ctx = C.Context();
+    const Shown shown(C, ViewCullOn);
+    const TgraAttribute& att = shown.Attr();
     const bool dispmode = att.GetDisplayMode();
-    const bool hide = att.GetDispHojo() == 0;
-    const bool showHatch = att.DisplayHatch;
-    const bool showHasen = att.DisplayHasen;
-
-    // Visible: the layer is not hidden and, with auxiliary display off, the pen is not 9.
-    auto shown = [&](const TJwwEntAttr& a) {
-        return att.GetAttrLayerState(LayerIndex(a)) != 3 && !(hide && a.Col == 9);
-    };
-    // Lines, circles and arcs: also line type 9 is auxiliary, and the hatch and line-type
-    // filters apply.
-    auto lineShown = [&](const TJwwEntAttr& a) {
-        if (!shown(a)) return false;
-        if (hide && a.Ltp == 9) return false;
-        if (!showHatch && (a.Attr & 1) != 0) return false;
-        if (!showHasen && a.Ltp != 1) return false;
-        return true;
-    };
-    const ViewCull cull(ViewCullOn, C);
-    auto vis = [&](const auto& e) { return shown(e.att) && !OffView(cull, *this, e); };
-    auto lineVis = [&](const auto& e) { return lineShown(e.att) && !OffView(cull, *this, e); };
+    const bool hide = shown.AuxHidden();
+    auto vis = [&](const auto& e) { return shown.Entity(*this, e); };
+    auto lineVis = [&](const auto& e) { return shown.Line(*this, e); };
     const int dcol = -1;
 
-    if (!DrawKind<kKindText>(*this, vis,
+    if (!DrawKind<kKindText>(*this, ctx, vis,
                              [&](const TJwwEntText& e) { GLDrawImage(C, dispmode, dcol, e); }))
         return;
-    if (!DrawKind<kKindSolid2>(*this, vis,
+    if (!DrawKind<kKindSolid2>(*this, ctx, vis,
                                [&](const TJwwEntSld2& e) { GLDrawSolid2(C, dispmode, dcol, e); }))
         return;
-    if (!DrawKind<kKindSolid3>(*this, vis,
+    if (!DrawKind<kKindSolid3>(*this, ctx, vis,
                                [&](const TJwwEntSld3& e) { GLDrawSolid3(C, dispmode, dcol, e); }))
         return;
-    if (!DrawKind<kKindSolid4>(*this, vis,
+    if (!DrawKind<kKindSolid4>(*this, ctx, vis,
                                [&](const TJwwEntSld4& e) { GLDrawSolid4(C, dispmode, dcol, e); }))
         return;
-    if (!DrawKind<kKindSolidC>(*this, vis,
+    if (!DrawKind<kKindSolidC>(*this, ctx, vis,
                                [&](const TJwwEntSldC& e) { GLDrawSolidC(C, dispmode, dcol, e); }))
         return;
-    if (!DrawKind<kKindSolidE>(*this, vis,
+    if (!DrawKind<kKindSolidE>(*this, ctx, vis,
                                [&](const TJwwEntSldC& e) { GLDrawSolidE(C, dispmode, dcol, e); }))
         return;
-    if (!DrawKind<kKindSolidO>(*this, vis,
+    if (!DrawKind<kKindSolidO>(*this, ctx, vis,
                                [&](const TJwwEntSldD& e) { GLDrawSolidO(C, dispmode, dcol, e); }))
         return;
-    if (!DrawKind<kKindSolidG>(*this, vis,
+    if (!DrawKind<kKindSolidG>(*this, ctx, vis,
                                [&](const TJwwEntSldD& e) { GLDrawSolidG(C, dispmode, dcol, e); }))
         return;
 
     C.brush.style = BrushStyle::Clear;
 
-    if (!DrawKind<kKindLine>(*this, lineVis,
+    if (!DrawKind<kKindLine>(*this, ctx, lineVis,
                              [&](const TJwwEntLine& e) { GLDrawLine(C, dispmode, dcol, e); }))
         return;
-    if (!DrawKind<kKindCircle>(*this, lineVis,
+    if (!DrawKind<kKindCircle>(*this, ctx, lineVis,
                                [&](const TJwwEntCircle& e) { GLDrawCirc(C, dispmode, dcol, e); }))
         return;
-    if (!DrawKind<kKindArc>(*this, lineVis,
+    if (!DrawKind<kKindArc>(*this, ctx, lineVis,
                             [&](const TJwwEntArc& e) { GLDrawArc(C, dispmode, dcol, e); }))
         return;
-    if (!DrawKind<kKindPoint>(*this, vis,
+    if (!DrawKind<kKindPoint>(*this, ctx, vis,
                               [&](const TJwwEntPnt& e) { GLDrawPnt(C, dispmode, dcol, e); }))
         return;
-    if (!DrawKind<kKindMark>(*this, vis,
+    if (!DrawKind<kKindMark>(*this, ctx, vis,
                              [&](const TJwwEntMark& e) { GLDrawMark(C, dispmode, dcol, e); }))
         return;
-    if (!DrawKind<kKindText>(*this, vis,
+    if (!DrawKind<kKindText>(*this, ctx, vis,
                              [&](const TJwwEntText& e) { GLDrawText(C, dispmode, dcol, e); }))
         return;
     // Dimensions are filtered by their layer only; GLDrawDim hides their auxiliary parts.
     DrawKind<kKindDim>(
-        *this, [&](const TJwwEntDim& e) { return att.GetAttrLayerState(LayerIndex(e.att)) != 3; },
+        *this, ctx, [&](const TJwwEntDim& e) { return att.GetAttrLayerState(LayerIndex(e.att)) != 3; },
         [&](const TJwwEntDim& e) { GLDrawDim(C, dispmode, hide, dcol, e); });
+}
+
+bool TJGdata::GLDrawNewest(Canvas& C) {
+    if (EntN <= 0 || static_cast<size_t>(EntN) > EntNo.size()) return false;
+    const int kind = EntNo[static_cast<size_t>(EntN) - 1].yn;
+    const Shown shown(C, ViewCullOn);
+    const bool dispmode = shown.Attr().GetDisplayMode();
+    const int dcol = -1;
+    // The brush as the full redraw leaves it for lines and what follows them.
+    C.brush.style = BrushStyle::Clear;
+    auto newest = [&](auto records, auto draw, auto visible) {
+        if (!records.empty() && visible(records.back())) draw(records.back());
+        return true;
+    };
+    switch (kind) {
+        case kKindLine:
+            return newest(
+                KindRecords<kKindLine>(*this),
+                [&](const TJwwEntLine& e) { GLDrawLine(C, dispmode, dcol, e); },
+                [&](const TJwwEntLine& e) { return shown.Line(*this, e); });
+        case kKindArc:
+            return newest(
+                KindRecords<kKindArc>(*this),
+                [&](const TJwwEntArc& e) { GLDrawArc(C, dispmode, dcol, e); },
+                [&](const TJwwEntArc& e) { return shown.Line(*this, e); });
+        case kKindPoint:
+            return newest(
+                KindRecords<kKindPoint>(*this),
+                [&](const TJwwEntPnt& e) { GLDrawPnt(C, dispmode, dcol, e); },
+                [&](const TJwwEntPnt& e) { return shown.Entity(*this, e); });
+        default:
+            return false;
+    }
+}
+
+bool TJGdata::GLNewestCovered() const {
+    if (EntN <= 0 || static_cast<size_t>(EntN) > EntNo.size()) return true;
+    const int kind = EntNo[static_cast<size_t>(EntN) - 1].yn;
+    // The kinds the full redraw draws after lines, circles, arcs and points, in its order.
+    const size_t circles = KindRecords<kKindCircle>(*this).size();
+    const size_t arcs = KindRecords<kKindArc>(*this).size();
+    const size_t points = KindRecords<kKindPoint>(*this).size();
+    const size_t over = KindRecords<kKindMark>(*this).size() +
+                        KindRecords<kKindText>(*this).size() + KindRecords<kKindDim>(*this).size();
+    switch (kind) {
+        case kKindLine:
+            return circles + arcs + points + over > 0;
+        case kKindArc:
+            return points + over > 0;
+        case kKindPoint:
+            return over > 0;
+        default:
+            return true;
+    }
 }
 
 void TJGdata::GLDrawSolid2(Canvas& C, bool /*dispmode*/, int dcol, TJwwEntSld2 e) {

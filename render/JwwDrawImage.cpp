@@ -5,6 +5,7 @@
 #include <cmath>
 
 #include "model/JwwGaibu2.h"
+#include "render/DrawContext.h"
 #include "render/Picture.h"
 #include "render/UnitGra.h"
 #include "render/UnitGraAtt.h"
@@ -27,15 +28,16 @@ bool DevEdge(double device, ll& edge) {
 
 // The device box left <= x < right, top <= y < bottom that the world rectangle (x1, y1) -
 // (x2, y2) covers, as the frame's rectangle covers it; false when it is not finite.
-bool DevBox(double x1, double y1, double x2, double y2, ll box[4]) {
+bool DevBox(const ViewWindow& v, double x1, double y1, double x2, double y2, ll box[4]) {
     ll a = 0, b = 0, c = 0, d = 0;
-    if (!DevEdge((x1 - ViewMinX) * ViewScale, a) || !DevEdge((x2 - ViewMinX) * ViewScale, b) ||
-        !DevEdge((y1 - ViewMinY) * ViewScale, c) || !DevEdge((y2 - ViewMinY) * ViewScale, d))
+    if (!DevEdge((x1 - v.ViewMinX) * v.ViewScale, a) ||
+        !DevEdge((x2 - v.ViewMinX) * v.ViewScale, b) ||
+        !DevEdge((y1 - v.ViewMinY) * v.ViewScale, c) || !DevEdge((y2 - v.ViewMinY) * v.ViewScale, d))
         return false;
     box[0] = std::min(a, b);
     box[2] = std::max(a, b);
-    box[1] = ViewHeight - std::max(c, d);
-    box[3] = ViewHeight - std::min(c, d);
+    box[1] = v.ViewHeight - std::max(c, d);
+    box[3] = v.ViewHeight - std::min(c, d);
     return true;
 }
 
@@ -45,17 +47,18 @@ bool DevBox(double x1, double y1, double x2, double y2, ll box[4]) {
 // is then not even asked for), or a picture that cannot be shown.
 bool DrawPicture(Canvas& C, QStringView name, int layer, double x1, double y1, double x2,
                  double y2) {
-    if (!DrawPictures) return false;
-    const TgraAttribute& attr = GrAttr();
+    const DrawContext& ctx = C.Context();
+    if (!ctx.pictures) return false;
+    const TgraAttribute& attr = ctx.Attr();
     const int state = attr.GetAttrLayerState(layer);
     if (state == 3) return false;
     ll box[4];
-    if (!DevBox(x1, y1, x2, y2, box)) return false;
+    if (!DevBox(ctx.view, x1, y1, x2, y2, box)) return false;
     const ll w = box[2] - box[0], h = box[3] - box[1];
     if (w <= 2 || h <= 2) return false;
     if (box[2] <= 0 || box[0] >= C.Width() || box[3] <= C.ClipTop() || box[1] > C.ClipBottom())
         return false;
-    const TPicture* picture = DrawPictures->Picture(name);
+    const TPicture* picture = ctx.pictures->Picture(name);
     if (!picture || picture->levels.empty()) return false;
     PictureFade fade;
     fade.on = state == 2;

@@ -164,12 +164,12 @@ void ReachBoxes(const TJGdata& g, const R& e, Kind, Add&& add) {
 }  // namespace
 
 bool TJGdata::GetElement2(double srx, double sry, double sra, int& etp, int& eno, double& picx,
-                          double& picy) {
+                          double& picy, const TgraAttribute* layers) {
     picx = 0.0;
     picy = 0.0;
     etp = 0;
     eno = 0;
-    const TgraAttribute& attr = GrAttr();
+    const TgraAttribute& attr = layers ? *layers : DefaultDrawAttr();
     const bool hojoOff = attr.GetDispHojo() == 0;
     const TPickSearch q{srx, sry, sra};
     Picker pick{q, picx, picy};

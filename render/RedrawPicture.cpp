@@ -4,7 +4,6 @@
 #include <atomic>
 #include <chrono>
 #include <condition_variable>
-#include <memory>
 #include <mutex>
 #include <thread>
 
@@ -15,7 +14,6 @@
 #include "platform/KeyState.h"
 #include "render/QtCanvas.h"
 #include "render/UnitGra.h"
-#include "render/UnitGval.h"
 
 namespace {
 constexpr int kBlue = 0xFF0000;  // RGB 0, 0, 255
@@ -29,9 +27,10 @@ void DrawViewFrame(Canvas& c, int width, int height) {
 }
 
 void DrawOriginMark(Canvas& c) {
-    if (!(ViewScale > 0.0)) return;  // no view fitted yet
-    GrPen(c, kRed, 0, DevPixels(2));
-    const double s = WorldPixels(5.0);
+    const ViewWindow& v = c.View();
+    if (!v.Fitted()) return;
+    GrPen(c, kRed, 0, v.DevPixels(2));
+    const double s = v.WorldPixels(5.0);
     GrWLine(c, -s, 0.0, s, 0.0);
     GrWLine(c, 0.0, -s, 0.0, s);
 }
@@ -62,55 +61,136 @@ QThreadPool* DrawingPool(int threads) {
     return pool;
 }
 
-// What the jobs of one run share with the thread that waits for them; held by every job, so
-// that it outlives the last one's signal.
-struct JobRun {
-    std::mutex m;
-    std::condition_variable cv;
-    int pending = 0;
-    std::atomic<bool> cancel{false};
-
-    void JobDone() {
-        std::lock_guard<std::mutex> lock(m);
-        if (--pending == 0) cv.notify_all();
-    }
-    // Waits up to the given time for every job to end; true when they have.
-    bool WaitFor(std::chrono::milliseconds t) {
-        std::unique_lock<std::mutex> lock(m);
-        return cv.wait_for(lock, t, [this] { return pending == 0; });
-    }
-};
-
 // True on a thread of the drawing pool, whose other threads may all be busy: a drawing asked
 // for there is drawn at once on that thread.
 bool OnDrawingThread() {
     return QThreadPool::globalInstance()->contains(QThread::currentThread());
 }
 
-// Runs job(0) ... job(n - 1) on threads of the pool and waits for them to end. Meanwhile this
-// thread asks for Esc in their place, as between entities, and DrawCancelled on their threads
-// answers what it saw; Esc held from the start stops every job at its first test, as it stops
-// a drawing on one thread after the first entity.
-void RunDrawingJobs(int n, const std::function<void(int)>& job) {
-    QThreadPool* pool = DrawingPool(n);
-    auto run = std::make_shared<JobRun>();
-    run->cancel = platform::EscKeyDown();
-    run->pending = n;
-    for (int i = 0; i < n; ++i) {
-        pool->start([run, &job, i] {
-            DrawCancelledBy(&run->cancel);
-            job(i);
-            DrawCancelledBy(nullptr);
-            run->JobDone();
+}  // namespace
+
+// What the bands of a job share with the job and with each other; held by every band, so
+// that it outlives the last one.
+struct PictureJob::State {
+    DrawContext context;
+    std::atomic<bool> stop{false};
+    TJGdata* jg = nullptr;
+    int width = 0, height = 0;
+    std::function<void(Canvas&)> grid;
+    double pixelRatio = 1.0;
+    QImage own;
+    QImage* image = nullptr;
+    std::function<void()> done;
+
+    std::mutex m;
+    std::condition_variable cv;
+    int pending = 0;
+    bool finished = false;
+
+    void DrawBand(uchar* bits, int top, int bottom) {
+        QImage rows(bits, image->width(), image->height(), image->bytesPerLine(), image->format());
+        QtCanvas band(&rows);
+        band.SetContext(&context);
+        band.SetPixelRatio(pixelRatio);
+        band.SetClipRows(top, bottom);
+        DrawFullPicture(band, *jg, width, height, grid);
+    }
+
+    void BandEnded() {
+        {
+            std::lock_guard<std::mutex> lock(m);
+            if (--pending > 0) return;
+        }
+        if (done) done();
+        std::lock_guard<std::mutex> lock(m);
+        finished = true;
+        cv.notify_all();
+    }
+};
+
+PictureJob::PictureJob(Request request, std::function<void()> done)
+    : state_(std::make_shared<State>()) {
+    State& s = *state_;
+    s.context = request.context;
+    s.context.stop = &s.stop;
+    s.stop = request.stopped;
+    s.jg = request.jg;
+    s.width = request.width;
+    s.height = request.height;
+    s.grid = std::move(request.grid);
+    s.pixelRatio = request.pixelRatio;
+    s.done = std::move(done);
+    if (request.target) {
+        s.image = request.target;
+    } else {
+        s.own = QImage(std::max(1, request.width), std::max(1, request.height),
+                       QImage::Format_RGB32);
+        s.image = &s.own;
+    }
+    // A band should be worth a thread: at least 64 rows.
+    const int h = s.image->height();
+    const int bands = std::max(1, std::min(request.bands, h / 64));
+    QThreadPool* pool = DrawingPool(bands);
+    // The bands write through headers of the picture's own memory, one per thread: a QImage
+    // can have only one painter at a time. Taking bits() here detaches a shared picture once,
+    // before any thread writes.
+    uchar* bits = s.image->bits();
+    s.pending = bands;
+    for (int b = 0; b < bands; ++b) {
+        const int top = static_cast<int>(static_cast<long long>(h) * b / bands);
+        const int bottom = static_cast<int>(static_cast<long long>(h) * (b + 1) / bands) - 1;
+        pool->start([state = state_, bits, top, bottom] {
+            if (state->jg) state->DrawBand(bits, top, bottom);
+            state->BandEnded();
         });
     }
-    DrawCancelledTells(&run->cancel);
-    while (!run->WaitFor(std::chrono::milliseconds(2)))
-        if (!run->cancel.load()) DrawCancelled();
-    DrawCancelledTells(nullptr);
 }
 
-}  // namespace
+PictureJob::~PictureJob() {
+    Stop();
+    Wait();
+}
+
+void PictureJob::Stop() {
+    state_->stop.store(true, std::memory_order_relaxed);
+}
+
+bool PictureJob::StopAsked() const {
+    return state_->stop.load(std::memory_order_relaxed);
+}
+
+bool PictureJob::Finished() const {
+    std::lock_guard<std::mutex> lock(state_->m);
+    return state_->finished;
+}
+
+void PictureJob::Wait() {
+    std::unique_lock<std::mutex> lock(state_->m);
+    state_->cv.wait(lock, [this] { return state_->finished; });
+}
+
+void PictureJob::WaitAskingEsc() {
+    State& s = *state_;
+    std::unique_lock<std::mutex> lock(s.m);
+    while (!s.cv.wait_for(lock, std::chrono::milliseconds(2), [&s] { return s.finished; })) {
+        if (s.stop.load(std::memory_order_relaxed)) continue;
+        lock.unlock();
+        if (platform::EscKeyDown()) Stop();
+        lock.lock();
+    }
+}
+
+const QImage& PictureJob::Image() const {
+    return *state_->image;
+}
+
+QImage& PictureJob::Image() {
+    return *state_->image;
+}
+
+const ViewWindow& PictureJob::View() const {
+    return state_->context.view;
+}
 
 int RedrawBands() {
     const unsigned n = std::thread::hardware_concurrency();
@@ -123,42 +203,34 @@ void DrawFullPictureBands(QtCanvas& c, TJGdata& jg, int width, int height,
         DrawFullPicture(c, jg, width, height, grid);
         return;
     }
-    // A band should be worth a thread: at least 64 rows.
-    QImage& image = c.Image();
-    bands = std::max(1, std::min(bands, image.height() / 64));
-    if (bands == 1) {
-        RunDrawingJobs(1, [&](int) { DrawFullPicture(c, jg, width, height, grid); });
-        return;
-    }
-    // The picture's pixels are written through headers of its own memory, one per thread: a
-    // QImage can have only one painter at a time. Taking bits() here detaches a shared
-    // picture once, before any thread writes.
-    uchar* bits = image.bits();
-    const int w = image.width(), h = image.height();
-    const qsizetype bpl = image.bytesPerLine();
-    const QImage::Format format = image.format();
-    auto rowOf = [&](int b) { return static_cast<int>(static_cast<long long>(h) * b / bands); };
-    RunDrawingJobs(bands, [&](int b) {
-        const int top = rowOf(b), bottom = rowOf(b + 1) - 1;
-        if (b == 0) {
-            // The top band draws into c itself, so c is left as a drawing on one thread
-            // leaves it; the others draw through canvases of their own.
-            c.SetClipRows(top, bottom);
-            DrawFullPicture(c, jg, width, height, grid);
-            c.SetClipRows(0, -1);
-        } else {
-            QImage view(bits, w, h, bpl, format);
-            QtCanvas band(&view);
-            band.SetPixelRatio(c.PixelRatio());
-            band.SetClipRows(top, bottom);
-            DrawFullPicture(band, jg, width, height, grid);
-        }
-    });
+    PictureJob::Request r;
+    r.context = c.Context();
+    r.jg = &jg;
+    r.width = width;
+    r.height = height;
+    r.grid = grid;
+    r.bands = bands;
+    r.pixelRatio = c.PixelRatio();
+    r.target = &c.Image();
+    r.stopped = platform::EscKeyDown();
+    PictureJob job(std::move(r));
+    job.WaitAskingEsc();
 }
 
 void RunOnDrawingThread(const std::function<void()>& draw) {
-    if (OnDrawingThread())
+    if (OnDrawingThread()) {
         draw();
-    else
-        RunDrawingJobs(1, [&](int) { draw(); });
+        return;
+    }
+    std::mutex m;
+    std::condition_variable cv;
+    bool ended = false;
+    DrawingPool(1)->start([&] {
+        draw();
+        std::lock_guard<std::mutex> lock(m);
+        ended = true;
+        cv.notify_all();
+    });
+    std::unique_lock<std::mutex> lock(m);
+    cv.wait(lock, [&] { return ended; });
 }

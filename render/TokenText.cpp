@@ -46,15 +46,15 @@ QString ScreenNumber(double v) {
 }
 
 // The file name of the drawing without folders and extension.
-QString BaseName() {
-    return ChangeExtSafe(FileNameOf(SpFileName), QString());
+QString BaseName(const SpecialTextValues& sp) {
+    return ChangeExtSafe(FileNameOf(sp.SpFileName), QString());
 }
 
 // Resolves one token. prefix is its first character; rest the characters after it.
 class TokenResolver {
   public:
-    explicit TokenResolver(QChar prefix)
-        : prefix_(prefix), fileDate_(prefix == u'_' || prefix == u'=') {}
+    TokenResolver(const SpecialTextValues& sp, QChar prefix)
+        : sp_(sp), prefix_(prefix), fileDate_(prefix == u'_' || prefix == u'=') {}
 
     // True when prefix + rest is a token; the value goes to out and stretch tells whether
     // the extension digit may widen its spacing.
@@ -62,7 +62,7 @@ class TokenResolver {
 
   private:
     // The date a part is formatted from; now is read anew for every part.
-    QDateTime Date() const { return fileDate_ ? SpFileDate : platform::LocalNow(); }
+    QDateTime Date() const { return fileDate_ ? sp_.SpFileDate : platform::LocalNow(); }
     QString F(const QString& fmt) const { return FormatDateTime(fmt, Date()); }
 
     // The padding of a one-character number that the prefix selects.
@@ -114,6 +114,7 @@ class TokenResolver {
     bool TimeToken(QStringView rest, QString& out) const;
     bool FixedToken(QStringView rest, QString& out) const;
 
+    const SpecialTextValues& sp_;
     QChar prefix_;
     bool fileDate_;
 };
@@ -122,7 +123,7 @@ bool TokenResolver::FileToken(QStringView rest, QString& out) const {
     const bool nowPrefix = !fileDate_;
     if (rest == u"F") {
         if (nowPrefix) {
-            out = SpFileName;
+            out = sp_.SpFileName;
         } else if (prefix_ == u'_') {
             out = DateForm() + F(QStringLiteral(" hh:nn:ss"));
         } else {
@@ -133,14 +134,14 @@ bool TokenResolver::FileToken(QStringView rest, QString& out) const {
     if (nowPrefix && rest.size() == 2 && rest[0] == u'F' && rest[1] >= u'1' && rest[1] <= u'9') {
         const int n = rest[1].unicode() - u'0';
         std::array<QString, 81> parts;
-        const int last = SplitPath(SpFileName, parts);
+        const int last = SplitPath(sp_.SpFileName, parts);
         out = parts[static_cast<size_t>(last - n < 0 ? 0 : last - n)];
         return true;
     }
     if (prefix_ == u'&' && rest.startsWith(u"fs")) {
         const int n = StrToIntSafe(rest.mid(2));
         if (n >= 1 && n <= 99999) {
-            out = n <= 9 ? NthWord(BaseName(), n) : BaseName();
+            out = n <= 9 ? NthWord(BaseName(sp_), n) : BaseName(sp_);
         } else {
             out = QString(prefix_) + rest.toString();
         }
@@ -148,9 +149,9 @@ bool TokenResolver::FileToken(QStringView rest, QString& out) const {
     }
     if (rest == u"f") {
         if (prefix_ == u'%') {
-            out = FileNameOf(SpFileName);
+            out = FileNameOf(sp_.SpFileName);
         } else if (nowPrefix) {
-            out = BaseName();
+            out = BaseName(sp_);
         } else if (prefix_ == u'_') {
             out = DateForm();
         } else {
@@ -289,7 +290,7 @@ bool TokenResolver::TimeToken(QStringView rest, QString& out) const {
         return true;
     }
     if (rest == u"T") {
-        out = SpTime;
+        out = sp_.SpTime;
         return true;
     }
     return false;
@@ -298,41 +299,41 @@ bool TokenResolver::TimeToken(QStringView rest, QString& out) const {
 bool TokenResolver::FixedToken(QStringView rest, QString& out) const {
     if (prefix_ != u'%') return false;
     if (rest == u"mm") {
-        out = SpM1 + QStringLiteral("　") + SpM2;
+        out = sp_.SpM1 + QStringLiteral("　") + sp_.SpM2;
         return true;
     }
     if (rest == u"m1") {
-        out = SpM1;
+        out = sp_.SpM1;
         return true;
     }
     if (rest == u"m2") {
-        out = SpM2;
+        out = sp_.SpM2;
         return true;
     }
-    const double r = SpScale / SpFactor;
+    const double r = sp_.SpScale / sp_.SpFactor;
     if (rest == u"SS") {
-        out = SpScale >= 1.0 ? QStringLiteral("1/") + ScreenNumber(SpScale)
-                             : ScreenNumber(RoundOneDecimal(1.0 / SpScale)) + QStringLiteral("/1");
+        out = sp_.SpScale >= 1.0 ? QStringLiteral("1/") + ScreenNumber(sp_.SpScale)
+                             : ScreenNumber(RoundOneDecimal(1.0 / sp_.SpScale)) + QStringLiteral("/1");
         return true;
     }
     if (rest == u"SP") {
         out = r >= 1.0 ? QStringLiteral("1/") + ScreenNumber(r)
-                       : ScreenNumber(RoundOneDecimal(SpFactor / SpScale)) + QStringLiteral("/1");
+                       : ScreenNumber(RoundOneDecimal(sp_.SpFactor / sp_.SpScale)) + QStringLiteral("/1");
         return true;
     }
     if (rest == u"ss") {
-        out = SpScale >= 1.0 ? ScreenNumber(SpScale) : ScreenNumber(RoundOneDecimal(1.0 / SpScale));
+        out = sp_.SpScale >= 1.0 ? ScreenNumber(sp_.SpScale) : ScreenNumber(RoundOneDecimal(1.0 / sp_.SpScale));
         return true;
     }
     if (rest == u"sp") {
-        out = r >= 1.0 ? ScreenNumber(r) : ScreenNumber(RoundOneDecimal(SpFactor / SpScale));
+        out = r >= 1.0 ? ScreenNumber(r) : ScreenNumber(RoundOneDecimal(sp_.SpFactor / sp_.SpScale));
         return true;
     }
     if (rest.size() == 2 && rest[0] == u'f') {
         const QChar h = rest[1];
         if ((h >= u'1' && h <= u'9') || (h >= u'a' && h <= u'f')) {
             const int n = StrToIntSafe(QStringLiteral("$") + h);
-            out = BaseName().left(n);
+            out = BaseName(sp_).left(n);
             return true;
         }
     }
@@ -351,7 +352,8 @@ bool IsExtensionStart(QStringView t) {
 
 }  // namespace
 
-SpecialTextResult SubstSpecialText(const QString& text, double w, double d) {
+SpecialTextResult SubstSpecialText(const SpecialTextValues& sp, const QString& text, double w,
+                                   double d) {
     SpecialTextResult res;
     res.text = text;
     res.d = d;
@@ -369,7 +371,7 @@ SpecialTextResult SubstSpecialText(const QString& text, double w, double d) {
 
     QString out;
     bool stretch = false;
-    if (TokenResolver(t[0]).Resolve(t.mid(1), out, stretch)) {
+    if (TokenResolver(sp, t[0]).Resolve(t.mid(1), out, stretch)) {
         res.text = out;
         res.special = true;
         if (stretch && ext > 0) {

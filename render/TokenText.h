@@ -7,6 +7,8 @@
 #include <QDateTime>
 #include <QString>
 
+#include "render/DrawContext.h"
+
 struct SpecialTextResult {
     QString text;          // the text to draw
     double d = 0.0;        // the spacing to draw it with
@@ -15,9 +17,9 @@ struct SpecialTextResult {
 
 // Substitutes the token that makes up the whole of text. w and d are the character width and
 // spacing of the text; the date tokens with an extension digit ("$j3") return a wider spacing.
-// Reads the clock, the locale (platform/Locale.h) and SpFileName, SpTime, SpM1, SpM2,
-// SpScale, SpFactor, SpFileDate of UnitGval.
-SpecialTextResult SubstSpecialText(const QString& text, double w, double d);
+// Reads the clock, the locale (platform/Locale.h) and the values sp gives the tokens.
+SpecialTextResult SubstSpecialText(const SpecialTextValues& sp, const QString& text, double w,
+                                   double d);
 
 // The drawing file's date for SpFileDate: the last-modified time of the named file, reduced
 // to the two-second resolution of a packed file date. A name that is empty or names no

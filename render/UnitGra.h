@@ -6,6 +6,7 @@
 #include <QString>
 
 #include "render/Canvas.h"
+#include "render/DrawContext.h"
 
 class TgraAttribute;
 
@@ -21,10 +22,10 @@ void GrDevPolyline(Canvas& c);
 void GrDevPolygon(Canvas& c);
 
 // ---- Pen and brush for an entity ----
-// The display attributes in force: DrawAttr, or the window's defaults while none is set.
-const TgraAttribute& GrAttr();
+// The display attributes of the canvas's context (the window's defaults when it has none).
+const TgraAttribute& GrAttr(const Canvas& c);
 // Colour of a pen number on a layer: grey on a greyed layer, background on a hidden one.
-int GrLayerColor(int layer, int penNo);
+int GrLayerColor(const Canvas& c, int layer, int penNo);
 void GrEntPen(Canvas& c, int layer, int penNo, int ltype, double width);
 void GrEntBrush(Canvas& c, int layer, int penNo, int style);
 

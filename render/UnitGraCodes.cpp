@@ -76,7 +76,7 @@ void CodeWalker::Flush(bool withReset) {
     }
     runStyle_ = curStyle_;
     if (pendingColor_ != -1) {
-        c_.pen.color = GrAttr().GetAttrColcol(pendingColor_);
+        c_.pen.color = GrAttr(c_).GetAttrColcol(pendingColor_);
         pendingColor_ = -1;
     }
     if (!withReset) return;

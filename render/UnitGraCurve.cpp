@@ -60,9 +60,10 @@ struct SteppedAngles {
 
 // True when a shape that stays within distance reach of (cx, cy) lies wholly beyond one edge
 // of the view, so that every one of its chords would be rejected by the clipping anyway.
-bool OutsideView(double cx, double cy, double reach) {
+bool OutsideView(const ViewWindow& v, double cx, double cy, double reach) {
     const double m = reach * (1.0 + 1e-9) + kClipEps;
-    return cx + m < ViewMinX || cx - m > ViewMaxX || cy + m < ViewMinY || cy - m > ViewMaxY;
+    return cx + m < v.ViewMinX || cx - m > v.ViewMaxX || cy + m < v.ViewMinY ||
+           cy - m > v.ViewMaxY;
 }
 
 // RoundInt's rounding (halves away from zero), for values well inside the int range.
@@ -92,28 +93,29 @@ bool AllFinite(std::initializer_list<double> vs) {
 // through At and WorldToDev themselves.
 class DeviceCurve {
   public:
-    DeviceCurve(const EllipseFrame& e, double t0, double dt, int n) : e_(e), t0_(t0), dt_(dt) {
-        const double s = ViewScale;
+    DeviceCurve(const ViewWindow& v, const EllipseFrame& e, double t0, double dt, int n)
+        : v_(v), e_(e), t0_(t0), dt_(dt) {
+        const double s = v_.ViewScale;
         if (!FastCurvesOn || !(s > 0.0 && s < 1e15)) return;
-        if (!AllFinite({e.cx, e.cy, e.r, e.flat, e.ct, e.st, t0, dt, ViewMinX, ViewMinY, ViewMaxX,
-                        ViewMaxY}))
+        if (!AllFinite({e.cx, e.cy, e.r, e.flat, e.ct, e.st, t0, dt, v_.ViewMinX, v_.ViewMinY, v_.ViewMaxX,
+                        v_.ViewMaxY}))
             return;
         if (std::fabs(t0) + n * std::fabs(dt) > kMaxAngle) return;
         // Every point's offset from the centre, as At computes it, is at most reach.
         const double reach = e.Reach() * (1.0 + 1e-9);
         // Inside the view as the clipping sees it: no point within kClipEps of an edge.
-        if (!(e.cx - reach >= ViewMinX + kClipEps && e.cx + reach <= ViewMaxX - kClipEps &&
-              e.cy - reach >= ViewMinY + kClipEps && e.cy + reach <= ViewMaxY - kClipEps))
+        if (!(e.cx - reach >= v_.ViewMinX + kClipEps && e.cx + reach <= v_.ViewMaxX - kClipEps &&
+              e.cy - reach >= v_.ViewMinY + kClipEps && e.cy + reach <= v_.ViewMaxY - kClipEps))
             return;
-        ux_ = (e.cx - ViewMinX) * s;
-        uy_ = (e.cy - ViewMinY) * s;
+        ux_ = (e.cx - v_.ViewMinX) * s;
+        uy_ = (e.cy - v_.ViewMinY) * s;
         reachPx_ = reach * s;
         margin_ = s * (reach * 1e-9 + 1e-14 * (std::fabs(e.cx) + std::fabs(e.cy) +
-                                               std::fabs(ViewMinX) + std::fabs(ViewMinY) + reach)) +
+                                               std::fabs(v_.ViewMinX) + std::fabs(v_.ViewMinY) + reach)) +
                   1e-9;
         const double far = reachPx_ + margin_ + 2.0;
         ready_ = std::fabs(ux_) + far < 1e9 && std::fabs(uy_) + far < 1e9 &&
-                 std::abs(ViewHeight) < 1000000000;
+                 std::abs(v_.ViewHeight) < 1000000000;
     }
 
     // False: the curve may touch the edge of the view, or its numbers are beyond the range
@@ -125,14 +127,14 @@ class DeviceCurve {
         const double lo = reachPx_ + margin_;
         const int x = RoundPixel(ux_ - lo), y = RoundPixel(uy_ - lo);
         if (x != RoundPixel(ux_ + lo) || y != RoundPixel(uy_ + lo)) return false;
-        p = {x, ViewHeight - y};
+        p = {x, v_.ViewHeight - y};
         return true;
     }
 
     // Writes the pixels of points 0 .. n - 1 to out.
     template <class Angle>
     void Points(Angle angle, int n, DevPoint* out) const {
-        const double s = ViewScale, m = margin_;
+        const double s = v_.ViewScale, m = margin_;
         const double rx = e_.r * s, ry = e_.r * e_.flat * s;
         const double cd = std::cos(dt_), sd = std::sin(dt_);
         double c = std::cos(t0_), sn = std::sin(t0_);
@@ -143,11 +145,11 @@ class DeviceCurve {
             const double v = uy_ + (lx * e_.st + ly * e_.ct);
             const int px = RoundPixel(u - m), py = RoundPixel(v - m);
             if (px == RoundPixel(u + m) && py == RoundPixel(v + m)) {
-                out[i] = {px, ViewHeight - py};
+                out[i] = {px, v_.ViewHeight - py};
             } else {
                 double x, y;
                 e_.At(t, x, y);
-                out[i] = {WorldToDevX(x), WorldToDevY(y)};
+                out[i] = {v_.WorldToDevX(x), v_.WorldToDevY(y)};
             }
             const double cn = c * cd - sn * sd;
             sn = sn * cd + c * sd;
@@ -159,6 +161,7 @@ class DeviceCurve {
     // Parameters up to this size keep the walk's rounding of them far below the margin.
     static constexpr double kMaxAngle = 1000.0;
 
+    const ViewWindow& v_;
     const EllipseFrame& e_;
     double t0_, dt_;
     bool ready_ = false;
@@ -201,7 +204,7 @@ void DrawChordRuns(Canvas& c, const DevPoint* p, int n) {
 
 // Joins the 73 points t0, t0 + step, ... (t grown by repeated addition) by 72 clipped lines.
 void Chords(Canvas& c, const EllipseFrame& e, double t0, double step) {
-    const DeviceCurve dev(e, t0, step, kPoints);
+    const DeviceCurve dev(c.View(), e, t0, step, kPoints);
     if (dev.Ready()) {
         DevPoint one;
         if (dev.OnePixel(one)) {
@@ -246,7 +249,7 @@ struct EllipseAngles {
 // DevPts); with pixels, Add returns false when the curve is not one DeviceCurve handles.
 class SolidPoints {
   public:
-    explicit SolidPoints(bool device) : device_(device) {}
+    SolidPoints(const ViewWindow& v, bool device) : v_(v), device_(device) {}
 
     template <class Angle>
     bool Add(const EllipseFrame& e, Angle angle, int n, double t0, double dt) {
@@ -258,7 +261,7 @@ class SolidPoints {
             }
             return true;
         }
-        const DeviceCurve dev(e, t0, dt, n);
+        const DeviceCurve dev(v_, e, t0, dt, n);
         if (!dev.Ready()) return false;
         if (static_cast<int>(DevPts.size()) < DevPtN + n) DevPts.resize(DevPtN + n);
         dev.Points(angle, n, DevPts.data() + DevPtN);
@@ -272,8 +275,8 @@ class SolidPoints {
             PolyPtAdd(x, y);
             return true;
         }
-        if (!(x >= ViewMinX && x <= ViewMaxX && y >= ViewMinY && y <= ViewMaxY)) return false;
-        DevPtAdd(WorldToDevX(x), WorldToDevY(y));
+        if (!(x >= v_.ViewMinX && x <= v_.ViewMaxX && y >= v_.ViewMinY && y <= v_.ViewMaxY)) return false;
+        DevPtAdd(v_.WorldToDevX(x), v_.WorldToDevY(y));
         return true;
     }
     // Draws the points as a polygon (filled with the brush) or a polyline.
@@ -290,6 +293,7 @@ class SolidPoints {
     }
 
   private:
+    const ViewWindow& v_;
     bool device_;
 };
 
@@ -366,14 +370,14 @@ bool FastCurvesOn = true;
 
 void GrWEllipse(Canvas& c, double cx, double cy, double r, double flat, double tilt) {
     const EllipseFrame e(cx, cy, r, flat, tilt);
-    if (OutsideView(cx, cy, e.Reach())) return;
+    if (OutsideView(c.View(), cx, cy, e.Reach())) return;
     Chords(c, e, 0.0, kEllipseStep);
 }
 
 void GrWArc(Canvas& c, double cx, double cy, double r, double flat, double tilt, double start,
             double sweep) {
     const EllipseFrame e(cx, cy, r, flat, tilt);
-    if (OutsideView(cx, cy, e.Reach())) return;
+    if (OutsideView(c.View(), cx, cy, e.Reach())) return;
     Chords(c, e, start, sweep / kChords);
 }
 
@@ -382,10 +386,10 @@ void GrWArcSolid(Canvas& c, int mode, double cx, double cy, double r, double fla
     PolyPtN = 0;
     DevPtN = 0;
     // A solid wholly inside the view is drawn from its pixels; any other by its world points.
-    SolidPoints pixels(true);
+    SolidPoints pixels(c.View(), true);
     if (!ArcSolid(c, pixels, mode, cx, cy, r, flat, tilt, start, sweep, extra)) {
         DevPtN = 0;
-        SolidPoints world(false);
+        SolidPoints world(c.View(), false);
         ArcSolid(c, world, mode, cx, cy, r, flat, tilt, start, sweep, extra);
     }
     PolyPtN = 0;

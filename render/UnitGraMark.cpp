@@ -36,15 +36,15 @@ struct MarkFrame {
 };
 
 // One logical pixel in world units; no floor before the first view is fitted.
-double OnePixel() {
-    return ViewScale > 0.0 ? WorldPixels(1.0) : 0.0;
+double OnePixel(const ViewWindow& v) {
+    return v.ViewScale > 0.0 ? v.WorldPixels(1.0) : 0.0;
 }
 
 }  // namespace
 
 void GrPointMark(Canvas& c, int code, double x, double y, double ang, double bai, int layer,
                  int penNo, int dcol, int wid) {
-    const TgraAttribute& attr = GrAttr();
+    const TgraAttribute& attr = GrAttr(c);
     const double w = wid != 0 ? wid * 0.01 : attr.GetAttrColwid(penNo);
 
     auto pen = [&](double width) {
@@ -75,7 +75,7 @@ void GrPointMark(Canvas& c, int code, double x, double y, double ang, double bai
         case 0:
             penBrush();
             pen(0);
-            m.Circle(std::fmax(w / 2 + attr.GetAttrColten(penNo), OnePixel()));
+            m.Circle(std::fmax(w / 2 + attr.GetAttrColten(penNo), OnePixel(c.View())));
             break;
         case 1:
             backgroundBrush();
@@ -125,7 +125,7 @@ void GrPointMark(Canvas& c, int code, double x, double y, double ang, double bai
             break;
         case -3:
             penBrush();
-            m.Circle(std::fmax(attr.GetAttrColwid(penNo) * f, OnePixel()));
+            m.Circle(std::fmax(attr.GetAttrColwid(penNo) * f, OnePixel(c.View())));
             break;
         case -4:
             m.Line(0, h, 0, -h);

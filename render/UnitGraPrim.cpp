@@ -58,8 +58,8 @@ BrushStyle BrushStyleOf(int code) {
     }
 }
 
-int ViewCode(double x, double y) {
-    return ClipCode(x, y, ViewMinX, ViewMinY, ViewMaxX, ViewMaxY);
+int ViewCode(const ViewWindow& v, double x, double y) {
+    return ClipCode(x, y, v.ViewMinX, v.ViewMinY, v.ViewMaxX, v.ViewMaxY);
 }
 
 // A coordinate that is infinite or not a number (a layer group of scale 0, say) has no place
@@ -73,7 +73,7 @@ bool Finite(double x1, double y1, double x2, double y2) {
 // ---- Device level ----
 
 void GrClear(Canvas& c, int w, int h) {
-    const int back = GrAttr().GetBackColor();
+    const int back = GrAttr(c).GetBackColor();
     c.pen.mode = PenMode::Copy;
     c.pen.width = 1;
     c.pen.color = back;
@@ -139,14 +139,12 @@ void GrDevPolygon(Canvas& c) {
 
 // ---- Pen and brush for an entity ----
 
-const TgraAttribute& GrAttr() {
-    if (DrawAttr) return *DrawAttr;
-    static const std::unique_ptr<TgraAttribute> defaults = CreateDrawAttr();
-    return *defaults;
+const TgraAttribute& GrAttr(const Canvas& c) {
+    return c.Context().Attr();
 }
 
-int GrLayerColor(int layer, int penNo) {
-    const TgraAttribute& a = GrAttr();
+int GrLayerColor(const Canvas& c, int layer, int penNo) {
+    const TgraAttribute& a = GrAttr(c);
     switch (a.GetAttrLayerState(layer)) {
         case 2:
             return a.GetGrayColor();
@@ -158,14 +156,14 @@ int GrLayerColor(int layer, int penNo) {
 }
 
 void GrEntPen(Canvas& c, int layer, int penNo, int ltype, double /*width*/) {
-    c.pen.color = GrLayerColor(layer, penNo);
+    c.pen.color = GrLayerColor(c, layer, penNo);
     c.brush.style = BrushStyle::Clear;
     c.pen.width = 0;
     c.pen.style = (ltype == 1 || ltype == 31) ? PenStyle::Solid : PenStyle::Dot;
 }
 
 void GrEntBrush(Canvas& c, int layer, int penNo, int style) {
-    c.brush.color = GrLayerColor(layer, penNo);
+    c.brush.color = GrLayerColor(c, layer, penNo);
     c.brush.style = BrushStyleOf(style);
 }
 
@@ -173,14 +171,16 @@ void GrEntBrush(Canvas& c, int layer, int penNo, int style) {
 
 void GrWLine(Canvas& c, double x1, double y1, double x2, double y2) {
     if (!Finite(x1, y1, x2, y2)) return;
-    if (ClipSegment(x1, y1, x2, y2, ViewMinX, ViewMinY, ViewMaxX, ViewMaxY) == 2) return;
-    GrLine(c, WorldToDevX(x1), WorldToDevY(y1), WorldToDevX(x2), WorldToDevY(y2));
+    const ViewWindow& v = c.View();
+    if (ClipSegment(x1, y1, x2, y2, v.ViewMinX, v.ViewMinY, v.ViewMaxX, v.ViewMaxY) == 2) return;
+    GrLine(c, v.WorldToDevX(x1), v.WorldToDevY(y1), v.WorldToDevX(x2), v.WorldToDevY(y2));
 }
 
 void GrWRect(Canvas& c, double x1, double y1, double x2, double y2) {
-    switch (ClipSegTest(x1, y1, x2, y2, ViewMinX, ViewMinY, ViewMaxX, ViewMaxY)) {
+    const ViewWindow& v = c.View();
+    switch (ClipSegTest(x1, y1, x2, y2, v.ViewMinX, v.ViewMinY, v.ViewMaxX, v.ViewMaxY)) {
         case 0:
-            GrRect(c, WorldToDevX(x1), WorldToDevY(y1), WorldToDevX(x2), WorldToDevY(y2));
+            GrRect(c, v.WorldToDevX(x1), v.WorldToDevY(y1), v.WorldToDevX(x2), v.WorldToDevY(y2));
             break;
         case 1:
             PolyPtN = 0;
@@ -198,8 +198,10 @@ void GrWRect(Canvas& c, double x1, double y1, double x2, double y2) {
 
 void GrWPolyline(Canvas& c) {
     if (PolyPtN < 2) return;
+    const ViewWindow& v = c.View();
     int common = ~0;
-    for (int i = 0; i < PolyPtN && common != 0; ++i) common &= ViewCode(PolyPts[i].x, PolyPts[i].y);
+    for (int i = 0; i < PolyPtN && common != 0; ++i)
+        common &= ViewCode(v, PolyPts[i].x, PolyPts[i].y);
     if (common != 0) return;
 
     DevPtN = 0;
@@ -207,15 +209,16 @@ void GrWPolyline(Canvas& c) {
         double x1 = PolyPts[j - 1].x, y1 = PolyPts[j - 1].y;
         double x2 = PolyPts[j].x, y2 = PolyPts[j].y;
         const int res = Finite(x1, y1, x2, y2)
-                            ? ClipSegment(x1, y1, x2, y2, ViewMinX, ViewMinY, ViewMaxX, ViewMaxY)
+                            ? ClipSegment(x1, y1, x2, y2, v.ViewMinX, v.ViewMinY, v.ViewMaxX,
+                                          v.ViewMaxY)
                             : 2;
         if (res == 2) {
             if (DevPtN >= 2) GrDevPolyline(c);
             DevPtN = 0;
             continue;
         }
-        if (DevPtN == 0) DevPtAdd(WorldToDevX(x1), WorldToDevY(y1));
-        DevPtAdd(WorldToDevX(x2), WorldToDevY(y2));
+        if (DevPtN == 0) DevPtAdd(v.WorldToDevX(x1), v.WorldToDevY(y1));
+        DevPtAdd(v.WorldToDevX(x2), v.WorldToDevY(y2));
         if (res == 1 && DevPtN >= 2) {
             GrDevPolyline(c);
             DevPtN = 0;
@@ -227,11 +230,12 @@ void GrWPolyline(Canvas& c) {
 
 void GrWPolygon(Canvas& c) {
     if (PolyPtN < 3) return;
+    const ViewWindow& v = c.View();
     int common = ~0;
     for (int i = 0; i < PolyPtN; ++i) {
         const TGraph_Point& p = PolyPts[i];
         if (!Finite(p.x, p.y, 0, 0)) return;
-        common &= ViewCode(p.x, p.y);
+        common &= ViewCode(v, p.x, p.y);
     }
     if (common != 0) return;
 
@@ -240,8 +244,9 @@ void GrWPolygon(Canvas& c) {
     // is clipped to the view widened by that margin, and what remains is filled: a solid seen
     // zoomed in stays filled. The margin keeps the edges the clipping adds, with their outline,
     // out of sight; a polygon within it is drawn as it is.
-    const double m = kFillMargin / ViewScale;
-    const double xmin = ViewMinX - m, ymin = ViewMinY - m, xmax = ViewMaxX + m, ymax = ViewMaxY + m;
+    const double m = kFillMargin / v.ViewScale;
+    const double xmin = v.ViewMinX - m, ymin = v.ViewMinY - m, xmax = v.ViewMaxX + m,
+                 ymax = v.ViewMaxY + m;
     const TGraph_Point* pts = PolyPts.data();
     int n = PolyPtN;
     for (int i = 0; i < PolyPtN; ++i) {
@@ -254,7 +259,7 @@ void GrWPolygon(Canvas& c) {
     }
     if (n < 3) return;
     DevPtN = 0;
-    for (int i = 0; i < n; ++i) DevPtAdd(WorldToDevX(pts[i].x), WorldToDevY(pts[i].y));
+    for (int i = 0; i < n; ++i) DevPtAdd(v.WorldToDevX(pts[i].x), v.WorldToDevY(pts[i].y));
     GrDevPolygon(c);
     DevPtN = 0;
 }

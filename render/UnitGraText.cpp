@@ -68,8 +68,8 @@ void ChopChars(QString& t, int count) {
 
 // A character size that the screen cannot show as characters: under 6 or over 1000 logical
 // pixels.
-bool OutOfDrawableSize(double v) {
-    const double px = std::fabs(v) * ViewScale / ViewPixelRatio;
+bool OutOfDrawableSize(const ViewWindow& view, double v) {
+    const double px = std::fabs(v) * view.ViewScale / view.ViewPixelRatio;
     return !std::isfinite(v) || std::fabs(v) < 1e-12 || px < 6 || px > 1000;
 }
 
@@ -87,17 +87,18 @@ struct FaceName {
 // all miss the rows of the view the canvas draws on (one band of a picture drawn on several
 // threads). False for anything not finite.
 bool OutsideDrawnView(const Canvas& c, double x, double y, double r, double ink) {
-    if (!(ViewScale > 0.0) || !std::isfinite(x) || !std::isfinite(y) || !std::isfinite(r) ||
+    const ViewWindow& v = c.View();
+    if (!(v.ViewScale > 0.0) || !std::isfinite(x) || !std::isfinite(y) || !std::isfinite(r) ||
         !std::isfinite(ink))
         return false;
-    const double px = WorldPixels(2.0);
-    if (x + r + px < ViewMinX || x - r - px > ViewMaxX || y + r + px < ViewMinY ||
-        y - r - px > ViewMaxY)
+    const double px = v.WorldPixels(2.0);
+    if (x + r + px < v.ViewMinX || x - r - px > v.ViewMaxX || y + r + px < v.ViewMinY ||
+        y - r - px > v.ViewMaxY)
         return true;
     // Device row k shows the world heights about ViewMinY + (ViewHeight - k) / ViewScale.
-    const double top = ViewMinY + (ViewHeight - c.ClipTop() + 1.0) / ViewScale;
-    const double bottom = ViewMinY + (ViewHeight - c.ClipBottom() - 1.0) / ViewScale;
-    const double m = r + ink + WorldPixels(8.0);
+    const double top = v.ViewMinY + (v.ViewHeight - c.ClipTop() + 1.0) / v.ViewScale;
+    const double bottom = v.ViewMinY + (v.ViewHeight - c.ClipBottom() - 1.0) / v.ViewScale;
+    const double m = r + ink + v.WorldPixels(8.0);
     return y + m < bottom || y - m > top;
 }
 
@@ -126,8 +127,8 @@ void GrText(Canvas& c, int flags, const QString& font, double sx, double sy, dou
     if (!std::isfinite(d)) d = 0.0;
 
     // Too small or too large on screen: a thick line in place of the text.
-    if (OutOfDrawableSize(h) || OutOfDrawableSize(w)) {
-        c.pen.width = DevPixels(3);
+    if (OutOfDrawableSize(c.View(), h) || OutOfDrawableSize(c.View(), w)) {
+        c.pen.width = c.View().DevPixels(3);
         GrWLine(c, sx, sy, ex, ey);
         return;
     }
@@ -201,7 +202,7 @@ void GrText(Canvas& c, int flags, const QString& font, double sx, double sy, dou
         }
     }
 
-    const SpecialTextResult sp = SubstSpecialText(t, w, d);
+    const SpecialTextResult sp = SubstSpecialText(c.Context().sp, t, w, d);
     d = sp.d;
     if (d >= 0.0009999999 && d <= 0.0100000001) {
         GrTextProp(c, flags, font, sx, sy, a, h, w, sp.text);
@@ -260,6 +261,7 @@ void GrTextProp(Canvas& c, int flags, const QString& font, double x, double y, d
 
 void GrChar(Canvas& c, int flags, const QString& font, double x, double y, double h, double w,
             double a, const QString& ch) {
+    const ViewWindow& v = c.View();
     if (ch.isEmpty()) return;
     if (!std::isfinite(x) || !std::isfinite(y) || !std::isfinite(h) || !std::isfinite(w) ||
         !std::isfinite(a))
@@ -283,11 +285,11 @@ void GrChar(Canvas& c, int flags, const QString& font, double x, double y, doubl
     const double cy[4] = {ty, ty + cw * sa, ty - h * ca, ty + cw * sa - h * ca};
     bool visible = false;
     for (int i = 0; i < 4 && !visible; ++i)
-        visible = ClipCode(cx[i], cy[i], ViewMinX, ViewMinY, ViewMaxX, ViewMaxY) == 0;
+        visible = ClipCode(cx[i], cy[i], v.ViewMinX, v.ViewMinY, v.ViewMaxX, v.ViewMaxY) == 0;
     if (!visible) return;
 
-    const int hf = RoundEven(h * ViewScale);
-    const int wf = RoundEven(std::fabs(w) * ViewScale / 2);
+    const int hf = RoundEven(h * v.ViewScale);
+    const int wf = RoundEven(std::fabs(w) * v.ViewScale / 2);
     int ef = RoundEven(a / kPi * 1800);
 
     const FaceName& fn = FaceNameOf(font);
@@ -314,9 +316,9 @@ void GrChar(Canvas& c, int flags, const QString& font, double x, double y, doubl
     lf.charSet = ch.size() == 1 && IsHalfWidth(ch[0]) ? 1 : 77;
     lf.faceName = fn.face;
 
-    const int dx = RoundEven((tx - ViewMinX) * ViewScale);
+    const int dx = RoundEven((tx - v.ViewMinX) * v.ViewScale);
     const long long dyWide =
-        static_cast<long long>(ViewHeight) - RoundEven((ty - ViewMinY) * ViewScale);
+        static_cast<long long>(v.ViewHeight) - RoundEven((ty - v.ViewMinY) * v.ViewScale);
     const int dy = static_cast<int>(std::clamp<long long>(dyWide, std::numeric_limits<int>::min(),
                                                           std::numeric_limits<int>::max()));
 

@@ -2,27 +2,22 @@
 
 #include <cmath>
 
-#include "render/UnitGval.h"
+#include "model/JwwExtentsValues.h"
+#include "render/ViewWindow.h"
 
-bool FitViewToExtents(int width, int height) {
+bool FitViewToExtents(ViewWindow& view, int width, int height) {
     if (width <= 0 || height <= 0) return false;
-    ViewWidth = width;
-    ViewHeight = height;
+    view.ViewWidth = width;
+    view.ViewHeight = height;
 
     double w = std::fabs(ExtMaxX - ExtMinX);
     double h = std::fabs(ExtMaxY - ExtMinY);
     if (!(w > 1e-12)) w = 1e-12;
     if (!(h > 1e-12)) h = 1e-12;
 
-    const double sx = ViewWidth / w * 0.9;
-    const double sy = ViewHeight / h * 0.9;
-    ViewScale = sx >= sy ? sy : sx;
-
-    const double cx = (ExtMaxX + ExtMinX) / 2.0;
-    const double cy = (ExtMaxY + ExtMinY) / 2.0;
-    ViewMinX = cx - ViewWidth / 2.0 / ViewScale;
-    ViewMinY = cy - ViewHeight / 2.0 / ViewScale;
-    ViewMaxX = cx + ViewWidth / 2.0 / ViewScale;
-    ViewMaxY = cy + ViewHeight / 2.0 / ViewScale;
+    const double sx = width / w * 0.9;
+    const double sy = height / h * 0.9;
+    view.ViewScale = sx >= sy ? sy : sx;
+    view.CentreOn((ExtMaxX + ExtMinX) / 2.0, (ExtMaxY + ExtMinY) / 2.0);
     return true;
 }

@@ -1,5 +1,7 @@
 set(VANTLE_RENDER_SOURCES
   render/UnitGval.cpp
+  render/ViewWindow.cpp
+  render/DrawContext.cpp
   render/UnitGraAtt.cpp
   render/clipping.cpp
   render/RecordingCanvas.cpp
