@@ -5,6 +5,7 @@
 
 #include <gtest/gtest.h>
 
+#include <atomic>
 #include <memory>
 #include <optional>
 
@@ -45,11 +46,20 @@ class EditorTestHost : public EditorHost {
     void SetCounterLine(const QString& text) override { counter = text; }
     void ShowMessageBox(const QString& text) override { boxes << text; }
     void Beep() override { ++beeps; }
-    QImage atWait;  // the paint area as it was shown during the last wait
-    void Wait(double seconds) override {
+    // The marks of a new entity: the paint area as it was shown when their time started, and
+    // their time, which ends at once unless holdMarks is set (then the test ends it).
+    QImage atWait;
+    bool holdMarks = false;
+    void StartMarkTimer(double seconds) override {
         waited += seconds;
-        if (core) atWait = core->PaintArea().copy();
+        if (!core) return;
+        atWait = core->PaintArea().copy();
+        if (!holdMarks) core->MarkTimeElapsed();
     }
+    // Pictures drawn in the background (when a test turns them on) are shown when the test
+    // asks for them (EditorCore::FinishRedraw).
+    int picturesReady = 0;  // counted on the drawing threads: read it after FinishRedraw
+    void PictureReady() override { ++picturesReady; }
     void CloseWindow() override {
         ++closes;
         if (core) core->FormClose();

@@ -1,29 +1,41 @@
-// A scope for the process-wide state that the renderer and the view code share: tests that
-// set the view, the extents, the redraw flags, the display attributes or the Esc key state
-// leave them as they found them, and start from a known state whatever ran before.
+// What a test of the renderer or the editor starts from: a drawing context of its own for its
+// canvases (fresh default display attributes, no view until the test sets one), Esc released,
+// and the drawing extents and the Esc state put back as they were when the test ends, so that
+// nothing a test sets reaches the next one.
 #pragma once
 
 #include <memory>
 
+#include "render/DrawContext.h"
 #include "render/UnitGraAtt.h"
 
 class ProcessStateScope {
   public:
-    // Saves the view (and the previous view), the extents, the redraw flags, DrawAttr,
-    // DrawPictures and the Esc override. Then clears the redraw flags, installs fresh default
-    // display attributes owned by the scope and releases Esc, so that a key held on the
-    // machine cannot cut a redraw short.
+    // Saves the extents and the Esc override, releases Esc (a key held on the machine cannot
+    // cut a redraw short) and makes a context with fresh default display attributes.
     ProcessStateScope();
-    // Puts everything saved back.
+    // Puts the extents and the Esc override back.
     ~ProcessStateScope();
     ProcessStateScope(const ProcessStateScope&) = delete;
     ProcessStateScope& operator=(const ProcessStateScope&) = delete;
 
-    // The display attributes the scope installed as DrawAttr.
+    // The display attributes of the context.
     TgraAttribute& Attr() { return *attr_; }
+    // The context the test's canvases draw with (Use), and its view.
+    DrawContext& Context() { return context_; }
+    ViewWindow& View() { return context_.view; }
+    const ViewWindow& View() const { return context_.view; }
     // The view with its lower left corner at (minX, minY), scale pixels per world unit and a
     // picture of w x h pixels.
-    static void SetView(double minX, double minY, double scale, int w, int h);
+    void SetView(double minX, double minY, double scale, int w, int h) {
+        context_.view.SetView(minX, minY, scale, w, h);
+    }
+    // Makes the canvas draw with this scope's context; returns it.
+    template <class C>
+    C& Use(C& canvas) {
+        canvas.SetContext(&context_);
+        return canvas;
+    }
     // The Esc state for what follows: true held, false released.
     static void HoldEsc(bool held);
 
@@ -31,4 +43,5 @@ class ProcessStateScope {
     struct Saved;
     std::unique_ptr<Saved> saved_;
     std::unique_ptr<TgraAttribute> attr_;
+    DrawContext context_;
 };

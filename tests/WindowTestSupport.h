@@ -11,7 +11,6 @@
 #include <QTest>
 
 #include "editor/Unit1.h"
-#include "render/UnitGval.h"
 #include "tests/TestSupport.h"
 
 // The view window and scale, to compare before and after an operation.
@@ -20,8 +19,9 @@ struct View {
     bool operator==(const View&) const = default;
 };
 
-inline View CurrentView() {
-    return {ViewMinX, ViewMinY, ViewMaxX, ViewMaxY, ViewScale};
+inline View CurrentView(const EditorCore& core) {
+    const ViewWindow& v = core.View();
+    return {v.ViewMinX, v.ViewMinY, v.ViewMaxX, v.ViewMaxY, v.ViewScale};
 }
 
 // Widgets need a QApplication (not the QGuiApplication of EnsureGuiApp). Made once per

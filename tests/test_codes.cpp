@@ -37,6 +37,7 @@ void Check(const Case& c) {
     ProcessStateScope state;
     state.SetView(0.0, 0.0, kScale, 1000, kHeight);
     RecordingCanvas canvas(1000, kHeight);
+    state.Use(canvas);
     canvas.pen.color = kStart;
     canvas.brush.color = 0x222222;
     // Start (10, 10), direction 0, height 4, width 4, spacing 0.
@@ -152,6 +153,7 @@ TEST(TextCodes, PlacementsFollowTheDirection) {
     ProcessStateScope state;
     state.SetView(0.0, 0.0, kScale, 1000, kHeight);
     RecordingCanvas canvas(1000, kHeight);
+    state.Use(canvas);
     GrTextCodes(canvas, 0, QStringLiteral("F"), 50, 10, kPi / 2, 4, 4, 0, QStringLiteral("A^u2"));
     const auto outs = canvas.Of(RecordingCanvas::Op::TextOut);
     ASSERT_EQ(outs.size(), 2u);

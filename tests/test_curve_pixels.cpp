@@ -51,14 +51,14 @@ struct Curve {
                 break;
         }
     }
-    std::string Describe() const {
+    std::string Describe(const ViewWindow& v) const {
         std::ostringstream s;
         s.precision(17);
         s << "kind " << kind << " mode " << mode << " c (" << cx << ", " << cy << ") r " << r
           << " flat " << flat << " tilt " << tilt << " start " << start << " sweep " << sweep
           << " extra " << extra << " pen width " << pen.width << " style "
           << static_cast<int>(pen.style) << " xor " << (pen.mode == PenMode::Xor) << " view ("
-          << ViewMinX << ", " << ViewMinY << ") scale " << ViewScale;
+          << v.ViewMinX << ", " << v.ViewMinY << ") scale " << v.ViewScale;
         return s.str();
     }
 };
@@ -80,7 +80,7 @@ class CurvePixelsTest : public ::testing::Test {
     void RandomView() {
         const double scale = std::exp(Uniform(std::log(0.01), std::log(5000.0)));
         const double far = Pick({0.0, 0.0, 1e5, -3e6, 7.7e7});
-        ProcessStateScope::SetView(far + Uniform(-50, 50), -far / 3 + Uniform(-50, 50), scale, kW,
+        scope_.SetView(far + Uniform(-50, 50), -far / 3 + Uniform(-50, 50), scale, kW,
                                    kH);
     }
 
@@ -89,11 +89,11 @@ class CurvePixelsTest : public ::testing::Test {
     Curve RandomCurve() {
         Curve k;
         k.kind = Below(3);
-        const double s = ViewScale;
+        const double s = scope_.View().ViewScale;
         double dx = Uniform(-4, kW + 4), dy = Uniform(-4, kH + 4);
         if (Below(4) == 0) dx = std::floor(dx) + 0.5, dy = std::floor(dy) + 0.5;
-        k.cx = ViewMinX + dx / s;
-        k.cy = ViewMinY + dy / s;
+        k.cx = scope_.View().ViewMinX + dx / s;
+        k.cy = scope_.View().ViewMinY + dy / s;
         const double px =
             Pick({0.0, Uniform(0, 0.5), Uniform(0, 2), Uniform(0, 6), Uniform(0, 25)});
         k.r = (Below(8) == 0 ? -px : px) / s;
@@ -138,6 +138,8 @@ TEST_F(CurvePixelsTest, SmallCurvesPutThePixelsOfTheFullWalk) {
         std::vector<Curve> curves(3);
         for (Curve& k : curves) k = RandomCurve();
         QtCanvas walked(kW, kH), fast(kW, kH);
+        scope_.Use(walked);
+        scope_.Use(fast);
         Background(walked);
         Background(fast);
         FastCurvesOn = false;
@@ -146,7 +148,7 @@ TEST_F(CurvePixelsTest, SmallCurvesPutThePixelsOfTheFullWalk) {
         for (const Curve& k : curves) k.Draw(fast);
         if (!(walked.Image() == fast.Image())) {
             std::string all;
-            for (const Curve& k : curves) all += k.Describe() + "\n";
+            for (const Curve& k : curves) all += k.Describe(scope_.View()) + "\n";
             FAIL() << "round " << round << ":\n" << all;
         }
     }
@@ -155,8 +157,9 @@ TEST_F(CurvePixelsTest, SmallCurvesPutThePixelsOfTheFullWalk) {
 // In XOR mode a curve drawn twice leaves the picture as it was, and one that lies in a single
 // pixel leaves it as it was at once: its 72 chords all put that pixel.
 TEST_F(CurvePixelsTest, XorCurveInOnePixelChangesNothing) {
-    ProcessStateScope::SetView(0, 0, 1.0, kW, kH);
+    scope_.SetView(0, 0, 1.0, kW, kH);
     QtCanvas c(kW, kH);
+    scope_.Use(c);
     Background(c);
     const QImage before = c.Image();
     c.pen.mode = PenMode::Xor;
@@ -189,13 +192,15 @@ TEST_F(CurvePixelsTest, SmallCircleDrawingsKeepEveryPixel) {
     jg.OpenTempFile(fn);
     jg.GetMinMaxZahyo();
     constexpr int w = 300, h = 200;
-    ASSERT_TRUE(FitViewToExtents(w, h));
-    const double minX = ViewMinX, minY = ViewMinY, scale = ViewScale;
+    ASSERT_TRUE(FitViewToExtents(scope_.View(), w, h));
+    const double minX = scope_.View().ViewMinX, minY = scope_.View().ViewMinY, scale = scope_.View().ViewScale;
     for (double zoom : {1.0, 10.0}) {
         const double cx = minX + w / scale * 0.37, cy = minY + h / scale * 0.61;
-        ProcessStateScope::SetView(cx - w / (scale * zoom) / 2, cy - h / (scale * zoom) / 2,
+        scope_.SetView(cx - w / (scale * zoom) / 2, cy - h / (scale * zoom) / 2,
                                    scale * zoom, w, h);
         QtCanvas walked(w, h), fast(w, h);
+        scope_.Use(walked);
+        scope_.Use(fast);
         FastCurvesOn = false;
         DrawFullPicture(walked, jg, w, h);
         FastCurvesOn = true;

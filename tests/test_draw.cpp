@@ -2,6 +2,8 @@
 // Esc held, the layer-group scale, arc angles, dimension parts and solid colours.
 #include <gtest/gtest.h>
 
+#include <atomic>
+
 #include <cmath>
 #include <functional>
 #include <string>
@@ -35,7 +37,10 @@ double DevDist(DevPoint a, double x, double y) {
 
 class Draw : public ::testing::Test {
   protected:
-    void SetUp() override { state_.SetView(0, 0, 1, kW, kH); }
+    void SetUp() override {
+        state_.SetView(0, 0, 1, kW, kH);
+        state_.Use(canvas_);
+    }
 
     static void Attr(TJwwEntAttr& a, int col, int ltp = 1, int lgrp = 0, int lay = 0) {
         a.Col = col;
@@ -294,50 +299,54 @@ INSTANTIATE_TEST_SUITE_P(Table, Visibility, ::testing::ValuesIn(kVisRows),
 
 // ---- Cancellation ----
 
-// A recording canvas that holds Esc down from its n-th LineTo on.
-class EscAfterCanvas : public RecordingCanvas {
+// A recording canvas that sets the stop flag from its n-th LineTo on.
+class StopAfterCanvas : public RecordingCanvas {
   public:
-    explicit EscAfterCanvas(int n) : RecordingCanvas(kW, kH), left_(n) {}
+    StopAfterCanvas(int n, std::atomic<bool>& stop)
+        : RecordingCanvas(kW, kH), left_(n), stop_(stop) {}
     void LineTo(int x, int y) override {
         RecordingCanvas::LineTo(x, y);
-        if (--left_ == 0) ProcessStateScope::HoldEsc(true);
+        if (--left_ == 0) stop_ = true;
     }
 
   private:
     int left_;
+    std::atomic<bool>& stop_;
 };
 
 int LinesDrawn(const RecordingCanvas& c) {
     return static_cast<int>(c.Of(Op::LineTo).size());
 }
 
-TEST_F(Draw, EscHeldFromTheStartDrawsOnlyTheFirstEntity) {
+TEST_F(Draw, StoppedFromTheStartDrawsOnlyTheFirstEntity) {
     for (int i = 0; i < 25; ++i) Line(10, 10 + i * 10, 500, 10 + i * 10);
     auto& c = jg_.NewEntity(jg_.EntCirc, jg_.EntCircN, kKindCircle);
     Attr(c.att, 1);
     c.cx = c.cy = 300, c.cr = 10;
-    ProcessStateScope::HoldEsc(true);
+    std::atomic<bool> stop{true};
+    state_.Context().stop = &stop;
     jg_.GLDrawALL(canvas_);
     ASSERT_EQ(LinesDrawn(canvas_), 1);
     EXPECT_EQ(canvas_.Segments()[0].first, Dev(10, 10));
 }
 
-TEST_F(Draw, EscHeldStopsEvenWhenTheFirstEntityIsHidden) {
+TEST_F(Draw, StoppedFromTheStartStopsEvenWhenTheFirstEntityIsHidden) {
     Line(10, 10, 500, 10, 9);  // auxiliary, hidden below
     Line(10, 20, 500, 20);
     state_.Attr().SetDispHojo(0);
-    ProcessStateScope::HoldEsc(true);
+    std::atomic<bool> stop{true};
+    state_.Context().stop = &stop;
     jg_.GLDrawALL(canvas_);
     EXPECT_TRUE(canvas_.calls.empty());
 }
 
-TEST_F(Draw, EscIsAskedAtEveryTenthPositionAndAfterEachKind) {
+TEST_F(Draw, StopIsAskedAtEveryTenthPositionAndAfterEachKind) {
     struct Row {
         int lines;       // lines in the drawing, followed by one circle
-        int escAt;       // Esc goes down during this line (1-based)
+        int escAt;       // the stop flag is set during this line (1-based)
         int linesDrawn;  // lines on the canvas when the redraw stops
     };
-    // Pressed during line 2: lines up to position 10 are drawn, the test there stops it.
+    // Set during line 2: lines up to position 10 are drawn, the test there stops it.
     // With only 5 lines the test after the kind stops it before the circle.
     const Row rows[] = {{15, 2, 11}, {5, 2, 5}, {25, 12, 21}, {25, 11, 11}};
     for (const Row& r : rows) {
@@ -350,14 +359,16 @@ TEST_F(Draw, EscIsAskedAtEveryTenthPositionAndAfterEachKind) {
         auto& c = jg.NewEntity(jg.EntCirc, jg.EntCircN, kKindCircle);
         Attr(c.att, 1);
         c.cx = c.cy = 300, c.cr = 10;
-        ProcessStateScope::HoldEsc(false);
-        EscAfterCanvas canvas(r.escAt);
+        std::atomic<bool> stop{false};
+        state_.Context().stop = &stop;
+        StopAfterCanvas canvas(r.escAt, stop);
+        state_.Use(canvas);
         jg.GLDrawALL(canvas);
         EXPECT_EQ(LinesDrawn(canvas), r.linesDrawn) << r.lines << " lines, Esc at " << r.escAt;
     }
 }
 
-TEST_F(Draw, WithoutEscEverythingIsDrawn) {
+TEST_F(Draw, WithoutStopEverythingIsDrawn) {
     for (int i = 0; i < 25; ++i) Line(10, 10 + i * 10, 500, 10 + i * 10);
     jg_.GLDrawALL(canvas_);
     EXPECT_EQ(LinesDrawn(canvas_), 25);

@@ -119,6 +119,7 @@ long AllocsOfRedraw(Canvas& canvas) {
     TJGdata jg;
     Fill(jg, 2000);
     state.SetView(0, 0, 1, 800, 600);
+    state.Use(canvas);
 
     jg.GLDrawALL(canvas);  // sizes the scratch buffers
     return CountAllocs([&] { jg.GLDrawALL(canvas); });

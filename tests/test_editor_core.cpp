@@ -10,7 +10,6 @@
 
 #include "editor/EditorCore.h"
 #include "platform/KeyState.h"
-#include "render/UnitGval.h"
 #include "tests/EditorTestHost.h"
 #include "tests/StateScope.h"
 #include "tests/TestSupport.h"
@@ -33,18 +32,6 @@ struct ViewBox {
     double minX, minY, maxX, maxY, scale;
 };
 
-ViewBox CurrentView() {
-    return {ViewMinX, ViewMinY, ViewMaxX, ViewMaxY, ViewScale};
-}
-
-void ExpectView(const ViewBox& v, double tol = 1e-9) {
-    EXPECT_NEAR(ViewMinX, v.minX, tol);
-    EXPECT_NEAR(ViewMinY, v.minY, tol);
-    EXPECT_NEAR(ViewMaxX, v.maxX, tol);
-    EXPECT_NEAR(ViewMaxY, v.maxY, tol);
-    EXPECT_NEAR(ViewScale, v.scale, tol);
-}
-
 int InkPixels(const QImage& img) {
     int n = 0;
     for (int y = 1; y < img.height() - 1; ++y)
@@ -53,7 +40,39 @@ int InkPixels(const QImage& img) {
     return n;
 }
 
-using EditorCoreTest = EditorCoreFixture;
+class EditorCoreTest : public EditorCoreFixture {
+  protected:
+    ViewBox CurrentView() const {
+        const ViewWindow& v = core->View();
+        return {v.ViewMinX, v.ViewMinY, v.ViewMaxX, v.ViewMaxY, v.ViewScale};
+    }
+
+    void ExpectView(const ViewBox& b, double tol = 1e-9) const {
+        const ViewWindow& v = core->View();
+        EXPECT_NEAR(v.ViewMinX, b.minX, tol);
+        EXPECT_NEAR(v.ViewMinY, b.minY, tol);
+        EXPECT_NEAR(v.ViewMaxX, b.maxX, tol);
+        EXPECT_NEAR(v.ViewMaxY, b.maxY, tol);
+        EXPECT_NEAR(v.ViewScale, b.scale, tol);
+    }
+
+    // Drags a tall box and then a wide one towards the lower right in a w x h paint area: each
+    // box is wholly in view and just fits, at the smaller of the two scales.
+    template <class DragFn>
+    void ZoomToBoxes(int w, int h, DragFn drag) {
+        const int boxes[2][4] = {{100, 50, 150, 250}, {50, 100, 250, 130}};
+        for (const auto& b : boxes) {
+            const double x1 = core->DevToWorldX(b[0]), x2 = core->DevToWorldX(b[2]);
+            const double y1 = core->DevToWorldY(b[3]), y2 = core->DevToWorldY(b[1]);
+            drag(b[0], b[1], b[2], b[3]);
+            EXPECT_LE(core->View().ViewMinX, x1 + 1e-9);
+            EXPECT_GE(core->View().ViewMaxX, x2 - 1e-9);
+            EXPECT_LE(core->View().ViewMinY, y1 + 1e-9);
+            EXPECT_GE(core->View().ViewMaxY, y2 - 1e-9);
+            EXPECT_NEAR(core->View().ViewScale, std::min(w / (x2 - x1), h / (y2 - y1)), 1e-9);
+        }
+    }
+};
 
 // ---- Start-up and the settings file ----
 
@@ -216,7 +235,7 @@ TEST_F(EditorCoreTest, CancelKeepsExchangeFileAndWritesSettings) {
     EXPECT_EQ(ReadAll(Path("JWC_TEMP.TXT")), temp);
     EXPECT_EQ(ReadAll(Path("vantle.dat")),
               DatBytes("70\r\n80\r\n640\r\n480\r\n3\r\n2\r\n0\r\n0\r\n5\r\n"));
-    EXPECT_EQ(DrawAttr, nullptr);  // the core's display attributes are freed
+    EXPECT_EQ(core->Context().attr, nullptr);  // the core's display attributes are freed
 }
 
 TEST_F(EditorCoreTest, OkWithNothingAddedOnlyShowsTheMessage) {
@@ -276,36 +295,19 @@ TEST_F(EditorCoreTest, OkWritesEntitiesMovedByReferencePointWhenHostPassedNone) 
 
 TEST_F(EditorCoreTest, ZeroSizePaintAreaWaitsForPixelsBeforeFitting) {
     Start(kTwoPoints, {}, 0, 0);
-    EXPECT_EQ(ViewScale, 0.0);
+    EXPECT_EQ(core->View().ViewScale, 0.0);
     Key(Qt::Key_PageUp);
     core->FormMouseWheelDown(0, 0);
     Key(Qt::Key_End);
-    EXPECT_EQ(ViewScale, 0.0);
+    EXPECT_EQ(core->View().ViewScale, 0.0);
     core->PaintAreaResized(kW, kH);
-    EXPECT_DOUBLE_EQ(ViewScale, 3.6);
-    EXPECT_DOUBLE_EQ((ViewMinX + ViewMaxX) / 2, 50.0);
+    EXPECT_DOUBLE_EQ(core->View().ViewScale, 3.6);
+    EXPECT_DOUBLE_EQ((core->View().ViewMinX + core->View().ViewMaxX) / 2, 50.0);
     core->PaintBox1Paint();
     EXPECT_GT(InkPixels(core->PaintArea()), 0);
 }
 
 // ---- View gestures in the view mode ----
-
-// Drags a tall box and then a wide one towards the lower right in a w x h paint area: each
-// box is wholly in view and just fits, at the smaller of the two scales.
-template <class DragFn>
-void ZoomToBoxes(int w, int h, DragFn drag) {
-    const int boxes[2][4] = {{100, 50, 150, 250}, {50, 100, 250, 130}};
-    for (const auto& b : boxes) {
-        const double x1 = EditorCore::DevToWorldX(b[0]), x2 = EditorCore::DevToWorldX(b[2]);
-        const double y1 = EditorCore::DevToWorldY(b[3]), y2 = EditorCore::DevToWorldY(b[1]);
-        drag(b[0], b[1], b[2], b[3]);
-        EXPECT_LE(ViewMinX, x1 + 1e-9);
-        EXPECT_GE(ViewMaxX, x2 - 1e-9);
-        EXPECT_LE(ViewMinY, y1 + 1e-9);
-        EXPECT_GE(ViewMaxY, y2 - 1e-9);
-        EXPECT_NEAR(ViewScale, std::min(w / (x2 - x1), h / (y2 - y1)), 1e-9);
-    }
-}
 
 TEST_F(EditorCoreTest, ViewGestures) {
     Start(kTwoPoints);
@@ -313,38 +315,39 @@ TEST_F(EditorCoreTest, ViewGestures) {
     const double s = fit.scale;
 
     // A click centres on the clicked point at the same scale.
-    const double cx = EditorCore::DevToWorldX(120), cy = EditorCore::DevToWorldY(80);
+    const double cx = core->DevToWorldX(120), cy = core->DevToWorldY(80);
     Click(120, 80);
-    EXPECT_NEAR((ViewMinX + ViewMaxX) / 2, cx, 1e-9);
-    EXPECT_NEAR((ViewMinY + ViewMaxY) / 2, cy, 1e-9);
-    EXPECT_DOUBLE_EQ(ViewScale, s);
+    EXPECT_NEAR((core->View().ViewMinX + core->View().ViewMaxX) / 2, cx, 1e-9);
+    EXPECT_NEAR((core->View().ViewMinY + core->View().ViewMaxY) / 2, cy, 1e-9);
+    EXPECT_DOUBLE_EQ(core->View().ViewScale, s);
 
     // A 100 x 3 drag towards the lower right recentres instead of zooming.
-    const double px = EditorCore::DevToWorldX(100), py = EditorCore::DevToWorldY(100);
+    const double px = core->DevToWorldX(100), py = core->DevToWorldY(100);
     Drag(100, 100, 200, 103);
-    EXPECT_NEAR((ViewMinX + ViewMaxX) / 2, px, 1e-9);
-    EXPECT_NEAR((ViewMinY + ViewMaxY) / 2, py, 1e-9);
-    EXPECT_DOUBLE_EQ(ViewScale, s);
+    EXPECT_NEAR((core->View().ViewMinX + core->View().ViewMaxX) / 2, px, 1e-9);
+    EXPECT_NEAR((core->View().ViewMinY + core->View().ViewMaxY) / 2, py, 1e-9);
+    EXPECT_DOUBLE_EQ(core->View().ViewScale, s);
 
     // Towards the lower right over half the width and height: the scale doubles, centred.
     const ViewBox before = CurrentView();
     Drag(100, 75, 300, 225);
-    EXPECT_NEAR(ViewScale, 2 * s, 1e-9);
-    EXPECT_NEAR((ViewMinX + ViewMaxX) / 2, (before.minX + before.maxX) / 2, 1e-9);
+    EXPECT_NEAR(core->View().ViewScale, 2 * s, 1e-9);
+    EXPECT_NEAR((core->View().ViewMinX + core->View().ViewMaxX) / 2,
+                (before.minX + before.maxX) / 2, 1e-9);
     EXPECT_FALSE(core->DrawRB2);
 
     // Towards the upper left, whatever its size: half the scale, centred on its midpoint.
-    const double mx = (EditorCore::DevToWorldX(390) + EditorCore::DevToWorldX(380)) / 2;
-    const double my = (EditorCore::DevToWorldY(290) + EditorCore::DevToWorldY(270)) / 2;
+    const double mx = (core->DevToWorldX(390) + core->DevToWorldX(380)) / 2;
+    const double my = (core->DevToWorldY(290) + core->DevToWorldY(270)) / 2;
     Drag(390, 290, 380, 270);
-    EXPECT_NEAR(ViewScale, s, 1e-9);
-    EXPECT_NEAR((ViewMinX + ViewMaxX) / 2, mx, 1e-9);
-    EXPECT_NEAR((ViewMinY + ViewMaxY) / 2, my, 1e-9);
+    EXPECT_NEAR(core->View().ViewScale, s, 1e-9);
+    EXPECT_NEAR((core->View().ViewMinX + core->View().ViewMaxX) / 2, mx, 1e-9);
+    EXPECT_NEAR((core->View().ViewMinY + core->View().ViewMaxY) / 2, my, 1e-9);
 
     // Towards the lower left twice: back to the view before the first swap, then again.
     const ViewBox a = CurrentView();
     Drag(300, 75, 100, 225);
-    EXPECT_NEAR(ViewScale, 2 * s, 1e-9);
+    EXPECT_NEAR(core->View().ViewScale, 2 * s, 1e-9);
     Drag(300, 75, 100, 225);
     ExpectView(a);
 
@@ -361,14 +364,14 @@ TEST_F(EditorCoreTest, ViewGestures) {
 TEST_F(EditorCoreTest, ViewGesturesInATallPaintArea) {
     Start(kTwoPoints, {}, 300, 400);
     ZoomToBoxes(300, 400, [&](auto... p) { Drag(p...); });
-    const double s = ViewScale;
+    const double s = core->View().ViewScale;
     Drag(250, 300, 50, 100);  // towards the upper left
-    EXPECT_NEAR(ViewScale, s / 2, 1e-9);
+    EXPECT_NEAR(core->View().ViewScale, s / 2, 1e-9);
 }
 
 TEST_F(EditorCoreTest, TwoButtonRubberBandAndMiddleButtonPan) {
     Start(kTwoPoints);
-    const double s = ViewScale;
+    const double s = core->View().ViewScale;
     const QImage clean = core->PaintArea().copy();
 
     // Both buttons, in any mode: a rubber band while dragging, the gesture on release.
@@ -384,22 +387,22 @@ TEST_F(EditorCoreTest, TwoButtonRubberBandAndMiddleButtonPan) {
     EXPECT_EQ(core->PaintArea(), clean);
     core->PaintBox1MouseMove(300, 225);
     core->PaintBox1MouseUp(300, 225);  // the right button ends the gesture
-    EXPECT_NEAR(ViewScale, 2 * s, 1e-9);
+    EXPECT_NEAR(core->View().ViewScale, 2 * s, 1e-9);
     const ViewBox zoomed = CurrentView();
     core->PaintBox1MouseUp(300, 225);  // the left button afterwards does nothing
     ExpectView(zoomed);
 
     // Middle button: the picture follows the cursor, the view moves on release.
     const QImage before = core->PaintArea().copy();
-    const double wx = EditorCore::DevToWorldX(200), wy = EditorCore::DevToWorldY(150);
+    const double wx = core->DevToWorldX(200), wy = core->DevToWorldY(150);
     core->PaintBox1MouseDown(200, 150, kMouseMiddle);
     core->PaintBox1MouseMove(250, 170);
     EXPECT_EQ(core->PaintArea().pixel(250 + 10, 170 + 10), before.pixel(200 + 10, 150 + 10));
     core->PaintBox1MouseUp(250, 170);
     EXPECT_FALSE(core->WrkBmpFlag);
-    EXPECT_NEAR(EditorCore::DevToWorldX(250), wx, 1e-9);
-    EXPECT_NEAR(EditorCore::DevToWorldY(170), wy, 1e-9);
-    EXPECT_NEAR(ViewScale, 2 * s, 1e-9);
+    EXPECT_NEAR(core->DevToWorldX(250), wx, 1e-9);
+    EXPECT_NEAR(core->DevToWorldY(170), wy, 1e-9);
+    EXPECT_NEAR(core->View().ViewScale, 2 * s, 1e-9);
 
     // The right button alone does nothing.
     const ViewBox panned = CurrentView();
@@ -411,14 +414,14 @@ TEST_F(EditorCoreTest, TwoButtonRubberBandAndMiddleButtonPan) {
 
 TEST_F(EditorCoreTest, WheelZoomsAboutTheCursor) {
     Start(kTwoPoints);
-    const double s = ViewScale;
-    const double wx = EditorCore::DevToWorldX(120), wy = EditorCore::DevToWorldY(80);
+    const double s = core->View().ViewScale;
+    const double wx = core->DevToWorldX(120), wy = core->DevToWorldY(80);
     core->FormMouseWheelDown(120, 80);
-    EXPECT_NEAR(ViewScale, s * 1.6, 1e-9);
-    EXPECT_NEAR(EditorCore::DevToWorldX(120), wx, 1e-9);
-    EXPECT_NEAR(EditorCore::DevToWorldY(80), wy, 1e-9);
+    EXPECT_NEAR(core->View().ViewScale, s * 1.6, 1e-9);
+    EXPECT_NEAR(core->DevToWorldX(120), wx, 1e-9);
+    EXPECT_NEAR(core->DevToWorldY(80), wy, 1e-9);
     core->FormMouseWheelUp(120, 80);
-    EXPECT_NEAR(ViewScale, s, 1e-9);
+    EXPECT_NEAR(core->View().ViewScale, s, 1e-9);
 }
 
 TEST_F(EditorCoreTest, KeysOfTheKeyTable) {
@@ -451,7 +454,7 @@ TEST_F(EditorCoreTest, KeysOfTheKeyTable) {
 
     // Page Up then Page Down zoom about the centre pixel and come back.
     EXPECT_TRUE(Key(Qt::Key_PageUp));
-    EXPECT_NEAR(ViewScale, fit.scale * 1.6, 1e-9);
+    EXPECT_NEAR(core->View().ViewScale, fit.scale * 1.6, 1e-9);
     EXPECT_TRUE(Key(Qt::Key_PageDown));
     ExpectView(fit);
 
@@ -461,7 +464,7 @@ TEST_F(EditorCoreTest, KeysOfTheKeyTable) {
     Key(Qt::Key_End);
     ExpectView(fit);
     EXPECT_TRUE(Key(Qt::Key_Home));
-    EXPECT_NEAR((ViewMinX + ViewMaxX) / 2, 500.0, 1e-9);
+    EXPECT_NEAR((core->View().ViewMinX + core->View().ViewMaxX) / 2, 500.0, 1e-9);
 
     // Keys outside the table are left to the focused control.
     EXPECT_FALSE(Key(Qt::Key_A));
@@ -473,11 +476,13 @@ TEST_F(EditorCoreTest, ResizeKeepsCentreAndScaleUntilTheNextRedraw) {
     Start(kTwoPoints);
     const ViewBox fit = CurrentView();
     core->PaintAreaResized(600, 400);
-    EXPECT_DOUBLE_EQ(ViewScale, fit.scale);
-    EXPECT_NEAR((ViewMinX + ViewMaxX) / 2, (fit.minX + fit.maxX) / 2, 1e-9);
-    EXPECT_NEAR((ViewMinY + ViewMaxY) / 2, (fit.minY + fit.maxY) / 2, 1e-9);
-    EXPECT_NEAR(ViewMaxX - ViewMinX, 600 / fit.scale, 1e-9);
-    EXPECT_EQ(ViewWidth, 600);
+    EXPECT_DOUBLE_EQ(core->View().ViewScale, fit.scale);
+    EXPECT_NEAR((core->View().ViewMinX + core->View().ViewMaxX) / 2, (fit.minX + fit.maxX) / 2,
+                1e-9);
+    EXPECT_NEAR((core->View().ViewMinY + core->View().ViewMaxY) / 2, (fit.minY + fit.maxY) / 2,
+                1e-9);
+    EXPECT_NEAR(core->View().ViewMaxX - core->View().ViewMinX, 600 / fit.scale, 1e-9);
+    EXPECT_EQ(core->View().ViewWidth, 600);
     // The paint after a resize shows the old picture at the top-left inside the new frame.
     core->PaintBox1Paint();
     const QImage& img = core->PaintArea();
@@ -526,7 +531,7 @@ TEST_F(EditorCoreTest, EscHeldStopsRedrawAndThePartialPictureStays) {
     EXPECT_LT(partial * 10, full);
     ASSERT_TRUE(core->RepBmp.has_value());
     EXPECT_EQ(*core->RepBmp, core->PaintArea());
-    EXPECT_FALSE(DrawBusy);
+    EXPECT_FALSE(core->RedrawRunning());
 }
 
 TEST_F(EditorCoreTest, ModeMessagesAndSidePanel) {

@@ -27,7 +27,7 @@ class EditorInputTest : public EditorCoreFixture {
   protected:
     void StartAt(const QByteArray& temp, const QByteArray& dat = {}) {
         Start(temp, dat, kW, kH);
-        ProcessStateScope::SetView(0, 0, 10, kW, kH);
+        core->View().SetView(0, 0, 10, kW, kH);
     }
     void Stroke(double x1, double y1, double x2, double y2) {
         Drag(Px(x1), Py(y1), Px(x2), Py(y2));

@@ -6,6 +6,7 @@
 #include <cmath>
 #include <functional>
 
+#include "model/JwwExtentsValues.h"
 #include "model/JwwGaibu2.h"
 #include "render/UnitGval.h"
 #include "render/ViewFit.h"
@@ -271,12 +272,14 @@ TEST_P(FitView, BoxFillsNineTenthsCentred) {
     ExtMinY = row.ext.minY;
     ExtMaxX = row.ext.maxX;
     ExtMaxY = row.ext.maxY;
-    ASSERT_TRUE(FitViewToExtents(row.width, row.height));
-    EXPECT_EQ(ViewWidth, row.width);
-    EXPECT_EQ(ViewHeight, row.height);
+    ASSERT_TRUE(FitViewToExtents(state_.View(), row.width, row.height));
+    EXPECT_EQ(state_.View().ViewWidth, row.width);
+    EXPECT_EQ(state_.View().ViewHeight, row.height);
 
-    const double left = WorldToDevX(row.ext.minX), right = WorldToDevX(row.ext.maxX);
-    const double top = WorldToDevY(row.ext.maxY), bottom = WorldToDevY(row.ext.minY);
+    const double left = state_.View().WorldToDevX(row.ext.minX),
+                 right = state_.View().WorldToDevX(row.ext.maxX);
+    const double top = state_.View().WorldToDevY(row.ext.maxY),
+                 bottom = state_.View().WorldToDevY(row.ext.minY);
     // Centred: equal margins on both sides in both directions (within rounding).
     EXPECT_NEAR(left, row.width - right, 1.0);
     EXPECT_NEAR(top, row.height - bottom, 1.0);
@@ -284,8 +287,12 @@ TEST_P(FitView, BoxFillsNineTenthsCentred) {
     const double fx = (right - left) / row.width, fy = (bottom - top) / row.height;
     EXPECT_NEAR(std::max(fx, fy), 0.9, 0.002);
     EXPECT_LE(std::min(fx, fy), 0.9 + 0.002);
-    EXPECT_NEAR(ViewMaxX, ViewMinX + row.width / ViewScale, 1e-9 * std::fabs(ViewMaxX) + 1e-9);
-    EXPECT_NEAR(ViewMaxY, ViewMinY + row.height / ViewScale, 1e-9 * std::fabs(ViewMaxY) + 1e-9);
+    EXPECT_NEAR(state_.View().ViewMaxX,
+                state_.View().ViewMinX + row.width / state_.View().ViewScale,
+                1e-9 * std::fabs(state_.View().ViewMaxX) + 1e-9);
+    EXPECT_NEAR(state_.View().ViewMaxY,
+                state_.View().ViewMinY + row.height / state_.View().ViewScale,
+                1e-9 * std::fabs(state_.View().ViewMaxY) + 1e-9);
 }
 
 const FitRow kFitRows[] = {
@@ -302,27 +309,27 @@ TEST(FitView, FlatBoxUsesTheOtherDirection) {
     ProcessStateScope state;
     // All on one horizontal line: the height counts as 1e-12, so the width decides.
     ExtMinX = 0, ExtMaxX = 200, ExtMinY = ExtMaxY = 7;
-    ASSERT_TRUE(FitViewToExtents(1000, 1000));
-    EXPECT_NEAR(ViewScale, 1000 / 200.0 * 0.9, 1e-12);
-    EXPECT_NEAR((ViewMinY + ViewMaxY) / 2, 7.0, 1e-9);
+    ASSERT_TRUE(FitViewToExtents(state.View(), 1000, 1000));
+    EXPECT_NEAR(state.View().ViewScale, 1000 / 200.0 * 0.9, 1e-12);
+    EXPECT_NEAR((state.View().ViewMinY + state.View().ViewMaxY) / 2, 7.0, 1e-9);
 
     // A single spot: a view about 1e-12 units wide around it, finite.
     ExtMinX = ExtMaxX = ExtMinY = ExtMaxY = 5;
-    ASSERT_TRUE(FitViewToExtents(1000, 500));
-    EXPECT_TRUE(std::isfinite(ViewScale));
-    EXPECT_NEAR(500 / ViewScale, 1e-12 / 0.9, 1e-20);
-    EXPECT_NEAR((ViewMinX + ViewMaxX) / 2, 5.0, 1e-9);
+    ASSERT_TRUE(FitViewToExtents(state.View(), 1000, 500));
+    EXPECT_TRUE(std::isfinite(state.View().ViewScale));
+    EXPECT_NEAR(500 / state.View().ViewScale, 1e-12 / 0.9, 1e-20);
+    EXPECT_NEAR((state.View().ViewMinX + state.View().ViewMaxX) / 2, 5.0, 1e-9);
 }
 
 TEST(FitView, EmptyPaintAreaChangesNothing) {
     ProcessStateScope state;
     state.SetView(1, 2, 3, 300, 200);
     ExtMinX = ExtMinY = 0, ExtMaxX = ExtMaxY = 10;
-    EXPECT_FALSE(FitViewToExtents(0, 200));
-    EXPECT_FALSE(FitViewToExtents(300, -1));
-    EXPECT_EQ(ViewScale, 3.0);
-    EXPECT_EQ(ViewMinX, 1.0);
-    EXPECT_EQ(ViewWidth, 300);
+    EXPECT_FALSE(FitViewToExtents(state.View(), 0, 200));
+    EXPECT_FALSE(FitViewToExtents(state.View(), 300, -1));
+    EXPECT_EQ(state.View().ViewScale, 3.0);
+    EXPECT_EQ(state.View().ViewMinX, 1.0);
+    EXPECT_EQ(state.View().ViewWidth, 300);
 }
 
 }  // namespace

@@ -21,20 +21,25 @@ constexpr int kSize = 400;
 
 class FarSolids : public ::testing::Test {
   protected:
-    void SetUp() override { EnsureGuiApp(); }
+    void SetUp() override {
+        EnsureGuiApp();
+        state_.Use(canvas_);
+        state_.Use(recorded_);
+    }
 
     // Reads the lines (all solids in their own red) and draws them with the world point
     // (cx, cy) in the middle of a 400 x 400 picture at the given pixels per unit.
     void Draw(std::initializer_list<const char*> lines, double cx, double cy, double scale) {
         jg_.ParseLine(u"lc10 255");
         for (const char* l : lines) jg_.ParseLine(QString::fromLatin1(l));
-        ProcessStateScope::SetView(cx - kSize / 2.0 / scale, cy - kSize / 2.0 / scale, scale, kSize,
-                                   kSize);
+        state_.SetView(cx - kSize / 2.0 / scale, cy - kSize / 2.0 / scale, scale, kSize, kSize);
         jg_.GLDrawALL(canvas_);
         jg_.GLDrawALL(recorded_);
     }
     // The colour at a world point.
-    int At(double x, double y) const { return canvas_.PixelAt(WorldToDevX(x), WorldToDevY(y)); }
+    int At(double x, double y) const {
+        return canvas_.PixelAt(state_.View().WorldToDevX(x), state_.View().WorldToDevY(y));
+    }
     // Every device point the recorded polygons passed to the canvas lies within the picture
     // widened by the fill margin.
     void ExpectNoHugeCoordinates() const {
@@ -76,7 +81,7 @@ TEST_F(FarSolids, ZoomedInRingAndSectorStayFilled) {
     ExpectNoHugeCoordinates();
     canvas_.Image().fill(Qt::white);
     recorded_.Clear();
-    ProcessStateScope::SetView(-2, 49998, 100, kSize, kSize);
+    state_.SetView(-2, 49998, 100, kSize, kSize);
     jg_.GLDrawALL(canvas_);
     jg_.GLDrawALL(recorded_);
     EXPECT_EQ(At(1, 50001), kRed);

@@ -13,6 +13,7 @@
 #include <QStringList>
 #include <QTemporaryDir>
 
+#include "model/JwwExtentsValues.h"
 #include "model/JwwGaibu2.h"
 #include "platform/TextFile.h"
 #include "render/QtCanvas.h"
@@ -73,11 +74,12 @@ class HostileFile : public ::testing::Test {
     static void DrawFitted(TJGdata& g) {
         EnsureGuiApp();
         ProcessStateScope state;
-        SpFileName = g.ZumenFile;
-        SpFileDate = SpFileDateOf(SpFileName);
+        state.Context().sp.SpFileName = g.ZumenFile;
+        state.Context().sp.SpFileDate = SpFileDateOf(state.Context().sp.SpFileName);
         g.GetMinMaxZahyo();
-        ASSERT_TRUE(FitViewToExtents(240, 160));
+        ASSERT_TRUE(FitViewToExtents(state.View(), 240, 160));
         QtCanvas c(240, 160);
+        state.Use(c);
         DrawFullPicture(c, g, 240, 160);
     }
 

@@ -110,7 +110,10 @@ TEST(ImageSpec, IsImageText) {
 class ImageFrame : public ::testing::Test {
   protected:
     // 2 pixels per millimetre over 200 x 100 pixels: world 0..100 x 0..50.
-    void SetUp() override { state_.SetView(0, 0, 2, 200, 100); }
+    void SetUp() override {
+        state_.SetView(0, 0, 2, 200, 100);
+        state_.Use(canvas_);
+    }
 
     TJwwEntText Text(double x, double y, const char* st, int col = 5) {
         TJwwEntText t;
@@ -147,6 +150,7 @@ TEST_F(ImageFrame, HatchedRectangleFromScaledBasePoint) {
 TEST_F(ImageFrame, HatchedFramePixels) {
     // The frame (10, 5)-(50, 35) covers the device box x 20..100, y 30..90.
     QtCanvas canvas(200, 100);
+    state_.Use(canvas);
     jg_.GLDrawImage(canvas, false, -1, Text(10, 5, "^@BMpic.bmp,40,30"));
     const int pen5 = 192 + 0 * 256 + 192 * 65536;
     const int white = 0xFFFFFF;
@@ -271,7 +275,7 @@ class PictureDraw : public ::testing::Test {
         jg_.ZumenFile = drawing_.filePath(QStringLiteral("plan.jww"));
         files_ = std::make_unique<PictureFiles>(
             PictureFiles::FoldersOf(jg_.ZumenFile, exchange_.path()));
-        DrawPictures = files_.get();
+        state_.Context().pictures = files_.get();
     }
 
     static TJwwEntText Ref(double x, double y, const QString& st, int lay = 0) {
@@ -289,9 +293,10 @@ class PictureDraw : public ::testing::Test {
     // framesOnly, without any picture source (the hatched frame).
     QImage Draw(const TJwwEntText& ref, bool framesOnly = false) {
         QtCanvas canvas(200, 100);
-        DrawPictures = framesOnly ? nullptr : files_.get();
+        state_.Use(canvas);
+        state_.Context().pictures = framesOnly ? nullptr : files_.get();
         jg_.GLDrawImage(canvas, false, -1, ref);
-        DrawPictures = files_.get();
+        state_.Context().pictures = files_.get();
         return canvas.Image();
     }
 
@@ -347,6 +352,7 @@ TEST_F(PictureDraw, HiddenLayerHidesItGreyedLayerFadesIt) {
     auto& hidden = jg_.NewEntity(jg_.EntText, jg_.EntTextN, kKindText);
     hidden = Ref(10, 5, QStringLiteral("^@BMquarters.bmp,40,30"), 1);
     QtCanvas canvas(200, 100);
+    state_.Use(canvas);
     jg_.GLDrawALL(canvas);
     for (int y = 0; y < 100; ++y)
         for (int x = 0; x < 200; ++x) ASSERT_EQ(canvas.PixelAt(x, y), kWhite) << x << ", " << y;
@@ -459,6 +465,7 @@ TEST_F(PictureDraw, ZoomedFarInOnlyTheVisiblePartIsDrawn) {
     const double scale = 1e6;
     state_.SetView(30 - 100 / scale, 20 - 50 / scale, scale, 200, 100);
     QtCanvas canvas(200, 100);
+    state_.Use(canvas);
     jg_.GLDrawImage(canvas, false, -1, Ref(10, 5, QStringLiteral("^@BMquarters.png,40,30")));
     EXPECT_EQ(canvas.PixelAt(0, 0), kRed);
     EXPECT_EQ(canvas.PixelAt(99, 49), kRed);

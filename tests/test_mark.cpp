@@ -20,10 +20,14 @@ using Op = RecordingCanvas::Op;
 // Fresh display attributes and a view of world 0..40 x 0..40 at 100 pixels per unit.
 class MarkTest : public ::testing::Test {
   protected:
-    void SetUp() override { state_.SetView(0, 0, 100.0, 4000, 4000); }
+    void SetUp() override {
+        state_.SetView(0, 0, 100.0, 4000, 4000);
+        state_.Use(c);
+    }
     // World coordinates of a device point under the current view.
-    static TGraph_Point World(DevPoint p) {
-        return {ViewMinX + p.x / ViewScale, ViewMinY + (ViewHeight - p.y) / ViewScale};
+    TGraph_Point World(DevPoint p) const {
+        const ViewWindow& v = state_.View();
+        return {v.ViewMinX + p.x / v.ViewScale, v.ViewMinY + (v.ViewHeight - p.y) / v.ViewScale};
     }
     // The segments drawn, in world coordinates.
     std::vector<std::pair<TGraph_Point, TGraph_Point>> Segs() const {
@@ -86,7 +90,7 @@ TEST_F(MarkTest, BrushOfEachCode) {
     GrPointMark(c, 2, 20, 20, 0, 1, 0, 6, 0x00FF00, 0);
     EXPECT_EQ(c.Of(Op::Polygon)[0].brush.color, 0x00FF00);
     // A greyed layer greys the pen.
-    DrawAttr->SetAttrLayer(5, 2, 1.0, "", "");
+    state_.Attr().SetAttrLayer(5, 2, 1.0, "", "");
     c.Clear();
     GrPointMark(c, -4, 20, 20, 0, 1, 5, 6, -1, 0);
     EXPECT_EQ(c.Of(Op::LineTo)[0].pen.color, 0x808080);

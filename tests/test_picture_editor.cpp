@@ -22,9 +22,9 @@ TEST_F(PictureEditor, PictureBesideTheProgramInTheFirstPicture) {
         "pt 0 0\r\npt 100 100\r\nch 25 25 1 0 \"^@BMscan.bmp,50,50\r\n");
     const QImage& img = core->PaintArea();
     EXPECT_EQ(img.pixel(200, 150), qRgb(0, 200, 0));
-    EXPECT_NE(DrawPictures, nullptr);
+    EXPECT_NE(core->Context().pictures, nullptr);
     core->FormClose();
-    EXPECT_EQ(DrawPictures, nullptr);
+    EXPECT_EQ(core->Context().pictures, nullptr);
 }
 
 }  // namespace

@@ -41,7 +41,7 @@ class PixelRatioTest : public EditorCoreFixture, public ::testing::WithParamInte
     }
     void StartWithView(const QByteArray& temp) {
         StartAt(temp, r());
-        ProcessStateScope::SetView(0, 0, 10 * r(), Dev(kW), Dev(kH));
+        core->View().SetView(0, 0, 10 * r(), Dev(kW), Dev(kH));
         core->Redraw();
     }
     const QImage& Picture() const { return core->PaintArea(); }
@@ -101,7 +101,7 @@ TEST_P(PixelRatioTest, PointsAndTheSnapMarkAreRTimesTheirPixelSizes) {
     Drag(Dev(50), Dev(50), ex - Dev(3), ey + Dev(2));
     ASSERT_EQ(core->JG->EntLineN, 2);
     const QImage& shown = host.atWait;
-    const int pen = DevPixels(2);
+    const int pen = core->View().DevPixels(2);
     // Across the square, 3 logical pixels above its centre: its left side is the pen wide,
     // and the pens of both sides are centred on the square's 10 logical pixels.
     const int y = ey - Dev(3);
@@ -115,7 +115,7 @@ TEST_P(PixelRatioTest, PointsNeverShrinkBelowOneLogicalPixel) {
     // At 0.5 logical pixels a unit the point's 0.25 mm would be an eighth of a pixel: it is
     // drawn with a radius of one logical pixel instead.
     StartAt(kPaper + "pt 200 200\r\n", r());
-    ProcessStateScope::SetView(0, 0, 0.5 * r(), Dev(kW), Dev(kH));
+    core->View().SetView(0, 0, 0.5 * r(), Dev(kW), Dev(kH));
     core->Redraw();
     EXPECT_NEAR(InkedWidth(Picture(), Dev(100), Dev(kH - 100)), 2 * r(), 1.0);
 }
@@ -150,7 +150,10 @@ struct Window {
 
 std::vector<Window> ViewSteps(EditorCore& core, double r) {
     std::vector<Window> out;
-    auto take = [&] { out.push_back({ViewMinX, ViewMinY, ViewMaxX, ViewMaxY}); };
+    auto take = [&] {
+        const ViewWindow& v = core.View();
+        out.push_back({v.ViewMinX, v.ViewMinY, v.ViewMaxX, v.ViewMaxY});
+    };
     auto dev = [&](double v) { return static_cast<int>(std::floor(v * r + 0.5)); };
     take();  // the first fit
     // A zoom box from (100, 50) to (250, 200) logical, dragged in the view mode.
@@ -202,7 +205,6 @@ TEST_P(PixelRatioTest, FitAndZoomsShowTheSameWorldAsAtRatioOne) {
 }
 
 TEST(PixelRatioSizes, DevPixelsRoundsHalvesUpAndKeepsThinPens) {
-    ProcessStateScope scope;
     struct Case {
         double ratio;
         int n, want;
@@ -211,8 +213,9 @@ TEST(PixelRatioSizes, DevPixelsRoundsHalvesUpAndKeepsThinPens) {
                           {1.25, 1, 1}, {1.25, 2, 3}, {1.25, 3, 4}, {1.5, 1, 1}, {1.5, 2, 3},
                           {1.5, 3, 5},  {2.0, 1, 1},  {2.0, 2, 4},  {2.0, 3, 6}};
     for (const Case& c : cases) {
-        ViewPixelRatio = c.ratio;
-        EXPECT_EQ(DevPixels(c.n), c.want) << c.ratio << " x " << c.n;
+        ViewWindow v;
+        v.ViewPixelRatio = c.ratio;
+        EXPECT_EQ(v.DevPixels(c.n), c.want) << c.ratio << " x " << c.n;
     }
 }
 

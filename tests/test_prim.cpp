@@ -22,6 +22,7 @@ class PrimTest : public ::testing::Test {
   protected:
     void SetUp() override {
         state_.SetView(0, 0, 1.0, 100, 100);
+        state_.Use(c);
         PolyPtN = 0;
     }
     void TearDown() override {
@@ -33,17 +34,19 @@ class PrimTest : public ::testing::Test {
         for (const auto& p : pts) PolyPtAdd(p.x, p.y);
     }
 
+    // Device point of a world point under the test view, before rounding.
+    double DevX(double x) {
+        const ViewWindow& v = state_.View();
+        return x * v.ViewScale - v.ViewMinX * v.ViewScale;
+    }
+    double DevY(double y) {
+        const ViewWindow& v = state_.View();
+        return v.ViewHeight - (y - v.ViewMinY) * v.ViewScale;
+    }
+
     ProcessStateScope state_;
     RecordingCanvas c{100, 100};
 };
-
-// Device point of a world point under the test view, before rounding.
-double DevX(double x) {
-    return x * ViewScale - ViewMinX * ViewScale;
-}
-double DevY(double y) {
-    return ViewHeight - (y - ViewMinY) * ViewScale;
-}
 
 void ExpectNear(DevPoint p, double x, double y) {
     EXPECT_LE(std::fabs(p.x - x), 0.5 + 1e-9) << p.x << " vs " << x;
@@ -81,8 +84,8 @@ TEST_F(PrimTest, PenAndBrushCodes) {
 }
 
 TEST_F(PrimTest, EntPenFollowsLayerStateAndLineType) {
-    DrawAttr->SetAttrLayer(0x12, 2, 1.0, "", "");  // greyed
-    DrawAttr->SetAttrLayer(0x13, 3, 1.0, "", "");  // hidden
+    state_.Attr().SetAttrLayer(0x12, 2, 1.0, "", "");  // greyed
+    state_.Attr().SetAttrLayer(0x13, 3, 1.0, "", "");  // hidden
     const struct {
         int layer, pen, ltype;
         int color;
@@ -108,7 +111,7 @@ TEST_F(PrimTest, EntPenFollowsLayerStateAndLineType) {
 }
 
 TEST_F(PrimTest, ClearFillsWithTheBackground) {
-    DrawAttr->SetBackColor(1);
+    state_.Attr().SetBackColor(1);
     c.pen.mode = PenMode::Xor;
     GrClear(c, 30, 20);
     ASSERT_EQ(c.calls.size(), 1u);
@@ -363,12 +366,12 @@ TEST_F(PrimTest, WorldToDeviceOfFarPoints) {
         {-3e9, lo, hi},   {3e9, hi, 100 - hi},   {50, 50, 50},
     };
     for (const auto& r : rows) {
-        EXPECT_EQ(WorldToDevX(r.v), r.x) << r.v;
-        EXPECT_EQ(WorldToDevY(r.v), r.y) << r.v;
+        EXPECT_EQ(state_.View().WorldToDevX(r.v), r.x) << r.v;
+        EXPECT_EQ(state_.View().WorldToDevY(r.v), r.y) << r.v;
     }
-    EXPECT_EQ(WorldToDevX(std::numeric_limits<double>::quiet_NaN()), 0);
+    EXPECT_EQ(state_.View().WorldToDevX(std::numeric_limits<double>::quiet_NaN()), 0);
     state_.SetView(0, -10, 1.0, 100, 100);  // a point just below the range of int
-    EXPECT_EQ(WorldToDevY(-2147483560.0), hi);
+    EXPECT_EQ(state_.View().WorldToDevY(-2147483560.0), hi);
 }
 
 // Arc solids: a quarter of a circle of radius 20 about (50, 50), 0 to 90 degrees, at 10

@@ -9,6 +9,7 @@
 #include <QTemporaryDir>
 
 #include "editor/PictureFiles.h"
+#include "model/JwwExtentsValues.h"
 #include "model/JwwGaibu2.h"
 #include "render/QtCanvas.h"
 #include "render/RedrawPicture.h"
@@ -38,7 +39,7 @@ class RedrawEqualTest : public ::testing::Test {
         jg_.OpenTempFile(fn);
         jg_.GetMinMaxZahyo();
         AddPictures();
-        ASSERT_TRUE(FitViewToExtents(kW, kH));
+        ASSERT_TRUE(FitViewToExtents(scope_.View(), kW, kH));
     }
 
     // A picture of thin lines over most of the drawing, and a partly transparent one over a
@@ -70,12 +71,13 @@ class RedrawEqualTest : public ::testing::Test {
         place(0.95, 0.9, -0.4, -0.5, "glass.png", 5);
         scope_.Attr().SetAttrLayer(5, 2, 1.0, QString(), QString());
         files_ = std::make_unique<PictureFiles>(QStringList{dir_.path()});
-        DrawPictures = files_.get();
+        scope_.Context().pictures = files_.get();
     }
 
     QImage Draw(bool cull) {
         jg_.ViewCullOn = cull;
         QtCanvas c(kW, kH);
+        scope_.Use(c);
         DrawFullPicture(c, jg_, kW, kH);
         return c.Image();
     }
@@ -84,7 +86,8 @@ class RedrawEqualTest : public ::testing::Test {
     // and the fit moved half its width to the side.
     template <class F>
     void ForEachView(F&& check) {
-        const double minX = ViewMinX, minY = ViewMinY, scale = ViewScale;
+        const ViewWindow& v = scope_.View();
+        const double minX = v.ViewMinX, minY = v.ViewMinY, scale = v.ViewScale;
         const double w = kW / scale, h = kH / scale;
         check("fitted");
         for (double zoom : {10.0, 300.0}) {
@@ -99,12 +102,8 @@ class RedrawEqualTest : public ::testing::Test {
         check("panned");
     }
 
-    static void ScopedView(double minX, double minY, double scale) {
-        ViewScale = scale;
-        ViewMinX = minX;
-        ViewMinY = minY;
-        ViewMaxX = minX + kW / scale;
-        ViewMaxY = minY + kH / scale;
+    void ScopedView(double minX, double minY, double scale) {
+        scope_.SetView(minX, minY, scale, kW, kH);
     }
 
     ProcessStateScope scope_;
@@ -141,15 +140,17 @@ TEST_F(RedrawEqualTest, BandsOnSeveralThreadsDrawThePixelsOfOneThread) {
     };
     // The pictures are there to be drawn.
     const QImage withPictures = Draw(true);
-    DrawPictures = nullptr;
+    scope_.Context().pictures = nullptr;
     ASSERT_FALSE(Draw(true) == withPictures);
-    DrawPictures = files_.get();
+    scope_.Context().pictures = files_.get();
 
     ForEachView([&](const std::string& view) {
         QtCanvas one(kW, kH);
+        scope_.Use(one);
         DrawFullPicture(one, jg_, kW, kH, grid);
         for (int bands : {1, 2, 3}) {
             QtCanvas many(kW, kH, 0x123456);
+            scope_.Use(many);
             DrawFullPictureBands(many, jg_, kW, kH, grid, bands);
             EXPECT_TRUE(one.Image() == many.Image()) << view << " in " << bands << " bands";
         }

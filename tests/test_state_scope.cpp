@@ -1,65 +1,65 @@
-// The scope for process-wide state: inside it a known start (fresh display attributes, Esc
-// released, no redraw running); after it every value as it was, whatever the test changed.
+// The scope a test starts from: a context of its own with fresh display attributes, Esc
+// released; afterwards the extents and the Esc state as they were, whatever the test changed.
 #include <gtest/gtest.h>
 
-#include <memory>
 #include <tuple>
 
+#include "model/JwwExtentsValues.h"
 #include "platform/KeyState.h"
-#include "render/UnitGraAtt.h"
-#include "render/UnitGval.h"
+#include "render/RecordingCanvas.h"
+#include "render/UnitGra.h"
 #include "tests/StateScope.h"
 
 namespace {
 
-// Every value the scope looks after.
 auto Snapshot() {
-    return std::tuple{ViewMinX,          ViewMinY,     ViewMaxX,
-                      ViewMaxY,          ViewScale,    ViewWidth,
-                      ViewHeight,        PrevViewMinX, PrevViewMinY,
-                      PrevViewMaxX,      PrevViewMaxY, PrevViewScale,
-                      ExtMinX,           ExtMinY,      ExtMaxX,
-                      ExtMaxY,           DrawBusy,     DrawAbort,
-                      DrawInterruptible, DrawAttr,     platform::EscOverride()};
-}
-
-// Gives every value the scope looks after a value derived from v.
-void SetAll(double v, TgraAttribute* attr, int esc) {
-    SetView(v, v + 1, v + 2, static_cast<int>(v) + 3, static_cast<int>(v) + 4);
-    PrevViewMinX = v + 5, PrevViewMinY = v + 6, PrevViewMaxX = v + 7, PrevViewMaxY = v + 8;
-    PrevViewScale = v + 9;
-    ExtMinX = v + 10, ExtMinY = v + 11, ExtMaxX = v + 12, ExtMaxY = v + 13;
-    DrawBusy = DrawAbort = v > 50;
-    DrawInterruptible = static_cast<int>(v);
-    DrawAttr = attr;
-    platform::SetEscOverride(esc);
+    return std::tuple{ExtMinX, ExtMinY, ExtMaxX, ExtMaxY, platform::EscOverride()};
 }
 
 TEST(ProcessStateScope, StartsKnownAndPutsEveryValueBack) {
     ProcessStateScope outer;  // keeps this test's own changes from the rest of the process
-    const std::unique_ptr<TgraAttribute> mine = CreateDrawAttr();
-    SetAll(100, mine.get(), 1);
+    ExtMinX = 10, ExtMinY = 11, ExtMaxX = 12, ExtMaxY = 13;
+    platform::SetEscOverride(1);
     const auto before = Snapshot();
     {
         ProcessStateScope scope;
-        EXPECT_EQ(DrawAttr, &scope.Attr());
-        EXPECT_NE(DrawAttr, mine.get());
+        EXPECT_EQ(scope.Context().attr, &scope.Attr());
         EXPECT_EQ(platform::EscOverride(), 0);
         EXPECT_FALSE(platform::EscKeyDown());
-        EXPECT_FALSE(DrawBusy);
-        EXPECT_FALSE(DrawAbort);
-        EXPECT_EQ(DrawInterruptible, 0);
-        // The view is left as it was until the test sets one.
-        EXPECT_EQ(ViewScale, 102.0);
+        EXPECT_FALSE(scope.View().Fitted());
 
         scope.SetView(1, 2, 4, 80, 60);
-        EXPECT_EQ(ViewMaxX, 1 + 80 / 4.0);
-        EXPECT_EQ(ViewMaxY, 2 + 60 / 4.0);
+        EXPECT_EQ(scope.View().ViewMaxX, 1 + 80 / 4.0);
+        EXPECT_EQ(scope.View().ViewMaxY, 2 + 60 / 4.0);
+        // A canvas that uses the scope draws with its view and attributes.
+        RecordingCanvas c(80, 60);
+        scope.Use(c);
+        EXPECT_EQ(&c.View(), &scope.View());
+        EXPECT_EQ(&GrAttr(c), &scope.Attr());
         scope.HoldEsc(true);
         EXPECT_TRUE(platform::EscKeyDown());
-        SetAll(7, nullptr, -1);
+        ExtMinX = ExtMinY = ExtMaxX = ExtMaxY = 7;
     }
     EXPECT_EQ(Snapshot(), before);
+}
+
+// Two contexts side by side: each canvas maps with its own view, so that a redraw can work on
+// a snapshot while the window's view moves on.
+TEST(DrawContext, EachCanvasMapsWithItsOwnView) {
+    ProcessStateScope a, b;
+    a.SetView(0, 0, 1, 100, 100);
+    b.SetView(50, 50, 2, 100, 100);
+    RecordingCanvas ca(100, 100), cb(100, 100);
+    a.Use(ca);
+    b.Use(cb);
+    GrWLine(ca, 60, 60, 70, 60);
+    GrWLine(cb, 60, 60, 70, 60);
+    ASSERT_FALSE(ca.calls.empty());
+    ASSERT_FALSE(cb.calls.empty());
+    EXPECT_EQ(ca.calls.back().pts[1], (DevPoint{70, 40}));
+    EXPECT_EQ(cb.calls.back().pts[1], (DevPoint{40, 80}));
+    RecordingCanvas none(100, 100);
+    EXPECT_FALSE(none.View().Fitted());
 }
 
 }  // namespace

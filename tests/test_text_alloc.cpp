@@ -49,6 +49,7 @@ class NullCanvas : public RecordingCanvas {
 long AllocsOfSecondDraw(Canvas& canvas) {
     ProcessStateScope state;
     state.SetView(0, 0, 5, 900, 650);
+    state.Use(canvas);
     TJGdata jg;
     jg.Zusun = true;
     const std::vector<TJwwEntText> texts = Texts();

@@ -43,7 +43,8 @@ class TextLayout : public ::testing::Test {
   protected:
     void SetUp() override {
         state_.SetView(0.0, 0.0, kScale, 1000, kHeight);
-        SpFileName = QStringLiteral("a^!b");
+        state_.Context().sp.SpFileName = QStringLiteral("a^!b");
+        state_.Use(canvas);
     }
 
     TJwwEntText Entity(const QString& st) const {
@@ -275,7 +276,7 @@ TEST_F(TextLayout, LayoutSuffixes) {
 }
 
 TEST_F(TextLayout, SpecialAndProportionalTextsKeepTheirCarets) {
-    // A special text is drawn as it stands: SpFileName "a^!b" shows its "^!".
+    // A special text is drawn as it stands: state_.Context().sp.SpFileName "a^!b" shows its "^!".
     GrText(canvas, 0, QStringLiteral("F"), 10, 10, 20, 10, 4, 4, 1, QStringLiteral("$F"));
     QString drawn;
     for (const Out& o : Texts(canvas)) drawn += o.text;

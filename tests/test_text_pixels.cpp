@@ -342,9 +342,9 @@ TEST_F(TextPixels, FixtureTextsSitInTheirCells) {
     TJGdata jg;
     jg.OpenTempFile(TestData(QStringLiteral("text_sample.txt")));
     ASSERT_EQ(jg.EntTextN, 10);
-    SpFileName = jg.ZumenFile;
-    SpScale = 1.0;
-    SpFactor = 1.0;
+    state_.Context().sp.SpFileName = jg.ZumenFile;
+    state_.Context().sp.SpScale = 1.0;
+    state_.Context().sp.SpFactor = 1.0;
     state_.SetView(0, 0, kScale, kW, kH);
 
     const RunBox boxes[] = {
@@ -371,6 +371,7 @@ TEST_F(TextPixels, FixtureTextsSitInTheirCells) {
     for (const RunBox& b : boxes) {
         SCOPED_TRACE(b.index);
         QtCanvas canvas(kW, kH, kWhite);
+        state_.Use(canvas);
         jg.GLDrawText(canvas, false, -1, jg.EntText[static_cast<size_t>(b.index)]);
         const double ca = std::cos(b.a);
         const double sa = std::sin(b.a);

@@ -26,40 +26,41 @@ QDateTime At(int y, int mo, int d, int h, int mi, int s) {
     return QDateTime(QDate(y, mo, d), QTime(h, mi, s));
 }
 
-class SpecialText : public ::testing::Test {
-  protected:
-    void SetUp() override {
-        platform::SetLocaleOverride(TestLocale());
-        platform::SetClockOverride(At(2024, 1, 5, 9, 7, 3));  // a Friday morning, 令和6
-        SpFileName = QStringLiteral("C:\\work\\plan\\A-01.jww");
-        SpFileDate = At(2008, 3, 4, 15, 6, 8);  // a Tuesday afternoon, 平成20
-        SpTime = QStringLiteral("0:00");
-        SpM1 = QStringLiteral("%m1");
-        SpM2 = QStringLiteral("%m2");
-        SpScale = 100.0;
-        SpFactor = 1.0;
-    }
-    void TearDown() override {
-        platform::ClearLocaleOverride();
-        platform::ClearClockOverride();
-    }
-};
-
 struct TokenCase {
     const char16_t* token;
     const char16_t* expected;
 };
 
-void ExpectTokens(std::initializer_list<TokenCase> cases) {
-    for (const TokenCase& c : cases) {
-        const QString token = QString::fromUtf16(c.token);
-        SCOPED_TRACE(token.toStdString());
-        const SpecialTextResult r = SubstSpecialText(token, 4.0, 1.0);
-        EXPECT_TRUE(r.special);
-        EXPECT_EQ(r.text, QString::fromUtf16(c.expected));
-        EXPECT_EQ(r.d, 1.0);
+class SpecialText : public ::testing::Test {
+  protected:
+    void SetUp() override {
+        platform::SetLocaleOverride(TestLocale());
+        platform::SetClockOverride(At(2024, 1, 5, 9, 7, 3));  // a Friday morning, 令和6
+        sp.SpFileName = QStringLiteral("C:\\work\\plan\\A-01.jww");
+        sp.SpFileDate = At(2008, 3, 4, 15, 6, 8);  // a Tuesday afternoon, 平成20
+        sp.SpTime = QStringLiteral("0:00");
+        sp.SpM1 = QStringLiteral("%m1");
+        sp.SpM2 = QStringLiteral("%m2");
+        sp.SpScale = 100.0;
+        sp.SpFactor = 1.0;
     }
-}
+    void TearDown() override {
+        platform::ClearLocaleOverride();
+        platform::ClearClockOverride();
+    }
+    void ExpectTokens(std::initializer_list<TokenCase> cases) {
+        for (const TokenCase& c : cases) {
+            const QString token = QString::fromUtf16(c.token);
+            SCOPED_TRACE(token.toStdString());
+            const SpecialTextResult r = SubstSpecialText(sp, token, 4.0, 1.0);
+            EXPECT_TRUE(r.special);
+            EXPECT_EQ(r.text, QString::fromUtf16(c.expected));
+            EXPECT_EQ(r.d, 1.0);
+        }
+    }
+
+    SpecialTextValues sp;
+};
 
 TEST_F(SpecialText, FileNameTokens) {
     ExpectTokens({
@@ -138,18 +139,18 @@ TEST_F(SpecialText, FixedAndScaleTokens) {
         {u"%SP", u"1/100"},
         {u"%sp", u"100"},
     });
-    SpScale = 0.5;
+    sp.SpScale = 0.5;
     ExpectTokens({{u"%SS", u"2/1"}, {u"%ss", u"2"}});
-    SpScale = 0.3;
+    sp.SpScale = 0.3;
     ExpectTokens({{u"%ss", u"3.3"}, {u"%SS", u"3.3/1"}});
-    SpScale = 50.0;
-    SpFactor = 100.0;  // r = 0.5
+    sp.SpScale = 50.0;
+    sp.SpFactor = 100.0;  // r = 0.5
     ExpectTokens({{u"%SP", u"2/1"}, {u"%sp", u"2"}, {u"%SS", u"1/50"}});
 
     platform::LocaleSettings comma = TestLocale();
     comma.decimalSeparator = QLatin1Char(',');
     platform::SetLocaleOverride(comma);
-    SpScale = 0.3;
+    sp.SpScale = 0.3;
     ExpectTokens({{u"%ss", u"3,3"}});
 }
 
@@ -183,7 +184,7 @@ TEST_F(SpecialText, ClockDependentTokens) {
     for (const Case& c : cases) {
         platform::SetClockOverride(c.now);
         const QString token = QString::fromUtf16(c.token);
-        const SpecialTextResult r = SubstSpecialText(token, 4.0, 1.0);
+        const SpecialTextResult r = SubstSpecialText(sp, token, 4.0, 1.0);
         EXPECT_TRUE(r.special) << token.toStdString();
         EXPECT_EQ(r.text, QString::fromUtf16(c.expected))
             << token.toStdString() << " at " << c.now.toString().toStdString();
@@ -192,13 +193,13 @@ TEST_F(SpecialText, ClockDependentTokens) {
 
 TEST_F(SpecialText, WeekdayNamesOfOtherLocales) {
     platform::SetLocaleOverride(platform::LocaleSettingsOf(QLocale(QLocale::English)));
-    const SpecialTextResult wa = SubstSpecialText(QStringLiteral("$wa"), 4, 1);
+    const SpecialTextResult wa = SubstSpecialText(sp, QStringLiteral("$wa"), 4, 1);
     EXPECT_EQ(wa.text, QStringLiteral("Fri"));  // not a Japanese name: unchanged
-    EXPECT_EQ(SubstSpecialText(QStringLiteral("$j"), 4, 1).text, QStringLiteral("2024/ 1/ 5"));
+    EXPECT_EQ(SubstSpecialText(sp, QStringLiteral("$j"), 4, 1).text, QStringLiteral("2024/ 1/ 5"));
 }
 
 TEST_F(SpecialText, WordsAndHexLengthsOfTheFileName) {
-    SpFileName = QStringLiteral("C:\\x\\one two three.jww");
+    sp.SpFileName = QStringLiteral("C:\\x\\one two three.jww");
     ExpectTokens({
         {u"&fs1", u"one"},
         {u"&fs2", u"two"},
@@ -210,9 +211,9 @@ TEST_F(SpecialText, WordsAndHexLengthsOfTheFileName) {
         {u"&fs100000", u"&fs100000"},
         {u"&fsx", u"&fsx"},
     });
-    SpFileName = QStringLiteral("C:\\x\\abcdefghijklmnopq.jww");
+    sp.SpFileName = QStringLiteral("C:\\x\\abcdefghijklmnopq.jww");
     ExpectTokens({{u"%fa", u"abcdefghij"}, {u"%ff", u"abcdefghijklmno"}, {u"%f9", u"abcdefghi"}});
-    SpFileName.clear();
+    sp.SpFileName.clear();
     ExpectTokens({{u"$F", u""}, {u"$F1", u""}, {u"$f", u""}, {u"%f", u""}, {u"%f3", u""}});
 }
 
@@ -231,12 +232,12 @@ TEST_F(SpecialText, TextsThatAreNoTokens) {
         QString(),
     };
     for (const QString& t : same) {
-        const SpecialTextResult r = SubstSpecialText(t, 4, 1);
+        const SpecialTextResult r = SubstSpecialText(sp, t, 4, 1);
         EXPECT_FALSE(r.special) << t.toStdString();
         EXPECT_EQ(r.text, t);
         EXPECT_EQ(r.d, 1.0);
     }
-    const SpecialTextResult pct = SubstSpecialText(QStringLiteral("%%^!bold"), 4, 1);
+    const SpecialTextResult pct = SubstSpecialText(sp, QStringLiteral("%%^!bold"), 4, 1);
     EXPECT_TRUE(pct.special);
     EXPECT_EQ(pct.text, QStringLiteral("%%^!bold"));
 }
@@ -266,13 +267,13 @@ TEST_F(SpecialText, ExtensionDigitStretchesTheDate) {
         {QStringLiteral("_j2"), QStringLiteral("2008- 3/ 4"), stretched(2)},
     };
     for (const Case& c : cases) {
-        const SpecialTextResult r = SubstSpecialText(c.text, w, d);
+        const SpecialTextResult r = SubstSpecialText(sp, c.text, w, d);
         EXPECT_TRUE(r.special) << c.text.toStdString();
         EXPECT_EQ(r.text, c.expected) << c.text.toStdString();
         EXPECT_NEAR(r.d, c.d, 1e-12) << c.text.toStdString();
     }
     // The era form holds full-width characters: the spacing spreads over its gap units.
-    const SpecialTextResult era = SubstSpecialText(QStringLiteral("$J1"), w, d);
+    const SpecialTextResult era = SubstSpecialText(sp, QStringLiteral("$J1"), w, d);
     EXPECT_EQ(era.text, QStringLiteral("令和6年 1月 5日"));
     const int gaps = GapUnits(era.text);
     EXPECT_NEAR(era.d, 2 * (TextRunLength(era.text, 0, d) + (w + d) / 2) / gaps, 1e-12);

@@ -377,10 +377,10 @@ TEST_F(WindowTest, ViewKeysReachTheWindowNotTheFocusedControl) {
         SCOPED_TRACE(QKeySequence(c.key).toString().toStdString());
         // Start from a panned view, so that every key of the table changes it.
         f.core().FormKeyDown({Qt::Key_Right, false});
-        const View before = CurrentView();
+        const View before = CurrentView(f.core());
         c.target->setFocus();
         QTest::keyClick(c.target, c.key);
-        EXPECT_FALSE(CurrentView() == before);
+        EXPECT_FALSE(CurrentView(f.core()) == before);
         EXPECT_EQ(f.Edit1->text(), QStringLiteral("10"));
         EXPECT_EQ(f.Edit1->cursorPosition(), 1);
         EXPECT_EQ(f.ComboBox1->currentIndex(), 0);
@@ -432,25 +432,25 @@ TEST_F(WindowTest, WheelStepsZoomAboutTheCursor) {
                        Qt::NoButton, Qt::NoModifier, Qt::NoScrollPhase, false);
         QApplication::sendEvent(f.PaintBox1, &ev);
     };
-    const double scale = ViewScale;
-    const double wx = EditorCore::DevToWorldX(pixel.x());
-    const double wy = EditorCore::DevToWorldY(pixel.y());
+    const double scale = f.core().View().ViewScale;
+    const double wx = f.core().DevToWorldX(pixel.x());
+    const double wy = f.core().DevToWorldY(pixel.y());
 
     turn(-120);  // towards the user: zoom in
-    EXPECT_DOUBLE_EQ(ViewScale, scale * 1.6);
-    EXPECT_NEAR(EditorCore::DevToWorldX(pixel.x()), wx, 1e-9);
-    EXPECT_NEAR(EditorCore::DevToWorldY(pixel.y()), wy, 1e-9);
+    EXPECT_DOUBLE_EQ(f.core().View().ViewScale, scale * 1.6);
+    EXPECT_NEAR(f.core().DevToWorldX(pixel.x()), wx, 1e-9);
+    EXPECT_NEAR(f.core().DevToWorldY(pixel.y()), wy, 1e-9);
 
     turn(60);  // half a notch does nothing yet
-    EXPECT_DOUBLE_EQ(ViewScale, scale * 1.6);
+    EXPECT_DOUBLE_EQ(f.core().View().ViewScale, scale * 1.6);
     turn(60);
-    EXPECT_NEAR(ViewScale, scale, 1e-12 * scale);
+    EXPECT_NEAR(f.core().View().ViewScale, scale, 1e-12 * scale);
 
     // Over a list the wheel zooms too and leaves the selection alone.
     QWheelEvent over(QPointF(5, 5), f.ComboBox1->mapToGlobal(QPoint(5, 5)), QPoint(),
                      QPoint(0, -120), Qt::NoButton, Qt::NoModifier, Qt::NoScrollPhase, false);
     QApplication::sendEvent(f.ComboBox1, &over);
-    EXPECT_NEAR(ViewScale, scale * 1.6, 1e-12 * scale);
+    EXPECT_NEAR(f.core().View().ViewScale, scale * 1.6, 1e-12 * scale);
     EXPECT_EQ(f.ComboBox1->currentIndex(), 0);
 }
 
@@ -458,11 +458,11 @@ TEST_F(WindowTest, MouseReachesTheCoreInPaintAreaPixels) {
     TForm1& f = Open();
     // A click in the view mode centres the view on the clicked point.
     const QPoint pixel(30, 20);
-    const double wx = EditorCore::DevToWorldX(pixel.x());
-    const double wy = EditorCore::DevToWorldY(pixel.y());
+    const double wx = f.core().DevToWorldX(pixel.x());
+    const double wy = f.core().DevToWorldY(pixel.y());
     QTest::mouseClick(f.PaintBox1, Qt::LeftButton, Qt::NoModifier, pixel);
-    EXPECT_NEAR((ViewMinX + ViewMaxX) / 2, wx, 1e-9);
-    EXPECT_NEAR((ViewMinY + ViewMaxY) / 2, wy, 1e-9);
+    EXPECT_NEAR((f.core().View().ViewMinX + f.core().View().ViewMaxX) / 2, wx, 1e-9);
+    EXPECT_NEAR((f.core().View().ViewMinY + f.core().View().ViewMaxY) / 2, wy, 1e-9);
     EXPECT_EQ(f.core().MouseBtnState, 0);
 
     // The buttons held (the pressed one included) and the modifiers of each press add up.
@@ -657,8 +657,8 @@ TEST_F(WindowTest, OnePenContactGivesOneEntity) {
         EXPECT_EQ(f.core().MouseBtnState, 0);
         if (c.lines == 1) {
             const TJwwEntLine& line = f.core().JG->EntLine[f.core().JG->EntLineN - 1];
-            EXPECT_NEAR(line.x2, EditorCore::DevToWorldX(c.end.x()), 1e-9);
-            EXPECT_NEAR(line.y2, EditorCore::DevToWorldY(c.end.y()), 1e-9);
+            EXPECT_NEAR(line.x2, f.core().DevToWorldX(c.end.x()), 1e-9);
+            EXPECT_NEAR(line.y2, f.core().DevToWorldY(c.end.y()), 1e-9);
         }
         form_.reset();
     }
@@ -746,16 +746,18 @@ TEST_F(WindowTest, PictureRedrawnOnceTheSizeHasSettled) {
     TForm1& f = Open();
     QTest::qWait(300);                    // the window manager's frame has come
     QTest::keyClick(&f, Qt::Key_PageUp);  // the user has zoomed in
-    const View before = CurrentView();
+    const View before = CurrentView(f.core());
     const QSize old = f.core().RepBmp->size();
     f.resize(f.width() + 120, f.height() + 80);
     QCoreApplication::processEvents();
     const QSize now(f.PaintBox1->width(), f.PaintBox1->height());
     ASSERT_NE(now, old);
     EXPECT_EQ(f.core().RepBmp->size(), old);  // not yet
-    EXPECT_DOUBLE_EQ(ViewScale, before.scale);
-    EXPECT_NEAR(ViewMinX + ViewMaxX, before.minX + before.maxX, 1e-9);
-    EXPECT_NEAR(ViewMinY + ViewMaxY, before.minY + before.maxY, 1e-9);
+    EXPECT_DOUBLE_EQ(f.core().View().ViewScale, before.scale);
+    EXPECT_NEAR(f.core().View().ViewMinX + f.core().View().ViewMaxX, before.minX + before.maxX,
+                1e-9);
+    EXPECT_NEAR(f.core().View().ViewMinY + f.core().View().ViewMaxY, before.minY + before.maxY,
+                1e-9);
     QTest::qWait(300);
     EXPECT_EQ(f.core().RepBmp->size(), now);
     const QImage shown = f.PaintBox1->grab().toImage().convertToFormat(QImage::Format_RGB32);

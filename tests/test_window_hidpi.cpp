@@ -60,9 +60,10 @@ TEST_F(HiDpiWindowTest, ScreenIsHighDensity) {
 TEST_F(HiDpiWindowTest, ThinLineIsOneDevicePixelOnTheScreen) {
     const QImage shown = form_->PaintBox1->grab().toImage();
     ASSERT_EQ(shown.width(), form_->core().PaintWidth());
-    const int row = WorldToDevY(20);
+    const int row = form_->core().View().WorldToDevY(20);
     int inked = 0;
-    for (int x = WorldToDevX(20); x <= WorldToDevX(80); ++x) {
+    for (int x = form_->core().View().WorldToDevX(20); x <= form_->core().View().WorldToDevX(80);
+         ++x) {
         ASSERT_NE(shown.pixel(x, row), kWhite) << x;
         ASSERT_EQ(shown.pixel(x, row - 1), kWhite) << x;
         ASSERT_EQ(shown.pixel(x, row + 1), kWhite) << x;
@@ -85,17 +86,18 @@ TEST_F(HiDpiWindowTest, StrokeEndsAreTheDevicePixelsTheyWereMadeOn) {
     Mouse(QEvent::MouseButtonRelease, to, Qt::LeftButton, Qt::NoButton);
     ASSERT_EQ(core.JG->EntLineN, 6);
     const TJwwEntLine& l = core.JG->EntLine[5];
-    EXPECT_NEAR(l.x1, EditorCore::DevToWorldX(devFrom.x()), 1e-9);
-    EXPECT_NEAR(l.y1, EditorCore::DevToWorldY(devFrom.y()), 1e-9);
-    EXPECT_NEAR(l.x2, EditorCore::DevToWorldX(devTo.x()), 1e-9);
-    EXPECT_NEAR(l.y2, EditorCore::DevToWorldY(devTo.y()), 1e-9);
+    EXPECT_NEAR(l.x1, form_->core().DevToWorldX(devFrom.x()), 1e-9);
+    EXPECT_NEAR(l.y1, form_->core().DevToWorldY(devFrom.y()), 1e-9);
+    EXPECT_NEAR(l.x2, form_->core().DevToWorldX(devTo.x()), 1e-9);
+    EXPECT_NEAR(l.y2, form_->core().DevToWorldY(devTo.y()), 1e-9);
 }
 
 TEST_F(HiDpiWindowTest, StrokeSnapsWithinFiveLogicalPixels) {
     EditorCore& core = form_->core();
     form_->RadioItems[kModeLine]->click();
     // The line's right end, in logical pixels of the paint area.
-    const QPointF end(WorldToDevX(90) / r_, WorldToDevY(20) / r_);
+    const QPointF end(form_->core().View().WorldToDevX(90) / r_,
+                      form_->core().View().WorldToDevY(20) / r_);
     for (double off : {4.0, 6.0}) {
         const int before = core.JG->EntLineN;
         const QPointF from(30, 30), to = end + QPointF(off, -off / 2);

@@ -37,9 +37,9 @@ class TouchTest : public ::testing::Test {
         return device;
     }
     // World point under a logical point of the paint area.
-    static QPointF World(QPointF p) {
-        return {EditorCore::DevToWorldX(static_cast<int>(p.x())),
-                EditorCore::DevToWorldY(static_cast<int>(p.y()))};
+    QPointF World(QPointF p) const {
+        return {form_->core().DevToWorldX(static_cast<int>(p.x())),
+                form_->core().DevToWorldY(static_cast<int>(p.y()))};
     }
     // Two fingers from a0, b0 to a1, b1 in four steps, then lifted; beforeLift runs between.
     void TwoFingers(QPointF a0, QPointF b0, QPointF a1, QPointF b1,
@@ -86,7 +86,7 @@ class TouchTest : public ::testing::Test {
 };
 
 TEST_F(TouchTest, PinchZoomsAboutTheFingersCentre) {
-    const View before = CurrentView();
+    const View before = CurrentView(form_->core());
     const QPointF centre(120, 90);
     const QPointF at = World(centre);
     EditorCore& core = form_->core();
@@ -96,7 +96,8 @@ TEST_F(TouchTest, PinchZoomsAboutTheFingersCentre) {
                    // The view has followed the fingers; the old picture is shown moved, not
                    // drawn again.
                    EXPECT_TRUE(core.InTouchGesture());
-                   EXPECT_NEAR(ViewScale, 2 * before.scale, 1e-9 * before.scale);
+                   EXPECT_NEAR(form_->core().View().ViewScale, 2 * before.scale,
+                               1e-9 * before.scale);
                    EXPECT_NE(core.PaintArea(), old);
                    ASSERT_TRUE(core.RepBmp.has_value());
                    EXPECT_EQ(*core.RepBmp, old);
@@ -105,23 +106,23 @@ TEST_F(TouchTest, PinchZoomsAboutTheFingersCentre) {
     EXPECT_FALSE(core.InTouchGesture());
     EXPECT_NE(*core.RepBmp, old);
     EXPECT_EQ(core.PaintArea(), *core.RepBmp);
-    EXPECT_NEAR(ViewScale, 2 * before.scale, 1e-9 * before.scale);
+    EXPECT_NEAR(form_->core().View().ViewScale, 2 * before.scale, 1e-9 * before.scale);
     const QPointF still = World(centre);
     EXPECT_NEAR(still.x(), at.x(), 1e-9);
     EXPECT_NEAR(still.y(), at.y(), 1e-9);
     // The previous view is the one from before the gesture, not one of its steps.
     form_->core().SwapPrevView();
-    EXPECT_TRUE(CurrentView() == before);
+    EXPECT_TRUE(CurrentView(form_->core()) == before);
 }
 
 TEST_F(TouchTest, TwoFingerDragPansByTheDrag) {
-    const View before = CurrentView();
+    const View before = CurrentView(form_->core());
     const QPointF a(100, 80), b(160, 120), shift(50, 30);
     const QPointF at = World(a);
     TwoFingers(a, b, a + shift, b + shift);
-    EXPECT_DOUBLE_EQ(ViewScale, before.scale);
-    EXPECT_NEAR(ViewMinX, before.minX - 50 / before.scale, 1e-9);
-    EXPECT_NEAR(ViewMaxY, before.maxY + 30 / before.scale, 1e-9);
+    EXPECT_DOUBLE_EQ(form_->core().View().ViewScale, before.scale);
+    EXPECT_NEAR(form_->core().View().ViewMinX, before.minX - 50 / before.scale, 1e-9);
+    EXPECT_NEAR(form_->core().View().ViewMaxY, before.maxY + 30 / before.scale, 1e-9);
     // What was under the first finger is under it where it lifted.
     const QPointF moved = World(a + shift);
     EXPECT_NEAR(moved.x(), at.x(), 1e-9);
@@ -154,14 +155,14 @@ TEST_F(TouchTest, GestureInLineModeAddsNothingWhileOneFingerDraws) {
     QCoreApplication::processEvents();
     ASSERT_EQ(core.JG->EntLineN, lines + 1);
     const TJwwEntLine& l = core.JG->EntLine[lines];
-    EXPECT_NEAR(l.x1, EditorCore::DevToWorldX(40), 1e-9);
-    EXPECT_NEAR(l.x2, EditorCore::DevToWorldX(150), 1e-9);
+    EXPECT_NEAR(l.x1, form_->core().DevToWorldX(40), 1e-9);
+    EXPECT_NEAR(l.x2, form_->core().DevToWorldX(150), 1e-9);
 }
 
 TEST_F(TouchTest, TouchesWhileThePenIsNearChangeNothing) {
     EditorCore& core = form_->core();
     form_->RadioItems[kModeLine]->click();
-    const View before = CurrentView();
+    const View before = CurrentView(form_->core());
     const int all = core.JG->EntN;
     Proximity(QEvent::TabletEnterProximity);
     TwoFingers(QPointF(100, 80), QPointF(160, 120), QPointF(60, 50), QPointF(220, 160));
@@ -169,12 +170,12 @@ TEST_F(TouchTest, TouchesWhileThePenIsNearChangeNothing) {
     QTest::touchEvent(box_, Screen()).move(0, QPoint(150, 90));
     QTest::touchEvent(box_, Screen()).release(0, QPoint(150, 90));
     QCoreApplication::processEvents();
-    EXPECT_TRUE(CurrentView() == before);
+    EXPECT_TRUE(CurrentView(form_->core()) == before);
     EXPECT_EQ(core.JG->EntN, all);
     // The pen gone, the fingers work again.
     Proximity(QEvent::TabletLeaveProximity);
     TwoFingers(QPointF(100, 80), QPointF(160, 120), QPointF(110, 90), QPointF(170, 130));
-    EXPECT_NEAR(ViewMinX, before.minX - 10 / before.scale, 1e-9);
+    EXPECT_NEAR(form_->core().View().ViewMinX, before.minX - 10 / before.scale, 1e-9);
 }
 
 TEST_F(TouchTest, WithoutProximityEventsTouchesSoonAfterThePenAreIgnored) {
