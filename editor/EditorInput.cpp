@@ -82,7 +82,8 @@ void EditorCore::MarkTimeElapsed() {
 
 void EditorCore::DrawNewEntity() {
     // The picture holds the drawing at the current view: the new entity is drawn onto it, as
-    // the full redraw draws it last of its kind.
+    // the full redraw draws it last of its kind. The screen keeps the trail and the marks
+    // until their time is up, and then shows the picture.
     const bool current = !job_ && repExact_ && RepBmp && RepView.SamePicture(View()) &&
                          RepBmp->size() == QSize(paintW_, paintH_);
     bool drawn = false;
@@ -92,8 +93,6 @@ void EditorCore::DrawNewEntity() {
         picture.SetPixelRatio(ratio_);
         drawn = JG->GLDrawNewest(picture);
     }
-    // On screen over the trail and the marks, which stay a while.
-    JG->GLDrawNewest(*canvas_);
     // Entities drawn after it may lie over it, or there was no picture to draw onto: the
     // picture is drawn again, in the background when it can be.
     if (!current || !drawn || JG->GLNewestCovered()) StartRedraw(false);

@@ -483,14 +483,17 @@ TEST_F(EditorCoreTest, ResizeKeepsCentreAndScaleUntilTheNextRedraw) {
                 1e-9);
     EXPECT_NEAR(core->View().ViewMaxX - core->View().ViewMinX, 600 / fit.scale, 1e-9);
     EXPECT_EQ(core->View().ViewWidth, 600);
-    // The paint after a resize shows the old picture at the top-left inside the new frame.
+    // The paint after a resize shows the old picture where the view now shows its part of
+    // the drawing: moved by half the growth, 100 pixels right and 50 down, inside the new
+    // frame.
     core->PaintBox1Paint();
     const QImage& img = core->PaintArea();
     EXPECT_EQ(img.size(), QSize(600, 400));
     // GrRect leaves out the right and bottom edges' last pixel, as GDI's Rectangle does.
     EXPECT_EQ(img.pixel(598, 200), kBluePx);
-    EXPECT_EQ(img.pixel(kW - 2, 100), kBluePx);  // the old frame's right edge
-    EXPECT_EQ(img.pixel(500, 350), kWhite);
+    EXPECT_EQ(img.pixel(kW - 2 + 100, 150), kBluePx);  // the old frame's right edge
+    EXPECT_EQ(img.pixel(50, 150), kWhite);             // left of the old picture
+    EXPECT_EQ(img.pixel(300 - 180, 200 + 90), core->RepBmp->pixel(200 - 180, 150 + 90));
 
     // Once the size has settled the picture is drawn again, centred in the new paint area
     // at the same scale: the two points (0, 0) and (100, 50) at 3.6 pixels a unit.
@@ -499,7 +502,7 @@ TEST_F(EditorCoreTest, ResizeKeepsCentreAndScaleUntilTheNextRedraw) {
     EXPECT_GT(host.repaints, repaints);
     ASSERT_TRUE(core->RepBmp.has_value());
     EXPECT_EQ(core->RepBmp->size(), QSize(600, 400));
-    EXPECT_NE(img.pixel(kW - 2, 100), kBluePx);
+    EXPECT_NE(img.pixel(kW - 2 + 100, 150), kBluePx);
     EXPECT_EQ(img.pixel(598, 200), kBluePx);
     auto Ink = [&](int x, int y) {
         for (int dy = -3; dy <= 3; ++dy)

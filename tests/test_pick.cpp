@@ -40,7 +40,7 @@ TEST_P(PickTest, FindsTheFirstCandidate) {
 
     int etp = -1, eno = -1;
     double px = -1, py = -1;
-    EXPECT_EQ(g.GetElement2(c.x, c.y, 5.0, etp, eno, px, py), c.found);
+    EXPECT_EQ(g.GetElement2(c.x, c.y, 5.0, etp, eno, px, py, &scope.Attr()), c.found);
     EXPECT_EQ(etp, c.etp);
     EXPECT_EQ(eno, c.eno);
     EXPECT_NEAR(px, c.px, 1e-9);

@@ -54,10 +54,10 @@ TEST(DrawContext, EachCanvasMapsWithItsOwnView) {
     b.Use(cb);
     GrWLine(ca, 60, 60, 70, 60);
     GrWLine(cb, 60, 60, 70, 60);
-    ASSERT_FALSE(ca.calls.empty());
-    ASSERT_FALSE(cb.calls.empty());
-    EXPECT_EQ(ca.calls.back().pts[1], (DevPoint{70, 40}));
-    EXPECT_EQ(cb.calls.back().pts[1], (DevPoint{40, 80}));
+    ASSERT_EQ(ca.Segments().size(), 1u);
+    ASSERT_EQ(cb.Segments().size(), 1u);
+    EXPECT_EQ(ca.Segments()[0].second, (DevPoint{70, 40}));
+    EXPECT_EQ(cb.Segments()[0].second, (DevPoint{40, 80}));
     RecordingCanvas none(100, 100);
     EXPECT_FALSE(none.View().Fitted());
 }

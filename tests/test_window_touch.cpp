@@ -104,6 +104,7 @@ TEST_F(TouchTest, PinchZoomsAboutTheFingersCentre) {
                });
     // Lifted: the drawing is drawn for the new view.
     EXPECT_FALSE(core.InTouchGesture());
+    core.FinishRedraw();
     EXPECT_NE(*core.RepBmp, old);
     EXPECT_EQ(core.PaintArea(), *core.RepBmp);
     EXPECT_NEAR(form_->core().View().ViewScale, 2 * before.scale, 1e-9 * before.scale);
