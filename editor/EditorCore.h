@@ -96,6 +96,15 @@ class EditorCore {
     bool RedrawRunning() const;
     // Waits for the redraw running in the background, if any, and shows its picture.
     void FinishRedraw();
+    // How the pictures came about, for tests and measures: redraws started, redraws stopped
+    // before their end by a newer one (or by a change of the drawing), and new entities drawn
+    // onto the picture without a redraw.
+    struct RedrawCounts {
+        int started = 0;
+        int stopped = 0;
+        int drawnOnto = 0;
+    };
+    const RedrawCounts& Counts() const { return counts_; }
     // The time the marks of the last entity stay on screen has passed (EditorHost::
     // StartMarkTimer): the picture is shown without them.
     void MarkTimeElapsed();
@@ -269,6 +278,7 @@ class EditorCore {
     // The view and what a redraw reads with it; the back buffer's canvas draws with it.
     DrawContext ctx_;
     bool backgroundRedraw_ = false;
+    RedrawCounts counts_;
     // The redraw running in the background, or ended and not yet shown.
     std::unique_ptr<PictureJob> job_;
     // The screen shows a stand-in or marks where the newest picture belongs: shown when the

@@ -92,6 +92,7 @@ void EditorCore::DrawNewEntity() {
         picture.SetContext(&ctx_);
         picture.SetPixelRatio(ratio_);
         drawn = JG->GLDrawNewest(picture);
+        if (drawn) ++counts_.drawnOnto;
     }
     // Entities drawn after it may lie over it, or there was no picture to draw onto: the
     // picture is drawn again, in the background when it can be.

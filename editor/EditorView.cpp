@@ -58,6 +58,7 @@ void EditorCore::Redraw() {
 void EditorCore::StartRedraw(bool standIn) {
     StopRedraw();
     repExact_ = false;
+    ++counts_.started;
     PictureJob::Request r;
     r.context = ctx_;
     r.jg = JG.get();
@@ -83,6 +84,7 @@ void EditorCore::StartRedraw(bool standIn) {
 
 void EditorCore::StopRedraw() {
     if (!job_) return;
+    if (!job_->Finished()) ++counts_.stopped;
     job_->Stop();
     job_->Wait();
     job_.reset();
