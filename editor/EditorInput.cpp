@@ -86,17 +86,18 @@ void EditorCore::DrawNewEntity() {
     // until their time is up, and then shows the picture.
     const bool current = !job_ && repExact_ && RepBmp && RepView.SamePicture(View()) &&
                          RepBmp->size() == QSize(paintW_, paintH_);
-    bool drawn = false;
-    if (current) {
+    // Entities the full redraw draws after it may lie over it.
+    if (current && !JG->GLNewestCovered()) {
         QtCanvas picture(&*RepBmp);
         picture.SetContext(&ctx_);
         picture.SetPixelRatio(ratio_);
-        drawn = JG->GLDrawNewest(picture);
-        if (drawn) ++counts_.drawnOnto;
+        if (JG->GLDrawNewest(picture)) {
+            ++counts_.drawnOnto;
+            return;
+        }
     }
-    // Entities drawn after it may lie over it, or there was no picture to draw onto: the
-    // picture is drawn again, in the background when it can be.
-    if (!current || !drawn || JG->GLNewestCovered()) StartRedraw(false);
+    // Else the picture is drawn again, in the background when it can be.
+    StartRedraw(false);
 }
 
 void EditorCore::ReleaseInMode(double x1, double y1, double x2, double y2) {

@@ -1,0 +1,183 @@
+// Redraws in the background, as the window runs them: a view change shows the last picture
+// moved to the new view at once and the exact picture follows; a newer change stops the
+// running redraw; Esc stops it and keeps what was drawn; a new entity is drawn onto the
+// picture without a redraw. Every settled picture is the one a redraw waited for gives.
+#include <gtest/gtest.h>
+
+#include <functional>
+#include <string>
+
+#include "editor/EditorCore.h"
+#include "tests/EditorTestHost.h"
+#include "tools/DrawingGen.h"
+
+namespace {
+
+constexpr int kW = 400;
+constexpr int kH = 300;
+
+QByteArray Generated(long entities) {
+    DrawingGenOptions o;
+    o.entities = entities;
+    const std::string bytes = GenerateDrawing(o);
+    return QByteArray(bytes.data(), static_cast<qsizetype>(bytes.size()));
+}
+
+int InkPixels(const QImage& img) {
+    int n = 0;
+    for (int y = 1; y < img.height() - 1; ++y)
+        for (int x = 1; x < img.width() - 1; ++x) n += img.pixel(x, y) != 0xFFFFFFFF;
+    return n;
+}
+
+class BackgroundRedraw : public EditorCoreFixture {
+  protected:
+    // The first picture is waited for; every redraw after it runs in the background.
+    void StartOn(const QByteArray& temp) {
+        Start(temp, {}, kW, kH);
+        core->SetBackgroundRedraw(true);
+    }
+    // The picture a redraw waited for gives at the current view (it becomes the picture).
+    QImage WaitedFor() {
+        core->SetBackgroundRedraw(false);
+        core->Redraw();
+        core->SetBackgroundRedraw(true);
+        return core->PaintArea().copy();
+    }
+};
+
+TEST_F(BackgroundRedraw, EveryViewChangeAnswersAtOnceAndSettlesToTheWaitedForPicture) {
+    StartOn(Generated(3000));
+    const struct {
+        const char* what;
+        std::function<void(EditorCore&)> change;
+    } changes[] = {
+        {"wheel in", [](EditorCore& c) { c.FormMouseWheelDown(100, 80); }},
+        {"wheel out", [](EditorCore& c) { c.FormMouseWheelUp(300, 200); }},
+        {"page up", [](EditorCore& c) { c.FormKeyDown({Qt::Key_PageUp}); }},
+        {"right", [](EditorCore& c) { c.FormKeyDown({Qt::Key_Right}); }},
+        {"shift up",
+         [](EditorCore& c) {
+             c.FormKeyDown({Qt::Key_Up, true});
+         }},
+        {"previous view", [](EditorCore& c) { c.SwapPrevView(); }},
+        {"centring", [](EditorCore& c) { c.CenterAt(c.DevToWorldX(50), c.DevToWorldY(60)); }},
+        {"resize",
+         [](EditorCore& c) {
+             c.PaintAreaResized(kW + 40, kH - 30);
+             c.SizeSettled();
+         }},
+        {"end", [](EditorCore& c) { c.FormKeyDown({Qt::Key_End}); }},
+    };
+    for (const auto& c : changes) {
+        SCOPED_TRACE(c.what);
+        const QImage before = core->PaintArea().copy();
+        const QImage picture = *core->RepBmp;
+        const int repaints = host.repaints;
+        c.change(*core);
+        // The moved picture is on screen at once, and the exact one is still being drawn.
+        EXPECT_GT(host.repaints, repaints);
+        EXPECT_NE(core->PaintArea(), before);
+        EXPECT_TRUE(core->RedrawRunning());
+        EXPECT_EQ(*core->RepBmp, picture);
+        core->FinishRedraw();
+        EXPECT_FALSE(core->RedrawRunning());
+        const QImage settled = core->PaintArea().copy();
+        EXPECT_EQ(settled, *core->RepBmp);
+        EXPECT_EQ(settled, WaitedFor());
+    }
+}
+
+TEST_F(BackgroundRedraw, ABurstOfNotchesCostsOneRedrawAndSettlesToTheWaitedForPicture) {
+    StartOn(Generated(60000));
+    const EditorCore::RedrawCounts before = core->Counts();
+    // Zooming out keeps every entity in view, so that each redraw has all of them to draw.
+    for (int i = 0; i < 5; ++i) core->FormMouseWheelUp(150 + 10 * i, 100);
+    // Each notch stopped the redraw of the one before.
+    EXPECT_EQ(core->Counts().started - before.started, 5);
+    EXPECT_EQ(core->Counts().stopped - before.stopped, 4);
+    core->FinishRedraw();
+    const QImage settled = core->PaintArea().copy();
+    EXPECT_EQ(settled, WaitedFor());
+}
+
+TEST_F(BackgroundRedraw, EscStopsTheRedrawAndTheDrawnPartStays) {
+    StartOn(Generated(60000));
+    const int full = InkPixels(core->PaintArea());
+    core->FormMouseWheelUp(kW / 2, kH / 2);
+    ASSERT_TRUE(core->RedrawRunning());
+    const EditorCore::RedrawCounts before = core->Counts();
+    core->FormKeyDown({Qt::Key_Escape});
+    EXPECT_FALSE(core->RedrawRunning());
+    EXPECT_EQ(core->Counts().started, before.started);  // nothing is drawn again
+    EXPECT_EQ(host.beeps, 1);                           // and nothing was there to take back
+    ASSERT_TRUE(core->RepBmp.has_value());
+    EXPECT_EQ(core->PaintArea(), *core->RepBmp);
+    const int partial = InkPixels(core->PaintArea());
+    EXPECT_GT(partial, 0);
+    EXPECT_LT(partial, full);
+}
+
+TEST_F(BackgroundRedraw, AStrokeDuringARedrawIsAddedAndInTheSettledPicture) {
+    StartOn(Generated(60000));
+    core->RadioGroup1Click(kModeLine);
+    host.holdMarks = true;
+    core->FormMouseWheelUp(kW / 2, kH / 2);
+    ASSERT_TRUE(core->RedrawRunning());
+    Drag(40, 40, 300, 250);
+    EXPECT_EQ(core->AddLineN, 1);
+    // The redraw that the stroke stopped runs again, for the drawing with the line; the trail
+    // and the marks stay on screen meanwhile.
+    EXPECT_TRUE(core->RedrawRunning());
+    const QImage marked = host.atWait;
+    core->FinishRedraw();
+    EXPECT_EQ(core->PaintArea(), marked);
+    core->MarkTimeElapsed();
+    EXPECT_EQ(core->PaintArea(), *core->RepBmp);
+    EXPECT_EQ(core->PaintArea().copy(), WaitedFor());
+}
+
+// Lines, points and arcs drawn onto the picture give the pixels of a full redraw, in every
+// line type and colour of the lists; where entities drawn after them could lie over them,
+// the picture is drawn again instead.
+TEST_F(BackgroundRedraw, NewEntitiesDrawnOntoThePictureGiveTheFullRedrawsPixels) {
+    const QByteArray paper = "hd\r\nbz\r\nlg0\r\nly0\r\n";
+    const QByteArray below = paper + "0 0 40 30\r\n5 25 35 5\r\nsl 10 10 30 10 30 20 10 20\r\n";
+    // Drawn in the order line, arc, point: each is drawn after the kinds before it. Under a
+    // circle, which the full redraw draws after lines, the line needs a redraw.
+    const struct {
+        QByteArray temp;
+        const char* what;
+        int drawnOnto, redrawn;
+    } drawings[] = {{below, "", 3, 0}, {below + "ci 20 15 5\r\n", " under a circle", 2, 1}};
+    for (const auto& d : drawings) {
+        for (int ltp : {0, 1, 2, 5, 9, 10, 14, 15, 19, 40}) {
+            for (int col : {0, 2, 9, 12}) {
+                SCOPED_TRACE(testing::Message()
+                             << "line type " << ltp << " colour " << col << d.what);
+                Start(d.temp, {}, kW, kH);
+                core->View().SetView(0, 0, 10, kW, kH);
+                core->Redraw();
+                core->ComboBox1Change(col);
+                core->ComboBox2Change(ltp);
+                core->RadioGroup1Click(kModeLine);
+                const EditorCore::RedrawCounts before = core->Counts();
+                Drag(30, 270, 370, 40);  // a line across the drawing
+                core->RadioGroup1Click(kModeArc);
+                Drag(50, 250, 200, 60);  // an arc's start and pass point
+                Drag(200, 60, 350, 250);
+                core->RadioGroup1Click(kModeLine);
+                Click(200, 150);  // a point on the solid
+                ASSERT_EQ(core->AddLineN + core->AddTenN + core->AddArcN, 3);
+                EXPECT_EQ(core->Counts().drawnOnto - before.drawnOnto, d.drawnOnto);
+                EXPECT_EQ(core->Counts().started - before.started, d.redrawn);
+                const QImage onto = *core->RepBmp;
+                EXPECT_EQ(core->PaintArea(), onto);  // the marks are gone
+                EXPECT_EQ(onto, WaitedFor());
+                core->FormClose();
+            }
+        }
+    }
+}
+
+}  // namespace
