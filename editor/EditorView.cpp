@@ -67,9 +67,9 @@ void EditorCore::StartRedraw(bool standIn) {
     r.grid = GridStep();
     r.bands = RedrawBands();
     r.pixelRatio = ratio_;
+    // Esc held from the start stops the redraw after the first entity.
+    r.stopped = platform::EscKeyDown();
     if (!backgroundRedraw_) {
-        // Esc held from the start still draws the first entity.
-        r.stopped = platform::EscKeyDown();
         job_ = std::make_unique<PictureJob>(std::move(r));
         job_->WaitAskingEsc();
         AdoptPicture();

@@ -85,7 +85,8 @@ struct PictureJob::State {
     std::mutex m;
     std::condition_variable cv;
     int pending = 0;
-    bool finished = false;
+    bool finished = false;  // every band has ended: the picture is complete or stopped
+    bool ended = false;     // and done has returned
 
     void DrawBand(uchar* bits, int top, int bottom) {
         QImage rows(bits, image->width(), image->height(), image->bytesPerLine(), image->format());
@@ -100,10 +101,12 @@ struct PictureJob::State {
         {
             std::lock_guard<std::mutex> lock(m);
             if (--pending > 0) return;
+            // Finished before done runs, so that whoever done tells finds the picture ready.
+            finished = true;
         }
         if (done) done();
         std::lock_guard<std::mutex> lock(m);
-        finished = true;
+        ended = true;
         cv.notify_all();
     }
 };
@@ -166,13 +169,13 @@ bool PictureJob::Finished() const {
 
 void PictureJob::Wait() {
     std::unique_lock<std::mutex> lock(state_->m);
-    state_->cv.wait(lock, [this] { return state_->finished; });
+    state_->cv.wait(lock, [this] { return state_->ended; });
 }
 
 void PictureJob::WaitAskingEsc() {
     State& s = *state_;
     std::unique_lock<std::mutex> lock(s.m);
-    while (!s.cv.wait_for(lock, std::chrono::milliseconds(2), [&s] { return s.finished; })) {
+    while (!s.cv.wait_for(lock, std::chrono::milliseconds(2), [&s] { return s.ended; })) {
         if (s.stop.load(std::memory_order_relaxed)) continue;
         lock.unlock();
         if (platform::EscKeyDown()) Stop();

@@ -60,9 +60,9 @@ class PictureJob {
     // Asks the bands to stop after their current entity; returns at once.
     void Stop();
     bool StopAsked() const;
-    // True once every band has ended.
+    // True once every band has ended (done may still be running).
     bool Finished() const;
-    // Waits for every band to end.
+    // Waits for every band to end and done to return.
     void Wait();
     // Waits for every band to end, asking for Esc meanwhile as a redraw on one thread does
     // between entities: Esc held stops the job.

@@ -5,7 +5,7 @@
 
 #include <gtest/gtest.h>
 
-#include <atomic>
+#include <functional>
 #include <memory>
 #include <optional>
 
@@ -57,9 +57,12 @@ class EditorTestHost : public EditorHost {
         if (!holdMarks) core->MarkTimeElapsed();
     }
     // Pictures drawn in the background (when a test turns them on) are shown when the test
-    // asks for them (EditorCore::FinishRedraw).
-    int picturesReady = 0;  // counted on the drawing threads: read it after FinishRedraw
-    void PictureReady() override { ++picturesReady; }
+    // asks for them (EditorCore::FinishRedraw), or as onPictureReady has them shown, which
+    // runs on the drawing thread.
+    std::function<void()> onPictureReady;
+    void PictureReady() override {
+        if (onPictureReady) onPictureReady();
+    }
     void CloseWindow() override {
         ++closes;
         if (core) core->FormClose();

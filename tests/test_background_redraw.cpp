@@ -4,8 +4,13 @@
 // picture without a redraw. Every settled picture is the one a redraw waited for gives.
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <functional>
 #include <string>
+#include <thread>
+
+#include <QCoreApplication>
+#include <QElapsedTimer>
 
 #include "editor/EditorCore.h"
 #include "tests/EditorTestHost.h"
@@ -86,6 +91,28 @@ TEST_F(BackgroundRedraw, EveryViewChangeAnswersAtOnceAndSettlesToTheWaitedForPic
         EXPECT_EQ(settled, *core->RepBmp);
         EXPECT_EQ(settled, WaitedFor());
     }
+}
+
+// As the window runs it: the drawing thread tells the host, which has the core show the
+// picture on the core's own thread, through the event loop. Every redraw's picture arrives.
+TEST_F(BackgroundRedraw, ThePictureArrivesThroughTheEventLoop) {
+    StartOn(Generated(3000));
+    QObject receiver;
+    EditorCore* c = core.get();
+    host.onPictureReady = [&receiver, c] {
+        QMetaObject::invokeMethod(
+            &receiver, [c] { c->PictureDrawn(); }, Qt::QueuedConnection);
+    };
+    for (int i = 0; i < 20; ++i) {
+        i % 2 ? c->FormMouseWheelUp(120, 90) : c->FormMouseWheelDown(100, 80);
+        QElapsedTimer t;
+        t.start();
+        while (c->RedrawRunning() && t.elapsed() < 20000)
+            QCoreApplication::processEvents(QEventLoop::AllEvents, 10);
+        ASSERT_FALSE(c->RedrawRunning()) << "the picture of redraw " << i << " never arrived";
+        EXPECT_EQ(c->PaintArea(), *c->RepBmp);
+    }
+    EXPECT_EQ(c->PaintArea().copy(), WaitedFor());
 }
 
 TEST_F(BackgroundRedraw, ABurstOfNotchesCostsOneRedrawAndSettlesToTheWaitedForPicture) {

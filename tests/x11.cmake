@@ -7,6 +7,8 @@
 #   hidpi_test.sh        a high-density screen: a sharp picture, a stroke that snaps
 #   close_test.sh        one close request ends the program, on a busy machine
 #   soak_test.sh         a few hundred random real events, then a stroke and OK
+#   burst_test.sh        wheel notches in a burst on a large drawing: a click shows at once,
+#                        the picture settles to the one the same notches give slowly
 # They skip only where Xvfb is missing.
 if(TARGET vantle)
   add_executable(x11_shot_check ${CMAKE_CURRENT_SOURCE_DIR}/tests/x11/shot_check.cpp)
@@ -29,6 +31,7 @@ if(TARGET vantle)
   x11_test(hidpi x11_stroke.txt)
   x11_test(close x11_window.txt)
   x11_test(soak x11_window.txt)
+  x11_test(burst x11_window.txt)
   # Six starts of the program on busy cores, and a few hundred events in a sanitizer build.
-  set_tests_properties(x11_close x11_soak PROPERTIES TIMEOUT 400)
+  set_tests_properties(x11_close x11_soak x11_burst PROPERTIES TIMEOUT 400)
 endif()
