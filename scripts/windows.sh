@@ -59,4 +59,8 @@ LANG=ja_JP.UTF-8 LC_ALL=ja_JP.UTF-8 CLOSE_TRIES=2 bash tests/x11/close_test.sh "
   build/x11_shot_check tests/data/x11_window.txt "$root/build-win"
 LANG=ja_JP.UTF-8 LC_ALL=ja_JP.UTF-8 SOAK_EVENTS=200 bash tests/x11/soak_test.sh "$zip" \
   build/x11_shot_check tests/data/x11_window.txt "$root/build-win"
+# Wheel notches in a burst on a large drawing: the side panel answers at once and the picture
+# settles to the one the notches give slowly.
+LANG=ja_JP.UTF-8 LC_ALL=ja_JP.UTF-8 bash tests/x11/burst_test.sh "$zip" \
+  build/x11_shot_check tests/data/x11_window.txt "$root/build-win"
 echo "Windows build: $zip"
