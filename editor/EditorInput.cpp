@@ -6,8 +6,8 @@
 
 #include "editor/EditorCore.h"
 #include "render/QtCanvas.h"
-#include "render/UnitGra.h"
 #include "render/RedrawPicture.h"
+#include "render/UnitGra.h"
 #include "util/MyFuncGeom.h"
 
 namespace {

@@ -141,8 +141,9 @@ void EditorCore::ShowStandIn() {
     // where the current view maps that point.
     const double f = v.ViewScale / RepView.ViewScale;
     const double left = (RepView.ViewMinX - v.ViewMinX) * v.ViewScale;
-    const double top = v.ViewHeight - (RepView.ViewMinY + RepView.ViewHeight / RepView.ViewScale -
-                                        v.ViewMinY) * v.ViewScale;
+    const double top =
+        v.ViewHeight -
+        (RepView.ViewMinY + RepView.ViewHeight / RepView.ViewScale - v.ViewMinY) * v.ViewScale;
     const double right = left + RepBmp->width() * f, bottom = top + RepBmp->height() * f;
     constexpr double kFar = 1e15;
     if (!(std::fabs(left) < kFar && std::fabs(top) < kFar && std::fabs(right) < kFar &&
@@ -186,7 +187,8 @@ void EditorCore::SizeSettled() {
     // FormResize keeps the view's centre and scale; the picture shown since is the old one
     // moved there, until it is drawn again for the new size.
     if (job_ && job_->View().SamePicture(View())) return;
-    if (!job_ && RepBmp && RepBmp->size() == QSize(paintW_, paintH_) && RepView.SamePicture(View())) return;
+    if (!job_ && RepBmp && RepBmp->size() == QSize(paintW_, paintH_) && RepView.SamePicture(View()))
+        return;
     Redraw();
 }
 

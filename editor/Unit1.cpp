@@ -279,7 +279,8 @@ void TForm1::StartMarkTimer(double seconds) {
 
 void TForm1::PictureReady() {
     // On a drawing thread: the core is told on the window's own thread.
-    QMetaObject::invokeMethod(this, [this] { core_.PictureDrawn(); }, Qt::QueuedConnection);
+    QMetaObject::invokeMethod(
+        this, [this] { core_.PictureDrawn(); }, Qt::QueuedConnection);
 }
 
 void TForm1::CloseWindow() {

@@ -264,7 +264,8 @@ void TJGdata::GLDrawALL(Canvas& C) {
         return;
     // Dimensions are filtered by their layer only; GLDrawDim hides their auxiliary parts.
     DrawKind<kKindDim>(
-        *this, ctx, [&](const TJwwEntDim& e) { return att.GetAttrLayerState(LayerIndex(e.att)) != 3; },
+        *this, ctx,
+        [&](const TJwwEntDim& e) { return att.GetAttrLayerState(LayerIndex(e.att)) != 3; },
         [&](const TJwwEntDim& e) { GLDrawDim(C, dispmode, hide, dcol, e); });
 }
 

@@ -32,7 +32,8 @@ bool DevBox(const ViewWindow& v, double x1, double y1, double x2, double y2, ll 
     ll a = 0, b = 0, c = 0, d = 0;
     if (!DevEdge((x1 - v.ViewMinX) * v.ViewScale, a) ||
         !DevEdge((x2 - v.ViewMinX) * v.ViewScale, b) ||
-        !DevEdge((y1 - v.ViewMinY) * v.ViewScale, c) || !DevEdge((y2 - v.ViewMinY) * v.ViewScale, d))
+        !DevEdge((y1 - v.ViewMinY) * v.ViewScale, c) ||
+        !DevEdge((y2 - v.ViewMinY) * v.ViewScale, d))
         return false;
     box[0] = std::min(a, b);
     box[2] = std::max(a, b);

@@ -126,8 +126,8 @@ PictureJob::PictureJob(Request request, std::function<void()> done)
     if (request.target) {
         s.image = request.target;
     } else {
-        s.own = QImage(std::max(1, request.width), std::max(1, request.height),
-                       QImage::Format_RGB32);
+        s.own =
+            QImage(std::max(1, request.width), std::max(1, request.height), QImage::Format_RGB32);
         s.image = &s.own;
     }
     // A band should be worth a thread: at least 64 rows.

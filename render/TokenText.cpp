@@ -312,21 +312,25 @@ bool TokenResolver::FixedToken(QStringView rest, QString& out) const {
     }
     const double r = sp_.SpScale / sp_.SpFactor;
     if (rest == u"SS") {
-        out = sp_.SpScale >= 1.0 ? QStringLiteral("1/") + ScreenNumber(sp_.SpScale)
-                             : ScreenNumber(RoundOneDecimal(1.0 / sp_.SpScale)) + QStringLiteral("/1");
+        out = sp_.SpScale >= 1.0
+                  ? QStringLiteral("1/") + ScreenNumber(sp_.SpScale)
+                  : ScreenNumber(RoundOneDecimal(1.0 / sp_.SpScale)) + QStringLiteral("/1");
         return true;
     }
     if (rest == u"SP") {
         out = r >= 1.0 ? QStringLiteral("1/") + ScreenNumber(r)
-                       : ScreenNumber(RoundOneDecimal(sp_.SpFactor / sp_.SpScale)) + QStringLiteral("/1");
+                       : ScreenNumber(RoundOneDecimal(sp_.SpFactor / sp_.SpScale)) +
+                             QStringLiteral("/1");
         return true;
     }
     if (rest == u"ss") {
-        out = sp_.SpScale >= 1.0 ? ScreenNumber(sp_.SpScale) : ScreenNumber(RoundOneDecimal(1.0 / sp_.SpScale));
+        out = sp_.SpScale >= 1.0 ? ScreenNumber(sp_.SpScale)
+                                 : ScreenNumber(RoundOneDecimal(1.0 / sp_.SpScale));
         return true;
     }
     if (rest == u"sp") {
-        out = r >= 1.0 ? ScreenNumber(r) : ScreenNumber(RoundOneDecimal(sp_.SpFactor / sp_.SpScale));
+        out =
+            r >= 1.0 ? ScreenNumber(r) : ScreenNumber(RoundOneDecimal(sp_.SpFactor / sp_.SpScale));
         return true;
     }
     if (rest.size() == 2 && rest[0] == u'f') {

@@ -62,8 +62,7 @@ struct SteppedAngles {
 // of the view, so that every one of its chords would be rejected by the clipping anyway.
 bool OutsideView(const ViewWindow& v, double cx, double cy, double reach) {
     const double m = reach * (1.0 + 1e-9) + kClipEps;
-    return cx + m < v.ViewMinX || cx - m > v.ViewMaxX || cy + m < v.ViewMinY ||
-           cy - m > v.ViewMaxY;
+    return cx + m < v.ViewMinX || cx - m > v.ViewMaxX || cy + m < v.ViewMinY || cy - m > v.ViewMaxY;
 }
 
 // RoundInt's rounding (halves away from zero), for values well inside the int range.
@@ -97,8 +96,8 @@ class DeviceCurve {
         : v_(v), e_(e), t0_(t0), dt_(dt) {
         const double s = v_.ViewScale;
         if (!FastCurvesOn || !(s > 0.0 && s < 1e15)) return;
-        if (!AllFinite({e.cx, e.cy, e.r, e.flat, e.ct, e.st, t0, dt, v_.ViewMinX, v_.ViewMinY, v_.ViewMaxX,
-                        v_.ViewMaxY}))
+        if (!AllFinite({e.cx, e.cy, e.r, e.flat, e.ct, e.st, t0, dt, v_.ViewMinX, v_.ViewMinY,
+                        v_.ViewMaxX, v_.ViewMaxY}))
             return;
         if (std::fabs(t0) + n * std::fabs(dt) > kMaxAngle) return;
         // Every point's offset from the centre, as At computes it, is at most reach.
@@ -110,9 +109,10 @@ class DeviceCurve {
         ux_ = (e.cx - v_.ViewMinX) * s;
         uy_ = (e.cy - v_.ViewMinY) * s;
         reachPx_ = reach * s;
-        margin_ = s * (reach * 1e-9 + 1e-14 * (std::fabs(e.cx) + std::fabs(e.cy) +
-                                               std::fabs(v_.ViewMinX) + std::fabs(v_.ViewMinY) + reach)) +
-                  1e-9;
+        margin_ =
+            s * (reach * 1e-9 + 1e-14 * (std::fabs(e.cx) + std::fabs(e.cy) +
+                                         std::fabs(v_.ViewMinX) + std::fabs(v_.ViewMinY) + reach)) +
+            1e-9;
         const double far = reachPx_ + margin_ + 2.0;
         ready_ = std::fabs(ux_) + far < 1e9 && std::fabs(uy_) + far < 1e9 &&
                  std::abs(v_.ViewHeight) < 1000000000;
@@ -275,7 +275,8 @@ class SolidPoints {
             PolyPtAdd(x, y);
             return true;
         }
-        if (!(x >= v_.ViewMinX && x <= v_.ViewMaxX && y >= v_.ViewMinY && y <= v_.ViewMaxY)) return false;
+        if (!(x >= v_.ViewMinX && x <= v_.ViewMaxX && y >= v_.ViewMinY && y <= v_.ViewMaxY))
+            return false;
         DevPtAdd(v_.WorldToDevX(x), v_.WorldToDevY(y));
         return true;
     }

@@ -208,10 +208,9 @@ void GrWPolyline(Canvas& c) {
     for (int j = 1; j < PolyPtN; ++j) {
         double x1 = PolyPts[j - 1].x, y1 = PolyPts[j - 1].y;
         double x2 = PolyPts[j].x, y2 = PolyPts[j].y;
-        const int res = Finite(x1, y1, x2, y2)
-                            ? ClipSegment(x1, y1, x2, y2, v.ViewMinX, v.ViewMinY, v.ViewMaxX,
-                                          v.ViewMaxY)
-                            : 2;
+        const int res = Finite(x1, y1, x2, y2) ? ClipSegment(x1, y1, x2, y2, v.ViewMinX, v.ViewMinY,
+                                                             v.ViewMaxX, v.ViewMaxY)
+                                               : 2;
         if (res == 2) {
             if (DevPtN >= 2) GrDevPolyline(c);
             DevPtN = 0;

@@ -80,8 +80,7 @@ class CurvePixelsTest : public ::testing::Test {
     void RandomView() {
         const double scale = std::exp(Uniform(std::log(0.01), std::log(5000.0)));
         const double far = Pick({0.0, 0.0, 1e5, -3e6, 7.7e7});
-        scope_.SetView(far + Uniform(-50, 50), -far / 3 + Uniform(-50, 50), scale, kW,
-                                   kH);
+        scope_.SetView(far + Uniform(-50, 50), -far / 3 + Uniform(-50, 50), scale, kW, kH);
     }
 
     // A curve of a pixel or less, or a few, or now and then larger, centred inside the view or
@@ -193,11 +192,12 @@ TEST_F(CurvePixelsTest, SmallCircleDrawingsKeepEveryPixel) {
     jg.GetMinMaxZahyo();
     constexpr int w = 300, h = 200;
     ASSERT_TRUE(FitViewToExtents(scope_.View(), w, h));
-    const double minX = scope_.View().ViewMinX, minY = scope_.View().ViewMinY, scale = scope_.View().ViewScale;
+    const double minX = scope_.View().ViewMinX, minY = scope_.View().ViewMinY,
+                 scale = scope_.View().ViewScale;
     for (double zoom : {1.0, 10.0}) {
         const double cx = minX + w / scale * 0.37, cy = minY + h / scale * 0.61;
-        scope_.SetView(cx - w / (scale * zoom) / 2, cy - h / (scale * zoom) / 2,
-                                   scale * zoom, w, h);
+        scope_.SetView(cx - w / (scale * zoom) / 2, cy - h / (scale * zoom) / 2, scale * zoom, w,
+                       h);
         QtCanvas walked(w, h), fast(w, h);
         scope_.Use(walked);
         scope_.Use(fast);
