@@ -289,6 +289,7 @@ class EditorCore {
     // nothing changed since but entities drawn onto it.
     bool repExact_ = false;
     bool redrawOnEscUp_ = false;  // a removal waits for Esc to come up before the redraw
+    bool escDown_ = false;        // Esc was pressed and has not come up since
     std::unique_ptr<TgraAttribute> drawAttr_;
     std::unique_ptr<PictureFiles> pictures_;  // the pictures of image references, from FormShow
     // The back buffer: at least 1 x 1 pixels, so that a canvas always exists; paintW_ and

@@ -3,11 +3,14 @@
 #include <cmath>
 
 #include "editor/EditorCore.h"
+#include "platform/KeyState.h"
 #include "render/QtCanvas.h"
 #include "render/UnitGra.h"
 
 void EditorCore::PaintBox1MouseDown(int x, int y, int state) {
     if (!JG) return;
+    // A removal whose key-up never reached the window is drawn now.
+    if (redrawOnEscUp_ && !platform::EscKeyDown()) Redraw();
     // The next stroke starts at once, on the picture without the last entity's marks.
     if (marksShown_) {
         marksShown_ = false;

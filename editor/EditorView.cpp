@@ -357,8 +357,11 @@ bool EditorCore::FormKeyDown(const EditorKey& k) {
             break;
         }
         case Qt::Key_Escape:
-            // A held key repeats: each repeat would take back one more entity.
-            if (k.repeat) break;
+            // A held key repeats: each repeat would take back one more entity. Where the
+            // system sends a repeat as a release and a new press, the key is still down
+            // when the press comes, and nothing has come up since the last press.
+            if (k.repeat || (escDown_ && platform::EscKeyDown())) break;
+            escDown_ = true;
             // Esc stops a redraw; what was drawn stays on screen.
             if (job_) {
                 job_->Stop();
@@ -393,6 +396,8 @@ void EditorCore::RemoveLastEntity() {
         --AddTenN;
     }
     host_.SetCounterLine(CounterText());
+    // The picture still shows the entity: nothing more is drawn onto it.
+    repExact_ = false;
     // A redraw stops while Esc is held, so it waits for the key to come up.
     if (platform::EscKeyDown()) {
         redrawOnEscUp_ = true;
@@ -402,7 +407,10 @@ void EditorCore::RemoveLastEntity() {
 }
 
 void EditorCore::FormKeyUp(const EditorKey& k) {
-    if (k.key == Qt::Key_Escape && !k.repeat && redrawOnEscUp_) Redraw();
+    // A release the key's state denies is part of a repeat.
+    if (k.key != Qt::Key_Escape || k.repeat || platform::EscKeyDown()) return;
+    escDown_ = false;
+    if (redrawOnEscUp_) Redraw();
 }
 
 void EditorCore::PutBackEntity() {
