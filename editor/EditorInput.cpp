@@ -81,22 +81,28 @@ void EditorCore::MarkTimeElapsed() {
 }
 
 void EditorCore::DrawNewEntity() {
-    // The picture holds the drawing at the current view: the new entity is drawn onto it, as
-    // the full redraw draws it last of its kind. The screen keeps the trail and the marks
-    // until their time is up, and then shows the picture.
-    const bool current = !job_ && repExact_ && RepBmp && RepView.SamePicture(View()) &&
-                         RepBmp->size() == QSize(paintW_, paintH_);
-    // Entities the full redraw draws after it may lie over it.
-    if (current && !JG->GLNewestCovered()) {
+    // The new entity is drawn onto the picture, at the view the picture shows, as the full
+    // redraw draws it last of its kind. The screen keeps the trail and the marks until their
+    // time is up, and then shows the picture, or the picture moved to the current view.
+    bool drawn = false;
+    if (RepBmp) {
+        DrawContext at = ctx_;
+        at.view = RepView;
         QtCanvas picture(&*RepBmp);
-        picture.SetContext(&ctx_);
+        picture.SetContext(&at);
         picture.SetPixelRatio(ratio_);
-        if (JG->GLDrawNewest(picture)) {
-            ++counts_.drawnOnto;
-            return;
-        }
+        drawn = JG->GLDrawNewest(picture);
     }
-    // Else the picture is drawn again, in the background when it can be.
+    // The picture is then the full redraw's when it was that at the current view and no
+    // entity the full redraw draws after the new one is there to lie over it; else the exact
+    // picture is drawn again, in the background when it can be, and replaces it.
+    const bool exact = drawn && !job_ && repExact_ && RepView.SamePicture(View()) &&
+                       RepBmp->size() == QSize(paintW_, paintH_) && !JG->GLNewestCovered();
+    if (exact) {
+        ++counts_.drawnOnto;
+        return;
+    }
+    repExact_ = false;
     StartRedraw(false);
 }
 

@@ -164,6 +164,28 @@ TEST_F(BackgroundRedraw, AStrokeDuringARedrawIsAddedAndInTheSettledPicture) {
     EXPECT_EQ(core->PaintArea().copy(), WaitedFor());
 }
 
+// In a drawing with kinds drawn after lines, a new line needs the exact redraw behind it; the
+// line is on screen meanwhile, once its marks have gone, not only when that redraw ends.
+TEST_F(BackgroundRedraw, ANewLineStaysOnScreenWhileTheExactPictureIsDrawn) {
+    StartOn(Generated(60000));
+    core->RadioGroup1Click(kModeLine);
+    const QImage before = core->PaintArea().copy();
+    Drag(40, 40, 300, 250);
+    ASSERT_EQ(core->AddLineN, 1);
+    ASSERT_TRUE(core->RedrawRunning());
+    EXPECT_NE(core->PaintArea(), before);
+    // Along the line's way many pixels differ from the picture before (the others were
+    // inked already).
+    int changed = 0;
+    for (int x = 40; x <= 300; ++x) {
+        const int y = 40 + (x - 40) * 210 / 260;
+        changed += core->PaintArea().pixel(x, y) != before.pixel(x, y);
+    }
+    EXPECT_GT(changed, 30);
+    core->FinishRedraw();
+    EXPECT_EQ(core->PaintArea().copy(), WaitedFor());
+}
+
 // Lines, points and arcs drawn onto the picture give the pixels of a full redraw, in every
 // line type and colour of the lists; where entities drawn after them could lie over them,
 // the picture is drawn again instead.

@@ -143,6 +143,31 @@ TEST_F(EditorInputTest, EscAutoRepeatsTakeNothingBack) {
     EXPECT_EQ(core->AddLineN, 1);
 }
 
+// Where the system sends the repeats of a held key as a release and a new press, the key is
+// still down at both: one press still takes back one entity, and the picture waits for the
+// real release to be drawn without it.
+TEST_F(EditorInputTest, EscRepeatsSentAsReleaseAndPressTakeNothingBack) {
+    StartAt(kPaper + "pt 30 30\r\n");
+    core->RadioGroup1Click(kModeLine);
+    for (int y : {1, 20, 40}) Stroke(1, y, 11, y);
+    ASSERT_EQ(core->AddLineN, 3);
+    ProcessStateScope::HoldEsc(true);
+    const int started = core->Counts().started;
+    core->FormKeyDown({Qt::Key_Escape});
+    for (int i = 0; i < 5; ++i) {
+        core->FormKeyUp({Qt::Key_Escape});
+        core->FormKeyDown({Qt::Key_Escape});
+    }
+    EXPECT_EQ(core->AddLineN, 2);
+    EXPECT_EQ(core->Counts().started, started);  // nothing drawn while the key is down
+    ProcessStateScope::HoldEsc(false);
+    core->FormKeyUp({Qt::Key_Escape});
+    EXPECT_EQ(core->Counts().started, started + 1);
+    EXPECT_EQ(core->PaintArea(), *core->RepBmp);
+    core->FormKeyDown({Qt::Key_Escape});
+    EXPECT_EQ(core->AddLineN, 1);
+}
+
 // Ctrl+Z takes back as Esc does; Ctrl+Y and Ctrl+Shift+Z put back what was taken back, newest
 // first, until something is added; with nothing to put back, the beep. Each row is a series
 // of steps after three strokes: a line, a point (tap) and a second line.
