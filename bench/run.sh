@@ -34,7 +34,13 @@ if not text.strip():
 for b in json.loads(text).get("benchmarks", []):
     name = b["name"].removeprefix("Measure_")
     prog, base, ratio = b.get("program_ms", 0), b.get("baseline_ms", 0), b.get("ratio", 0)
-    other = "  ".join("%s=%.3g" % (k, b[k]) for k in ("peak_mb", "file_mb", "per_pick_ms") if k in b)
+    # Every other counter the measure reports (Google Benchmark adds its own fields, which are
+    # not numbers or are named below).
+    own = {"program_ms", "baseline_ms", "ratio", "iterations", "real_time", "cpu_time",
+           "repetitions", "repetition_index", "threads", "family_index",
+           "per_family_instance_index"}
+    other = "  ".join("%s=%.3g" % (k, v) for k, v in b.items()
+                      if k not in own and isinstance(v, (int, float)) and not isinstance(v, bool))
     print("%-34s %12.1f %12.1f %8.3f  %s" % (name, prog, base, ratio, other))
 '
 done
