@@ -20,10 +20,10 @@
 
 #include "model/JwwGaibu2.h"
 #include "platform/KeyState.h"
+#include "render/DrawContext.h"
 #include "render/QtCanvas.h"
 #include "render/RedrawPicture.h"
 #include "render/UnitGraAtt.h"
-#include "render/UnitGval.h"
 #include "render/ViewFit.h"
 #include "tools/DrawingGen.h"
 
@@ -100,35 +100,37 @@ inline void EnsureBenchApp() {
 }
 
 // Sets the view of a measured picture from its lower left corner and scale.
-inline void SetRedrawView(double minX, double minY, double scale) {
-    SetView(minX, minY, scale, kRedrawWidth, kRedrawHeight);
+inline void SetRedrawView(ViewWindow& view, double minX, double minY, double scale) {
+    view.SetView(minX, minY, scale, kRedrawWidth, kRedrawHeight);
 }
 
-// The generated drawing of n entities read through the program's own reader, with the view
-// fitted to it as the window's fit-all fits it; Esc reads as released while the scene lives.
+// The generated drawing of n entities read through the program's own reader, and the context
+// it is drawn with: display attributes of its own and the view fitted to the drawing as the
+// window's fit-all fits it. Esc reads as released while the scene lives.
 struct RedrawScene {
     std::unique_ptr<TgraAttribute> attr;
+    DrawContext ctx;
     TJGdata jg;
     explicit RedrawScene(long n, DrawingGenContent content = DrawingGenContent::Mixed) {
         EnsureBenchApp();
         attr = CreateDrawAttr();
-        DrawAttr = attr.get();
+        ctx.attr = attr.get();
         platform::SetEscOverride(0);
         jg.OpenTempFile(QString::fromStdString(BenchDrawingPath(n, false, content)));
         jg.GetMinMaxZahyo();
-        FitViewToExtents(kRedrawWidth, kRedrawHeight);
+        FitViewToExtents(ctx.view, kRedrawWidth, kRedrawHeight);
     }
-    ~RedrawScene() {
-        DrawAttr = nullptr;
-        platform::SetEscOverride(-1);
-    }
+    ~RedrawScene() { platform::SetEscOverride(-1); }
     RedrawScene(const RedrawScene&) = delete;
     RedrawScene& operator=(const RedrawScene&) = delete;
 
-    // A full redraw on a thread of the drawing pool, where the window's redraw draws: there Qt
-    // fills large areas on the drawing thread itself, instead of handing their spans to other
-    // threads.
+    ViewWindow& View() { return ctx.view; }
+
+    // A full redraw with the scene's context on a thread of the drawing pool, where the
+    // window's redraw draws: there Qt fills large areas on the drawing thread itself, instead
+    // of handing their spans to other threads.
     void Draw(QtCanvas& canvas) {
+        canvas.SetContext(&ctx);
         RunOnDrawingThread([&] { DrawFullPicture(canvas, jg, kRedrawWidth, kRedrawHeight); });
     }
 };

@@ -11,10 +11,10 @@
 #include "bench/BenchDrawing.h"
 #include "model/JwwGaibu2.h"
 #include "platform/KeyState.h"
+#include "render/DrawContext.h"
 #include "render/QtCanvas.h"
 #include "render/RedrawPicture.h"
 #include "render/UnitGraAtt.h"
-#include "render/UnitGval.h"
 #include "render/ViewFit.h"
 
 namespace {
@@ -22,7 +22,12 @@ namespace {
 constexpr int kWidth = 1600;
 constexpr int kHeight = 1000;
 
-void Redraw(benchmark::State& state, bool withTexts, bool fullPicture, bool realEsc = false) {
+// How a measure draws: the entities alone, the full picture on the calling thread, or the
+// full picture drawn on the drawing pool and waited for, asking for Esc meanwhile as the
+// window's waited redraw does.
+enum class Drawn { Entities, FullPicture, Waited };
+
+void Redraw(benchmark::State& state, bool withTexts, Drawn drawn, bool realEsc = false) {
     static int argc = 1;
     static char name[] = "bench_draw";
     static char* argv[] = {name, nullptr};
@@ -31,44 +36,59 @@ void Redraw(benchmark::State& state, bool withTexts, bool fullPicture, bool real
         new QGuiApplication(argc, argv);
     }
     std::unique_ptr<TgraAttribute> attr = CreateDrawAttr();
-    DrawAttr = attr.get();
+    DrawContext ctx;
+    ctx.attr = attr.get();
     platform::SetEscOverride(realEsc ? -1 : 0);
 
     TJGdata jg;
     FillBenchDrawing(jg, static_cast<int>(state.range(0)), withTexts);
     jg.GetMinMaxZahyo();
-    FitViewToExtents(kWidth, kHeight);
+    FitViewToExtents(ctx.view, kWidth, kHeight);
     QtCanvas canvas(kWidth, kHeight);
+    canvas.SetContext(&ctx);
     for (auto _ : state) {
-        if (fullPicture)
-            DrawFullPicture(canvas, jg, kWidth, kHeight);
-        else
-            jg.GLDrawALL(canvas);
+        switch (drawn) {
+            case Drawn::Entities:
+                jg.GLDrawALL(canvas);
+                break;
+            case Drawn::FullPicture:
+                DrawFullPicture(canvas, jg, kWidth, kHeight);
+                break;
+            case Drawn::Waited:
+                DrawFullPictureBands(canvas, jg, kWidth, kHeight, {}, 1);
+                break;
+        }
         benchmark::ClobberMemory();
     }
     state.SetItemsProcessed(state.iterations() * state.range(0));
-    DrawAttr = nullptr;
     platform::SetEscOverride(-1);
 }
 
 void BM_GLDrawALL(benchmark::State& state) {
-    Redraw(state, false, false);
+    Redraw(state, false, Drawn::Entities);
 }
 void BM_GLDrawALLWithTexts(benchmark::State& state) {
-    Redraw(state, true, false);
+    Redraw(state, true, Drawn::Entities);
 }
 void BM_FullPicture(benchmark::State& state) {
-    Redraw(state, false, true);
+    Redraw(state, false, Drawn::FullPicture);
 }
-// With the real Esc key state: under X11 every tenth entity asks the X server.
-void BM_GLDrawALLRealEscKey(benchmark::State& state) {
-    Redraw(state, false, false, true);
+// The full picture waited for with Esc read as released, against which the next measure
+// shows what asking for the key costs.
+void BM_FullPictureWaited(benchmark::State& state) {
+    Redraw(state, false, Drawn::Waited);
+}
+// With the real Esc key state: the waiting thread asks for the key every 2 ms, under X11 the
+// X server.
+void BM_FullPictureWaitedRealEscKey(benchmark::State& state) {
+    Redraw(state, false, Drawn::Waited, true);
 }
 
 BENCHMARK(BM_GLDrawALL)->Arg(100000)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_GLDrawALLWithTexts)->Arg(100000)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_FullPicture)->Arg(100000)->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_GLDrawALLRealEscKey)->Arg(100000)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_FullPictureWaited)->Arg(100000)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_FullPictureWaitedRealEscKey)->Arg(100000)->Unit(benchmark::kMillisecond);
 
 }  // namespace
 

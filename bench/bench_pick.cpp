@@ -11,10 +11,10 @@
 #include "bench/BenchDrawing.h"
 #include "model/JwwGaibu2.h"
 #include "platform/KeyState.h"
+#include "render/DrawContext.h"
 #include "render/QtCanvas.h"
 #include "render/RedrawPicture.h"
 #include "render/UnitGraAtt.h"
-#include "render/UnitGval.h"
 #include "render/ViewFit.h"
 
 namespace {
@@ -22,8 +22,11 @@ namespace {
 constexpr int kWidth = 1600;
 constexpr int kHeight = 1000;
 
+// A drawing of n entities with the view fitted to it and display attributes of its own; Esc
+// reads as released while it lives.
 struct Setup {
     std::unique_ptr<TgraAttribute> attr;
+    DrawContext ctx;
     TJGdata jg;
     explicit Setup(int n) {
         static int argc = 1;
@@ -35,19 +38,25 @@ struct Setup {
             new QGuiApplication(argc, argv);
         }
         attr = CreateDrawAttr();
-        DrawAttr = attr.get();
+        ctx.attr = attr.get();
         platform::SetEscOverride(0);
         FillBenchDrawing(jg, n, false);
         jg.GetMinMaxZahyo();
-        FitViewToExtents(kWidth, kHeight);
+        FitViewToExtents(ctx.view, kWidth, kHeight);
         // The first pick builds the pick grid; BM_PickIndexBuild times that.
         int etp = 0, eno = 0;
         double px = 0, py = 0;
-        jg.GetElement2(0, 0, 5.0 / ViewScale, etp, eno, px, py);
+        Pick(0, 0, Tolerance(), etp, eno, px, py);
     }
-    ~Setup() {
-        DrawAttr = nullptr;
-        platform::SetEscOverride(-1);
+    ~Setup() { platform::SetEscOverride(-1); }
+    Setup(const Setup&) = delete;
+    Setup& operator=(const Setup&) = delete;
+
+    // Five pixels at the fitted view.
+    double Tolerance() const { return 5.0 / ctx.view.ViewScale; }
+    // GetElement2 with the layer states of the scene's attributes.
+    bool Pick(double x, double y, double sra, int& etp, int& eno, double& px, double& py) {
+        return jg.GetElement2(x, y, sra, etp, eno, px, py, attr.get());
     }
 };
 
@@ -58,13 +67,13 @@ void BM_GetElement2(benchmark::State& state) {
     s.jg.PickIndexOn = state.range(1) == 0;
     BenchLcg r;
     r.state = 777;
-    const double sra = 5.0 / ViewScale;
+    const double sra = s.Tolerance();
     int hits = 0;
     for (auto _ : state) {
         for (int i = 0; i < 1000; ++i) {
             int etp = 0, eno = 0;
             double px = 0, py = 0;
-            hits += s.jg.GetElement2(r.Next() * 10000, r.Next() * 7000, sra, etp, eno, px, py);
+            hits += s.Pick(r.Next() * 10000, r.Next() * 7000, sra, etp, eno, px, py);
         }
     }
     state.counters["hits"] = hits;
@@ -75,11 +84,11 @@ void BM_GetElement2(benchmark::State& state) {
 void BM_GetElement2Miss(benchmark::State& state) {
     Setup s(static_cast<int>(state.range(0)));
     s.jg.PickIndexOn = state.range(1) == 0;
-    const double sra = 5.0 / ViewScale;
+    const double sra = s.Tolerance();
     for (auto _ : state) {
         int etp = 0, eno = 0;
         double px = 0, py = 0;
-        benchmark::DoNotOptimize(s.jg.GetElement2(-50000, -50000, sra, etp, eno, px, py));
+        benchmark::DoNotOptimize(s.Pick(-50000, -50000, sra, etp, eno, px, py));
     }
 }
 
@@ -87,13 +96,14 @@ void BM_GetElement2Miss(benchmark::State& state) {
 void BM_StrokeEnd(benchmark::State& state) {
     Setup s(static_cast<int>(state.range(0)));
     QtCanvas canvas(kWidth, kHeight);
-    const double sra = 5.0 / ViewScale;
+    canvas.SetContext(&s.ctx);
+    const double sra = s.Tolerance();
     const int baseN = s.jg.EntN;
     for (auto _ : state) {
         int etp = 0, eno = 0;
         double x1 = 0, y1 = 0, x2 = 0, y2 = 0;
-        if (!s.jg.GetElement2(2000, 3000, sra, etp, eno, x1, y1)) x1 = 2000, y1 = 3000;
-        if (!s.jg.GetElement2(2600, 3400, sra, etp, eno, x2, y2)) x2 = 2600, y2 = 3400;
+        if (!s.Pick(2000, 3000, sra, etp, eno, x1, y1)) x1 = 2000, y1 = 3000;
+        if (!s.Pick(2600, 3400, sra, etp, eno, x2, y2)) x2 = 2600, y2 = 3400;
         s.jg.A_Line(x1, y1, x2, y2);
         DrawFullPicture(canvas, s.jg, kWidth, kHeight);
         benchmark::ClobberMemory();
@@ -108,12 +118,12 @@ void BM_StrokeEnd(benchmark::State& state) {
 // The first pick on a drawing, which builds the pick grid.
 void BM_PickIndexBuild(benchmark::State& state) {
     Setup s(static_cast<int>(state.range(0)));
-    const double sra = 5.0 / ViewScale;
+    const double sra = s.Tolerance();
     for (auto _ : state) {
         s.jg.ForgetPickIndex();
         int etp = 0, eno = 0;
         double px = 0, py = 0;
-        benchmark::DoNotOptimize(s.jg.GetElement2(-50000, -50000, sra, etp, eno, px, py));
+        benchmark::DoNotOptimize(s.Pick(-50000, -50000, sra, etp, eno, px, py));
     }
 }
 

@@ -24,13 +24,13 @@
 
 #include "bench/BenchMeasure.h"
 #include "editor/PictureFiles.h"
+#include "model/JwwExtentsValues.h"
 #include "model/JwwGaibu2.h"
 #include "platform/PictureFile.h"
 #include "render/Picture.h"
 #include "render/PictureDecode.h"
 #include "render/QtCanvas.h"
 #include "render/UnitGraAtt.h"
-#include "render/UnitGval.h"
 
 namespace {
 
@@ -79,13 +79,12 @@ struct PictureScene : RedrawScene {
         t.st = QStringLiteral("^@BM%1,%2,%3").arg(picture).arg(width).arg(width * h / w);
         NewFiles();
     }
-    ~PictureScene() { DrawPictures = nullptr; }
 
     // A picture source as a run starts with: nothing read yet.
     void NewFiles() {
-        DrawPictures = nullptr;
+        ctx.pictures = nullptr;
         files = std::make_unique<PictureFiles>(QStringList{});
-        DrawPictures = files.get();
+        ctx.pictures = files.get();
     }
     void ShowPicture(bool shown) {
         attr->SetAttrLayer(kPictureLayer, shown ? 1 : 3, 1.0, QString(), QString());
@@ -118,8 +117,8 @@ void Measure_Picture6000x4000Zoomed20x100k(benchmark::State& state) {
     PictureScene scene(PicturePath(6000, 4000), 6000, 4000);
     QtCanvas canvas(kRedrawWidth, kRedrawHeight);
     scene.Draw(canvas);
-    const double scale = ViewScale * 20;
-    SetRedrawView(scene.cornerX - kRedrawWidth / scale / 2,
+    const double scale = scene.View().ViewScale * 20;
+    SetRedrawView(scene.View(), scene.cornerX - kRedrawWidth / scale / 2,
                   scene.cornerY - kRedrawHeight / scale / 2, scale);
     MeasureShownAgainstHidden(state, scene, canvas);
 }

@@ -10,6 +10,7 @@
 
 #include <benchmark/benchmark.h>
 
+#include "render/DrawContext.h"
 #include "render/QtCanvas.h"
 #include "render/UnitGra.h"
 #include "render/UnitGraAtt.h"
@@ -27,13 +28,16 @@ struct Seg {
 // World 0..400 x 0..250 at 4 pixels per unit.
 struct Scene {
     std::unique_ptr<TgraAttribute> attr = CreateDrawAttr();
+    DrawContext ctx;
     QtCanvas canvas{kW, kH};
     Scene() {
-        DrawAttr = attr.get();
-        SetView(0, 0, 4.0, kW, kH);
+        ctx.attr = attr.get();
+        ctx.view.SetView(0, 0, 4.0, kW, kH);
+        canvas.SetContext(&ctx);
         GrEntPen(canvas, 0, 1, 1, 0.0);
     }
-    ~Scene() { DrawAttr = nullptr; }
+    Scene(const Scene&) = delete;
+    Scene& operator=(const Scene&) = delete;
 };
 
 std::vector<Seg> MakeSegs(int n, double x0, double x1, double y0, double y1, double len) {

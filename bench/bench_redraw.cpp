@@ -40,7 +40,7 @@
 #include "render/RecordingCanvas.h"
 #include "render/RedrawPicture.h"
 #include "render/UnitGraAtt.h"
-#include "render/UnitGval.h"
+#include "render/ViewFit.h"
 
 namespace {
 
@@ -48,8 +48,9 @@ namespace {
 struct Segments {
     std::vector<QLine> lines;
     std::vector<int> colors;  // 0x00BBGGRR of each line
-    explicit Segments(TJGdata& jg) {
+    Segments(TJGdata& jg, const DrawContext& ctx) {
         RecordingCanvas rec(kRedrawWidth, kRedrawHeight);
+        rec.SetContext(&ctx);
         DrawFullPicture(rec, jg, kRedrawWidth, kRedrawHeight);
         DevPoint pos;
         auto add = [&](DevPoint a, DevPoint b, int color) {
@@ -86,7 +87,7 @@ void DrawSegments(QImage& img, const Segments& s) {
 
 void Measure_Redraw100k(benchmark::State& state) {
     RedrawScene scene(100000);
-    const Segments segs(scene.jg);
+    const Segments segs(scene.jg, scene.ctx);
     QtCanvas canvas(kRedrawWidth, kRedrawHeight);
     QImage raw(kRedrawWidth, kRedrawHeight, QImage::Format_RGB32);
     MeasurePair(
@@ -101,15 +102,15 @@ void Measure_Redraw100kRatio2(benchmark::State& state) {
     QtCanvas atTwo(2 * kRedrawWidth, 2 * kRedrawHeight);
     atTwo.SetPixelRatio(2.0);
     auto draw = [&](QtCanvas& canvas) {
-        ViewPixelRatio = canvas.PixelRatio();
-        FitViewToExtents(canvas.Width(), canvas.Height());
+        DrawContext ctx = scene.ctx;
+        ctx.view.ViewPixelRatio = canvas.PixelRatio();
+        FitViewToExtents(ctx.view, canvas.Width(), canvas.Height());
+        canvas.SetContext(&ctx);
         RunOnDrawingThread(
             [&] { DrawFullPicture(canvas, scene.jg, canvas.Width(), canvas.Height()); });
     };
     MeasurePair(
         state, [&] { draw(atTwo); }, [&] { draw(atOne); });
-    ViewPixelRatio = 1.0;
-    FitViewToExtents(kRedrawWidth, kRedrawHeight);
 }
 BENCHMARK(Measure_Redraw100kRatio2)->Unit(benchmark::kMillisecond)->Iterations(5);
 
@@ -118,6 +119,7 @@ BENCHMARK(Measure_Redraw100kRatio2)->Unit(benchmark::kMillisecond)->Iterations(5
 void Measure_Redraw100kTwoCores(benchmark::State& state) {
     RedrawScene scene(100000);
     QtCanvas canvas(kRedrawWidth, kRedrawHeight);
+    canvas.SetContext(&scene.ctx);
     MeasurePair(
         state, [&] { DrawFullPictureBands(canvas, scene.jg, kRedrawWidth, kRedrawHeight, {}, 2); },
         [&] { DrawFullPictureBands(canvas, scene.jg, kRedrawWidth, kRedrawHeight, {}, 1); },
@@ -131,6 +133,7 @@ BENCHMARK(Measure_Redraw100kTwoCores)->Unit(benchmark::kMillisecond)->Iterations
 void Measure_Redraw100kTwoCoresCpu(benchmark::State& state) {
     RedrawScene scene(100000);
     QtCanvas canvas(kRedrawWidth, kRedrawHeight);
+    canvas.SetContext(&scene.ctx);
     MeasurePair(
         state, [&] { DrawFullPictureBands(canvas, scene.jg, kRedrawWidth, kRedrawHeight, {}, 2); },
         [&] { DrawFullPictureBands(canvas, scene.jg, kRedrawWidth, kRedrawHeight, {}, 1); });
@@ -138,26 +141,27 @@ void Measure_Redraw100kTwoCoresCpu(benchmark::State& state) {
 BENCHMARK(Measure_Redraw100kTwoCoresCpu)->Unit(benchmark::kMillisecond)->Iterations(5);
 
 // The fitted view zoomed in ten times about its middle: a hundredth of the area.
-void ZoomTenTimes() {
-    const double cx = (ViewMinX + ViewMaxX) / 2, cy = (ViewMinY + ViewMaxY) / 2;
-    const double scale = ViewScale * 10;
-    SetRedrawView(cx - kRedrawWidth / scale / 2, cy - kRedrawHeight / scale / 2, scale);
+void ZoomTenTimes(ViewWindow& v) {
+    const double cx = (v.ViewMinX + v.ViewMaxX) / 2, cy = (v.ViewMinY + v.ViewMaxY) / 2;
+    const double scale = v.ViewScale * 10;
+    SetRedrawView(v, cx - kRedrawWidth / scale / 2, cy - kRedrawHeight / scale / 2, scale);
 }
 
 void Measure_ZoomedRedraw1M(benchmark::State& state) {
     RedrawScene scene(1000000);
     QtCanvas canvas(kRedrawWidth, kRedrawHeight);
-    const double fullMinX = ViewMinX, fullMinY = ViewMinY, fullScale = ViewScale;
-    ZoomTenTimes();
-    const double zoomMinX = ViewMinX, zoomMinY = ViewMinY, zoomScale = ViewScale;
+    ViewWindow& v = scene.View();
+    const double fullMinX = v.ViewMinX, fullMinY = v.ViewMinY, fullScale = v.ViewScale;
+    ZoomTenTimes(v);
+    const double zoomMinX = v.ViewMinX, zoomMinY = v.ViewMinY, zoomScale = v.ViewScale;
     MeasurePair(
         state,
         [&] {
-            SetRedrawView(zoomMinX, zoomMinY, zoomScale);
+            SetRedrawView(v, zoomMinX, zoomMinY, zoomScale);
             scene.Draw(canvas);
         },
         [&] {
-            SetRedrawView(fullMinX, fullMinY, fullScale);
+            SetRedrawView(v, fullMinX, fullMinY, fullScale);
             scene.Draw(canvas);
         });
 }
@@ -167,36 +171,20 @@ BENCHMARK(Measure_ZoomedRedraw1M)->Unit(benchmark::kMillisecond)->Iterations(3);
 void BM_ZoomedRedraw1M(benchmark::State& state) {
     RedrawScene scene(1000000);
     QtCanvas canvas(kRedrawWidth, kRedrawHeight);
-    ZoomTenTimes();
+    ZoomTenTimes(scene.View());
     for (auto _ : state) scene.Draw(canvas);
 }
 BENCHMARK(BM_ZoomedRedraw1M)->Unit(benchmark::kMillisecond);
-
-// The fitted view of the drawing whose extents were computed last.
-struct FittedView {
-    double minX = ViewMinX, minY = ViewMinY, scale = ViewScale;
-    void Set() const { SetRedrawView(minX, minY, scale); }
-};
 
 // A million small circles against a million short lines over the same site, each drawing at
 // its fitted view: most circles shrink to a pixel or two there, and should cost about what a
 // line costs.
 void Measure_SmallCircles1M(benchmark::State& state) {
     RedrawScene lines(1000000, DrawingGenContent::ShortLines);
-    const FittedView linesView;
     RedrawScene circles(1000000, DrawingGenContent::SmallCircles);
-    const FittedView circlesView;
     QtCanvas canvas(kRedrawWidth, kRedrawHeight);
     MeasurePair(
-        state,
-        [&] {
-            circlesView.Set();
-            circles.Draw(canvas);
-        },
-        [&] {
-            linesView.Set();
-            lines.Draw(canvas);
-        });
+        state, [&] { circles.Draw(canvas); }, [&] { lines.Draw(canvas); });
 }
 BENCHMARK(Measure_SmallCircles1M)->Unit(benchmark::kMillisecond)->Iterations(3);
 
@@ -219,17 +207,19 @@ BENCHMARK(BM_Redraw1M)->Unit(benchmark::kMillisecond);
 void Measure_Stroke100k(benchmark::State& state) {
     RedrawScene scene(100000);
     QtCanvas canvas(kRedrawWidth, kRedrawHeight);
-    const double sra = 5.0 / ViewScale;
+    const ViewWindow& v = scene.View();
+    const TgraAttribute* layers = scene.attr.get();
+    const double sra = 5.0 / v.ViewScale;
     const int baseN = scene.jg.EntN;
-    const double x1 = (ViewMinX * 2 + ViewMaxX) / 3, y1 = (ViewMinY * 2 + ViewMaxY) / 3;
-    const double x2 = (ViewMinX + ViewMaxX * 2) / 3, y2 = (ViewMinY + ViewMaxY * 2) / 3;
+    const double x1 = (v.ViewMinX * 2 + v.ViewMaxX) / 3, y1 = (v.ViewMinY * 2 + v.ViewMaxY) / 3;
+    const double x2 = (v.ViewMinX + v.ViewMaxX * 2) / 3, y2 = (v.ViewMinY + v.ViewMaxY * 2) / 3;
     MeasurePair(
         state,
         [&] {
             int etp = 0, eno = 0;
             double px1 = x1, py1 = y1, px2 = x2, py2 = y2;
-            if (!scene.jg.GetElement2(x1, y1, sra, etp, eno, px1, py1)) px1 = x1, py1 = y1;
-            if (!scene.jg.GetElement2(x2, y2, sra, etp, eno, px2, py2)) px2 = x2, py2 = y2;
+            if (!scene.jg.GetElement2(x1, y1, sra, etp, eno, px1, py1, layers)) px1 = x1, py1 = y1;
+            if (!scene.jg.GetElement2(x2, y2, sra, etp, eno, px2, py2, layers)) px2 = x2, py2 = y2;
             scene.jg.A_Line(px1, py1, px2, py2);
             scene.Draw(canvas);
             // Taken back, so that every round draws the same drawing.
@@ -242,7 +232,9 @@ BENCHMARK(Measure_Stroke100k)->Unit(benchmark::kMillisecond)->Iterations(5);
 
 void Measure_Pick1M(benchmark::State& state) {
     RedrawScene scene(1000000);
-    const double sra = 5.0 / ViewScale;
+    const ViewWindow& v = scene.View();
+    const TgraAttribute* layers = scene.attr.get();
+    const double sra = 5.0 / v.ViewScale;
     std::vector<std::pair<double, double>> points(200);
     std::uint32_t r = 99;
     auto next = [&] {
@@ -250,12 +242,13 @@ void Measure_Pick1M(benchmark::State& state) {
         return (r >> 8) / 16777216.0;
     };
     for (auto& p : points)
-        p = {ViewMinX + next() * (ViewMaxX - ViewMinX), ViewMinY + next() * (ViewMaxY - ViewMinY)};
+        p = {v.ViewMinX + next() * (v.ViewMaxX - v.ViewMinX),
+             v.ViewMinY + next() * (v.ViewMaxY - v.ViewMinY)};
     {
         // The first pick builds the pick grid; it is not what this measures.
         int etp = 0, eno = 0;
         double px = 0, py = 0;
-        scene.jg.GetElement2(0, 0, sra, etp, eno, px, py);
+        scene.jg.GetElement2(0, 0, sra, etp, eno, px, py, layers);
     }
     auto pickAll = [&](bool indexed) {
         scene.jg.PickIndexOn = indexed;
@@ -263,7 +256,7 @@ void Measure_Pick1M(benchmark::State& state) {
         for (const auto& p : points) {
             int etp = 0, eno = 0;
             double px = 0, py = 0;
-            hits += scene.jg.GetElement2(p.first, p.second, sra, etp, eno, px, py);
+            hits += scene.jg.GetElement2(p.first, p.second, sra, etp, eno, px, py, layers);
         }
         return hits;
     };
@@ -317,13 +310,15 @@ std::vector<TextSample> MakeTextSamples() {
 void Measure_Texts10k(benchmark::State& state) {
     EnsureBenchApp();
     std::unique_ptr<TgraAttribute> attr = CreateDrawAttr();
-    DrawAttr = attr.get();
+    DrawContext ctx;
+    ctx.attr = attr.get();
     platform::SetEscOverride(0);
     TJGdata jg;
     jg.Zusun = true;
-    SetView(0, 0, 4.0, kRedrawWidth, kRedrawHeight);
+    ctx.view.SetView(0, 0, 4.0, kRedrawWidth, kRedrawHeight);
     const std::vector<TextSample> samples = MakeTextSamples();
     QtCanvas canvas(kRedrawWidth, kRedrawHeight);
+    canvas.SetContext(&ctx);
     QImage raw(kRedrawWidth, kRedrawHeight, QImage::Format_RGB32);
     MeasurePair(
         state,
@@ -342,7 +337,6 @@ void Measure_Texts10k(benchmark::State& state) {
                 p.restore();
             }
         });
-    DrawAttr = nullptr;
     platform::SetEscOverride(-1);
 }
 BENCHMARK(Measure_Texts10k)->Unit(benchmark::kMillisecond)->Iterations(5);

@@ -12,13 +12,13 @@
 #include <QGuiApplication>
 
 #include "model/JwwGaibu2.h"
+#include "render/DrawContext.h"
 #include "render/QtCanvas.h"
 #include "render/QtCanvasText.h"
 #include "render/RecordingCanvas.h"
 #include "render/RedrawPicture.h"
 #include "render/UnitGra.h"
 #include "render/UnitGraAtt.h"
-#include "render/UnitGval.h"
 
 namespace {
 
@@ -67,14 +67,17 @@ std::vector<TJwwEntText> MakeTexts() {
 
 struct Scene {
     std::unique_ptr<TgraAttribute> attr = CreateDrawAttr();
+    DrawContext ctx;
     TJGdata jg;
     std::vector<TJwwEntText> texts = MakeTexts();
     Scene() {
-        DrawAttr = attr.get();
+        ctx.attr = attr.get();
         jg.Zusun = true;
-        SetView(0, 0, 4.0, kW, kH);
+        ctx.view.SetView(0, 0, 4.0, kW, kH);
     }
-    ~Scene() { DrawAttr = nullptr; }
+    Scene(const Scene&) = delete;
+    Scene& operator=(const Scene&) = delete;
+    // Draws every text onto c, whose context is the scene's.
     void DrawAll(Canvas& c) {
         for (const TJwwEntText& e : texts) jg.GLDrawText(c, false, -1, e);
     }
@@ -83,6 +86,7 @@ struct Scene {
 void BM_Redraw10kTextsWarm(benchmark::State& state) {
     Scene scene;
     QtCanvas canvas(kW, kH);
+    canvas.SetContext(&scene.ctx);
     scene.DrawAll(canvas);  // fills the caches
     for (auto _ : state) {
         GrClear(canvas, kW, kH);
@@ -96,6 +100,7 @@ BENCHMARK(BM_Redraw10kTextsWarm)->Unit(benchmark::kMillisecond);
 void BM_Redraw10kTextsColdCaches(benchmark::State& state) {
     Scene scene;
     QtCanvas canvas(kW, kH);
+    canvas.SetContext(&scene.ctx);
     for (auto _ : state) {
         ClearQtCanvasTextCache();
         GrClear(canvas, kW, kH);
@@ -136,6 +141,7 @@ void BM_Redraw10kVerticalTextsWarm(benchmark::State& state) {
     Scene scene;
     scene.texts = MakeVerticalTexts();
     QtCanvas canvas(kW, kH);
+    canvas.SetContext(&scene.ctx);
     scene.DrawAll(canvas);  // fills the caches
     for (auto _ : state) {
         GrClear(canvas, kW, kH);
@@ -175,9 +181,10 @@ std::vector<TJwwEntText> MakeUnsharedTexts(bool angles) {
 // The first drawing of such a view, from empty caches, and a redraw with the caches filled.
 void DrawUnsharedTexts(benchmark::State& state, bool angles, bool warm) {
     Scene scene;
-    SetView(0, 0, 4.0, kSmallW, kSmallH);
+    scene.ctx.view.SetView(0, 0, 4.0, kSmallW, kSmallH);
     scene.texts = MakeUnsharedTexts(angles);
     QtCanvas canvas(kSmallW, kSmallH);
+    canvas.SetContext(&scene.ctx);
     ClearQtCanvasTextCache();
     // On a drawing thread, as the window draws.
     auto draw = [&] { RunOnDrawingThread([&] { scene.DrawAll(canvas); }); };
@@ -222,6 +229,7 @@ class NullCanvas : public RecordingCanvas {
 void BM_Layout10kTexts(benchmark::State& state) {
     Scene scene;
     NullCanvas canvas(kW, kH);
+    canvas.SetContext(&scene.ctx);
     for (auto _ : state) {
         scene.DrawAll(canvas);
         benchmark::DoNotOptimize(canvas.chars);

@@ -8,7 +8,7 @@
 #include "fuzz/FuzzHostSteps.h"
 #include "fuzz/FuzzSupport.h"
 #include "model/JwwGaibu2.h"
-#include "render/UnitGval.h"
+#include "render/ViewWindow.h"
 
 FuzzEditorInput FuzzSplitEditorInput(const uint8_t* data, size_t size, int maxEvents,
                                      size_t eventBytes) {
@@ -27,14 +27,6 @@ QString FuzzEditorFolder(const QString& name) {
     const QString folder = FuzzDir() + name + QLatin1Char('/');
     QDir().mkpath(folder);
     return folder;
-}
-
-void FuzzResetView() {
-    ViewMinX = ViewMinY = ViewMaxX = ViewMaxY = 0.0;
-    ViewScale = 0.0;
-    ViewWidth = ViewHeight = 0;
-    ViewPixelRatio = 1.0;
-    PrevViewMinX = PrevViewMinY = PrevViewMaxX = PrevViewMaxY = PrevViewScale = 0.0;
 }
 
 FuzzEditorOracle::FuzzEditorOracle(EditorCore& core, const QByteArray& drawing, const QString& dir)
@@ -100,15 +92,16 @@ void FuzzEditorOracle::Follow(const QString& what) {
 void FuzzEditorOracle::CheckState(const QString& what) {
     const TJGdata& g = *core_.JG;
     FuzzCheckModel(g);
-    const bool viewFinite = std::isfinite(ViewMinX) && std::isfinite(ViewMinY) &&
-                            std::isfinite(ViewMaxX) && std::isfinite(ViewMaxY) &&
-                            std::isfinite(ViewScale) && ViewScale > 0.0;
+    const ViewWindow& v = core_.View();
+    const bool viewFinite = std::isfinite(v.ViewMinX) && std::isfinite(v.ViewMinY) &&
+                            std::isfinite(v.ViewMaxX) && std::isfinite(v.ViewMaxY) &&
+                            std::isfinite(v.ViewScale) && v.ViewScale > 0.0;
     FUZZ_CHECK(viewFinite, what + QStringLiteral(": view %1 %2 %3 %4 scale %5")
-                                      .arg(ViewMinX)
-                                      .arg(ViewMinY)
-                                      .arg(ViewMaxX)
-                                      .arg(ViewMaxY)
-                                      .arg(ViewScale));
+                                      .arg(v.ViewMinX)
+                                      .arg(v.ViewMinY)
+                                      .arg(v.ViewMaxX)
+                                      .arg(v.ViewMaxY)
+                                      .arg(v.ViewScale));
 
     // The counters against the entities added, kind by kind, and the model beyond what the
     // host passed.

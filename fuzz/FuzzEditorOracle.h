@@ -42,10 +42,6 @@ void FuzzRunEditorEvents(Run& run, const FuzzEditorInput& input) {
     }
 }
 
-// The view values a run leaves behind, as they are before the first: the view window and the
-// previous view are process-wide, and a run must not depend on the one before.
-void FuzzResetView();
-
 class FuzzEditorOracle {
   public:
     // The core has just shown drawing, read from dir + "JWC_TEMP.TXT".

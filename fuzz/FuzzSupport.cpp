@@ -6,7 +6,6 @@
 #include <cstdlib>
 #include <cstring>
 #include <limits>
-#include <memory>
 
 #include <QDateTime>
 #include <QDir>
@@ -15,12 +14,12 @@
 #include <QGuiApplication>
 #include <QTemporaryDir>
 
+#include "model/JwwExtentsValues.h"
 #include "model/JwwGaibu2.h"
 #include "model/JwwVisit.h"
 #include "platform/KeyState.h"
-#include "render/UnitGraAtt.h"
-#include "render/UnitGval.h"
 #include "render/ViewFit.h"
+#include "render/ViewWindow.h"
 
 void FuzzFail(const char* file, int line, const char* cond, const QString& what) {
     std::fprintf(stderr, "%s:%d: fuzz check failed: %s\n  %s\n", file, line, cond,
@@ -40,17 +39,25 @@ void FuzzInitProcess() {
     static char* argv[] = {name, nullptr};
     if (!QCoreApplication::instance()) new QGuiApplication(argc, argv);
 
-    static std::unique_ptr<TgraAttribute> attr = CreateDrawAttr();
-    DrawAttr = attr.get();
     platform::SetEscOverride(0);
+}
 
-    SpFileName = QStringLiteral("C:\\work\\plan.jww");
-    SpTime = QStringLiteral("0:00");
-    SpM1 = QStringLiteral("%m1");
-    SpM2 = QStringLiteral("%m2");
-    SpScale = 100.0;
-    SpFactor = 1.0;
-    SpFileDate = QDateTime(QDate(2024, 2, 29), QTime(13, 5, 8));
+SpecialTextValues FuzzSpecialTextValues() {
+    SpecialTextValues sp;
+    sp.SpFileName = QStringLiteral("C:\\work\\plan.jww");
+    sp.SpTime = QStringLiteral("0:00");
+    sp.SpM1 = QStringLiteral("%m1");
+    sp.SpM2 = QStringLiteral("%m2");
+    sp.SpScale = 100.0;
+    sp.SpFactor = 1.0;
+    sp.SpFileDate = QDateTime(QDate(2024, 2, 29), QTime(13, 5, 8));
+    return sp;
+}
+
+DrawContext FuzzDrawContext() {
+    DrawContext ctx;
+    ctx.sp = FuzzSpecialTextValues();
+    return ctx;
 }
 
 QString FuzzDir() {
@@ -81,7 +88,8 @@ void FuzzReadModel(TJGdata& g, const QByteArray& bytes) {
     g.OpenTempFile(fn);
 }
 
-void FuzzFitView(double x1, double y1, double x2, double y2, int width, int height, double scale) {
+void FuzzFitView(ViewWindow& view, double x1, double y1, double x2, double y2, int width,
+                 int height, double scale) {
     if (!std::isfinite(x1) || !std::isfinite(y1) || !std::isfinite(x2) || !std::isfinite(y2)) {
         x1 = y1 = -1.0;
         x2 = y2 = 1.0;
@@ -90,13 +98,13 @@ void FuzzFitView(double x1, double y1, double x2, double y2, int width, int heig
     ExtMinY = std::min(y1, y2);
     ExtMaxX = std::max(x1, x2);
     ExtMaxY = std::max(y1, y2);
-    FitViewToExtents(width, height);
+    FitViewToExtents(view, width, height);
     if (!(scale > 0.0) || !std::isfinite(scale)) return;
-    const double cx = (ViewMinX + ViewMaxX) / 2.0;
-    const double cy = (ViewMinY + ViewMaxY) / 2.0;
+    const double cx = (view.ViewMinX + view.ViewMaxX) / 2.0;
+    const double cy = (view.ViewMinY + view.ViewMaxY) / 2.0;
     const double minX = cx - width / 2.0 / scale;
     const double minY = cy - height / 2.0 / scale;
-    if (std::isfinite(minX) && std::isfinite(minY)) SetView(minX, minY, scale, width, height);
+    if (std::isfinite(minX) && std::isfinite(minY)) view.SetView(minX, minY, scale, width, height);
 }
 
 QString FuzzFontName(uint8_t choice) {

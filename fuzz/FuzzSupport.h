@@ -1,5 +1,5 @@
 // Shared pieces of the fuzz targets: the process set-up they need (a GUI application for
-// fonts, display attributes, a released Esc key, fixed special-text values), a scratch
+// fonts, a released Esc key), the drawing context they draw with, a scratch
 // directory for the files a target reads through the program's own file paths, the split of
 // an input into text and parameters, and the check that turns a broken property into a crash
 // the fuzzer keeps.
@@ -10,6 +10,8 @@
 
 #include <QByteArray>
 #include <QString>
+
+#include "render/DrawContext.h"
 
 class TJGdata;
 
@@ -23,9 +25,14 @@ class TJGdata;
 [[noreturn]] void FuzzFail(const char* file, int line, const char* cond, const QString& what);
 
 // Sets up what every target may need, once per process: a QGuiApplication (offscreen unless
-// a display is set), DrawAttr with the default tables, Esc released, and the special-text
-// values a drawing named "C:\work\plan.jww" would give.
+// a display is set) and Esc released.
 void FuzzInitProcess();
+
+// The special-text values a drawing named "C:\work\plan.jww" gives when the window shows it.
+SpecialTextValues FuzzSpecialTextValues();
+// A context to draw one input with: the default display attributes, those special-text
+// values, no pictures, no stop flag, and no view fitted yet.
+DrawContext FuzzDrawContext();
 
 // A directory that lives as long as the process, for the files a target writes and reads.
 QString FuzzDir();
@@ -38,11 +45,11 @@ QByteArray FuzzReadFile(const QString& path);
 // of the scratch directory, through OpenTempFile.
 void FuzzReadModel(TJGdata& g, const QByteArray& bytes);
 
-// Fits the view of a width x height picture to the box with the corners (x1, y1) and (x2, y2),
+// Fits view, for a width x height picture, to the box with the corners (x1, y1) and (x2, y2),
 // as the window's fit-all does; a box that is not finite is replaced by one around the
 // origin. Then, when scale is positive, the view keeps its centre and takes that scale.
-void FuzzFitView(double x1, double y1, double x2, double y2, int width, int height,
-                 double scale = 0.0);
+void FuzzFitView(ViewWindow& view, double x1, double y1, double x2, double y2, int width,
+                 int height, double scale = 0.0);
 
 // One of the font names a drawing may give a text: the Japanese faces, proportional, vertical
 // ("@") and half-turned ("@@") forms, an unknown face, an empty name and a name longer than

@@ -27,7 +27,7 @@
 #include "fuzz/FuzzSupport.h"
 #include "model/JwwGaibu2.h"
 #include "platform/KeyState.h"
-#include "render/UnitGval.h"
+#include "render/ViewWindow.h"
 
 namespace {
 
@@ -48,7 +48,13 @@ class FuzzHost : public EditorHost {
     void SetCounterLine(const QString&) override {}
     void ShowMessageBox(const QString&) override {}
     void Beep() override {}
-    void Wait(double) override {}
+    // The marks of a new entity go at once: the time they stay has passed when the timer is
+    // started.
+    void StartMarkTimer(double) override {
+        if (core) core->MarkTimeElapsed();
+    }
+    // Redraws are waited for (no background redraw), so no picture comes later.
+    void PictureReady() override {}
     void CloseWindow() override {
         if (core) core->FormClose();
     }
@@ -125,7 +131,8 @@ QPoint EditorRun::NearEntityPoint(FuzzInput& in) {
         const TJwwEntLine& e = g.EntLine[pick % g.EntLineN];
         const double scale = g.EntScale(e.att.LGrp);
         const double wx = (pick & 128) ? e.x2 : e.x1, wy = (pick & 128) ? e.y2 : e.y1;
-        if (scale != 0.0) return {WorldToDevX(wx / scale) + dx, WorldToDevY(wy / scale) + dy};
+        const ViewWindow& v = core().View();
+        if (scale != 0.0) return {v.WorldToDevX(wx / scale) + dx, v.WorldToDevY(wy / scale) + dy};
     }
     return {core().PaintWidth() / 2 + dx * 4, core().PaintHeight() / 2 + dy * 4};
 }
@@ -294,7 +301,6 @@ bool EditorRun::Step(FuzzInput& in) {
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     FuzzInitProcess();
-    FuzzResetView();
     const FuzzEditorInput input = FuzzSplitEditorInput(data, size, kMaxEvents, kEventBytes);
     static const QString dir = FuzzEditorFolder(QStringLiteral("editor"));
     EditorRun run(input.drawing, dir);

@@ -27,8 +27,11 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     const int pixels = in.Int(0, 1200);
     const QString text = in.RestText();
 
-    FuzzFitView(sx, sy, ex, ey, kWidth, kHeight, pixels > 0 ? pixels / std::fabs(h) : 0.0);
+    DrawContext ctx = FuzzDrawContext();
+    FuzzFitView(ctx.view, sx, sy, ex, ey, kWidth, kHeight,
+                pixels > 0 ? pixels / std::fabs(h) : 0.0);
     RecordingCanvas c(kWidth, kHeight);
+    c.SetContext(&ctx);
     GrText(c, flags, font, sx, sy, ex, ey, h, w, d, text);
     return 0;
 }

@@ -32,9 +32,11 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     const QString text = in.RestText();
 
     const double r = std::fabs(h) * 10.0;
-    FuzzFitView(sx - r, sy - r, sx + r, sy + r, kWidth, kHeight,
+    DrawContext ctx = FuzzDrawContext();
+    FuzzFitView(ctx.view, sx - r, sy - r, sx + r, sy + r, kWidth, kHeight,
                 pixels > 0 ? pixels / std::fabs(h) : 0.0);
     RecordingCanvas c(kWidth, kHeight);
+    c.SetContext(&ctx);
     GrTextCodes(c, flags, font, sx, sy, a, h, w, d, text);
     return 0;
 }

@@ -22,7 +22,6 @@
 #include "render/Picture.h"
 #include "render/PictureDecode.h"
 #include "render/QtCanvas.h"
-#include "render/UnitGval.h"
 
 namespace {
 
@@ -121,16 +120,20 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
                .arg(shape & 2 ? -30 : 30);
     const double scale = 1.2 * std::pow(2.0, zoom / 2.0);
     const double cx = 30 + ((shape >> 2) % 8 - 4) * 6, cy = 20 + ((shape >> 5) % 8 - 4) * 5;
-    SetView(cx - kWidth / 2.0 / scale, cy - kHeight / 2.0 / scale, scale, kWidth, kHeight);
+    DrawContext frameCtx = FuzzDrawContext();
+    frameCtx.view.SetView(cx - kWidth / 2.0 / scale, cy - kHeight / 2.0 / scale, scale, kWidth,
+                          kHeight);
 
     TJGdata g;
     g.Zusun = true;
     PictureFiles files({dir}, limits);
+    DrawContext pictureCtx = frameCtx;
+    pictureCtx.pictures = &files;
     QtCanvas frame(kWidth, kHeight), picture(kWidth, kHeight);
+    frame.SetContext(&frameCtx);
+    picture.SetContext(&pictureCtx);
     g.GLDrawImage(frame, false, -1, t);
-    DrawPictures = &files;
     g.GLDrawImage(picture, false, -1, t);
-    DrawPictures = nullptr;
 
     int fx0, fy0, fx1, fy1, px0, py0, px1, py1;
     if (!InkBox(frame.Image(), fx0, fy0, fx1, fy1)) {

@@ -9,7 +9,6 @@
 #include "model/JwwGaibu2.h"
 #include "render/QtCanvas.h"
 #include "render/RedrawPicture.h"
-#include "render/UnitGval.h"
 #include "render/ViewFit.h"
 
 namespace {
@@ -17,24 +16,24 @@ namespace {
 constexpr int kWidth = 80;
 constexpr int kHeight = 60;
 
-// The view the input asks for (at most ten bytes), after the view has been fitted to the drawing.
-void SetFuzzedView(FuzzInput& in) {
+// The view the input asks for (at most ten bytes), after v has been fitted to the drawing.
+void SetFuzzedView(FuzzInput& in, ViewWindow& v) {
     const uint8_t mode = in.Byte();
     if (mode & 1) {
         const double minX = in.Number(), minY = in.Number(), scale = in.Number();
         if (std::isfinite(minX) && std::isfinite(minY) && std::isfinite(scale) && scale > 0.0)
-            SetView(minX, minY, scale, kWidth, kHeight);
+            v.SetView(minX, minY, scale, kWidth, kHeight);
         return;
     }
     const double zoom = std::ldexp(1.0, in.Int(-40, 80) / 2);
-    const double dx = in.Int(-400, 400) / 100.0 * (ViewMaxX - ViewMinX);
-    const double dy = in.Int(-400, 400) / 100.0 * (ViewMaxY - ViewMinY);
-    const double scale = ViewScale * zoom;
-    const double cx = (ViewMinX + ViewMaxX) / 2.0 + dx;
-    const double cy = (ViewMinY + ViewMaxY) / 2.0 + dy;
+    const double dx = in.Int(-400, 400) / 100.0 * (v.ViewMaxX - v.ViewMinX);
+    const double dy = in.Int(-400, 400) / 100.0 * (v.ViewMaxY - v.ViewMinY);
+    const double scale = v.ViewScale * zoom;
+    const double cx = (v.ViewMinX + v.ViewMaxX) / 2.0 + dx;
+    const double cy = (v.ViewMinY + v.ViewMaxY) / 2.0 + dy;
     const double minX = cx - kWidth / 2.0 / scale, minY = cy - kHeight / 2.0 / scale;
     if (std::isfinite(minX) && std::isfinite(minY) && std::isfinite(scale) && scale > 0.0)
-        SetView(minX, minY, scale, kWidth, kHeight);
+        v.SetView(minX, minY, scale, kWidth, kHeight);
 }
 
 }  // namespace
@@ -47,11 +46,13 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     TJGdata g;
     FuzzReadModel(g, in.RestBytes());
     g.GetMinMaxZahyo();
-    FitViewToExtents(kWidth, kHeight);
+    DrawContext ctx = FuzzDrawContext();
+    FitViewToExtents(ctx.view, kWidth, kHeight);
     FuzzInput view(viewBytes, sizeof viewBytes);
-    SetFuzzedView(view);
+    SetFuzzedView(view, ctx.view);
 
     QtCanvas canvas(kWidth, kHeight);
+    canvas.SetContext(&ctx);
     DrawFullPicture(canvas, g, kWidth, kHeight);
     return 0;
 }

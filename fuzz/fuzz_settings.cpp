@@ -21,7 +21,8 @@ class SettingsHost : public EditorHost {
     void SetCounterLine(const QString&) override {}
     void ShowMessageBox(const QString&) override {}
     void Beep() override {}
-    void Wait(double) override {}
+    void StartMarkTimer(double) override {}
+    void PictureReady() override {}
     void CloseWindow() override {}
     WindowRect WindowGeometry() const override { return geometry; }
     void PlaceWindow(const std::optional<WindowRect>& r) override {

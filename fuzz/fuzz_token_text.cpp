@@ -9,20 +9,20 @@
 
 #include "fuzz/FuzzSupport.h"
 #include "render/TokenText.h"
-#include "render/UnitGval.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     FuzzInitProcess();
     FuzzInput in(data, size);
     const double w = in.Number();
     const double d = in.Number();
-    SpScale = in.Number();
+    SpecialTextValues sp = FuzzSpecialTextValues();
+    sp.SpScale = in.Number();
     const QString all = in.RestText();
     const qsizetype lf = all.indexOf(u'\n');
     const QString text = lf < 0 ? all : all.left(lf);
-    SpFileName = lf < 0 ? QStringLiteral("C:\\work\\plan.jww") : all.mid(lf + 1);
+    if (lf >= 0) sp.SpFileName = all.mid(lf + 1);
 
-    const SpecialTextResult r = SubstSpecialText(text, w, d);
+    const SpecialTextResult r = SubstSpecialText(sp, text, w, d);
     if (!r.special) {
         FUZZ_CHECK(r.text == text, text);
         FUZZ_CHECK(std::memcmp(&r.d, &d, sizeof d) == 0, text);

@@ -40,12 +40,10 @@ namespace {
 constexpr size_t kEventBytes = 10;
 constexpr int kMaxEvents = 40;
 
-// The window as the program shows it, but without the 0.2 s the marks stay on screen after
-// each entity (the wait blocks the thread and changes nothing else), and with the message
-// box of OK with nothing added not waiting, modal, for a user.
+// The window as the program shows it, but with the message box of OK with nothing added not
+// waiting, modal, for a user.
 class FuzzForm : public TForm1 {
   public:
-    void Wait(double) override {}
     void ShowMessageBox(const QString&) override {}
 };
 
@@ -337,7 +335,6 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
         new QApplication(argc, argv);
     }
     FuzzInitProcess();
-    FuzzResetView();
     const FuzzEditorInput input = FuzzSplitEditorInput(data, size, kMaxEvents, kEventBytes);
     static const QString dir = FuzzEditorFolder(QStringLiteral("window"));
     WindowRun run(input.drawing, dir);

@@ -20,11 +20,11 @@
 #include "editor/PictureFiles.h"
 #include "model/JwwGaibu2.h"
 #include "platform/KeyState.h"
+#include "render/DrawContext.h"
 #include "render/QtCanvas.h"
 #include "render/RedrawPicture.h"
 #include "render/TokenText.h"
 #include "render/UnitGraAtt.h"
-#include "render/UnitGval.h"
 #include "render/ViewFit.h"
 
 namespace {
@@ -49,15 +49,17 @@ int ParseSide(const char* arg) {
     return ok && v >= 1 && v <= kMaxSide ? v : 0;
 }
 
-// The values special text tokens show, set as the window sets them when it is first shown.
-void SetSpecialTextValues(const TJGdata& jg) {
-    SpFileName = jg.ZumenFile;
-    SpTime = QStringLiteral("0:00");
-    SpM1 = QStringLiteral("%m1");
-    SpM2 = QStringLiteral("%m2");
-    SpScale = jg.LGrpScale[static_cast<size_t>(jg.CurLGrp & 15)];
-    SpFactor = 1.0;
-    SpFileDate = SpFileDateOf(SpFileName);
+// The values special text tokens show, as the window sets them when it is first shown.
+SpecialTextValues SpecialTextValuesOf(const TJGdata& jg) {
+    SpecialTextValues sp;
+    sp.SpFileName = jg.ZumenFile;
+    sp.SpTime = QStringLiteral("0:00");
+    sp.SpM1 = QStringLiteral("%m1");
+    sp.SpM2 = QStringLiteral("%m2");
+    sp.SpScale = jg.LGrpScale[static_cast<size_t>(jg.CurLGrp & 15)];
+    sp.SpFactor = 1.0;
+    sp.SpFileDate = SpFileDateOf(sp.SpFileName);
+    return sp;
 }
 
 }  // namespace
@@ -99,22 +101,24 @@ int main(int argc, char** argv) {
         }
     }
 
-    std::unique_ptr<TgraAttribute> attr = CreateDrawAttr();
-    DrawAttr = attr.get();
     // A key held on the desktop must not cut the picture short.
     platform::SetEscOverride(0);
 
     int status = 0;
     {
+        const std::unique_ptr<TgraAttribute> attr = CreateDrawAttr();
         TJGdata jg;
         jg.OpenTempFile(in);
         PictureFiles pictures(PictureFiles::FoldersOf(jg.ZumenFile, QFileInfo(in).absolutePath()));
-        DrawPictures = &pictures;
-        SetSpecialTextValues(jg);
+        DrawContext ctx;
+        ctx.attr = attr.get();
+        ctx.pictures = &pictures;
+        ctx.sp = SpecialTextValuesOf(jg);
         jg.GetMinMaxZahyo();
-        FitViewToExtents(width, height);
+        FitViewToExtents(ctx.view, width, height);
 
         QtCanvas canvas(width, height);
+        canvas.SetContext(&ctx);
         DrawFullPictureBands(canvas, jg, width, height, {}, RedrawBands());
 
         QImageWriter writer(out, "png");
@@ -125,8 +129,6 @@ int main(int argc, char** argv) {
         } else {
             std::printf("%s: %d x %d pixels, %d entities\n", argv[2], width, height, jg.EntN);
         }
-        DrawPictures = nullptr;
     }
-    DrawAttr = nullptr;
     return status;
 }
