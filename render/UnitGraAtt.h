@@ -1,7 +1,7 @@
 // UnitGraAtt: how entity attributes look on the screen. TgraAttribute holds the background and
 // foreground colours, the pen table (screen colour, line width and point radius per pen
-// number), the per-layer state table and the line-type table. One object, DrawAttr (UnitGval),
-// is created by the main window and read by every drawing primitive.
+// number), the per-layer state table and the line-type table. The main window creates one; a
+// redraw reads it through its drawing context (render/DrawContext.h).
 #pragma once
 
 #include <array>
