@@ -421,6 +421,14 @@ void BM_SmallCircles1M(benchmark::State& state) {
 }
 BENCHMARK(BM_SmallCircles1M)->Unit(benchmark::kMillisecond);
 
+// The fitted redraw of the 100k drawing, for profiling.
+void BM_Redraw100k(benchmark::State& state) {
+    RedrawScene scene(100000);
+    QtCanvas canvas(kRedrawWidth, kRedrawHeight);
+    for (auto _ : state) scene.Draw(canvas);
+}
+BENCHMARK(BM_Redraw100k)->Unit(benchmark::kMillisecond);
+
 // The fitted redraw of the 1M drawing of every kind, for profiling.
 void BM_Redraw1M(benchmark::State& state) {
     RedrawScene scene(1000000);

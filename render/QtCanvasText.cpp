@@ -20,6 +20,10 @@
 #include <unordered_map>
 #include <vector>
 
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
+
 #include <QFont>
 #include <QFontDatabase>
 #include <QFontMetricsF>
@@ -361,11 +365,41 @@ inline uint32_t BlendPixel(uint32_t d, uint32_t color, uint32_t a) {
     return (oa << 24) | (r << 16) | (g << 8) | b;
 }
 
+#if defined(__SSE2__)
+// Four pixels at once, each channel exactly as BlendPixel does it: c·a + d·(255 − a) + 127 is
+// at most 65152 and fits 16 bits, and for x below 65535, x / 255 is (x + 1 + (x >> 8)) >> 8.
+// The alpha channel takes the colour's alpha of 255, so a·255 / 255 adds a exactly.
+inline void Blend4(uint32_t* row, const uint8_t* cov, __m128i color16) {
+    uint32_t a4;
+    std::memcpy(&a4, cov, 4);
+    const __m128i zero = _mm_setzero_si128();
+    const __m128i v255 = _mm_set1_epi16(255), v127 = _mm_set1_epi16(127), one = _mm_set1_epi16(1);
+    __m128i a = _mm_cvtsi32_si128(static_cast<int>(a4));
+    a = _mm_unpacklo_epi8(a, a);
+    a = _mm_unpacklo_epi16(a, a);  // each coverage byte four times, one per channel
+    const __m128i d = _mm_loadu_si128(reinterpret_cast<const __m128i*>(row));
+    auto half = [&](__m128i dh, __m128i ah) {
+        __m128i x = _mm_add_epi16(_mm_mullo_epi16(color16, ah),
+                                  _mm_mullo_epi16(dh, _mm_sub_epi16(v255, ah)));
+        x = _mm_add_epi16(x, v127);
+        return _mm_srli_epi16(_mm_add_epi16(_mm_add_epi16(x, one), _mm_srli_epi16(x, 8)), 8);
+    };
+    const __m128i lo = half(_mm_unpacklo_epi8(d, zero), _mm_unpacklo_epi8(a, zero));
+    const __m128i hi = half(_mm_unpackhi_epi8(d, zero), _mm_unpackhi_epi8(a, zero));
+    _mm_storeu_si128(reinterpret_cast<__m128i*>(row), _mm_packus_epi16(lo, hi));
+}
+#endif
+
 // Blends n pixels of a row with their coverage in the opaque colour. Coverage 0 leaves a pixel
 // as it is and 255 gives the colour itself, exactly as the blend would: runs of eight such
 // pixels (the blank inside a glyph and the inside of its strokes, most of a large glyph) are
 // passed over or filled without blending.
 void BlendCoverage(uint32_t* row, const uint8_t* cov, int n, uint32_t color) {
+    color |= 0xFF000000u;
+#if defined(__SSE2__)
+    const __m128i color16 =
+        _mm_unpacklo_epi8(_mm_set1_epi32(static_cast<int>(color)), _mm_setzero_si128());
+#endif
     int i = 0;
     for (; i + 8 <= n; i += 8) {
         uint64_t word;
@@ -375,7 +409,12 @@ void BlendCoverage(uint32_t* row, const uint8_t* cov, int n, uint32_t color) {
             std::fill(row + i, row + i + 8, color);
             continue;
         }
+#if defined(__SSE2__)
+        Blend4(row + i, cov + i, color16);
+        Blend4(row + i + 4, cov + i + 4, color16);
+#else
         for (int k = i; k < i + 8; ++k) row[k] = BlendPixel(row[k], color, cov[k]);
+#endif
     }
     for (; i < n; ++i) row[i] = BlendPixel(row[i], color, cov[i]);
 }
@@ -523,20 +562,19 @@ void QtCanvas::TextOut(int x, int y, const QString& text) {
 
     const GlyphMask& g = cache.Glyph(id, esc, text, code);
     if (g.w == 0) return;
+    Sync();
     // Blend the glyph's coverage in the font colour over the picture, over the marked span of
     // each row.
     // Far-off points (the renderer clamps them to the int range) must not overflow.
     const long long leftWide = static_cast<long long>(x) + g.ox;
     const long long topWide = static_cast<long long>(y) + g.oy;
-    const int width = img_->width();
-    if (leftWide >= width || leftWide + g.w <= 0 || topWide > RowHi() || topWide + g.h <= RowLo())
+    const int width = w_;
+    if (leftWide >= width || leftWide + g.w <= 0 || topWide > rowHi_ || topWide + g.h <= rowLo_)
         return;
     const int left = static_cast<int>(leftWide);
     const int top = static_cast<int>(topWide);
-    const int y0 = std::max(static_cast<int>(RowLo()), top);
-    const int y1 = std::min(static_cast<int>(RowHi()) + 1, top + g.h);
-    uchar* bits = img_->bits();
-    const qsizetype bpl = img_->bytesPerLine();
+    const int y0 = std::max(static_cast<int>(rowLo_), top);
+    const int y1 = std::min(static_cast<int>(rowHi_) + 1, top + g.h);
     for (int py = y0; py < y1; ++py) {
         const int my = py - top;
         const auto [s0, s1] = g.spans[static_cast<size_t>(my)];
@@ -544,7 +582,7 @@ void QtCanvas::TextOut(int x, int y, const QString& text) {
         const int x1 = std::min(left + s1, width);
         if (x0 >= x1) continue;
         const uint8_t* m = g.cov.data() + static_cast<std::ptrdiff_t>(my) * g.w + (x0 - left);
-        auto* row = reinterpret_cast<uint32_t*>(bits + py * bpl) + x0;
+        uint32_t* row = Row(py) + x0;
         BlendCoverage(row, m, x1 - x0, color);
     }
 }
