@@ -391,15 +391,37 @@ inline void Blend4(uint32_t* row, const uint8_t* cov, __m128i color16) {
 #endif
 
 // Blends n pixels of a row with their coverage in the opaque colour. Coverage 0 leaves a pixel
-// as it is and 255 gives the colour itself, exactly as the blend would: runs of eight such
-// pixels (the blank inside a glyph and the inside of its strokes, most of a large glyph) are
-// passed over or filled without blending.
+// as it is and 255 gives the colour itself, exactly as the blend would: runs of such pixels
+// (the blank inside a glyph and the inside of its strokes, most of a large glyph) are passed
+// over or filled without blending.
 void BlendCoverage(uint32_t* row, const uint8_t* cov, int n, uint32_t color) {
     color |= 0xFF000000u;
 #if defined(__SSE2__)
     const __m128i color16 =
         _mm_unpacklo_epi8(_mm_set1_epi32(static_cast<int>(color)), _mm_setzero_si128());
-#endif
+    int i = 0;
+    for (; i + 4 <= n; i += 4) {
+        uint32_t word;
+        std::memcpy(&word, cov + i, 4);
+        if (word == 0) continue;
+        if (word == ~uint32_t(0)) {
+            std::fill(row + i, row + i + 4, color);
+            continue;
+        }
+        Blend4(row + i, cov + i, color16);
+    }
+    if (i < n) {
+        // The last one to three pixels, blended in a copy whose other coverage is 0: most
+        // glyph rows are only a few pixels wide.
+        uint32_t px[4] = {};
+        uint8_t c[4] = {};
+        const int r = n - i;
+        std::memcpy(px, row + i, static_cast<size_t>(r) * 4);
+        std::memcpy(c, cov + i, static_cast<size_t>(r));
+        Blend4(px, c, color16);
+        std::memcpy(row + i, px, static_cast<size_t>(r) * 4);
+    }
+#else
     int i = 0;
     for (; i + 8 <= n; i += 8) {
         uint64_t word;
@@ -409,14 +431,10 @@ void BlendCoverage(uint32_t* row, const uint8_t* cov, int n, uint32_t color) {
             std::fill(row + i, row + i + 8, color);
             continue;
         }
-#if defined(__SSE2__)
-        Blend4(row + i, cov + i, color16);
-        Blend4(row + i + 4, cov + i + 4, color16);
-#else
         for (int k = i; k < i + 8; ++k) row[k] = BlendPixel(row[k], color, cov[k]);
-#endif
     }
     for (; i < n; ++i) row[i] = BlendPixel(row[i], color, cov[i]);
+#endif
 }
 
 // ---- The cache ----
