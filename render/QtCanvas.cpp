@@ -99,37 +99,41 @@ bool ClipWalk(ll x0, ll y0, ll x1, ll y1, ll n, const ClipBox& clip, Walk& w) {
         w = Walk{x0, y0, 0, 1, 0, 0, 1, 0, 0, 0, 0};
         return true;
     }
+    const ll bx0 = std::min(x0, x1), bx1 = std::max(x0, x1);
+    const ll by0 = std::min(y0, y1), by1 = std::max(y0, y1);
     // Whole-line rejection by its bounding box.
-    if (std::max(x0, x1) < clip.x0 || std::min(x0, x1) > clip.x1 || std::max(y0, y1) < clip.y0 ||
-        std::min(y0, y1) > clip.y1)
-        return false;
+    if (bx1 < clip.x0 || bx0 > clip.x1 || by1 < clip.y0 || by0 > clip.y1) return false;
     const bool xmajor = adx >= ady;
     const ll major = xmajor ? adx : ady, minor = xmajor ? ady : adx;
     const ll m0 = xmajor ? x0 : y0, mn0 = xmajor ? y0 : x0;
     const int smaj = (xmajor ? dx : dy) > 0 ? 1 : -1;
     const ll dmin = xmajor ? dy : dx;
     const int smin = dmin > 0 ? 1 : (dmin < 0 ? -1 : 0);
-    const ll majLo = xmajor ? clip.x0 : clip.y0, majHi = xmajor ? clip.x1 : clip.y1;
-    const ll minLo = xmajor ? clip.y0 : clip.x0, minHi = xmajor ? clip.y1 : clip.x1;
-    // The steps whose major coordinate lies in the box.
-    ll lo = std::max<ll>(smaj > 0 ? majLo - m0 : m0 - majHi, 0);
-    ll hi = std::min<ll>(smaj > 0 ? majHi - m0 : m0 - majLo, n - 1);
-    if (lo > hi) return false;
-    // Step i's minor offset off(i) = floor((2 i minor + major) / (2 major)) grows from 0 to
-    // minor (at i = major); the box wants it between a and b.
     const ll den = 2 * major;
-    const ll a = smin >= 0 ? minLo - mn0 : mn0 - minHi;
-    const ll b = smin >= 0 ? minHi - mn0 : mn0 - minLo;
-    if (smin == 0) {
-        if (a > 0 || b < 0) return false;
-    } else {
-        if (b < 0 || a > minor) return false;
-        // The first step with off(i) >= a, and the last with off(i) <= b.
-        if (a > 0) lo = std::max(lo, CeilDiv(a * den - major, 2 * minor));
-        if (b < minor) hi = std::min(hi, CeilDiv((b + 1) * den - major, 2 * minor) - 1);
+    ll lo = 0, hi = n - 1;
+    // Most lines lie wholly inside the box: every step is drawn.
+    if (bx0 < clip.x0 || bx1 > clip.x1 || by0 < clip.y0 || by1 > clip.y1) {
+        const ll majLo = xmajor ? clip.x0 : clip.y0, majHi = xmajor ? clip.x1 : clip.y1;
+        const ll minLo = xmajor ? clip.y0 : clip.x0, minHi = xmajor ? clip.y1 : clip.x1;
+        // The steps whose major coordinate lies in the box.
+        lo = std::max<ll>(smaj > 0 ? majLo - m0 : m0 - majHi, 0);
+        hi = std::min<ll>(smaj > 0 ? majHi - m0 : m0 - majLo, n - 1);
         if (lo > hi) return false;
+        // Step i's minor offset off(i) = floor((2 i minor + major) / (2 major)) grows from 0 to
+        // minor (at i = major); the box wants it between a and b.
+        const ll a = smin >= 0 ? minLo - mn0 : mn0 - minHi;
+        const ll b = smin >= 0 ? minHi - mn0 : mn0 - minLo;
+        if (smin == 0) {
+            if (a > 0 || b < 0) return false;
+        } else {
+            if (b < 0 || a > minor) return false;
+            // The first step with off(i) >= a, and the last with off(i) <= b.
+            if (a > 0) lo = std::max(lo, CeilDiv(a * den - major, 2 * minor));
+            if (b < minor) hi = std::min(hi, CeilDiv((b + 1) * den - major, 2 * minor) - 1);
+            if (lo > hi) return false;
+        }
     }
-    // Most lines start inside the box: step 0 has offset 0 and remainder major.
+    // Step 0 has offset 0 and the remainder major.
     const ll num = 2 * lo * minor + major;
     const ll off = lo == 0 ? 0 : num / den;
     const ll mj = m0 + smaj * lo, mn = mn0 + smin * off;

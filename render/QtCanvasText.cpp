@@ -463,29 +463,37 @@ class TextCache {
     const GlyphMask& Glyph(int id, int escapement, const QString& ch, uint32_t code) {
         const uint64_t key =
             (static_cast<uint64_t>(id) << 44) | (static_cast<uint64_t>(escapement) << 32) | code;
+        Recent& recent = recent_[(key * 0x9E3779B97F4A7C15u) >> (64 - kRecentBits)];
+        if (recent.key == key) return *recent.glyph;
         auto it = glyphs_.find(key);
-        if (it != glyphs_.end()) return it->second;
-        if (glyphBytes_ > kMaxGlyphBytes) {
-            glyphs_.clear();
-            glyphBytes_ = 0;
+        if (it == glyphs_.end()) {
+            if (glyphBytes_ > kMaxGlyphBytes) ClearGlyphs();
+            GlyphMask g = RenderGlyph(Entry(id), escapement, ch, code);
+            glyphBytes_ += g.cov.size() + g.spans.size() * sizeof(g.spans[0]) + 64;
+            it = glyphs_.emplace(key, std::move(g)).first;
         }
-        GlyphMask g = RenderGlyph(Entry(id), escapement, ch, code);
-        glyphBytes_ += g.cov.size() + g.spans.size() * sizeof(g.spans[0]) + 64;
-        return glyphs_.emplace(key, std::move(g)).first->second;
+        // The map's elements stay where they are until it is cleared.
+        recent = Recent{key, &it->second};
+        return it->second;
     }
 
     void Clear() {
         entries_.clear();
         keys_.clear();
         byHash_.clear();
-        glyphs_.clear();
-        glyphBytes_ = 0;
+        ClearGlyphs();
         lastId_ = -1;
     }
 
   private:
     static constexpr size_t kMaxEntries = 4096;
     static constexpr size_t kMaxGlyphBytes = size_t(64) << 20;
+
+    void ClearGlyphs() {
+        glyphs_.clear();
+        glyphBytes_ = 0;
+        recent_.fill(Recent{});
+    }
 
     int Remember(const LogFont& lf, int id) {
         lastLf_ = lf;
@@ -498,6 +506,14 @@ class TextCache {
     std::unordered_multimap<size_t, int> byHash_;
     std::unordered_map<uint64_t, GlyphMask> glyphs_;
     size_t glyphBytes_ = 0;
+    // The glyphs drawn lately, by a hash of their key: a redraw draws the same few hundred
+    // glyphs over and over, and finds most of them here without searching the map.
+    static constexpr int kRecentBits = 10;
+    struct Recent {
+        uint64_t key = ~uint64_t(0);  // no glyph's key
+        const GlyphMask* glyph = nullptr;
+    };
+    std::array<Recent, size_t(1) << kRecentBits> recent_{};
     LogFont lastLf_;
     int lastId_ = -1;
 };
@@ -552,7 +568,9 @@ void ClearQtCanvasTextCache() {
 void QtCanvas::TextOut(int x, int y, const QString& text) {
     if (text.isEmpty()) return;
     TextCache& cache = Cache();
-    const LogFont lf = LogFontOf(font);
+    // The renderer hands every character its logical font: used as it is, without a copy.
+    LogFont built;
+    const LogFont& lf = font.hasHandle ? font.handle : (built = LogFontOf(font));
     const int id = cache.EntryOf(lf);
     const int esc = NormalEscapement(lf.escapement);
     const uint32_t color = ToRgb32(font.color);
