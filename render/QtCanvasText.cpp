@@ -415,11 +415,18 @@ void BlendCoverage(uint32_t* row, const uint8_t* cov, int n, uint32_t color) {
         // glyph rows are only a few pixels wide.
         uint32_t px[4] = {};
         uint8_t c[4] = {};
+        // Copied one by one: a loop here would become a call to memmove.
+        uint32_t* at = row + i;
+        const uint8_t* m = cov + i;
         const int r = n - i;
-        std::memcpy(px, row + i, static_cast<size_t>(r) * 4);
-        std::memcpy(c, cov + i, static_cast<size_t>(r));
+        px[0] = at[0];
+        c[0] = m[0];
+        if (r > 1) px[1] = at[1], c[1] = m[1];
+        if (r > 2) px[2] = at[2], c[2] = m[2];
         Blend4(px, c, color16);
-        std::memcpy(row + i, px, static_cast<size_t>(r) * 4);
+        at[0] = px[0];
+        if (r > 1) at[1] = px[1];
+        if (r > 2) at[2] = px[2];
     }
 #else
     int i = 0;
