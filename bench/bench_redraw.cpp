@@ -2,6 +2,10 @@
 //   Redraw100k: a full redraw of 100,000 entities into 1600 x 1000, fitted as the window's
 //     fit-all fits it, against drawing the same device segments (every chord of every curve,
 //     every polygon edge) with raw QPainter::drawLine calls, one pen per colour run;
+//   Redraw100kReplay: the same full redraw against a replay of every operation it issues
+//     (recorded once) with plain QPainter calls: drawLine for every line and polyline edge,
+//     drawPoint for set pixels, drawRect, drawEllipse and drawPolygon with the recorded brush,
+//     and drawText with a font made beforehand for every text, turned by its escapement;
 //   Redraw100kRatio2: the same full redraw on a screen of two device pixels to a logical one
 //     (3200 x 2000 device pixels showing the same part of the drawing: four times the
 //     pixels), against ratio 1;
@@ -25,13 +29,17 @@
 // the machine that these measures do not show.
 #include <benchmark/benchmark.h>
 
+#include <algorithm>
 #include <cmath>
 #include <memory>
 #include <vector>
 
 #include <QFont>
+#include <QFontDatabase>
+#include <QFontMetrics>
 #include <QPainter>
 #include <QPen>
+#include <QPolygon>
 
 #include "bench/BenchMeasure.h"
 #include "model/JwwGaibu2.h"
@@ -95,6 +103,211 @@ void Measure_Redraw100k(benchmark::State& state) {
     state.counters["segments"] = static_cast<double>(segs.lines.size());
 }
 BENCHMARK(Measure_Redraw100k)->Unit(benchmark::kMillisecond)->Iterations(5);
+
+// Every operation of a redraw as plain QPainter calls, recorded once; pens, brushes and fonts
+// are made beforehand, so that the replay does only the drawing.
+class Replay {
+  public:
+    explicit Replay(TJGdata& jg) {
+        RecordingCanvas rec(kRedrawWidth, kRedrawHeight);
+        DrawFullPicture(rec, jg, kRedrawWidth, kRedrawHeight);
+        using Op = RecordingCanvas::Op;
+        for (const RecordingCanvas::Call& c : rec.calls) {
+            Item it;
+            it.op = c.op;
+            it.pen = PenOf(c.pen);
+            it.brush = BrushOf(c.brush);
+            switch (c.op) {
+                case Op::LineTo:
+                    it.first = static_cast<int>(lines_.size());
+                    lines_.emplace_back(c.pts[0].x, c.pts[0].y, c.pts[1].x, c.pts[1].y);
+                    break;
+                case Op::Polyline:
+                    it.first = static_cast<int>(lines_.size());
+                    for (size_t i = 1; i < c.pts.size(); ++i)
+                        lines_.emplace_back(c.pts[i - 1].x, c.pts[i - 1].y, c.pts[i].x, c.pts[i].y);
+                    it.count = static_cast<int>(lines_.size()) - it.first;
+                    break;
+                case Op::SetPixel:
+                    it.pen = PenOf(CanvasPen{c.color, 0, PenStyle::Solid, PenMode::Copy});
+                    it.rect = QRect(c.pts[0].x, c.pts[0].y, 1, 1);
+                    break;
+                case Op::Rectangle:
+                case Op::Ellipse: {
+                    const int l = std::min(c.pts[0].x, c.pts[1].x);
+                    const int r = std::max(c.pts[0].x, c.pts[1].x);
+                    const int t = std::min(c.pts[0].y, c.pts[1].y);
+                    const int b = std::max(c.pts[0].y, c.pts[1].y);
+                    it.rect = QRect(l, t, r - l - 1, b - t - 1);
+                    break;
+                }
+                case Op::Polygon:
+                    it.first = static_cast<int>(polygons_.size());
+                    polygons_.emplace_back();
+                    for (const DevPoint& d : c.pts) polygons_.back() << QPoint(d.x, d.y);
+                    break;
+                case Op::TextOut:
+                    if (c.text.isEmpty()) continue;
+                    // drawText draws in the pen's colour: the font colour.
+                    it.pen = PenOf(CanvasPen{c.font.color, 0, PenStyle::Solid, PenMode::Copy});
+                    it.first = static_cast<int>(texts_.size());
+                    texts_.push_back(TextOf(c));
+                    break;
+                default:
+                    continue;  // moves, and pictures (none in this drawing)
+            }
+            items_.push_back(it);
+        }
+    }
+
+    size_t Operations() const { return items_.size(); }
+
+    void Draw(QImage& img) const {
+        img.fill(Qt::white);
+        QPainter p(&img);
+        int pen = -1, brush = -1;
+        auto usePen = [&](int i) {
+            if (i != pen) p.setPen(pens_[static_cast<size_t>(pen = i)]);
+        };
+        auto useBrush = [&](int i) {
+            if (i != brush) p.setBrush(brushes_[static_cast<size_t>(brush = i)]);
+        };
+        using Op = RecordingCanvas::Op;
+        for (const Item& it : items_) {
+            switch (it.op) {
+                case Op::LineTo:
+                    usePen(it.pen);
+                    p.drawLine(lines_[static_cast<size_t>(it.first)]);
+                    break;
+                case Op::Polyline:
+                    usePen(it.pen);
+                    p.drawLines(&lines_[static_cast<size_t>(it.first)], it.count);
+                    break;
+                case Op::SetPixel:
+                    usePen(it.pen);
+                    p.drawPoint(it.rect.topLeft());
+                    break;
+                case Op::Rectangle:
+                    usePen(it.pen);
+                    useBrush(it.brush);
+                    p.drawRect(it.rect);
+                    break;
+                case Op::Ellipse:
+                    usePen(it.pen);
+                    useBrush(it.brush);
+                    p.drawEllipse(it.rect);
+                    break;
+                case Op::Polygon:
+                    usePen(it.pen);
+                    useBrush(it.brush);
+                    p.drawPolygon(polygons_[static_cast<size_t>(it.first)]);
+                    break;
+                case Op::TextOut: {
+                    const Text& t = texts_[static_cast<size_t>(it.first)];
+                    usePen(it.pen);
+                    p.setFont(fonts_[static_cast<size_t>(t.font)]);
+                    if (t.degrees != 0.0) {
+                        p.save();
+                        p.translate(t.at);
+                        p.rotate(t.degrees);
+                        p.drawText(QPoint(0, t.ascent), t.text);
+                        p.restore();
+                    } else {
+                        p.drawText(QPoint(t.at.x(), t.at.y() + t.ascent), t.text);
+                    }
+                    break;
+                }
+                default:
+                    break;
+            }
+        }
+    }
+
+  private:
+    struct Item {
+        RecordingCanvas::Op op;
+        int pen = 0, brush = 0;
+        int first = 0, count = 0;
+        QRect rect;
+    };
+    struct Text {
+        QPoint at;
+        double degrees;
+        int ascent;
+        int font;
+        QString text;
+    };
+
+    // Solid pens of the recorded colour and width (Qt's dashed pens take a slower path than
+    // the solid ones the baseline is meant to stand for).
+    int PenOf(const CanvasPen& cp) {
+        const QColor color = cp.style == PenStyle::Clear
+                                 ? QColor(Qt::transparent)
+                                 : QColor::fromRgb(QtCanvas::ToRgb32(cp.color));
+        for (size_t i = 0; i < pens_.size(); ++i)
+            if (pens_[i].color() == color && pens_[i].width() == std::max(cp.width, 0))
+                return static_cast<int>(i);
+        pens_.emplace_back(cp.style == PenStyle::Clear ? QPen(Qt::NoPen)
+                                                       : QPen(color, std::max(cp.width, 0)));
+        return static_cast<int>(pens_.size()) - 1;
+    }
+
+    int BrushOf(const CanvasBrush& cb) {
+        static const Qt::BrushStyle kStyles[] = {
+            Qt::SolidPattern, Qt::NoBrush,      Qt::HorPattern,   Qt::VerPattern,
+            Qt::FDiagPattern, Qt::BDiagPattern, Qt::CrossPattern, Qt::DiagCrossPattern};
+        const QBrush b(QColor::fromRgb(QtCanvas::ToRgb32(cb.color)),
+                       kStyles[static_cast<int>(cb.style)]);
+        for (size_t i = 0; i < brushes_.size(); ++i)
+            if (brushes_[i] == b) return static_cast<int>(i);
+        brushes_.push_back(b);
+        return static_cast<int>(brushes_.size()) - 1;
+    }
+
+    Text TextOf(const RecordingCanvas::Call& c) {
+        const LogFont lf = c.font.hasHandle ? c.font.handle : LogFont{};
+        QString family = c.font.hasHandle ? lf.faceName : c.font.name;
+        if (family.startsWith(u'@')) family.remove(0, 1);
+        if (!QFontDatabase::hasFamily(family)) family = QStringLiteral("IPAGothic");
+        const int height = c.font.hasHandle ? lf.height : c.font.height;
+        const int px = std::clamp(std::abs(height), 1, 2000);
+        int id = -1;
+        for (size_t i = 0; i < fonts_.size(); ++i)
+            if (fonts_[i].family() == family && fonts_[i].pixelSize() == px)
+                id = static_cast<int>(i);
+        if (id < 0) {
+            fonts_.emplace_back(family);
+            fonts_.back().setPixelSize(px);
+            id = static_cast<int>(fonts_.size()) - 1;
+        }
+        Text t;
+        t.at = QPoint(c.pts[0].x, c.pts[0].y);
+        t.degrees = -lf.escapement / 10.0;
+        t.ascent = QFontMetrics(fonts_[static_cast<size_t>(id)]).ascent();
+        t.font = id;
+        t.text = c.text;
+        return t;
+    }
+
+    std::vector<Item> items_;
+    std::vector<QLine> lines_;
+    std::vector<QPolygon> polygons_;
+    std::vector<Text> texts_;
+    std::vector<QPen> pens_;
+    std::vector<QBrush> brushes_;
+    std::vector<QFont> fonts_;
+};
+
+void Measure_Redraw100kReplay(benchmark::State& state) {
+    RedrawScene scene(100000);
+    const Replay replay(scene.jg);
+    QtCanvas canvas(kRedrawWidth, kRedrawHeight);
+    QImage raw(kRedrawWidth, kRedrawHeight, QImage::Format_RGB32);
+    MeasurePair(
+        state, [&] { scene.Draw(canvas); }, [&] { replay.Draw(raw); });
+    state.counters["operations"] = static_cast<double>(replay.Operations());
+}
+BENCHMARK(Measure_Redraw100kReplay)->Unit(benchmark::kMillisecond)->Iterations(5);
 
 void Measure_Redraw100kRatio2(benchmark::State& state) {
     RedrawScene scene(100000);
@@ -195,6 +408,14 @@ void BM_SmallCircles1M(benchmark::State& state) {
     for (auto _ : state) scene.Draw(canvas);
 }
 BENCHMARK(BM_SmallCircles1M)->Unit(benchmark::kMillisecond);
+
+// The fitted redraw of the 100k drawing, for profiling.
+void BM_Redraw100k(benchmark::State& state) {
+    RedrawScene scene(100000);
+    QtCanvas canvas(kRedrawWidth, kRedrawHeight);
+    for (auto _ : state) scene.Draw(canvas);
+}
+BENCHMARK(BM_Redraw100k)->Unit(benchmark::kMillisecond);
 
 // The fitted redraw of the 1M drawing of every kind, for profiling.
 void BM_Redraw1M(benchmark::State& state) {

@@ -22,35 +22,15 @@ constexpr DashPattern kDot = {2, {3, 3}, 6};
 constexpr DashPattern kDashDot = {4, {9, 6, 3, 6}, 24};
 constexpr DashPattern kDashDotDot = {6, {9, 3, 3, 3, 3, 3}, 24};
 constexpr const DashPattern* kPatterns[4] = {&kDash, &kDot, &kDashDot, &kDashDotDot};
-
-int PatternIndex(PenStyle s) {
-    switch (s) {
-        case PenStyle::Dash:
-            return 0;
-        case PenStyle::Dot:
-            return 1;
-        case PenStyle::DashDot:
-            return 2;
-        case PenStyle::DashDotDot:
-            return 3;
-        default:
-            return -1;
-    }
-}
+// In the order of PenStyle, which QtCanvas::PatternOf relies on.
+static_assert(static_cast<int>(PenStyle::Dot) == static_cast<int>(PenStyle::Dash) + 1 &&
+              static_cast<int>(PenStyle::DashDot) == static_cast<int>(PenStyle::Dash) + 2 &&
+              static_cast<int>(PenStyle::DashDotDot) == static_cast<int>(PenStyle::Dash) + 3);
 
 // n logical pixels at a pixel ratio, rounded to the nearest device pixel (halves up), at
 // least one.
 int ScaledRun(int n, double ratio) {
     return std::max(1, static_cast<int>(std::floor(n * ratio + 0.5)));
-}
-
-bool PatternPixelOn(const DashPattern& p, ll pos) {
-    int k = static_cast<int>(pos % p.length);
-    for (int i = 0; i < p.n; ++i) {
-        if (k < p.runs[i]) return (i % 2) == 0;
-        k -= p.runs[i];
-    }
-    return false;
 }
 
 bool IsHatch(BrushStyle s) {
@@ -90,70 +70,99 @@ struct ClipBox {
     ll x0, y0, x1, y1;  // inclusive
 };
 
+// The walk of a thin line clipped to a box: the steps lo..lo + count - 1 of the line, all
+// inside the box, starting at pixel (x, y) of step lo with the minor coordinate's remainder
+// rem (of den). Every step moves one pixel along the major axis (majX, majY) and, when rem
+// reaches den, one along the minor axis (minX, minY) too.
+struct Walk {
+    ll x, y, lo, count;
+    ll rem, inc, den;
+    int majX, majY, minX, minY;
+};
+
+// Integer division of a non-negative a by a positive b, rounded up.
+ll CeilDiv(ll a, ll b) {
+    return (a + b - 1) / b;
+}
+
 // The pixels of a line from (x0, y0) towards (x1, y1), one per step along the major axis,
 // the minor coordinate rounded with halves away from the start; n steps (the end pixel is
-// step max(|dx|, |dy|)). Calls plot(x, y, step) for the steps inside the clip box.
-template <class F>
-void RasterSteps(ll x0, ll y0, ll x1, ll y1, ll n, const ClipBox& clip, F&& plot) {
+// step max(|dx|, |dy|)). Finds the steps inside the clip box, which are consecutive, once
+// for the whole line, so that walking them needs no test per pixel. False when none is.
+// Coordinates within kExactLimit.
+bool ClipWalk(ll x0, ll y0, ll x1, ll y1, ll n, const ClipBox& clip, Walk& w) {
+    if (n <= 0) return false;
     const ll dx = x1 - x0, dy = y1 - y0;
-    const ll adx = std::llabs(dx), ady = std::llabs(dy);
-    if (n <= 0) return;
+    const ll adx = dx < 0 ? -dx : dx, ady = dy < 0 ? -dy : dy;
     if (adx == 0 && ady == 0) {
-        if (x0 >= clip.x0 && x0 <= clip.x1 && y0 >= clip.y0 && y0 <= clip.y1) plot(x0, y0, 0);
-        return;
+        if (x0 < clip.x0 || x0 > clip.x1 || y0 < clip.y0 || y0 > clip.y1) return false;
+        w = Walk{x0, y0, 0, 1, 0, 0, 1, 0, 0, 0, 0};
+        return true;
     }
+    const ll bx0 = std::min(x0, x1), bx1 = std::max(x0, x1);
+    const ll by0 = std::min(y0, y1), by1 = std::max(y0, y1);
     // Whole-line rejection by its bounding box.
-    if (std::max(x0, x1) < clip.x0 || std::min(x0, x1) > clip.x1 || std::max(y0, y1) < clip.y0 ||
-        std::min(y0, y1) > clip.y1)
-        return;
+    if (bx1 < clip.x0 || bx0 > clip.x1 || by1 < clip.y0 || by0 > clip.y1) return false;
     const bool xmajor = adx >= ady;
     const ll major = xmajor ? adx : ady, minor = xmajor ? ady : adx;
     const ll m0 = xmajor ? x0 : y0, mn0 = xmajor ? y0 : x0;
-    const ll smaj = (xmajor ? dx : dy) > 0 ? 1 : -1;
+    const int smaj = (xmajor ? dx : dy) > 0 ? 1 : -1;
     const ll dmin = xmajor ? dy : dx;
-    const ll smin = dmin > 0 ? 1 : (dmin < 0 ? -1 : 0);
-    const ll majLo = xmajor ? clip.x0 : clip.y0, majHi = xmajor ? clip.x1 : clip.y1;
-    const ll minLo = xmajor ? clip.y0 : clip.x0, minHi = xmajor ? clip.y1 : clip.x1;
-    ll lo = smaj > 0 ? majLo - m0 : m0 - majHi;
-    ll hi = smaj > 0 ? majHi - m0 : m0 - majLo;
-    lo = std::max<ll>(lo, 0);
-    hi = std::min<ll>(hi, n - 1);
-    if (lo > hi) return;
+    const int smin = dmin > 0 ? 1 : (dmin < 0 ? -1 : 0);
     const ll den = 2 * major;
-    const ll num = 2 * lo * minor + major;
-    ll off = num / den;
-    ll rem = num % den;
-    for (ll i = lo; i <= hi; ++i) {
-        const ll mn = mn0 + smin * off;
-        if (mn >= minLo && mn <= minHi) {
-            const ll mj = m0 + smaj * i;
-            if (xmajor)
-                plot(mj, mn, i);
-            else
-                plot(mn, mj, i);
-        } else if ((smin > 0 && mn > minHi) || (smin < 0 && mn < minLo) || smin == 0) {
-            break;  // left the box for good
-        }
-        rem += 2 * minor;
-        if (rem >= den) {
-            rem -= den;
-            ++off;
+    ll lo = 0, hi = n - 1;
+    // Most lines lie wholly inside the box: every step is drawn.
+    if (bx0 < clip.x0 || bx1 > clip.x1 || by0 < clip.y0 || by1 > clip.y1) {
+        const ll majLo = xmajor ? clip.x0 : clip.y0, majHi = xmajor ? clip.x1 : clip.y1;
+        const ll minLo = xmajor ? clip.y0 : clip.x0, minHi = xmajor ? clip.y1 : clip.x1;
+        // The steps whose major coordinate lies in the box.
+        lo = std::max<ll>(smaj > 0 ? majLo - m0 : m0 - majHi, 0);
+        hi = std::min<ll>(smaj > 0 ? majHi - m0 : m0 - majLo, n - 1);
+        if (lo > hi) return false;
+        // Step i's minor offset off(i) = floor((2 i minor + major) / (2 major)) grows from 0 to
+        // minor (at i = major); the box wants it between a and b.
+        const ll a = smin >= 0 ? minLo - mn0 : mn0 - minHi;
+        const ll b = smin >= 0 ? minHi - mn0 : mn0 - minLo;
+        if (smin == 0) {
+            if (a > 0 || b < 0) return false;
+        } else {
+            if (b < 0 || a > minor) return false;
+            // The first step with off(i) >= a, and the last with off(i) <= b.
+            if (a > 0) lo = std::max(lo, CeilDiv(a * den - major, 2 * minor));
+            if (b < minor) hi = std::min(hi, CeilDiv((b + 1) * den - major, 2 * minor) - 1);
+            if (lo > hi) return false;
         }
     }
+    // Step 0 has offset 0 and the remainder major.
+    const ll num = 2 * lo * minor + major;
+    const ll off = lo == 0 ? 0 : num / den;
+    const ll mj = m0 + smaj * lo, mn = mn0 + smin * off;
+    w.lo = lo;
+    w.count = hi - lo + 1;
+    w.rem = lo == 0 ? major : num % den;
+    w.inc = 2 * minor;
+    w.den = den;
+    w.x = xmajor ? mj : mn;
+    w.y = xmajor ? mn : mj;
+    w.majX = xmajor ? smaj : 0;
+    w.majY = xmajor ? 0 : smaj;
+    w.minX = xmajor ? 0 : smin;
+    w.minY = xmajor ? smin : 0;
+    return true;
 }
 
-// A line with the end pixel left out (or included), coordinates of any size. Lines beyond the
-// exact range are first cut to a box a little larger than the cut box (the picture's, so that
-// a band of it plots the same pixels as the whole); the step numbers passed to plot still
+// A line with the end pixel left out (or included), coordinates of any size, as a walk
+// within the clip box. Lines beyond the exact range are first cut to a box a little larger
+// than the cut box (the picture's, so that a band of it walks the same pixels as the whole);
+// *skipped is then the number of steps cut off its start, so that the step numbers still
 // count from the original start.
-template <class F>
-void RasterLine(ll x0, ll y0, ll x1, ll y1, bool includeEnd, const ClipBox& clip,
-                const ClipBox& cut, F&& plot) {
+bool LineWalk(ll x0, ll y0, ll x1, ll y1, bool includeEnd, const ClipBox& clip, const ClipBox& cut,
+              Walk& w, ll* skipped) {
+    *skipped = 0;
     const ll big = std::max({std::llabs(x0), std::llabs(y0), std::llabs(x1), std::llabs(y1)});
     if (big <= kExactLimit) {
         const ll n = std::max(std::llabs(x1 - x0), std::llabs(y1 - y0)) + (includeEnd ? 1 : 0);
-        RasterSteps(x0, y0, x1, y1, n, clip, plot);
-        return;
+        return ClipWalk(x0, y0, x1, y1, n, clip, w);
     }
     // Liang-Barsky against the clip box grown by 4 pixels.
     const double dx = static_cast<double>(x1 - x0), dy = static_cast<double>(y1 - y0);
@@ -172,14 +181,64 @@ void RasterLine(ll x0, ll y0, ll x1, ll y1, bool includeEnd, const ClipBox& clip
     };
     const double bx0 = cut.x0 - 4.0, by0 = cut.y0 - 4.0, bx1 = cut.x1 + 4.0, by1 = cut.y1 + 4.0;
     if (!edge(-dx, x0 - bx0) || !edge(dx, bx1 - x0) || !edge(-dy, y0 - by0) || !edge(dy, by1 - y0))
-        return;
+        return false;
     const ll nx0 = std::llround(x0 + t0 * dx), ny0 = std::llround(y0 + t0 * dy);
     const ll nx1 = std::llround(x0 + t1 * dx), ny1 = std::llround(y0 + t1 * dy);
-    const ll skipped = std::llround(t0 * std::max(std::fabs(dx), std::fabs(dy)));
+    *skipped = std::llround(t0 * std::max(std::fabs(dx), std::fabs(dy)));
     const bool endKept = includeEnd || t1 < 1.0;
     const ll n = std::max(std::llabs(nx1 - nx0), std::llabs(ny1 - ny0)) + (endKept ? 1 : 0);
-    RasterSteps(nx0, ny0, nx1, ny1, n, clip,
-                [&](ll x, ll y, ll step) { plot(x, y, step + skipped); });
+    return ClipWalk(nx0, ny0, nx1, ny1, n, clip, w);
+}
+
+// Where a dash pattern stands at a step: the run and the pixels left in it.
+struct DashPos {
+    int run;
+    int left;
+};
+
+DashPos DashAt(const DashPattern& p, ll step) {
+    int k = static_cast<int>(step % p.length);
+    int i = 0;
+    while (k >= p.runs[i]) k -= p.runs[i++];
+    return {i, p.runs[i] - k};
+}
+
+// Walks w over the pixels of a picture whose rows are stride pixels apart, calling put on
+// each pixel the pen marks: every one, or with a pattern those of its on runs (the even
+// ones), starting at dash position d.
+template <bool kDashed, class Pixel, class Put>
+void WalkPixels(Pixel* base, qsizetype stride, const Walk& w, const DashPattern* pat, DashPos d,
+                Put put) {
+    const qsizetype majStep = w.majX + w.majY * stride;
+    const qsizetype minStep = w.minX + w.minY * stride;
+    qsizetype at = static_cast<qsizetype>(w.y) * stride + static_cast<qsizetype>(w.x);
+    ll rem = w.rem;
+    for (ll i = 0; i < w.count; ++i) {
+        if constexpr (kDashed) {
+            if ((d.run & 1) == 0) put(base[at]);
+            if (--d.left == 0) {
+                d.run = d.run + 1 == pat->n ? 0 : d.run + 1;
+                d.left = pat->runs[d.run];
+            }
+        } else {
+            put(base[at]);
+        }
+        at += majStep;
+        rem += w.inc;
+        if (rem >= w.den) {
+            rem -= w.den;
+            at += minStep;
+        }
+    }
+}
+
+template <class Pixel, class Put>
+void WalkLine(Pixel* base, qsizetype stride, const Walk& w, const DashPattern* pat, ll phase,
+              Put put) {
+    if (pat)
+        WalkPixels<true>(base, stride, w, pat, DashAt(*pat, phase + w.lo), put);
+    else
+        WalkPixels<false>(base, stride, w, pat, DashPos{0, 0}, put);
 }
 
 }  // namespace
@@ -228,22 +287,6 @@ void QtCanvas::SetPixelRatio(double ratio) {
     hatchCell_ = ScaledRun(8, ratio_);
 }
 
-const QtCanvas::DashPattern* QtCanvas::PatternOf(PenStyle s) const {
-    const int i = PatternIndex(s);
-    return i < 0 ? nullptr : &patterns_[i];
-}
-
-uint32_t QtCanvas::ToRgb32(int color) {
-    const uint32_t c = static_cast<uint32_t>(color);
-    const uint32_t r = c & 0xFF, g = (c >> 8) & 0xFF, b = (c >> 16) & 0xFF;
-    return 0xFF000000u | (r << 16) | (g << 8) | b;
-}
-
-int QtCanvas::FromRgb32(uint32_t p) {
-    const uint32_t r = (p >> 16) & 0xFF, g = (p >> 8) & 0xFF, b = p & 0xFF;
-    return static_cast<int>(r | (g << 8) | (b << 16));
-}
-
 int QtCanvas::PixelAt(int x, int y) const {
     if (x < 0 || y < 0 || x >= Width() || y >= Height()) return -1;
     const auto* row = reinterpret_cast<const uint32_t*>(img_->constScanLine(y));
@@ -260,6 +303,17 @@ int QtCanvas::Height() const {
 void QtCanvas::SetClipRows(int top, int bottom) {
     clipTop_ = top;
     clipBottom_ = bottom;
+    key_ = -1;  // the rows are worked out again by the next operation
+}
+
+void QtCanvas::Refresh() {
+    bits_ = img_->bits();
+    bpl_ = img_->bytesPerLine();
+    w_ = img_->width();
+    h_ = img_->height();
+    rowLo_ = RowLo();
+    rowHi_ = RowHi();
+    key_ = img_->cacheKey();
 }
 
 long long QtCanvas::RowLo() const {
@@ -282,45 +336,24 @@ QRect QtCanvas::ClipRows() const {
     return QRect(0, static_cast<int>(RowLo()), Width(), static_cast<int>(RowHi() - RowLo() + 1));
 }
 
-bool QtCanvas::ThinPen() const {
-    return pen.width <= 1;
-}
-
-bool QtCanvas::PenVisible() const {
-    return pen.style != PenStyle::Clear;
-}
-
-bool QtCanvas::PatternOn(int step) const {
-    // Pens wider than one pixel are always solid, as in GDI.
-    const DashPattern* p = ThinPen() ? PatternOf(pen.style) : nullptr;
-    return !p || PatternPixelOn(*p, step);
-}
-
-void QtCanvas::Put(uint32_t* row, long long x, uint32_t rgb) const {
-    if (pen.mode == PenMode::Xor)
-        row[x] ^= (rgb & 0x00FFFFFFu);
-    else
-        row[x] = rgb | 0xFF000000u;
-}
-
 void QtCanvas::PutSpan(long long y, long long x0, long long x1, uint32_t rgb) {
-    if (y < RowLo() || y > RowHi()) return;
+    if (y < rowLo_ || y > rowHi_) return;
     x0 = std::max<ll>(x0, 0);
-    x1 = std::min<ll>(x1, Width() - 1);
+    x1 = std::min<ll>(x1, w_ - 1);
     if (x0 > x1) return;
-    auto* row = reinterpret_cast<uint32_t*>(img_->scanLine(static_cast<int>(y)));
+    uint32_t* row = Row(y);
     for (ll x = x0; x <= x1; ++x) Put(row, x, rgb);
 }
 
 void QtCanvas::FillBox(const Box& b, uint32_t rgb, BrushStyle style) {
     if (style == BrushStyle::Clear) return;
     const bool hatch = IsHatch(style);
-    const ll y0 = std::max<ll>(b.y0, RowLo()), y1 = std::min<ll>(b.y1, RowHi());
-    const ll x0 = std::max<ll>(b.x0, 0), x1 = std::min<ll>(b.x1, Width() - 1);
+    const ll y0 = std::max<ll>(b.y0, rowLo_), y1 = std::min<ll>(b.y1, rowHi_);
+    const ll x0 = std::max<ll>(b.x0, 0), x1 = std::min<ll>(b.x1, w_ - 1);
     if (x0 > x1) return;
     const bool plain = !hatch && pen.mode == PenMode::Copy;
     for (ll y = y0; y <= y1; ++y) {
-        auto* row = reinterpret_cast<uint32_t*>(img_->scanLine(static_cast<int>(y)));
+        uint32_t* row = Row(y);
         if (plain) {
             std::fill(row + x0, row + x1 + 1, rgb | 0xFF000000u);
             continue;
@@ -334,59 +367,58 @@ void QtCanvas::ThinLine(long long x0, long long y0, long long x1, long long y1, 
                         int* phase, bool toMask) {
     const DashPattern* pat = PatternOf(pen.style);
     const int start = phase ? *phase : 0;
-    if (toMask) {
-        const ClipBox clip{maskBox_.x0, maskBox_.y0, maskBox_.x1, maskBox_.y1};
-        const ClipBox cut{maskCut_.x0, maskCut_.y0, maskCut_.x1, maskCut_.y1};
-        uchar* bits = mask_.bits();
-        const qsizetype bpl = mask_.bytesPerLine();
-        RasterLine(x0, y0, x1, y1, includeEnd, clip, cut, [&](ll x, ll y, ll step) {
-            if (!pat || PatternPixelOn(*pat, start + step)) bits[y * bpl + x] = 2;
-        });
-    } else {
-        if (Width() <= 0 || RowLo() > RowHi()) return;
-        const ClipBox clip{0, RowLo(), Width() - 1, RowHi()};
-        const ClipBox cut{0, 0, Width() - 1, Height() - 1};
-        const uint32_t rgb = ToRgb32(pen.color);
-        uchar* bits = img_->bits();
-        const qsizetype bpl = img_->bytesPerLine();
-        const bool xorMode = pen.mode == PenMode::Xor;
-        RasterLine(x0, y0, x1, y1, includeEnd, clip, cut, [&](ll x, ll y, ll step) {
-            if (pat && !PatternPixelOn(*pat, start + step)) return;
-            auto* p = reinterpret_cast<uint32_t*>(bits + y * bpl) + x;
-            if (xorMode)
-                *p ^= (rgb & 0x00FFFFFFu);
-            else
-                *p = rgb;
-        });
-    }
     if (phase && pat) {
         const ll n = std::max(std::llabs(x1 - x0), std::llabs(y1 - y0)) + (includeEnd ? 1 : 0);
         *phase = static_cast<int>((start + n) % pat->length);
+    }
+    Walk w;
+    ll skipped = 0;
+    if (toMask) {
+        const ClipBox clip{maskBox_.x0, maskBox_.y0, maskBox_.x1, maskBox_.y1};
+        const ClipBox cut{maskCut_.x0, maskCut_.y0, maskCut_.x1, maskCut_.y1};
+        if (!LineWalk(x0, y0, x1, y1, includeEnd, clip, cut, w, &skipped)) return;
+        WalkLine(maskBits_, maskBpl_, w, pat, start + skipped, [](uchar& m) { m = 2; });
+        return;
+    }
+    if (w_ <= 0 || rowLo_ > rowHi_) return;
+    const ClipBox clip{0, rowLo_, w_ - 1, rowHi_};
+    const ClipBox cut{0, 0, w_ - 1, h_ - 1};
+    if (!LineWalk(x0, y0, x1, y1, includeEnd, clip, cut, w, &skipped)) return;
+    auto* base = reinterpret_cast<uint32_t*>(bits_);
+    const qsizetype stride = bpl_ / 4;
+    const uint32_t rgb = ToRgb32(pen.color);
+    if (pen.mode == PenMode::Xor) {
+        const uint32_t flip = rgb & 0x00FFFFFFu;
+        WalkLine(base, stride, w, pat, start + skipped, [flip](uint32_t& p) { p ^= flip; });
+    } else {
+        WalkLine(base, stride, w, pat, start + skipped, [rgb](uint32_t& p) { p = rgb; });
     }
 }
 
 // ---- Coverage mask ----
 
 bool QtCanvas::MaskBegin(Box b) {
-    const int w = Width(), h = Height();
+    const int w = w_, h = h_;
     if (w <= 0 || h <= 0) return false;
     if (mask_.width() != w || mask_.height() != h) {
         MaskEnd();
         mask_ = QImage(w, h, QImage::Format_Alpha8);
         mask_.fill(0);
+        // The mask is never shared: its pixels stay where they are while it lives.
+        maskBits_ = mask_.bits();
+        maskBpl_ = mask_.bytesPerLine();
     }
     b.x0 = std::max<ll>(b.x0, 0);
     b.y0 = std::max<ll>(b.y0, 0);
     b.x1 = std::min<ll>(b.x1, w - 1);
     b.y1 = std::min<ll>(b.y1, h - 1);
     maskCut_ = b;
-    b.y0 = std::max<ll>(b.y0, RowLo());
-    b.y1 = std::min<ll>(b.y1, RowHi());
+    b.y0 = std::max<ll>(b.y0, rowLo_);
+    b.y1 = std::min<ll>(b.y1, rowHi_);
     if (b.x0 > b.x1 || b.y0 > b.y1) return false;
     maskBox_ = b;
-    uchar* bits = mask_.bits();
-    const qsizetype bpl = mask_.bytesPerLine();
-    for (ll y = b.y0; y <= b.y1; ++y) std::memset(bits + y * bpl + b.x0, 0, b.x1 - b.x0 + 1);
+    for (ll y = b.y0; y <= b.y1; ++y)
+        std::memset(maskBits_ + y * maskBpl_ + b.x0, 0, b.x1 - b.x0 + 1);
     return true;
 }
 
@@ -411,17 +443,15 @@ void QtCanvas::Composite() {
     const uint32_t penRgb = ToRgb32(pen.color);
     const uint32_t brushRgb = ToRgb32(brush.color);
     const bool hatch = IsHatch(brush.style);
-    const uchar* mbits = mask_.constBits();
-    const qsizetype mbpl = mask_.bytesPerLine();
+    const uchar* mbits = maskBits_;
+    const qsizetype mbpl = maskBpl_;
     if (pen.mode == PenMode::Copy && !hatch) {
         // The common case, a solid brush copied over the picture: each marked pixel simply
         // takes the pen's or the brush's colour.
         const uint32_t penPixel = penRgb | 0xFF000000u, brushPixel = brushRgb | 0xFF000000u;
-        uchar* bits = img_->bits();
-        const qsizetype bpl = img_->bytesPerLine();
         for (ll y = maskBox_.y0; y <= maskBox_.y1; ++y) {
             const uchar* m = mbits + y * mbpl;
-            auto* row = reinterpret_cast<uint32_t*>(bits + y * bpl);
+            uint32_t* row = Row(y);
             for (ll x = maskBox_.x0; x <= maskBox_.x1; ++x)
                 if (const uchar v = m[x]) row[x] = v == 2 ? penPixel : brushPixel;
         }
@@ -433,7 +463,7 @@ void QtCanvas::Composite() {
         for (ll x = maskBox_.x0; x <= maskBox_.x1; ++x) {
             const uchar v = m[x];
             if (v == 0) continue;
-            if (!row) row = reinterpret_cast<uint32_t*>(img_->scanLine(static_cast<int>(y)));
+            if (!row) row = Row(y);
             if (v == 2)
                 Put(row, x, penRgb);
             else if (!hatch || HatchOn(brush.style, x, y, hatchCell_))
@@ -474,13 +504,18 @@ void QtCanvas::LoadPoints(const DevPoint* pts, int n) {
 // ---- Drawing ----
 
 void QtCanvas::MoveTo(int x, int y) {
-    pos_ = {x, y};
+    pos_.x = x;
+    pos_.y = y;
 }
 
 void QtCanvas::LineTo(int x, int y) {
-    const DevPoint from = pos_;
-    pos_ = {x, y};
+    // The two coordinates read one by one, as MoveTo stored them: read as one they would wait
+    // for both stores to reach memory.
+    const DevPoint from{pos_.x, pos_.y};
+    pos_.x = x;
+    pos_.y = y;
     if (!PenVisible()) return;
+    Sync();
     if (ThinPen()) {
         int phase = 0;  // every LineTo starts its dash pattern afresh
         ThinLine(from.x, from.y, x, y, false, &phase, false);
@@ -495,14 +530,14 @@ void QtCanvas::LineTo(int x, int y) {
     // The end pixel is left out for wide pens too, so that a line whose end pixel is set
     // afterwards (GrLine) touches it once, also in XOR mode.
     if (x >= maskBox_.x0 && x <= maskBox_.x1 && y >= maskBox_.y0 && y <= maskBox_.y1)
-        mask_.bits()[y * mask_.bytesPerLine() + x] = 0;
+        maskBits_[y * maskBpl_ + x] = 0;
     Composite();
 }
 
 void QtCanvas::SetPixel(int x, int y, int color) {
-    if (x < 0 || y < RowLo() || x >= Width() || y > RowHi()) return;
-    auto* row = reinterpret_cast<uint32_t*>(img_->scanLine(y));
-    Put(row, x, ToRgb32(color));
+    Sync();
+    if (x < 0 || y < rowLo_ || x >= w_ || y > rowHi_) return;
+    Put(Row(y), x, ToRgb32(color));
 }
 
 void QtCanvas::Rectangle(int x1, int y1, int x2, int y2) {
@@ -510,6 +545,7 @@ void QtCanvas::Rectangle(int x1, int y1, int x2, int y2) {
     const ll l = std::min(x1, x2), r = std::max(x1, x2);
     const ll t = std::min(y1, y2), b = std::max(y1, y2);
     if (r == l || b == t) return;
+    Sync();
     const uint32_t brushRgb = ToRgb32(brush.color);
     if (!PenVisible()) {
         FillBox({l, t, r - 1, b - 1}, brushRgb, brush.style);
@@ -537,7 +573,7 @@ void QtCanvas::Rectangle(int x1, int y1, int x2, int y2) {
     const Box inner{l + c + 1, t + c + 1, r - 2 - a, b - 2 - a};
     FillBox(inner, brushRgb, brush.style);
     const bool hasInner = inner.x0 <= inner.x1 && inner.y0 <= inner.y1;
-    for (ll y = std::max<ll>(outer.y0, RowLo()); y <= std::min<ll>(outer.y1, RowHi()); ++y) {
+    for (ll y = std::max<ll>(outer.y0, rowLo_); y <= std::min<ll>(outer.y1, rowHi_); ++y) {
         if (hasInner && y >= inner.y0 && y <= inner.y1) {
             PutSpan(y, outer.x0, inner.x0 - 1, penRgb);
             PutSpan(y, inner.x1 + 1, outer.x1, penRgb);
@@ -554,6 +590,7 @@ void QtCanvas::Ellipse(int x1, int y1, int x2, int y2) {
     const bool fill = brush.style != BrushStyle::Clear;
     const bool outline = PenVisible();
     if (!fill && !outline) return;
+    Sync();
     const ll hw = (outline && !ThinPen() ? pen.width / 2 : 0) + 2;
     if (!MaskBegin({l - hw, t - hw, r - 1 + hw, b - 1 + hw})) return;
 
@@ -571,8 +608,8 @@ void QtCanvas::Ellipse(int x1, int y1, int x2, int y2) {
         return xa <= xb;
     };
     const bool rim = outline && ThinPen() && !PatternOf(pen.style);
-    uchar* bits = mask_.bits();
-    const qsizetype bpl = mask_.bytesPerLine();
+    uchar* bits = maskBits_;
+    const qsizetype bpl = maskBpl_;
     for (ll y = maskBox_.y0; y <= maskBox_.y1; ++y) {
         ll xa, xb;
         if (!span(y, xa, xb)) continue;
@@ -615,6 +652,7 @@ void QtCanvas::Polyline(const DevPoint* pts, int n) {
     if (!pts || n < 2) return;
     pos_ = pts[n - 1];
     if (!PenVisible()) return;
+    Sync();
     if (ThinPen()) {
         int phase = 0;  // the pattern runs on from segment to segment
         for (int i = 1; i < n; ++i)
@@ -639,6 +677,7 @@ void QtCanvas::Polygon(const DevPoint* pts, int n) {
     const bool fill = brush.style != BrushStyle::Clear && n >= 3;
     const bool outline = PenVisible();
     if (!fill && !outline) return;
+    Sync();
     ll x0 = pts[0].x, x1 = pts[0].x, y0 = pts[0].y, y1 = pts[0].y;
     for (int i = 1; i < n; ++i) {
         x0 = std::min<ll>(x0, pts[i].x);

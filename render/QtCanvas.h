@@ -44,8 +44,15 @@ class QtCanvas : public Canvas {
     const QImage& Image() const { return *img_; }
 
     // 0x00BBGGRR to the image's 0xAARRGGBB (opaque), and back.
-    static uint32_t ToRgb32(int color);
-    static int FromRgb32(uint32_t pixel);
+    static uint32_t ToRgb32(int color) {
+        const uint32_t c = static_cast<uint32_t>(color);
+        const uint32_t r = c & 0xFF, g = (c >> 8) & 0xFF, b = (c >> 16) & 0xFF;
+        return 0xFF000000u | (r << 16) | (g << 8) | b;
+    }
+    static int FromRgb32(uint32_t pixel) {
+        const uint32_t r = (pixel >> 16) & 0xFF, g = (pixel >> 8) & 0xFF, b = pixel & 0xFF;
+        return static_cast<int>(r | (g << 8) | (b << 16));
+    }
     // The colour of one pixel as 0x00BBGGRR; -1 outside the picture.
     int PixelAt(int x, int y) const;
 
@@ -92,21 +99,40 @@ class QtCanvas : public Canvas {
     };
 
     void Init();
+    // Brings the cached pixel access (bits_, bpl_, w_, h_, rowLo_, rowHi_) up to date with the
+    // image, detaching it when it is shared; every drawing operation starts with it. Cheap when
+    // nothing changed: the image's cache key moves on with every other write access to it.
+    void Sync() {
+        if (img_->cacheKey() != key_ || !img_->isDetached()) Refresh();
+    }
+    void Refresh();
+    uint32_t* Row(long long y) const {
+        return reinterpret_cast<uint32_t*>(bits_ + static_cast<qsizetype>(y) * bpl_);
+    }
     long long RowLo() const;  // first and last row drawing may touch
     long long RowHi() const;
-    bool ThinPen() const;
-    bool PenVisible() const;
+    // Defined here, so that the drawing calls inline them.
+    bool ThinPen() const { return pen.width <= 1; }
+    bool PenVisible() const { return pen.style != PenStyle::Clear; }
     // The pixel writer for the pen or brush colour in the current mode.
-    void Put(uint32_t* row, long long x, uint32_t rgb) const;
+    void Put(uint32_t* row, long long x, uint32_t rgb) const {
+        if (pen.mode == PenMode::Xor)
+            row[x] ^= (rgb & 0x00FFFFFFu);
+        else
+            row[x] = rgb | 0xFF000000u;
+    }
     void PutSpan(long long y, long long x0, long long x1, uint32_t rgb);
     void FillBox(const Box& b, uint32_t rgb, BrushStyle style);
     // Thin line from (x0, y0) to (x1, y1), the end pixel left out unless includeEnd; the dash
     // pattern continues from *phase and is advanced. toMask marks the mask instead of drawing.
     void ThinLine(long long x0, long long y0, long long x1, long long y1, bool includeEnd,
                   int* phase, bool toMask);
-    bool PatternOn(int step) const;
     // The dash pattern of a pen style at the canvas's pixel ratio; null for a solid style.
-    const DashPattern* PatternOf(PenStyle s) const;
+    const DashPattern* PatternOf(PenStyle s) const {
+        // The dashed styles follow Solid in order: Dash, Dot, DashDot, DashDotDot.
+        const int i = static_cast<int>(s) - static_cast<int>(PenStyle::Dash);
+        return i >= 0 && i < 4 ? &patterns_[i] : nullptr;
+    }
 
     // Coverage mask: 1 = brush, 2 = pen. Begin clears the box (clipped to the picture) and
     // returns false when nothing of it is visible; Composite writes the marked pixels.
@@ -119,6 +145,17 @@ class QtCanvas : public Canvas {
 
     QImage own_;
     QImage* img_ = nullptr;
+    // Pixel access to img_ as of its cache key key_ (see Sync); rowLo_..rowHi_ are the rows
+    // drawing may touch.
+    uchar* bits_ = nullptr;
+    qsizetype bpl_ = 0;
+    int w_ = 0;
+    int h_ = 0;
+    long long rowLo_ = 0;
+    long long rowHi_ = -1;
+    qint64 key_ = -1;
+    uchar* maskBits_ = nullptr;
+    qsizetype maskBpl_ = 0;
     double ratio_ = 1.0;
     DashPattern patterns_[4] = {};  // dash, dot, dash-dot, dash-dot-dot at ratio_
     long long hatchCell_ = 8;       // side of a hatch cell at ratio_

@@ -83,8 +83,9 @@ void QtCanvas::StretchImage(ll left, ll top, ll right, ll bottom, const QImage& 
     if (image.isNull() || right <= left || bottom <= top) return;
     const bool alpha = image.format() == QImage::Format_ARGB32_Premultiplied;
     if (!alpha && image.format() != QImage::Format_RGB32) return;
-    const ll x0 = std::max<ll>(left, 0), x1 = std::min<ll>(right - 1, Width() - 1);
-    const ll y0 = std::max<ll>(top, RowLo()), y1 = std::min<ll>(bottom - 1, RowHi());
+    Sync();
+    const ll x0 = std::max<ll>(left, 0), x1 = std::min<ll>(right - 1, w_ - 1);
+    const ll y0 = std::max<ll>(top, rowLo_), y1 = std::min<ll>(bottom - 1, rowHi_);
     if (x0 > x1 || y0 > y1) return;
 
     // Kept per thread, so that a redraw allocates nothing once they have grown.
@@ -96,7 +97,7 @@ void QtCanvas::StretchImage(ll left, ll top, ll right, ll bottom, const QImage& 
     for (ll y = y0; y <= y1; ++y) {
         const auto* src = reinterpret_cast<const uint32_t*>(
             image.constScanLine(rows[static_cast<size_t>(y - y0)]));
-        auto* dst = reinterpret_cast<uint32_t*>(img_->scanLine(static_cast<int>(y))) + x0;
+        uint32_t* dst = Row(y) + x0;
         const int* col = cols.data();
         const ll n = x1 - x0 + 1;
         if (!alpha && !fade.on) {

@@ -20,6 +20,10 @@
 #include <unordered_map>
 #include <vector>
 
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
+
 #include <QFont>
 #include <QFontDatabase>
 #include <QFontMetricsF>
@@ -361,11 +365,70 @@ inline uint32_t BlendPixel(uint32_t d, uint32_t color, uint32_t a) {
     return (oa << 24) | (r << 16) | (g << 8) | b;
 }
 
+#if defined(__SSE2__)
+// Four pixels at once, each channel exactly as BlendPixel does it: c·a + d·(255 − a) + 127 is
+// at most 65152 and fits 16 bits, and for x below 65535, x / 255 is (x + 1 + (x >> 8)) >> 8.
+// The alpha channel takes the colour's alpha of 255, so a·255 / 255 adds a exactly.
+inline void Blend4(uint32_t* row, const uint8_t* cov, __m128i color16) {
+    uint32_t a4;
+    std::memcpy(&a4, cov, 4);
+    const __m128i zero = _mm_setzero_si128();
+    const __m128i v255 = _mm_set1_epi16(255), v127 = _mm_set1_epi16(127), one = _mm_set1_epi16(1);
+    __m128i a = _mm_cvtsi32_si128(static_cast<int>(a4));
+    a = _mm_unpacklo_epi8(a, a);
+    a = _mm_unpacklo_epi16(a, a);  // each coverage byte four times, one per channel
+    const __m128i d = _mm_loadu_si128(reinterpret_cast<const __m128i*>(row));
+    auto half = [&](__m128i dh, __m128i ah) {
+        __m128i x = _mm_add_epi16(_mm_mullo_epi16(color16, ah),
+                                  _mm_mullo_epi16(dh, _mm_sub_epi16(v255, ah)));
+        x = _mm_add_epi16(x, v127);
+        return _mm_srli_epi16(_mm_add_epi16(_mm_add_epi16(x, one), _mm_srli_epi16(x, 8)), 8);
+    };
+    const __m128i lo = half(_mm_unpacklo_epi8(d, zero), _mm_unpacklo_epi8(a, zero));
+    const __m128i hi = half(_mm_unpackhi_epi8(d, zero), _mm_unpackhi_epi8(a, zero));
+    _mm_storeu_si128(reinterpret_cast<__m128i*>(row), _mm_packus_epi16(lo, hi));
+}
+#endif
+
 // Blends n pixels of a row with their coverage in the opaque colour. Coverage 0 leaves a pixel
-// as it is and 255 gives the colour itself, exactly as the blend would: runs of eight such
-// pixels (the blank inside a glyph and the inside of its strokes, most of a large glyph) are
-// passed over or filled without blending.
+// as it is and 255 gives the colour itself, exactly as the blend would: runs of such pixels
+// (the blank inside a glyph and the inside of its strokes, most of a large glyph) are passed
+// over or filled without blending.
 void BlendCoverage(uint32_t* row, const uint8_t* cov, int n, uint32_t color) {
+    color |= 0xFF000000u;
+#if defined(__SSE2__)
+    const __m128i color16 =
+        _mm_unpacklo_epi8(_mm_set1_epi32(static_cast<int>(color)), _mm_setzero_si128());
+    int i = 0;
+    for (; i + 4 <= n; i += 4) {
+        uint32_t word;
+        std::memcpy(&word, cov + i, 4);
+        if (word == 0) continue;
+        if (word == ~uint32_t(0)) {
+            std::fill(row + i, row + i + 4, color);
+            continue;
+        }
+        Blend4(row + i, cov + i, color16);
+    }
+    if (i < n) {
+        // The last one to three pixels, blended in a copy whose other coverage is 0: most
+        // glyph rows are only a few pixels wide.
+        uint32_t px[4] = {};
+        uint8_t c[4] = {};
+        // Copied one by one: a loop here would become a call to memmove.
+        uint32_t* at = row + i;
+        const uint8_t* m = cov + i;
+        const int r = n - i;
+        px[0] = at[0];
+        c[0] = m[0];
+        if (r > 1) px[1] = at[1], c[1] = m[1];
+        if (r > 2) px[2] = at[2], c[2] = m[2];
+        Blend4(px, c, color16);
+        at[0] = px[0];
+        if (r > 1) at[1] = px[1];
+        if (r > 2) at[2] = px[2];
+    }
+#else
     int i = 0;
     for (; i + 8 <= n; i += 8) {
         uint64_t word;
@@ -378,6 +441,7 @@ void BlendCoverage(uint32_t* row, const uint8_t* cov, int n, uint32_t color) {
         for (int k = i; k < i + 8; ++k) row[k] = BlendPixel(row[k], color, cov[k]);
     }
     for (; i < n; ++i) row[i] = BlendPixel(row[i], color, cov[i]);
+#endif
 }
 
 // ---- The cache ----
@@ -406,29 +470,37 @@ class TextCache {
     const GlyphMask& Glyph(int id, int escapement, const QString& ch, uint32_t code) {
         const uint64_t key =
             (static_cast<uint64_t>(id) << 44) | (static_cast<uint64_t>(escapement) << 32) | code;
+        Recent& recent = recent_[(key * 0x9E3779B97F4A7C15u) >> (64 - kRecentBits)];
+        if (recent.key == key) return *recent.glyph;
         auto it = glyphs_.find(key);
-        if (it != glyphs_.end()) return it->second;
-        if (glyphBytes_ > kMaxGlyphBytes) {
-            glyphs_.clear();
-            glyphBytes_ = 0;
+        if (it == glyphs_.end()) {
+            if (glyphBytes_ > kMaxGlyphBytes) ClearGlyphs();
+            GlyphMask g = RenderGlyph(Entry(id), escapement, ch, code);
+            glyphBytes_ += g.cov.size() + g.spans.size() * sizeof(g.spans[0]) + 64;
+            it = glyphs_.emplace(key, std::move(g)).first;
         }
-        GlyphMask g = RenderGlyph(Entry(id), escapement, ch, code);
-        glyphBytes_ += g.cov.size() + g.spans.size() * sizeof(g.spans[0]) + 64;
-        return glyphs_.emplace(key, std::move(g)).first->second;
+        // The map's elements stay where they are until it is cleared.
+        recent = Recent{key, &it->second};
+        return it->second;
     }
 
     void Clear() {
         entries_.clear();
         keys_.clear();
         byHash_.clear();
-        glyphs_.clear();
-        glyphBytes_ = 0;
+        ClearGlyphs();
         lastId_ = -1;
     }
 
   private:
     static constexpr size_t kMaxEntries = 4096;
     static constexpr size_t kMaxGlyphBytes = size_t(64) << 20;
+
+    void ClearGlyphs() {
+        glyphs_.clear();
+        glyphBytes_ = 0;
+        recent_.fill(Recent{});
+    }
 
     int Remember(const LogFont& lf, int id) {
         lastLf_ = lf;
@@ -441,6 +513,14 @@ class TextCache {
     std::unordered_multimap<size_t, int> byHash_;
     std::unordered_map<uint64_t, GlyphMask> glyphs_;
     size_t glyphBytes_ = 0;
+    // The glyphs drawn lately, by a hash of their key: a redraw draws the same few hundred
+    // glyphs over and over, and finds most of them here without searching the map.
+    static constexpr int kRecentBits = 10;
+    struct Recent {
+        uint64_t key = ~uint64_t(0);  // no glyph's key
+        const GlyphMask* glyph = nullptr;
+    };
+    std::array<Recent, size_t(1) << kRecentBits> recent_{};
     LogFont lastLf_;
     int lastId_ = -1;
 };
@@ -495,7 +575,9 @@ void ClearQtCanvasTextCache() {
 void QtCanvas::TextOut(int x, int y, const QString& text) {
     if (text.isEmpty()) return;
     TextCache& cache = Cache();
-    const LogFont lf = LogFontOf(font);
+    // The renderer hands every character its logical font: used as it is, without a copy.
+    LogFont built;
+    const LogFont& lf = font.hasHandle ? font.handle : (built = LogFontOf(font));
     const int id = cache.EntryOf(lf);
     const int esc = NormalEscapement(lf.escapement);
     const uint32_t color = ToRgb32(font.color);
@@ -523,20 +605,19 @@ void QtCanvas::TextOut(int x, int y, const QString& text) {
 
     const GlyphMask& g = cache.Glyph(id, esc, text, code);
     if (g.w == 0) return;
+    Sync();
     // Blend the glyph's coverage in the font colour over the picture, over the marked span of
     // each row.
     // Far-off points (the renderer clamps them to the int range) must not overflow.
     const long long leftWide = static_cast<long long>(x) + g.ox;
     const long long topWide = static_cast<long long>(y) + g.oy;
-    const int width = img_->width();
-    if (leftWide >= width || leftWide + g.w <= 0 || topWide > RowHi() || topWide + g.h <= RowLo())
+    const int width = w_;
+    if (leftWide >= width || leftWide + g.w <= 0 || topWide > rowHi_ || topWide + g.h <= rowLo_)
         return;
     const int left = static_cast<int>(leftWide);
     const int top = static_cast<int>(topWide);
-    const int y0 = std::max(static_cast<int>(RowLo()), top);
-    const int y1 = std::min(static_cast<int>(RowHi()) + 1, top + g.h);
-    uchar* bits = img_->bits();
-    const qsizetype bpl = img_->bytesPerLine();
+    const int y0 = std::max(static_cast<int>(rowLo_), top);
+    const int y1 = std::min(static_cast<int>(rowHi_) + 1, top + g.h);
     for (int py = y0; py < y1; ++py) {
         const int my = py - top;
         const auto [s0, s1] = g.spans[static_cast<size_t>(my)];
@@ -544,7 +625,7 @@ void QtCanvas::TextOut(int x, int y, const QString& text) {
         const int x1 = std::min(left + s1, width);
         if (x0 >= x1) continue;
         const uint8_t* m = g.cov.data() + static_cast<std::ptrdiff_t>(my) * g.w + (x0 - left);
-        auto* row = reinterpret_cast<uint32_t*>(bits + py * bpl) + x0;
+        uint32_t* row = Row(py) + x0;
         BlendCoverage(row, m, x1 - x0, color);
     }
 }
