@@ -63,8 +63,11 @@ settle() {
 
 start_program
 xdotool mousemove $((X + 300)) $((Y + 250))
-# The window may have changed size since the first fit: Home fits the drawing to the size it
-# has now, the start of both runs.
+# The window may change size after the first fit, while the window manager frames it: once
+# the first picture has settled, Home fits the drawing to the size it has now, the start of
+# both runs.
+settle first.png
+window_geometry
 xdotool key Home
 settle fit.png
 
@@ -77,7 +80,11 @@ cp slow.png "$shots/x11_burst_slow.png"
 
 xdotool key Home
 settle fit_again.png
-same fit.png fit_again.png || fail "Home did not bring back the first picture"
+if ! same fit.png fit_again.png; then
+    cp fit.png "$shots/x11_burst_home1.png"
+    cp fit_again.png "$shots/x11_burst_home2.png"
+    fail "Home did not bring back the first picture (both in $shots)"
+fi
 shot_window before.png
 panel_crop before.png panel_before.png
 

@@ -206,8 +206,8 @@ expect_picture() {
     fail "picture ($mode): $out"
 }
 
-# Esc pressed while a large drawing redraws: the redraw reads the key's state without
-# processing events and stops, and what it drew so far stays, also after Esc is released. The
+# Esc pressed while a large drawing redraws: the redraw stops, and what it drew so far stays,
+# also after Esc is released. The
 # drawing replaces JWC_TEMP.TXT: a box of 400 x 200 world units filled with 600,000 horizontal
 # lines from the bottom up, so that a stopped redraw leaves only its lower part. The program is
 # started with the settings file as it is, and closed at the end; the screenshot of the stopped
@@ -226,9 +226,9 @@ expect_esc_stops_large_redraw() {
     }' >JWC_TEMP.TXT
     start_program
     expect_picture fit
-    xdotool key Home
-    sleep 0.1
-    xdotool keydown Escape
+    # Esc goes down 50 ms into the redraw, in one invocation so that the time between the two
+    # keys is the program's and not the tool's start-up.
+    xdotool key Home sleep 0.05 keydown Escape
     expect_picture partial
     screenshot "$shot_name"
     xdotool keyup Escape
