@@ -36,7 +36,7 @@ inline void EnsureWidgetApp() {
 }
 
 // The window of a program started from dir, where JWC_TEMP.TXT holds exchange: shown,
-// exposed and painted.
+// exposed and painted, its first picture (drawn in the background) on screen.
 inline std::unique_ptr<TForm1> OpenWindowOn(const QTemporaryDir& dir, const QByteArray& exchange) {
     EnsureWidgetApp();
     WriteAll(dir.filePath("JWC_TEMP.TXT"), exchange);
@@ -45,5 +45,6 @@ inline std::unique_ptr<TForm1> OpenWindowOn(const QTemporaryDir& dir, const QByt
     form->show();
     EXPECT_TRUE(QTest::qWaitForWindowExposed(form.get()));
     QCoreApplication::processEvents();
+    form->core().FinishRedraw();
     return form;
 }

@@ -120,13 +120,15 @@ class WindowTest : public ::testing::Test {
     QString TempFile() const { return dir_.filePath("JWC_TEMP.TXT"); }
     QString DatFile() const { return dir_.filePath("vantle.dat"); }
 
-    // The window of a program started from the scratch directory, shown and painted.
+    // The window of a program started from the scratch directory, shown and painted: its
+    // first picture, drawn in the background, is on screen.
     TForm1& Open() {
         form_ = std::make_unique<TForm1>();
         form_->core().SetExecutablePath(dir_.filePath("vantle"));
         form_->show();
         EXPECT_TRUE(QTest::qWaitForWindowExposed(form_.get()));
         QCoreApplication::processEvents();
+        form_->core().FinishRedraw();
         return *form_;
     }
 
@@ -759,9 +761,11 @@ TEST_F(WindowTest, PictureRedrawnOnceTheSizeHasSettled) {
     EXPECT_NEAR(f.core().View().ViewMinY + f.core().View().ViewMaxY, before.minY + before.maxY,
                 1e-9);
     QTest::qWait(300);
+    f.core().FinishRedraw();  // the redraw the settled size started, drawn in the background
     EXPECT_EQ(f.core().RepBmp->size(), now);
     const QImage shown = f.PaintBox1->grab().toImage().convertToFormat(QImage::Format_RGB32);
     f.core().Redraw();
+    f.core().FinishRedraw();
     EXPECT_EQ(shown, f.core().PaintArea().convertToFormat(QImage::Format_RGB32));
 }
 
