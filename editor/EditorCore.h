@@ -122,7 +122,9 @@ class EditorCore {
     // modifier keys and of a double click.
     void PaintBox1MouseDown(int x, int y, int state);
     void PaintBox1MouseMove(int x, int y);
-    void PaintBox1MouseUp(int x, int y);
+    // shift: Shift is held at the release. A line stroke's end then lies on the nearest
+    // direction from its start that is a multiple of 15 degrees (no snap for the end).
+    void PaintBox1MouseUp(int x, int y, bool shift = false);
     // The press ends without a release (the system took the touch, a second finger came):
     // nothing is added, and the picture is shown as drawn, without band or trail.
     void CancelPress();
@@ -255,8 +257,8 @@ class EditorCore {
 
     // Drawing input (EditorInput.cpp): a left-button release in the grid-origin, line and arc
     // modes, with the world points of the press and of the release.
-    void ReleaseInMode(double x1, double y1, double x2, double y2);
-    void FinishLineStroke(double x1, double y1, double x2, double y2);
+    void ReleaseInMode(double x1, double y1, double x2, double y2, bool shift);
+    void FinishLineStroke(double x1, double y1, double x2, double y2, bool shift);
     void FinishArcStroke(double x1, double y1, double x2, double y2);
     void PickGridOrigin(double x, double y);
     double PickTolerance() const;

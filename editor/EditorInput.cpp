@@ -14,6 +14,29 @@ namespace {
 
 constexpr double kPausePerEntity = 0.2;  // seconds the marks stay on screen after an entity
 
+// The end of a line stroke with Shift held: the pointer's point (x2, y2) projected onto the
+// nearest direction from the start (x1, y1) that is a multiple of 15 degrees. A horizontal
+// end keeps the start's y exactly, a vertical one its x.
+void ShiftEnd(double x1, double y1, double& x2, double& y2) {
+    const double dx = x2 - x1, dy = y2 - y1;
+    if (!std::isfinite(dx) || !std::isfinite(dy) || (dx == 0.0 && dy == 0.0)) return;
+    const long k = std::lround(std::atan2(dy, dx) / (kPi / 12.0));  // -12 .. 12 steps
+    const long m = ((k % 12) + 12) % 12;
+    if (m == 0) {
+        y2 = y1;
+        return;
+    }
+    if (m == 6) {
+        x2 = x1;
+        return;
+    }
+    const double a = static_cast<double>(k) * (kPi / 12.0);
+    const double c = std::cos(a), s = std::sin(a);
+    const double t = dx * c + dy * s;
+    x2 = x1 + t * c;
+    y2 = y1 + t * s;
+}
+
 bool Coincide(double x1, double y1, double x2, double y2) {
     return std::fabs(x2 - x1) <= kTiny && std::fabs(y2 - y1) <= kTiny;
 }
@@ -106,13 +129,13 @@ void EditorCore::DrawNewEntity() {
     StartRedraw(false);
 }
 
-void EditorCore::ReleaseInMode(double x1, double y1, double x2, double y2) {
+void EditorCore::ReleaseInMode(double x1, double y1, double x2, double y2, bool shift) {
     switch (mode_) {
         case kModeGridBase:
             PickGridOrigin(x1, y1);
             break;
         case kModeLine:
-            FinishLineStroke(x1, y1, x2, y2);
+            FinishLineStroke(x1, y1, x2, y2, shift);
             break;
         case kModeArc:
             FinishArcStroke(x1, y1, x2, y2);
@@ -122,10 +145,20 @@ void EditorCore::ReleaseInMode(double x1, double y1, double x2, double y2) {
     }
 }
 
-void EditorCore::FinishLineStroke(double x1, double y1, double x2, double y2) {
-    double qx1 = 0.0, qy1 = 0.0, qx2 = 0.0, qy2 = 0.0;
-    InputPointInFileUnits(x1, y1, qx1, qy1);
-    InputPointInFileUnits(x2, y2, qx2, qy2);
+void EditorCore::FinishLineStroke(double x1, double y1, double x2, double y2, bool shift) {
+    double qx1 = 0.0, qy1 = 0.0, qx2 = x2, qy2 = y2;
+    InputPoint(x1, y1, qx1, qy1);
+    if (shift) {
+        ShiftEnd(qx1, qy1, qx2, qy2);
+    } else {
+        InputPoint(x2, y2, qx2, qy2);
+    }
+    // The model keeps the exchange file's units; new entities join the current layer group.
+    const double scale = JG->EntScale(JG->CurLGrp);
+    qx1 *= scale;
+    qy1 *= scale;
+    qx2 *= scale;
+    qy2 *= scale;
     // The redraw in the background reads the drawing.
     StopRedraw();
     const int before = JG->EntN;

@@ -66,7 +66,7 @@ void EditorCore::PaintBox1MouseMove(int x, int y) {
     host_.RepaintNow();
 }
 
-void EditorCore::PaintBox1MouseUp(int x, int y) {
+void EditorCore::PaintBox1MouseUp(int x, int y, bool shift) {
     if (!JG) return;
     const int state = MouseBtnState;
     MouseBtnState = 0;
@@ -92,7 +92,7 @@ void EditorCore::PaintBox1MouseUp(int x, int y) {
             DrawRB2 = false;
             ApplyViewGesture(x1, y1, x2, y2);
         } else {
-            ReleaseInMode(x1, y1, x2, y2);
+            ReleaseInMode(x1, y1, x2, y2, shift);
         }
     }
     // A picture that came while the button was held is shown now, unless marks or a pending

@@ -163,7 +163,8 @@ void TPaintBox::Release(QPoint p, bool allUp) {
     // ... and end where it ended, even when the last moves were merged into the release.
     if (contact_ != Contact::kNone && leftStroke_ && p != lastAt_) Move(p);
     if (allUp) contact_ = Contact::kNone;
-    core_.PaintBox1MouseUp(p.x(), p.y());
+    core_.PaintBox1MouseUp(p.x(), p.y(),
+                           (QGuiApplication::keyboardModifiers() & Qt::ShiftModifier) != 0);
 }
 
 void TPaintBox::mousePressEvent(QMouseEvent* e) {

@@ -8,6 +8,7 @@
 #include "render/QtCanvas.h"
 #include "render/UnitGval.h"
 #include "tests/EditorTestHost.h"
+#include "util/MyFuncGeom.h"
 
 namespace {
 
@@ -166,6 +167,52 @@ TEST_F(EditorInputTest, EscRepeatsSentAsReleaseAndPressTakeNothingBack) {
     EXPECT_EQ(core->PaintArea(), *core->RepBmp);
     core->FormKeyDown({Qt::Key_Escape});
     EXPECT_EQ(core->AddLineN, 1);
+}
+
+// With Shift held at the release, a line's end lies on the nearest direction from its start
+// that is a multiple of 15 degrees: the pointer's point projected onto it, with no snap for
+// the end. Horizontal and vertical ends keep the start's y or x exactly. The start snaps as
+// ever: here to the point (20, 20).
+TEST_F(EditorInputTest, ShiftLocksTheLineToMultiplesOfFifteenDegrees) {
+    StartAt(kPaper + "pt 20 20\r\npt 30.3 20.4\r\n");
+    core->RadioGroup1Click(kModeLine);
+    const struct {
+        double x, y;     // where the stroke ends
+        double degrees;  // the direction of the line drawn
+    } rows[] = {
+        {30.3, 20.4, 0}, {10, 19.5, 180}, {19.6, 31, 90}, {20.4, 10, -90},
+        {30, 30, 45},    {30, 25.5, 30},  {10, 25, 150},  {25, 10, -60},
+        {12, 16, -150},  {21, 35, 90},    {35, 22.3, 15}, {14, 9.5, -120},
+    };
+    for (const auto& r : rows) {
+        SCOPED_TRACE(testing::Message() << "to " << r.x << ", " << r.y);
+        const int before = core->JG->EntLineN;
+        core->PaintBox1MouseDown(Px(20.2), Py(19.8), kMouseLeft);
+        core->PaintBox1MouseMove(Px(r.x), Py(r.y));
+        core->PaintBox1MouseUp(Px(r.x), Py(r.y), true);
+        ASSERT_EQ(core->JG->EntLineN, before + 1);
+        const TJwwEntLine& l = LastLine();
+        EXPECT_EQ(l.x1, 20.0);
+        EXPECT_EQ(l.y1, 20.0);
+        const double dx = l.x2 - l.x1, dy = l.y2 - l.y1;
+        EXPECT_NEAR(std::atan2(dy, dx) * 180 / kPi, r.degrees, 1e-9);
+        // The projection of the pointer's point (the pixel it was on) onto that direction.
+        const double a = r.degrees * kPi / 180;
+        const double px = core->DevToWorldX(Px(r.x)) - 20, py = core->DevToWorldY(Py(r.y)) - 20;
+        EXPECT_NEAR(std::hypot(dx, dy), px * std::cos(a) + py * std::sin(a), 1e-9);
+        if (r.degrees == 0 || r.degrees == 180) {
+            EXPECT_EQ(l.y2, l.y1);
+        }
+        if (r.degrees == 90 || r.degrees == -90) {
+            EXPECT_EQ(l.x2, l.x1);
+        }
+    }
+    // The first row ended 1 pixel from the point (30.3, 20.4), inside the pick box: without
+    // Shift it snaps there.
+    core->PaintBox1MouseDown(Px(20.2), Py(19.8), kMouseLeft);
+    core->PaintBox1MouseUp(Px(30.3), Py(20.4), false);
+    EXPECT_DOUBLE_EQ(LastLine().x2, 30.3);
+    EXPECT_DOUBLE_EQ(LastLine().y2, 20.4);
 }
 
 // Ctrl+Z takes back as Esc does; Ctrl+Y and Ctrl+Shift+Z put back what was taken back, newest

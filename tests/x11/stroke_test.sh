@@ -11,7 +11,10 @@
 #   - a third run draws four lines, then holds Esc down for 1.2 seconds, long enough for the
 #     key to repeat many times: one press takes back one line, and OK writes the other three;
 #   - a fourth run draws a line, takes it back with Esc and puts it back with Ctrl+Y: OK
-#     writes it.
+#     writes it;
+#   - a fifth run draws with Shift held, from near the box's lower left corner to a few pixels
+#     above its lower right one: the line written is exactly horizontal, from the snapped
+#     corner (1000, 1000) to about x 1400 (the end does not snap).
 #
 # Usage: stroke_test.sh PROGRAM SHOT_CHECK FIXTURE SHOT_DIR (see harness.sh)
 # The screenshot taken just before OK is left in SHOT_DIR.
@@ -97,4 +100,24 @@ sleep 0.3
 xdotool key Return
 expect_program_end
 expect_new_lines "1400 1000 1000 1200"
+
+# ---- Shift held: an exactly horizontal line ----
+cp "$fixture" JWC_TEMP.TXT
+start_program
+expect_picture fit
+pick_line_mode
+read -r ax ay < <("$check" shot.png locate "${extents[@]}" 0 0)
+read -r bx by < <("$check" shot.png locate "${extents[@]}" 1 0)
+xdotool keydown shift
+stroke $((ax + 3)) $((ay - 2)) $((bx - 2)) $((by - 4))
+xdotool keyup shift
+sleep 0.5
+xdotool key Return
+expect_program_end
+last=$(sed -e 's/\r$//' JWC_TEMP.TXT | tail -1)
+echo "last line: $last"
+read -r x1 y1 x2 y2 <<<"$last"
+[ "$x1 $y1" = "1000 1000" ] || fail "the Shift stroke did not start at the snapped corner: $last"
+[ "$y2" = "$y1" ] || fail "the Shift stroke is not exactly horizontal: $last"
+awk -v x="$x2" 'BEGIN { exit !(x > 1380 && x < 1420) }' || fail "the Shift stroke ends at $x2"
 echo "passed"
