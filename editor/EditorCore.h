@@ -239,8 +239,9 @@ class EditorCore {
     // The stand-in is not shown when standIn is false (the screen shows marks meanwhile).
     void StartRedraw(bool standIn = true);
     // Stops the redraw running in the background and waits for it to end; its picture is not
-    // shown. Needed before the drawing changes, which the redraw reads.
-    void StopRedraw();
+    // shown. Needed before the drawing changes, which the redraw reads. True when there was
+    // one.
+    bool StopRedraw();
     // Takes the picture of the ended redraw as the picture on screen.
     void AdoptPicture();
     // Shows the picture for the current view without any marks: the last picture where it
@@ -267,8 +268,12 @@ class EditorCore {
     // same in the units of the exchange file.
     void InputPoint(double x, double y, double& qx, double& qy);
     void InputPointInFileUnits(double x, double y, double& qx, double& qy);
-    // The marks of the new entity stay on screen for a while; the next press clears them.
-    void PauseAfterEntity();
+    // A world point in the units of the exchange file.
+    void ToFileUnits(double& x, double& y) const;
+    // After a line, point or arc stroke, with the model's answer (added: the entity was taken)
+    // and whether a redraw was stopped for it: the new entity is drawn, or the stopped redraw
+    // starts again, and the marks stay on screen for a while; the next press clears them.
+    void ShowAddition(bool added, bool redrawStopped);
     // An entity has been appended when the model's count grew from before: counts it in
     // counter, and what was taken back can no longer be put back. True when it was.
     bool CountAdded(int before, int& counter);

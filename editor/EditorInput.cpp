@@ -72,12 +72,16 @@ void EditorCore::InputPoint(double x, double y, double& qx, double& qy) {
     qy = y;
 }
 
-void EditorCore::InputPointInFileUnits(double x, double y, double& qx, double& qy) {
-    InputPoint(x, y, qx, qy);
+void EditorCore::ToFileUnits(double& x, double& y) const {
     // The model keeps the exchange file's units; new entities join the current layer group.
     const double scale = JG->EntScale(JG->CurLGrp);
-    qx *= scale;
-    qy *= scale;
+    x *= scale;
+    y *= scale;
+}
+
+void EditorCore::InputPointInFileUnits(double x, double y, double& qx, double& qy) {
+    InputPoint(x, y, qx, qy);
+    ToFileUnits(qx, qy);
 }
 
 bool EditorCore::CountAdded(int before, int& counter) {
@@ -87,9 +91,15 @@ bool EditorCore::CountAdded(int before, int& counter) {
     return true;
 }
 
-void EditorCore::PauseAfterEntity() {
-    host_.SetCounterLine(CounterText());
+void EditorCore::ShowAddition(bool added, bool redrawStopped) {
+    // The marks are on screen from here on: a picture that arrives meanwhile waits for them.
     marksShown_ = true;
+    if (added) {
+        DrawNewEntity();
+    } else if (redrawStopped) {
+        StartRedraw(false);  // the drawing is as it was: its redraw starts again
+    }
+    host_.SetCounterLine(CounterText());
     host_.RepaintNow();  // the trail and the marks are on screen for a while
     host_.StartMarkTimer(kPausePerEntity);
 }
@@ -153,14 +163,10 @@ void EditorCore::FinishLineStroke(double x1, double y1, double x2, double y2, bo
     } else {
         InputPoint(x2, y2, qx2, qy2);
     }
-    // The model keeps the exchange file's units; new entities join the current layer group.
-    const double scale = JG->EntScale(JG->CurLGrp);
-    qx1 *= scale;
-    qy1 *= scale;
-    qx2 *= scale;
-    qy2 *= scale;
+    ToFileUnits(qx1, qy1);
+    ToFileUnits(qx2, qy2);
     // The redraw in the background reads the drawing.
-    StopRedraw();
+    const bool redrawStopped = StopRedraw();
     const int before = JG->EntN;
     // The counters follow only what the model really took, so that Esc never removes an
     // entity the host passed.
@@ -173,10 +179,7 @@ void EditorCore::FinishLineStroke(double x1, double y1, double x2, double y2, bo
         added = CountAdded(before, AddLineN);
     }
     DrawArcFlg = false;
-    marksShown_ = true;
-    if (added) DrawNewEntity();
-    if (!added && screenStale_) StartRedraw(false);
-    PauseAfterEntity();
+    ShowAddition(added, redrawStopped);
 }
 
 void EditorCore::FinishArcStroke(double x1, double y1, double x2, double y2) {
@@ -198,16 +201,10 @@ void EditorCore::FinishArcStroke(double x1, double y1, double x2, double y2) {
     DrawArcFlg = false;
     host_.SetMessageLine(ModeMessage(kModeArc));
     if (Circle3P(cx, cy, r, DrawArcX1, DrawArcY1, DrawArcX2, DrawArcY2, ex, ey, sa, ea, ccw) == 1) {
-        StopRedraw();
+        const bool redrawStopped = StopRedraw();
         const int before = JG->EntN;
         JG->A_Arc(cx, cy, r, sa, ea, 1.0, 0.0);
-        marksShown_ = true;
-        if (CountAdded(before, AddArcN)) {
-            DrawNewEntity();
-        } else if (screenStale_) {
-            StartRedraw(false);
-        }
-        PauseAfterEntity();
+        ShowAddition(CountAdded(before, AddArcN), redrawStopped);
     } else {
         host_.Beep();
         ShowPicture();

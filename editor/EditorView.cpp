@@ -82,12 +82,13 @@ void EditorCore::StartRedraw(bool standIn) {
     host_.RepaintNow();
 }
 
-void EditorCore::StopRedraw() {
-    if (!job_) return;
+bool EditorCore::StopRedraw() {
+    if (!job_) return false;
     if (!job_->Finished()) ++counts_.stopped;
     job_->Stop();
     job_->Wait();
     job_.reset();
+    return true;
 }
 
 bool EditorCore::RedrawRunning() const {

@@ -178,17 +178,23 @@ bool DrawKind(const TJGdata& g, const DrawContext& ctx, Visible visible, Draw dr
 // are not drawn either.
 class Shown {
   public:
-    Shown(const Canvas& c, bool cull) : att_(c.Context().Attr()), cull_(cull, c) {}
+    // The display settings are read once: these tests run for every entity.
+    Shown(const Canvas& c, bool cull)
+        : att_(c.Context().Attr()),
+          cull_(cull, c),
+          auxHidden_(att_.GetDispHojo() == 0),
+          hatch_(att_.DisplayHatch),
+          hasen_(att_.DisplayHasen) {}
     const TgraAttribute& Attr() const { return att_; }
-    bool AuxHidden() const { return att_.GetDispHojo() == 0; }
+    bool AuxHidden() const { return auxHidden_; }
     bool Layer(const TJwwEntAttr& a) const {
-        return att_.GetAttrLayerState(LayerIndex(a)) != 3 && !(AuxHidden() && a.Col == 9);
+        return att_.GetAttrLayerState(LayerIndex(a)) != 3 && !(auxHidden_ && a.Col == 9);
     }
     bool LineLayer(const TJwwEntAttr& a) const {
         if (!Layer(a)) return false;
-        if (AuxHidden() && a.Ltp == 9) return false;
-        if (!att_.DisplayHatch && (a.Attr & 1) != 0) return false;
-        if (!att_.DisplayHasen && a.Ltp != 1) return false;
+        if (auxHidden_ && a.Ltp == 9) return false;
+        if (!hatch_ && (a.Attr & 1) != 0) return false;
+        if (!hasen_ && a.Ltp != 1) return false;
         return true;
     }
     template <class R>
@@ -203,6 +209,7 @@ class Shown {
   private:
     const TgraAttribute& att_;
     const ViewCull cull_;
+    const bool auxHidden_, hatch_, hasen_;
 };
 
 }  // namespace

@@ -44,10 +44,16 @@ expect_new_lines() {
     diff want.txt - <<<"$out" || fail "JWC_TEMP.TXT is not the fixture followed by the new lines"
 }
 
+# Starts the program on the fixture, as the host leaves it, and clicks "線の作図".
+start_in_line_mode() {
+    cp "$fixture" JWC_TEMP.TXT
+    start_program
+    expect_picture fit
+    pick_line_mode
+}
+
 # ---- A line from one corner of the box to the opposite one, then OK ----
-start_program
-expect_picture fit
-pick_line_mode
+start_in_line_mode
 corner_stroke 1 0 0 1
 screenshot x11_stroke
 xdotool key Return
@@ -55,10 +61,7 @@ expect_program_end
 expect_new_lines "1400 1000 1000 1200"
 
 # ---- A line taken back with Esc: OK only asks for a drawing, the file stays ----
-cp "$fixture" JWC_TEMP.TXT
-start_program
-expect_picture fit
-pick_line_mode
+start_in_line_mode
 corner_stroke 1 0 0 1
 xdotool key Escape
 sleep 0.5
@@ -71,10 +74,7 @@ close_program
 cmp JWC_TEMP.TXT "$fixture" || fail "JWC_TEMP.TXT was changed"
 
 # ---- Esc held while the key repeats: one press, one line taken back ----
-cp "$fixture" JWC_TEMP.TXT
-start_program
-expect_picture fit
-pick_line_mode
+start_in_line_mode
 corner_stroke 1 0 0 1
 corner_stroke 0 0 1 1
 corner_stroke 0 0 1 0
@@ -88,10 +88,7 @@ expect_program_end
 expect_new_lines "1400 1000 1000 1200" "1000 1000 1400 1200" "1000 1000 1400 1000"
 
 # ---- Taken back and put back: Esc, Ctrl+Y, then OK writes the line ----
-cp "$fixture" JWC_TEMP.TXT
-start_program
-expect_picture fit
-pick_line_mode
+start_in_line_mode
 corner_stroke 1 0 0 1
 xdotool key Escape
 sleep 0.3
@@ -102,10 +99,7 @@ expect_program_end
 expect_new_lines "1400 1000 1000 1200"
 
 # ---- Shift held: an exactly horizontal line ----
-cp "$fixture" JWC_TEMP.TXT
-start_program
-expect_picture fit
-pick_line_mode
+start_in_line_mode
 read -r ax ay < <("$check" shot.png locate "${extents[@]}" 0 0)
 read -r bx by < <("$check" shot.png locate "${extents[@]}" 1 0)
 xdotool keydown shift
