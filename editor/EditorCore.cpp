@@ -8,6 +8,7 @@
 #include <QFileInfo>
 
 #include "editor/PictureFiles.h"
+#include "editor/Snap.h"
 #include "render/QtCanvas.h"
 #include "render/RedrawPicture.h"
 #include "render/TokenText.h"
@@ -49,6 +50,9 @@ EditorCore::EditorCore(EditorHost& host) : host_(host) {
     screen_.fill(Qt::white);
     canvas_ = std::make_unique<QtCanvas>(&screen_);
     canvas_->SetContext(&ctx_);
+    frameCanvas_ = std::make_unique<QtCanvas>(&frame_);
+    frameCanvas_->SetContext(&ctx_);
+    modeObj_ = MakeMode(kModeView, *this);
 }
 
 EditorCore::~EditorCore() {
@@ -85,8 +89,10 @@ void EditorCore::PaintAreaResized(int width, int height, double ratio) {
         screen_ = next;
         canvas_ = std::make_unique<QtCanvas>(&screen_);
         canvas_->SetContext(&ctx_);
+        PictureChanged();
     }
     canvas_->SetPixelRatio(ratio_);
+    frameCanvas_->SetPixelRatio(ratio_);
     FormResize();
 }
 
@@ -105,7 +111,8 @@ void EditorCore::FormCreate() {
     mwheel2 = 1.6;
     MouseBtnState = 0;
     MouseBtnX = MouseBtnY = 0;
-    DrawRB1 = DrawRB2 = false;
+    DrawRB1 = false;
+    overlay_.Clear();
     RepBmp.reset();
     WrkBmp.reset();
     WrkBmpFlag = false;
@@ -113,9 +120,8 @@ void EditorCore::FormCreate() {
     aEntN = 0;
     AddLineN = AddTenN = AddArcN = 0;
     takenBack_.clear();
-    DrawArcFlg = false;
-    DrawArcX1 = DrawArcY1 = DrawArcX2 = DrawArcY2 = 0.0;
     mode_ = kModeView;
+    modeObj_ = MakeMode(kModeView, *this);
 }
 
 void EditorCore::FormShow() {
@@ -125,7 +131,7 @@ void EditorCore::FormShow() {
     DatFile = ChangeExtSafe(exe, QStringLiteral(".dat"));
     OpenDatFile();
 
-    host_.SetMessageLine(QString());
+    SetMessage(QString());
     OKflag = false;
 
     JG = std::make_unique<TJGdata>();
@@ -161,7 +167,8 @@ void EditorCore::FormShow() {
 
     host_.SetModeIndex(kModeView);
     mode_ = kModeView;
-    host_.SetMessageLine(ModeMessage(kModeView));
+    modeObj_ = MakeMode(kModeView, *this);
+    SetMessage(ModeMessage(kModeView));
     host_.SetCounterLine(QStringLiteral("線:0　点:0"));
 
     SpecialTextValues& sp = ctx_.sp;
@@ -209,11 +216,11 @@ void EditorCore::FormClose() {
     if (!drawAttr_) return;  // already closed
     StopRedraw();
     if (OKflag && JG) {
-        host_.SetMessageLine(QStringLiteral("処理中です"));
+        SetMessage(QStringLiteral("処理中です"));
         JG->SendMem(QStringLiteral("hd"));
         if (aEntN == 0) MoveAddedByRefPoint();
         JG->S_EntAll(-1, -1, -1, -1, -1, -1, -1, 0);
-        host_.SetMessageLine(QStringLiteral("ファイル生成中です"));
+        SetMessage(QStringLiteral("ファイル生成中です"));
         JG->SaveTempFile(programDir_ + QStringLiteral("JWC_TEMP.TXT"));
     }
     if (JG) grdn /= JG->EntScale(JG->CurLGrp);
@@ -257,9 +264,10 @@ void EditorCore::MoveAddedByRefPoint() {
 void EditorCore::RadioGroup1Click(int index) {
     if (index < kModeView || index > kModeArc) return;
     mode_ = index;
-    // The message line asks for the first stage of an arc, so a pending arc is dropped.
-    DrawArcFlg = false;
-    host_.SetMessageLine(ModeMessage(index));
+    // The new mode starts afresh: a pending arc and its marks are dropped.
+    modeObj_->Cancel();
+    modeObj_ = MakeMode(index, *this);
+    SetMessage(modeObj_->Prompt());
 }
 
 void EditorCore::ComboBox1Change(int index) {
@@ -289,35 +297,18 @@ void EditorCore::Edit1Change(const QString& text) {
 }
 
 QString EditorCore::ModeMessage(int mode) {
-    switch (mode) {
-        case kModeGridBase:
-            return QStringLiteral("【目盛基準点】目盛の基準点を指定して下さい");
-        case kModeLine:
-            return QStringLiteral(
-                "【線の作図】マウス左ドラッグ／ペンで線の作図を行って下さい（Esc：直前削除）");
-        case kModeArc:
-            return QStringLiteral(
-                "【円弧作図】マウス左ドラッグ／ペンで円弧始点～円弧通過点を"
-                "指定して下さい（Esc：直前削除）");
-        default:
-            return QStringLiteral("【画面操作】マウス左ドラッグ／ペンでの拡大縮小移動が出来ます");
-    }
+    return ModePrompt(mode);
 }
 
 QString EditorCore::ArcPrompt(bool afterTap) {
-    return afterTap ? QStringLiteral(
-                          "【円弧作図】マウス左ドラッグ／ペンで円弧通過点～円弧終点を"
-                          "指定して下さい（Esc：直前削除）")
-                    : QStringLiteral(
-                          "【円弧作図】マウス左ドラッグ／ペンで円弧終点を指定して下さい（Esc"
-                          "：直前削除）");
+    return ArcSecondPrompt(afterTap);
 }
 
 QStringList EditorCore::MessageLineTexts() {
     QStringList texts;
     for (int mode = kModeView; mode <= kModeArc; ++mode) texts << ModeMessage(mode);
     texts << ArcPrompt(true) << ArcPrompt(false) << QStringLiteral("処理中です")
-          << QStringLiteral("ファイル生成中です");
+          << QStringLiteral("ファイル生成中です") << SnapMessages();
     return texts;
 }
 

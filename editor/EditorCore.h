@@ -5,6 +5,11 @@
 // events in paint-area pixels; its effects on the outside go through EditorHost. The handler
 // names are those of the window's events, so the Qt window only forwards them.
 //
+// The work of each item of the mode group is a DrawMode (editor/DrawMode.h): the core hands it
+// the left button's strokes and the pointer's hover in world points and gives it the snapping,
+// the overlay and the additions (ModeSite). Feedback is drawn in an Overlay over the picture
+// on screen, never into it.
+//
 // The picture of the drawing is drawn on the drawing pool from a snapshot of the view. With
 // background redraws on (the window's way), a view change shows the last picture moved and
 // scaled to the new view at once and the exact picture replaces it when it is drawn; a newer
@@ -23,7 +28,9 @@
 #include <QString>
 #include <QStringList>
 
+#include "editor/DrawMode.h"
 #include "editor/EditorHost.h"
+#include "editor/Overlay.h"
 #include "model/JwwGaibu2.h"
 #include "render/DrawContext.h"
 #include "render/UnitGraAtt.h"
@@ -43,14 +50,6 @@ enum MouseBtnBits : int {
     kMouseCtrl = 64,
 };
 
-// Items of the mode group.
-enum EditorMode : int {
-    kModeView = 0,      // "画面操作"
-    kModeGridBase = 1,  // "目盛基準点"
-    kModeLine = 2,      // "線の作図"
-    kModeArc = 3,       // "円弧作図"
-};
-
 // Keys the window handles itself (FormKeyDown), as Qt names them.
 struct EditorKey {
     int key = 0;          // a Qt::Key value
@@ -59,10 +58,10 @@ struct EditorKey {
     bool ctrl = false;    // Ctrl held
 };
 
-class EditorCore {
+class EditorCore : private ModeSite {
   public:
     explicit EditorCore(EditorHost& host);
-    ~EditorCore();
+    ~EditorCore() override;
     EditorCore(const EditorCore&) = delete;
     EditorCore& operator=(const EditorCore&) = delete;
 
@@ -111,8 +110,10 @@ class EditorCore {
     // The paint area's size has settled after resizing: the picture is drawn again for the
     // new size, unless it already has that size.
     void SizeSettled();
-    // The paint area's pixels, as the window shows them.
-    const QImage& PaintArea() const { return screen_; }
+    // The paint area's pixels, as the window shows them: the picture with the overlay.
+    const QImage& PaintArea();
+    // The feedback over the picture, for tests.
+    const Overlay& FeedbackMarks() const { return overlay_; }
     int PaintWidth() const { return paintW_; }
     int PaintHeight() const { return paintH_; }
     double PixelRatio() const { return ratio_; }
@@ -121,7 +122,13 @@ class EditorCore {
     // state: the MouseBtnBits of the buttons held now (the pressed one included), of the
     // modifier keys and of a double click.
     void PaintBox1MouseDown(int x, int y, int state);
-    void PaintBox1MouseMove(int x, int y);
+    // With no button held, the pointer hovers: the mode marks where a stroke would start
+    // (at most one pick per frame, see EditorHost::DeferHover). shift: Shift is held.
+    void PaintBox1MouseMove(int x, int y, bool shift = false);
+    // The hover pick the window deferred is due.
+    void HoverDue();
+    // The pointer (mouse or hovering pen) has left the paint area.
+    void PointerLeft();
     // shift: Shift is held at the release. A line stroke's end then lies on the nearest
     // direction from its start that is a multiple of 15 degrees (no snap for the end).
     void PaintBox1MouseUp(int x, int y, bool shift = false);
@@ -136,6 +143,8 @@ class EditorCore {
     // acts once per press: its auto-repeats are taken and ignored. Ctrl+Z does what Esc
     // does; Ctrl+Y and Ctrl+Shift+Z put back what Esc took back.
     bool FormKeyDown(const EditorKey& k);
+    // Shift going down or up is passed on (false: the focused control sees it too), so that
+    // a preview follows it mid-stroke.
     // A key has come up: after Esc the picture waits for it before it is drawn again.
     void FormKeyUp(const EditorKey& k);
     void RadioGroup1Click(int index);
@@ -164,8 +173,8 @@ class EditorCore {
     void ZoomOutAt(double x1, double y1, double x2, double y2);
     void CenterAt(double x, double y);
     void SwapPrevView();
+    // Shows the two-button rubber band (DrawRBx1 …) in the overlay.
     void DrawRubberBand1();
-    void DrawRubberBand2();
 
     // ---- Settings file ----
     void OpenDatFile();
@@ -183,8 +192,6 @@ class EditorCore {
     int MouseBtnX = 0, MouseBtnY = 0;
     bool DrawRB1 = false;
     int DrawRBx1 = 0, DrawRBy1 = 0, DrawRBx2 = 0, DrawRBy2 = 0;
-    bool DrawRB2 = false;
-    int DrawRBx3 = 0, DrawRBy3 = 0, DrawRBx4 = 0, DrawRBy4 = 0;
     std::optional<QImage> RepBmp;  // the paint area after the last full redraw (of view RepView)
     ViewWindow RepView;
     std::optional<QImage> WrkBmp;  // the paint area when a middle-button drag began
@@ -196,10 +203,10 @@ class EditorCore {
     double grdx = 0.0, grdy = 0.0;
     int aEntN = 0;
     int AddLineN = 0, AddTenN = 0, AddArcN = 0;
-    bool DrawArcFlg = false;
-    double DrawArcX1 = 0.0, DrawArcY1 = 0.0, DrawArcX2 = 0.0, DrawArcY2 = 0.0;
 
     int Mode() const { return mode_; }
+    // True while an arc waits for its second stroke.
+    bool ArcPending() const { return modeObj_->Pending(); }
     // The view of the paint area; tests may set it, followed by Redraw.
     ViewWindow& View() { return ctx_.view; }
     const ViewWindow& View() const { return ctx_.view; }
@@ -253,23 +260,36 @@ class EditorCore {
     // The newest entity has been added: drawn at once onto the picture and the screen; a
     // redraw follows when entities drawn after it could lie over it.
     void DrawNewEntity();
-    void DrawRubberBand(int x1, int y1, int x2, int y2);
-    void DrawPenTrail(int x, int y);
+    void HoverAt(int x, int y, bool shift);
+    // The picture on screen (screen_) has been drawn anew: the frame is composed from it, and
+    // feedback placed for another view is dropped or placed again by the mode.
+    void PictureChanged();
+    // Brings the frame (picture and overlay) up to date; frameDirty_ grows by what changed.
+    void ComposeFrame();
+    void SetMessage(const QString& text);
+    // The frame is brought up to date and the window shows it whole.
+    void Repaint();
+    // Removes the rubber bands from the overlay.
+    void DropBands();
 
-    // Drawing input (EditorInput.cpp): a left-button release in the grid-origin, line and arc
-    // modes, with the world points of the press and of the release.
-    void ReleaseInMode(double x1, double y1, double x2, double y2, bool shift);
-    void FinishLineStroke(double x1, double y1, double x2, double y2, bool shift);
-    void FinishArcStroke(double x1, double y1, double x2, double y2);
-    void PickGridOrigin(double x, double y);
+    // ---- ModeSite (EditorInput.cpp) ----
+    const ViewWindow& SiteView() const override { return View(); }
+    SnapPoint Snap(double x, double y) override;
+    Overlay& Feedback() override { return overlay_; }
+    void ShowFeedback() override;
+    int NewEntityColour() const override;
+    int BandColour() const override;
+    void ShowMessage(const QString& text) override;
+    void Beep() override;
+    void ToFileUnits(double& x, double& y) const override;
+    void AddLineOrPoint(double x1, double y1, double x2, double y2) override;
+    void AddArc(double cx, double cy, double r, double sa, double ea) override;
+    void DropStroke() override;
+    void SetGridOrigin(const SnapPoint& p) override;
+    void ViewGesture(double x1, double y1, double x2, double y2) override;
+
     double PickTolerance() const;
     bool SnapToGrid(double x, double y, double& gx, double& gy) const;
-    // The input point of a world point, marked on screen when it is an entity point; and the
-    // same in the units of the exchange file.
-    void InputPoint(double x, double y, double& qx, double& qy);
-    void InputPointInFileUnits(double x, double y, double& qx, double& qy);
-    // A world point in the units of the exchange file.
-    void ToFileUnits(double& x, double& y) const;
     // After a line, point or arc stroke, with the model's answer (added: the entity was taken)
     // and whether a redraw was stopped for it: the new entity is drawn, or the stopped redraw
     // starts again, and the marks stay on screen for a while; the next press clears them.
@@ -299,10 +319,21 @@ class EditorCore {
     bool escDown_ = false;        // Esc was pressed and has not come up since
     std::unique_ptr<TgraAttribute> drawAttr_;
     std::unique_ptr<PictureFiles> pictures_;  // the pictures of image references, from FormShow
-    // The back buffer: at least 1 x 1 pixels, so that a canvas always exists; paintW_ and
-    // paintH_ are the paint area's real size, which may be 0.
+    // The picture on screen, without the overlay: at least 1 x 1 pixels, so that a canvas
+    // always exists; paintW_ and paintH_ are the paint area's real size, which may be 0.
     QImage screen_;
     std::unique_ptr<QtCanvas> canvas_;
+    // What the window shows: screen_ with the overlay drawn over it.
+    Overlay overlay_;
+    QImage frame_;
+    std::unique_ptr<QtCanvas> frameCanvas_;
+    bool pictureChanged_ = true;
+    QRect frameDirty_;
+    ViewWindow overlayView_;  // the view the overlay's marks were placed for
+    std::unique_ptr<DrawMode> modeObj_;
+    bool hoverPending_ = false;  // a hover pick waits for HoverDue
+    int hoverX_ = 0, hoverY_ = 0;
+    QString message_;  // what the message line shows
     int paintW_ = 0, paintH_ = 0;
     double ratio_ = 1.0;  // device pixels per logical pixel of the paint area
     int mode_ = kModeView;

@@ -67,7 +67,8 @@ void EditorCore::TouchGestureMove(QPointF a0, QPointF b0, QPointF a1, QPointF b1
     canvas_->StretchImage(to(0, c0.x(), c1.x()), to(0, c0.y(), c1.y()),
                           to(pic.width(), c0.x(), c1.x()), to(pic.height(), c0.y(), c1.y()), pic,
                           PictureFade{});
-    host_.RepaintNow();
+    PictureChanged();
+    Repaint();
 }
 
 void EditorCore::TouchGestureEnd() {

@@ -5,6 +5,7 @@
 
 #include <optional>
 
+#include <QRect>
 #include <QString>
 #include <QStringList>
 
@@ -24,6 +25,16 @@ class EditorHost {
     // The paint area shows the core's back buffer (EditorCore::PaintArea) now, before the
     // call returns. Called after every change of the picture.
     virtual void RepaintNow() = 0;
+    // Only the given rectangle (device pixels of the paint area) of EditorCore::PaintArea has
+    // changed: the window may repaint just that part.
+    virtual void RepaintPart(const QRect& deviceRect) {
+        (void)deviceRect;
+        RepaintNow();
+    }
+    // The pointer has moved with nothing pressed: a window that gathers such moves into one
+    // per frame returns true and calls EditorCore::HoverDue soon after on its own thread;
+    // false has the pick done at once.
+    virtual bool DeferHover() { return false; }
     // The message line under the paint area, repainted at once.
     virtual void SetMessageLine(const QString& text) = 0;
     // The counter line at the bottom of the side panel.

@@ -1,7 +1,6 @@
-// Drawing input: the snapping of an input point, line strokes and taps, three-point arcs in
-// two strokes, and the grid origin. Every point of a stroke goes through InputPoint: an entity
-// point near the cursor, else the nearest grid node when the grid is on, else the point as it
-// is.
+// What the modes use of the core: the snapping of an input point (an entity point near the
+// cursor, else the nearest grid node when the grid is on, else the point as it is), the
+// overlay, the message line, and the additions of lines, points and arcs with their marks.
 #include <cmath>
 
 #include "editor/EditorCore.h"
@@ -13,29 +12,8 @@
 namespace {
 
 constexpr double kPausePerEntity = 0.2;  // seconds the marks stay on screen after an entity
-
-// The end of a line stroke with Shift held: the pointer's point (x2, y2) projected onto the
-// nearest direction from the start (x1, y1) that is a multiple of 15 degrees. A horizontal
-// end keeps the start's y exactly, a vertical one its x.
-void ShiftEnd(double x1, double y1, double& x2, double& y2) {
-    const double dx = x2 - x1, dy = y2 - y1;
-    if (!std::isfinite(dx) || !std::isfinite(dy) || (dx == 0.0 && dy == 0.0)) return;
-    const long k = std::lround(std::atan2(dy, dx) / (kPi / 12.0));  // -12 .. 12 steps
-    const long m = ((k % 12) + 12) % 12;
-    if (m == 0) {
-        y2 = y1;
-        return;
-    }
-    if (m == 6) {
-        x2 = x1;
-        return;
-    }
-    const double a = static_cast<double>(k) * (kPi / 12.0);
-    const double c = std::cos(a), s = std::sin(a);
-    const double t = dx * c + dy * s;
-    x2 = x1 + t * c;
-    y2 = y1 + t * s;
-}
+constexpr int kAqua = 0xFFFF00;          // RGB 0, 255, 255
+constexpr int kRed = 0x0000FF;           // RGB 255, 0, 0
 
 bool Coincide(double x1, double y1, double x2, double y2) {
     return std::fabs(x2 - x1) <= kTiny && std::fabs(y2 - y1) <= kTiny;
@@ -55,21 +33,14 @@ bool EditorCore::SnapToGrid(double x, double y, double& gx, double& gy) const {
     return true;
 }
 
-void EditorCore::InputPoint(double x, double y, double& qx, double& qy) {
+SnapPoint EditorCore::Snap(double x, double y) {
     int etp = 0, eno = 0;
     double px = 0.0, py = 0.0;
-    if (JG->GetElement2(x, y, PickTolerance(), etp, eno, px, py, drawAttr_.get())) {
-        qx = px;
-        qy = py;
-        // A 10-pixel square (logical pixels) shows which entity point the stroke snapped to.
-        const double s = PickTolerance();
-        GrPen(*canvas_, JG->aCol, 0, View().DevPixels(2));
-        GrWRect(*canvas_, px - s, py - s, px + s, py + s);
-        return;
-    }
-    if (SnapToGrid(x, y, qx, qy)) return;
-    qx = x;
-    qy = y;
+    if (JG->GetElement2(x, y, PickTolerance(), etp, eno, px, py, drawAttr_.get()))
+        return {px, py, SnapKind::kEntity, etp};
+    double gx = 0.0, gy = 0.0;
+    if (SnapToGrid(x, y, gx, gy)) return {gx, gy, SnapKind::kGrid, 0};
+    return {x, y, SnapKind::kNone, 0};
 }
 
 void EditorCore::ToFileUnits(double& x, double& y) const {
@@ -79,9 +50,34 @@ void EditorCore::ToFileUnits(double& x, double& y) const {
     y *= scale;
 }
 
-void EditorCore::InputPointInFileUnits(double x, double y, double& qx, double& qy) {
-    InputPoint(x, y, qx, qy);
-    ToFileUnits(qx, qy);
+int EditorCore::NewEntityColour() const {
+    return JG ? JG->aCol : 0;
+}
+
+int EditorCore::BandColour() const {
+    return ctx_.Attr().GetBackColorNo() == 0 ? kAqua : kRed;
+}
+
+void EditorCore::ShowMessage(const QString& text) {
+    if (text == message_) return;
+    SetMessage(text);
+}
+
+void EditorCore::SetMessage(const QString& text) {
+    message_ = text;
+    host_.SetMessageLine(text);
+}
+
+void EditorCore::Beep() {
+    host_.Beep();
+}
+
+void EditorCore::ShowFeedback() {
+    ComposeFrame();
+    if (frameDirty_.isEmpty()) return;
+    const QRect dirty = frameDirty_;
+    frameDirty_ = QRect();
+    host_.RepaintPart(dirty);
 }
 
 bool EditorCore::CountAdded(int before, int& counter) {
@@ -89,6 +85,36 @@ bool EditorCore::CountAdded(int before, int& counter) {
     ++counter;
     takenBack_.clear();
     return true;
+}
+
+void EditorCore::AddLineOrPoint(double x1, double y1, double x2, double y2) {
+    // The redraw in the background reads the drawing.
+    const bool redrawStopped = StopRedraw();
+    const int before = JG->EntN;
+    // The counters follow only what the model really took, so that Esc never removes an
+    // entity the host passed.
+    bool added = false;
+    if (Coincide(x1, y1, x2, y2)) {
+        JG->A_Ten(x1, y1);
+        added = CountAdded(before, AddTenN);
+    } else {
+        JG->A_Line(x1, y1, x2, y2);
+        added = CountAdded(before, AddLineN);
+    }
+    ShowAddition(added, redrawStopped);
+}
+
+void EditorCore::AddArc(double cx, double cy, double r, double sa, double ea) {
+    const bool redrawStopped = StopRedraw();
+    const int before = JG->EntN;
+    JG->A_Arc(cx, cy, r, sa, ea, 1.0, 0.0);
+    ShowAddition(CountAdded(before, AddArcN), redrawStopped);
+}
+
+void EditorCore::DropStroke() {
+    overlay_.Clear();
+    ShowPicture();
+    Repaint();
 }
 
 void EditorCore::ShowAddition(bool added, bool redrawStopped) {
@@ -100,7 +126,7 @@ void EditorCore::ShowAddition(bool added, bool redrawStopped) {
         StartRedraw(false);  // the drawing is as it was: its redraw starts again
     }
     host_.SetCounterLine(CounterText());
-    host_.RepaintNow();  // the trail and the marks are on screen for a while
+    Repaint();  // the trail and the marks are on screen for a while
     host_.StartMarkTimer(kPausePerEntity);
 }
 
@@ -109,8 +135,9 @@ void EditorCore::MarkTimeElapsed() {
     marksShown_ = false;
     // A press since has cleared them already.
     if (MouseBtnState != 0 || gesture_) return;
+    overlay_.ClearPress();
     ShowPicture();
-    host_.RepaintNow();
+    Repaint();
 }
 
 void EditorCore::DrawNewEntity() {
@@ -139,92 +166,14 @@ void EditorCore::DrawNewEntity() {
     StartRedraw(false);
 }
 
-void EditorCore::ReleaseInMode(double x1, double y1, double x2, double y2, bool shift) {
-    switch (mode_) {
-        case kModeGridBase:
-            PickGridOrigin(x1, y1);
-            break;
-        case kModeLine:
-            FinishLineStroke(x1, y1, x2, y2, shift);
-            break;
-        case kModeArc:
-            FinishArcStroke(x1, y1, x2, y2);
-            break;
-        default:
-            break;
-    }
+void EditorCore::SetGridOrigin(const SnapPoint& p) {
+    grdx = p.x;
+    grdy = p.y;
+    // An entity point moves the grid only where it is shown; a grid node means it is.
+    if (p.kind == SnapKind::kEntity && grd != 1) return;
+    Redraw();
 }
 
-void EditorCore::FinishLineStroke(double x1, double y1, double x2, double y2, bool shift) {
-    double qx1 = 0.0, qy1 = 0.0, qx2 = x2, qy2 = y2;
-    InputPoint(x1, y1, qx1, qy1);
-    if (shift) {
-        ShiftEnd(qx1, qy1, qx2, qy2);
-    } else {
-        InputPoint(x2, y2, qx2, qy2);
-    }
-    ToFileUnits(qx1, qy1);
-    ToFileUnits(qx2, qy2);
-    // The redraw in the background reads the drawing.
-    const bool redrawStopped = StopRedraw();
-    const int before = JG->EntN;
-    // The counters follow only what the model really took, so that Esc never removes an
-    // entity the host passed.
-    bool added = false;
-    if (Coincide(qx1, qy1, qx2, qy2)) {
-        JG->A_Ten(qx1, qy1);
-        added = CountAdded(before, AddTenN);
-    } else {
-        JG->A_Line(qx1, qy1, qx2, qy2);
-        added = CountAdded(before, AddLineN);
-    }
-    DrawArcFlg = false;
-    ShowAddition(added, redrawStopped);
-}
-
-void EditorCore::FinishArcStroke(double x1, double y1, double x2, double y2) {
-    if (!DrawArcFlg) {
-        InputPointInFileUnits(x1, y1, DrawArcX1, DrawArcY1);
-        InputPointInFileUnits(x2, y2, DrawArcX2, DrawArcY2);
-        DrawArcFlg = true;
-        host_.SetMessageLine(ArcPrompt(Coincide(DrawArcX1, DrawArcY1, DrawArcX2, DrawArcY2)));
-        host_.RepaintNow();  // the trail and the marks stay until the arc is done
-        return;
-    }
-    if (Coincide(DrawArcX1, DrawArcY1, DrawArcX2, DrawArcY2))
-        InputPointInFileUnits(x1, y1, DrawArcX2, DrawArcY2);
-    double ex = 0.0, ey = 0.0;
-    InputPointInFileUnits(x2, y2, ex, ey);
-
-    double cx = 0.0, cy = 0.0, r = 0.0, sa = 0.0, ea = 0.0;
-    bool ccw = false;
-    DrawArcFlg = false;
-    host_.SetMessageLine(ModeMessage(kModeArc));
-    if (Circle3P(cx, cy, r, DrawArcX1, DrawArcY1, DrawArcX2, DrawArcY2, ex, ey, sa, ea, ccw) == 1) {
-        const bool redrawStopped = StopRedraw();
-        const int before = JG->EntN;
-        JG->A_Arc(cx, cy, r, sa, ea, 1.0, 0.0);
-        ShowAddition(CountAdded(before, AddArcN), redrawStopped);
-    } else {
-        host_.Beep();
-        ShowPicture();
-        host_.RepaintNow();
-    }
-}
-
-void EditorCore::PickGridOrigin(double x, double y) {
-    int etp = 0, eno = 0;
-    double px = 0.0, py = 0.0;
-    if (JG->GetElement2(x, y, PickTolerance(), etp, eno, px, py, drawAttr_.get())) {
-        grdx = px;
-        grdy = py;
-        if (grd == 1) Redraw();
-        return;
-    }
-    double gx = 0.0, gy = 0.0;
-    if (SnapToGrid(x, y, gx, gy)) {
-        grdx = gx;
-        grdy = gy;
-        Redraw();
-    }
+void EditorCore::ViewGesture(double x1, double y1, double x2, double y2) {
+    ApplyViewGesture(x1, y1, x2, y2);
 }

@@ -1,5 +1,6 @@
-// Mouse buttons on the paint area: the bookkeeping of a drag, the two-button rubber band, the
-// middle-button pan, and the view gestures of the view mode.
+// Mouse buttons on the paint area: the bookkeeping of a drag, the two-button rubber band and
+// the middle-button pan, which every mode shares; the left button's press, moves and release
+// go to the mode, and so do the pointer's moves with nothing pressed (hover).
 #include <cmath>
 
 #include "editor/EditorCore.h"
@@ -7,21 +8,41 @@
 #include "render/QtCanvas.h"
 #include "render/UnitGra.h"
 
+namespace {
+
+constexpr int kButtons = kMouseLeft | kMouseRight | kMouseMiddle;
+
+}  // namespace
+
 void EditorCore::PaintBox1MouseDown(int x, int y, int state) {
     if (!JG) return;
+    hoverPending_ = false;
     // A removal whose key-up never reached the window is drawn now.
     if (redrawOnEscUp_ && !platform::EscKeyDown()) Redraw();
     // The next stroke starts at once, on the picture without the last entity's marks.
     if (marksShown_) {
         marksShown_ = false;
+        overlay_.ClearPress();
         ShowPicture();
-        host_.RepaintNow();
+        Repaint();
     }
+    const int before = MouseBtnState & kButtons;
     if ((MouseBtnState & (kMouseLeft | kMouseRight)) == 0) {
         MouseBtnX = x;
         MouseBtnY = y;
     }
     MouseBtnState |= state;
+    const int now = MouseBtnState & kButtons;
+    if (before == 0 && now == kMouseLeft) {
+        modeObj_->SetShift((state & kMouseShift) != 0);
+        modeObj_->Press(DevToWorldX(x), DevToWorldY(y));
+    } else if (before == kMouseLeft && now != kMouseLeft) {
+        // Another button joins: the mode's stroke is dropped for the shared gesture.
+        modeObj_->Cancel();
+    } else if (before == 0) {
+        overlay_.ClearLive();  // the hover mark goes while a button is held
+        ShowFeedback();
+    }
     if ((MouseBtnState & kMouseMiddle) != 0) {
         WrkBmp = screen_.copy(0, 0, paintW_, paintH_);
         WrkBmpFlag = !WrkBmp->isNull();
@@ -29,12 +50,15 @@ void EditorCore::PaintBox1MouseDown(int x, int y, int state) {
     }
 }
 
-void EditorCore::PaintBox1MouseMove(int x, int y) {
-    if (!JG || MouseBtnState == 0) return;
+void EditorCore::PaintBox1MouseMove(int x, int y, bool shift) {
+    if (!JG) return;
+    if (MouseBtnState == 0) {
+        HoverAt(x, y, shift);
+        return;
+    }
     const bool left = (MouseBtnState & kMouseLeft) != 0;
     const bool right = (MouseBtnState & kMouseRight) != 0;
     if (left && right) {
-        if (DrawRB1) DrawRubberBand1();
         DrawRBx1 = MouseBtnX;
         DrawRBy1 = MouseBtnY;
         DrawRBx2 = x;
@@ -46,24 +70,12 @@ void EditorCore::PaintBox1MouseMove(int x, int y) {
         DrawRB1 = false;
         GrClear(*canvas_, paintW_, paintH_);
         canvas_->DrawImage(x - MouseBtnX, y - MouseBtnY, *WrkBmp);
+        PictureChanged();
+        Repaint();
     } else if (left) {
-        if (mode_ == kModeView) {
-            if (DrawRB2) DrawRubberBand2();
-            DrawRBx3 = MouseBtnX;
-            DrawRBy3 = MouseBtnY;
-            DrawRBx4 = x;
-            DrawRBy4 = y;
-            DrawRubberBand2();
-            DrawRB2 = true;
-        } else if (mode_ == kModeLine || mode_ == kModeArc) {
-            DrawPenTrail(x, y);
-        } else {
-            return;
-        }
-    } else {
-        return;
+        modeObj_->SetShift(shift);
+        modeObj_->Move(DevToWorldX(x), DevToWorldY(y));
     }
-    host_.RepaintNow();
 }
 
 void EditorCore::PaintBox1MouseUp(int x, int y, bool shift) {
@@ -77,8 +89,9 @@ void EditorCore::PaintBox1MouseUp(int x, int y, bool shift) {
     const bool left = (state & kMouseLeft) != 0;
     const bool right = (state & kMouseRight) != 0;
     if (left && right) {
-        if (DrawRB1) DrawRubberBand1();
         DrawRB1 = false;
+        overlay_.ClearLive();
+        ShowFeedback();
         ApplyViewGesture(x1, y1, x2, y2);
     } else if ((state & kMouseMiddle) != 0) {
         WrkBmp.reset();
@@ -87,31 +100,56 @@ void EditorCore::PaintBox1MouseUp(int x, int y, bool shift) {
         View().Pan(x1 - x2, y1 - y2);
         Redraw();
     } else if (left) {
-        if (mode_ == kModeView) {
-            if (DrawRB2) DrawRubberBand2();
-            DrawRB2 = false;
-            ApplyViewGesture(x1, y1, x2, y2);
-        } else {
-            ReleaseInMode(x1, y1, x2, y2, shift);
-        }
+        modeObj_->SetShift(shift);
+        modeObj_->Release(x1, y1, x2, y2);
     }
     // A picture that came while the button was held is shown now, unless marks or a pending
     // arc keep the screen as it is.
-    if (screenStale_ && !job_ && MouseBtnState == 0 && !marksShown_ && !DrawArcFlg) {
+    if (screenStale_ && !job_ && MouseBtnState == 0 && !marksShown_ && !modeObj_->Pending()) {
         ShowPicture();
-        host_.RepaintNow();
+        Repaint();
     }
 }
 
 void EditorCore::CancelPress() {
     const bool marked = MouseBtnState != 0;
+    const bool stroke = (MouseBtnState & kButtons) == kMouseLeft;
     MouseBtnState = 0;
-    DrawRB1 = DrawRB2 = false;
+    DrawRB1 = false;
     WrkBmp.reset();
     WrkBmpFlag = false;
-    if (!marked || !JG || (!RepBmp && !job_)) return;
+    if (!marked || !JG) return;
+    if (stroke) {
+        modeObj_->Cancel();
+    } else {
+        overlay_.ClearLive();
+    }
+    if (!RepBmp && !job_) return;
     ShowPicture();
-    host_.RepaintNow();
+    Repaint();
+}
+
+void EditorCore::HoverAt(int x, int y, bool shift) {
+    hoverX_ = x;
+    hoverY_ = y;
+    modeObj_->SetShift(shift);
+    // At most one pick per frame: the window may gather the moves and call HoverDue once.
+    if (hoverPending_) return;
+    hoverPending_ = true;
+    if (!host_.DeferHover()) HoverDue();
+}
+
+void EditorCore::HoverDue() {
+    if (!hoverPending_) return;
+    hoverPending_ = false;
+    if (!JG || MouseBtnState != 0 || gesture_) return;
+    modeObj_->Hover(DevToWorldX(hoverX_), DevToWorldY(hoverY_));
+}
+
+void EditorCore::PointerLeft() {
+    hoverPending_ = false;
+    if (!JG || MouseBtnState != 0) return;
+    modeObj_->Leave();
 }
 
 void EditorCore::ApplyViewGesture(double x1, double y1, double x2, double y2) {
@@ -127,11 +165,4 @@ void EditorCore::ApplyViewGesture(double x1, double y1, double x2, double y2) {
     } else {
         SwapPrevView();
     }
-}
-
-void EditorCore::DrawPenTrail(int x, int y) {
-    Canvas& c = *canvas_;
-    GrPen(c, JG->aCol, 0, 0);
-    GrBrush(c, JG->aCol, 1);
-    GrCircleDev(c, x, y, View().DevPixels(3));
 }

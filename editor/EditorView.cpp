@@ -15,8 +15,6 @@ namespace {
 
 constexpr int kBlue = 0xFF0000;    // RGB 0, 0, 255
 constexpr int kSilver = 0xC0C0C0;  // RGB 192, 192, 192
-constexpr int kAqua = 0xFFFF00;    // RGB 0, 255, 255
-constexpr int kRed = 0x0000FF;     // RGB 255, 0, 0
 constexpr int kMaxGridLines = 100;
 
 }  // namespace
@@ -49,8 +47,7 @@ void EditorCore::Redraw() {
     if (!FirstDrawFlag || !JG) return;
     // A paint area without pixels has nothing to show, and its view was never fitted.
     if (!PaintAreaUsable() || !View().Fitted()) return;
-    DrawRB1 = false;
-    DrawRB2 = false;
+    DropBands();
     redrawOnEscUp_ = false;
     StartRedraw();
 }
@@ -79,7 +76,7 @@ void EditorCore::StartRedraw(bool standIn) {
     screenStale_ = true;
     if (!standIn) return;
     ShowStandIn();
-    host_.RepaintNow();
+    Repaint();
 }
 
 bool EditorCore::StopRedraw() {
@@ -119,7 +116,7 @@ void EditorCore::AdoptPicture() {
         return;
     }
     ShowPicture();
-    host_.RepaintNow();
+    Repaint();
 }
 
 void EditorCore::ShowPicture() {
@@ -127,6 +124,7 @@ void EditorCore::ShowPicture() {
     const ViewWindow& v = View();
     if (RepBmp && RepView.SamePicture(v) && RepBmp->size() == QSize(paintW_, paintH_)) {
         canvas_->DrawImage(0, 0, *RepBmp);
+        PictureChanged();
         return;
     }
     ShowStandIn();
@@ -135,6 +133,7 @@ void EditorCore::ShowPicture() {
 }
 
 void EditorCore::ShowStandIn() {
+    PictureChanged();
     DrawViewFrame(*canvas_, paintW_, paintH_);
     if (!RepBmp || !RepView.Fitted() || !View().Fitted()) return;
     const ViewWindow& v = View();
@@ -160,8 +159,8 @@ void EditorCore::ShowStandIn() {
 void EditorCore::PaintBox1Paint() {
     // During a gesture the moved picture stays until the fingers lift.
     if (!JG || gesture_) return;
-    DrawRB1 = false;
-    DrawRB2 = false;
+    // The rubber bands go; the rest of the overlay stays over the picture.
+    DropBands();
     if (RepBmp || job_) {
         ShowPicture();
     } else {
@@ -258,22 +257,48 @@ void EditorCore::SwapPrevView() {
 
 // ---- Rubber bands ----
 
-void EditorCore::DrawRubberBand(int x1, int y1, int x2, int y2) {
-    Canvas& c = *canvas_;
-    GrXorMode(c);
-    const int back = ctx_.Attr().GetBackColorNo();
-    GrPen(c, back == 0 ? kAqua : kRed, 0, 3);
-    GrBrush(c, 0, 0);
-    GrRect(c, x1, y1, x2, y2);
-    c.pen.mode = PenMode::Copy;
-}
-
 void EditorCore::DrawRubberBand1() {
-    DrawRubberBand(DrawRBx1, DrawRBy1, DrawRBx2, DrawRBy2);
+    OverlayMark band;
+    band.shape = OverlayMark::Shape::kBand;
+    band.a = QPoint(DrawRBx1, DrawRBy1);
+    band.b = QPoint(DrawRBx2, DrawRBy2);
+    band.colour = BandColour();
+    band.width = 3;
+    overlay_.SetLive({band});
+    ShowFeedback();
 }
 
-void EditorCore::DrawRubberBand2() {
-    DrawRubberBand(DrawRBx3, DrawRBy3, DrawRBx4, DrawRBy4);
+void EditorCore::DropBands() {
+    DrawRB1 = false;
+    std::vector<OverlayMark> live = overlay_.Live();
+    std::erase_if(live, [](const OverlayMark& m) { return m.shape == OverlayMark::Shape::kBand; });
+    if (live.size() != overlay_.Live().size()) overlay_.SetLive(std::move(live));
+}
+
+// ---- The frame: the picture with the overlay ----
+
+void EditorCore::PictureChanged() {
+    pictureChanged_ = true;
+    if (overlayView_.SamePicture(View())) return;
+    overlayView_ = View();
+    modeObj_->ViewChanged();
+}
+
+void EditorCore::ComposeFrame() {
+    frameDirty_ |= overlay_.Compose(screen_, pictureChanged_, frame_, *frameCanvas_);
+    pictureChanged_ = false;
+}
+
+void EditorCore::Repaint() {
+    ComposeFrame();
+    frameDirty_ = QRect();
+    host_.RepaintNow();
+}
+
+const QImage& EditorCore::PaintArea() {
+    ComposeFrame();
+    frameDirty_ = QRect();
+    return frame_;
 }
 
 // ---- Wheel and keys ----
@@ -299,6 +324,10 @@ bool EditorCore::FormKeyDown(const EditorKey& k) {
             PutBackEntity();
         }
         return true;
+    }
+    if (k.key == Qt::Key_Shift) {
+        if (JG && MouseBtnState != 0) modeObj_->SetShift(true);
+        return false;
     }
     switch (k.key) {
         case Qt::Key_PageUp:
@@ -408,6 +437,10 @@ void EditorCore::RemoveLastEntity() {
 }
 
 void EditorCore::FormKeyUp(const EditorKey& k) {
+    if (k.key == Qt::Key_Shift) {
+        if (JG && MouseBtnState != 0) modeObj_->SetShift(false);
+        return;
+    }
     // A release the key's state denies is part of a repeat.
     if (k.key != Qt::Key_Escape || k.repeat || platform::EscKeyDown()) return;
     escDown_ = false;

@@ -6,6 +6,13 @@ set(VANTLE_EDITOR_CORE_SOURCES
   editor/EditorMouse.cpp
   editor/EditorGesture.cpp
   editor/EditorInput.cpp
+  editor/Overlay.cpp
+  editor/Snap.cpp
+  editor/DrawMode.cpp
+  editor/ViewMode.cpp
+  editor/GridBaseMode.cpp
+  editor/LineMode.cpp
+  editor/ArcMode.cpp
   editor/EditorSettings.cpp
   editor/WindowPlacement.cpp
   editor/PictureFiles.cpp

@@ -334,7 +334,7 @@ TEST_F(EditorCoreTest, ViewGestures) {
     EXPECT_NEAR(core->View().ViewScale, 2 * s, 1e-9);
     EXPECT_NEAR((core->View().ViewMinX + core->View().ViewMaxX) / 2,
                 (before.minX + before.maxX) / 2, 1e-9);
-    EXPECT_FALSE(core->DrawRB2);
+    EXPECT_TRUE(core->FeedbackMarks().Empty());
 
     // Towards the upper left, whatever its size: half the scale, centred on its midpoint.
     const double mx = (core->DevToWorldX(390) + core->DevToWorldX(380)) / 2;

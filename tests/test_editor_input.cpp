@@ -332,7 +332,7 @@ TEST_F(EditorInputTest, ArcsFromTwoStrokes) {
     core->RadioGroup1Click(kModeArc);
 
     Stroke(10, 10, 20, 20);  // start and pass point
-    EXPECT_TRUE(core->DrawArcFlg);
+    EXPECT_TRUE(core->ArcPending());
     EXPECT_EQ(host.message, strokePrompt);
     Tap(30, 10);  // end point
     ASSERT_EQ(core->JG->EntArcN, 1);
@@ -364,7 +364,7 @@ TEST_F(EditorInputTest, ArcsFromTwoStrokes) {
     Stroke(10, 10, 30, 10);
     EXPECT_EQ(core->JG->EntArcN, 0);
     EXPECT_EQ(host.beeps, 2);
-    EXPECT_FALSE(core->DrawArcFlg);
+    EXPECT_FALSE(core->ArcPending());
     EXPECT_EQ(host.message, EditorCore::ModeMessage(kModeArc));
 }
 
@@ -373,14 +373,14 @@ TEST_F(EditorInputTest, PendingArcEndsWithLineStrokeOrModeChange) {
     core->RadioGroup1Click(kModeArc);
     Stroke(10, 10, 20, 20);
     core->RadioGroup1Click(kModeLine);
-    EXPECT_FALSE(core->DrawArcFlg);
+    EXPECT_FALSE(core->ArcPending());
     Stroke(1, 1, 5, 1);
     EXPECT_EQ(core->JG->EntLineN, 1);
 
     core->RadioGroup1Click(kModeArc);
     Stroke(10, 10, 20, 20);
     core->RadioGroup1Click(kModeArc);  // choosing the arc mode again starts over
-    EXPECT_FALSE(core->DrawArcFlg);
+    EXPECT_FALSE(core->ArcPending());
     EXPECT_EQ(host.message, EditorCore::ModeMessage(kModeArc));
 }
 

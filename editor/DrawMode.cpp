@@ -1,0 +1,107 @@
+// What every mode shares: the prompts, the snap marks, the trail's dots, and the dispatch from
+// an item of the mode group to its mode.
+#include "editor/DrawMode.h"
+
+#include <cmath>
+
+#include "render/ViewWindow.h"
+
+QString ModePrompt(int mode) {
+    switch (mode) {
+        case kModeGridBase:
+            return QStringLiteral("【目盛基準点】目盛の基準点を指定して下さい");
+        case kModeLine:
+            return QStringLiteral(
+                "【線の作図】マウス左ドラッグ／ペンで線の作図を行って下さい（Esc：直前削除）");
+        case kModeArc:
+            return QStringLiteral(
+                "【円弧作図】マウス左ドラッグ／ペンで円弧始点～円弧通過点を"
+                "指定して下さい（Esc：直前削除）");
+        default:
+            return QStringLiteral("【画面操作】マウス左ドラッグ／ペンでの拡大縮小移動が出来ます");
+    }
+}
+
+QString ArcSecondPrompt(bool afterTap) {
+    return afterTap ? QStringLiteral(
+                          "【円弧作図】マウス左ドラッグ／ペンで円弧通過点～円弧終点を"
+                          "指定して下さい（Esc：直前削除）")
+                    : QStringLiteral(
+                          "【円弧作図】マウス左ドラッグ／ペンで円弧終点を指定して下さい（Esc"
+                          "：直前削除）");
+}
+
+std::unique_ptr<DrawMode> MakeMode(int mode, ModeSite& site) {
+    switch (mode) {
+        case kModeGridBase:
+            return MakeGridBaseMode(site);
+        case kModeLine:
+            return MakeLineMode(site);
+        case kModeArc:
+            return MakeArcMode(site);
+        default:
+            return MakeViewMode(site);
+    }
+}
+
+void DrawMode::Leave() {
+    site_.Feedback().ClearLive();
+    site_.ShowFeedback();
+    site_.ShowMessage(Prompt());
+}
+
+void DrawMode::Cancel() {
+    site_.Feedback().Clear();
+    site_.ShowFeedback();
+}
+
+void DrawMode::ViewChanged() {
+    site_.Feedback().Clear();
+}
+
+QPoint DrawMode::Device(double x, double y) const {
+    const ViewWindow& v = site_.SiteView();
+    return {v.WorldToDevX(x), v.WorldToDevY(y)};
+}
+
+int DrawMode::DevPixels(int logical) const {
+    return site_.SiteView().DevPixels(logical);
+}
+
+std::vector<OverlayMark> DrawMode::SnapMarks(const SnapPoint& p) const {
+    OverlayMark m;
+    m.a = Device(p.x, p.y);
+    m.colour = site_.NewEntityColour();
+    switch (p.kind) {
+        case SnapKind::kEntity:
+            // The 10-pixel square (logical pixels) of a point taken from an entity.
+            m.shape = OverlayMark::Shape::kSquare;
+            m.size = DevPixels(5);
+            m.width = DevPixels(2);
+            return {m};
+        case SnapKind::kGrid:
+            m.shape = OverlayMark::Shape::kCross;
+            m.size = DevPixels(4);
+            m.width = DevPixels(1);
+            return {m};
+        default:
+            return {};
+    }
+}
+
+OverlayMark DrawMode::TrailDot(double x, double y) const {
+    OverlayMark m;
+    m.shape = OverlayMark::Shape::kDot;
+    m.a = Device(x, y);
+    m.size = DevPixels(3);
+    m.colour = site_.NewEntityColour();
+    return m;
+}
+
+void DrawMode::ShowSnapAt(double x, double y) {
+    const SnapPoint p = site_.Snap(x, y);
+    site_.Feedback().SetLive(SnapMarks(p));
+    site_.ShowFeedback();
+    const QString text = SnapMessage(p);
+    site_.ShowMessage(text.isEmpty() ? Prompt() : text);
+}

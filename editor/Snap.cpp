@@ -1,0 +1,52 @@
+#include "editor/Snap.h"
+
+#include "model/JwwTypes.h"
+
+namespace {
+
+QString KindName(int kind) {
+    switch (kind) {
+        case kKindLine:
+            return QStringLiteral("線");
+        case kKindCircle:
+            return QStringLiteral("円");
+        case kKindArc:
+            return QStringLiteral("円弧");
+        case kKindText:
+            return QStringLiteral("文字");
+        case kKindPoint:
+            return QStringLiteral("点");
+        case kKindMark:
+            return QStringLiteral("マーク");
+        case kKindDim:
+            return QStringLiteral("寸法");
+        case kKindBlock:
+            return QStringLiteral("ブロック");
+        default:
+            return QStringLiteral("ソリッド");
+    }
+}
+
+constexpr int kNamedKinds[] = {kKindLine, kKindCircle, kKindArc,   kKindText,  kKindPoint,
+                               kKindMark, kKindDim,    kKindBlock, kKindSolid2};
+
+}  // namespace
+
+QString SnapMessage(const SnapPoint& p) {
+    switch (p.kind) {
+        case SnapKind::kEntity:
+            return QStringLiteral("【スナップ】") + KindName(p.entityKind) +
+                   QStringLiteral("の点に合わせます");
+        case SnapKind::kGrid:
+            return QStringLiteral("【スナップ】目盛の点に合わせます");
+        default:
+            return {};
+    }
+}
+
+QStringList SnapMessages() {
+    QStringList texts;
+    for (int kind : kNamedKinds) texts << SnapMessage({0.0, 0.0, SnapKind::kEntity, kind});
+    texts << SnapMessage({0.0, 0.0, SnapKind::kGrid, 0});
+    return texts;
+}
