@@ -108,6 +108,11 @@ TForm1::TForm1(QWidget* parent) : QWidget(parent), core_(*this) {
     platform::SetBeepHandler(&SoundBeep);
     markTimer_.setSingleShot(true);
     connect(&markTimer_, &QTimer::timeout, this, [this] { core_.MarkTimeElapsed(); });
+    hoverTimer_.setSingleShot(true);
+    connect(&hoverTimer_, &QTimer::timeout, this, [this] {
+        sinceHover_.start();
+        core_.HoverDue();
+    });
     core_.SetBackgroundRedraw(true);
     core_.FormCreate();
 }
@@ -255,6 +260,18 @@ void TForm1::RepaintNow() {
     PaintBox1->ShowBuffer();
 }
 
+void TForm1::RepaintPart(const QRect& deviceRect) {
+    PaintBox1->ShowBufferPart(deviceRect);
+}
+
+bool TForm1::DeferHover() {
+    constexpr int kFrameMs = 16;
+    if (hoverTimer_.isActive()) return true;
+    const qint64 since = sinceHover_.isValid() ? sinceHover_.elapsed() : kFrameMs;
+    hoverTimer_.start(static_cast<int>(std::max<qint64>(0, kFrameMs - since)));
+    return true;
+}
+
 void TForm1::SetMessageLine(const QString& text) {
     LabelM->setText(text);
     LabelM->repaint();
@@ -396,6 +413,8 @@ void TForm1::showEvent(QShowEvent* e) {
     if (shown_) return;
     shown_ = true;
     core_.FormShow();
+    // A slow pen press starts a stroke at once instead of turning into a right click.
+    penFeedback_ = platform::SwitchOffPenFeedback(static_cast<std::uintptr_t>(winId()));
     // On a screen of another density the picture is drawn again at that screen's resolution.
     if (QWindow* window = windowHandle())
         connect(window, &QWindow::screenChanged, this, [this] { PaintBox1->SyncSize(); });

@@ -15,6 +15,7 @@
 
 #include "editor/EditorCore.h"
 #include "editor/EditorHost.h"
+#include "platform/PenFeedback.h"
 
 class QButtonGroup;
 class QCheckBox;
@@ -39,6 +40,8 @@ class TPaintBox : public QWidget {
 
     // Shows the back buffer now, without asking the core to paint (the core has just drawn).
     void ShowBuffer();
+    // The same for a part of the paint area, in device pixels.
+    void ShowBufferPart(const QRect& deviceRect);
     // Tells the core the paint area's size when it has changed, and has the picture drawn
     // again for the new size once the size has stopped changing.
     void SyncSize();
@@ -57,6 +60,7 @@ class TPaintBox : public QWidget {
     void mouseMoveEvent(QMouseEvent* e) override;
     void mouseReleaseEvent(QMouseEvent* e) override;
     void tabletEvent(QTabletEvent* e) override;
+    void leaveEvent(QEvent* e) override;
     bool event(QEvent* e) override;
 
   private:
@@ -70,6 +74,8 @@ class TPaintBox : public QWidget {
     int DeviceLength(int logical) const;
     void Press(Contact by, QPoint p, int state);
     void Move(QPoint p);
+    // The pointer moves with nothing pressed (the mouse, or the pen above the glass).
+    void Hover(QPoint p);
     void Release(QPoint p, bool allUp);
     void TouchEvent(QTouchEvent* e);
     void BeginGesture(const QEventPoint& a, const QEventPoint& b);
@@ -106,9 +112,13 @@ class TForm1 : public QWidget, public EditorHost {
     static QString Title();
 
     EditorCore& core() { return core_; }
+    // What switching off the system's pen feedback over the window achieved.
+    platform::PenFeedbackResult PenFeedback() const { return penFeedback_; }
 
     // ---- EditorHost ----
     void RepaintNow() override;
+    void RepaintPart(const QRect& deviceRect) override;
+    bool DeferHover() override;
     void SetMessageLine(const QString& text) override;
     void SetCounterLine(const QString& text) override;
     void ShowMessageBox(const QString& text) override;
@@ -182,6 +192,11 @@ class TForm1 : public QWidget, public EditorHost {
 
     EditorCore core_;
     QTimer markTimer_;  // how long the marks of a new entity stay
+    // The hover pick, at most once per frame: hoverTimer_ runs from the first move after a
+    // pick until the frame's time since that pick is up.
+    QTimer hoverTimer_;
+    QElapsedTimer sinceHover_;
+    platform::PenFeedbackResult penFeedback_;
     bool shown_ = false;
     bool closed_ = false;
     bool userActed_ = false;  // a key, wheel turn or mouse press has reached the window

@@ -40,6 +40,10 @@ int ButtonState(const QMouseEvent* e) {
     return state | ModifierState(e->modifiers());
 }
 
+bool ShiftHeld() {
+    return (QGuiApplication::keyboardModifiers() & Qt::ShiftModifier) != 0;
+}
+
 constexpr int kWheelStep = 120;  // angle delta of one notch of the wheel
 // A size unchanged this long has settled: dragging a window edge stays smooth, and the
 // picture is drawn once for the size it ends at.
@@ -71,6 +75,19 @@ void TPaintBox::ShowBuffer() {
     if (inPaint_ || !isVisible()) return;
     bufferOnly_ = true;
     repaint();
+    bufferOnly_ = false;
+}
+
+void TPaintBox::ShowBufferPart(const QRect& deviceRect) {
+    if (inPaint_ || !isVisible()) return;
+    // The logical pixels that cover the device rectangle.
+    const double r = Ratio();
+    const QRect logical(QPoint(static_cast<int>(std::floor(deviceRect.left() / r)),
+                               static_cast<int>(std::floor(deviceRect.top() / r))),
+                        QPoint(static_cast<int>(std::ceil((deviceRect.right() + 1) / r)),
+                               static_cast<int>(std::ceil((deviceRect.bottom() + 1) / r))));
+    bufferOnly_ = true;
+    repaint(logical);
     bufferOnly_ = false;
 }
 
@@ -156,15 +173,23 @@ void TPaintBox::Move(QPoint p) {
         moved_ = true;
         lastAt_ = p;
     }
-    core_.PaintBox1MouseMove(p.x(), p.y());
+    core_.PaintBox1MouseMove(p.x(), p.y(), ShiftHeld());
+}
+
+void TPaintBox::Hover(QPoint p) {
+    if (contact_ == Contact::kNone) core_.PaintBox1MouseMove(p.x(), p.y(), ShiftHeld());
+}
+
+void TPaintBox::leaveEvent(QEvent* e) {
+    QWidget::leaveEvent(e);
+    if (contact_ == Contact::kNone) core_.PointerLeft();
 }
 
 void TPaintBox::Release(QPoint p, bool allUp) {
     // ... and end where it ended, even when the last moves were merged into the release.
     if (contact_ != Contact::kNone && leftStroke_ && p != lastAt_) Move(p);
     if (allUp) contact_ = Contact::kNone;
-    core_.PaintBox1MouseUp(p.x(), p.y(),
-                           (QGuiApplication::keyboardModifiers() & Qt::ShiftModifier) != 0);
+    core_.PaintBox1MouseUp(p.x(), p.y(), ShiftHeld());
 }
 
 void TPaintBox::mousePressEvent(QMouseEvent* e) {
@@ -180,6 +205,10 @@ void TPaintBox::mouseDoubleClickEvent(QMouseEvent* e) {
 
 void TPaintBox::mouseMoveEvent(QMouseEvent* e) {
     if (PenMade(e)) return;
+    if (contact_ == Contact::kNone && e->buttons() == Qt::NoButton) {
+        Hover(DevicePoint(e->position()));
+        return;
+    }
     Move(DevicePoint(e->position()));
 }
 
@@ -206,7 +235,11 @@ void TPaintBox::tabletEvent(QTabletEvent* e) {
                 Press(Contact::kPen, p, kMouseLeft | ModifierState(e->modifiers()));
             break;
         case QEvent::TabletMove:
-            if (contact_ == Contact::kPen) Move(p);
+            if (contact_ == Contact::kPen) {
+                Move(p);
+            } else if (e->buttons() == Qt::NoButton) {
+                Hover(p);  // the pen above the glass shows where it would snap
+            }
             break;
         case QEvent::TabletRelease:
             if (e->button() == Qt::LeftButton && contact_ == Contact::kPen) Release(p, true);
@@ -246,6 +279,7 @@ bool TPaintBox::event(QEvent* e) {
 void TPaintBox::PenProximity(bool near) {
     penInProximity_ = near;
     if (!near) {
+        if (contact_ == Contact::kNone) core_.PointerLeft();
         penSeen_.invalidate();  // it said it has gone: the fingers are free at once
         return;
     }
