@@ -163,7 +163,13 @@ QRect Overlay::Compose(const QImage& picture, bool pictureChanged, QImage& frame
     std::vector<QRect>& back = scratch_;
     back.clear();
     back.swap(restore_);
-    const bool liveChanged = live_ != drawnLive_;
+    // A band is XORed into the frame: drawn twice it would vanish, so whenever anything is
+    // drawn near it, it is taken off and drawn again like a changed one.
+    const bool bandShown = std::any_of(drawnLive_.begin(), drawnLive_.end(), [](const auto& m) {
+        return m.shape == OverlayMark::Shape::kBand;
+    });
+    const bool liveChanged =
+        live_ != drawnLive_ || (bandShown && (!back.empty() || drawnPress_ < press_.size()));
     if (liveChanged)
         for (const OverlayMark& m : drawnLive_) Cover(m, back);
     QRect changed;

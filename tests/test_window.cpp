@@ -32,6 +32,8 @@
 
 #include "editor/Unit1.h"
 #include "platform/KeyState.h"
+#include "platform/PenFeedback.h"
+#include "render/QtCanvas.h"
 #include "render/UnitGval.h"
 #include "tests/TestSupport.h"
 #include "tests/WindowTestSupport.h"
@@ -485,6 +487,40 @@ TEST_F(WindowTest, MouseReachesTheCoreInPaintAreaPixels) {
                     Qt::AltModifier);
     QApplication::sendEvent(f.PaintBox1, &dbl);
     EXPECT_EQ(f.core().MouseBtnState, kMouseLeft | kMouseDouble | kMouseAlt);
+}
+
+// The pointer's moves with nothing pressed mark where a stroke would start, picked once the
+// moves of a frame have come in; leaving the paint area brings the prompt back. On Windows the
+// pen's press-and-hold and its tap and barrel feedback are switched off over the window.
+TEST_F(WindowTest, HoverMarksWhereAStrokeWouldStartAndPenFeedbackIsOff) {
+    WriteAll(TempFile(), "hd\r\nbz\r\nlg0\r\nly0\r\n0 0 100 50\r\n");
+    TForm1& f = Open();
+    f.RadioItems[2]->click();
+    const ViewWindow& v = f.core().View();
+    const QPoint end(v.WorldToDevX(0), v.WorldToDevY(0));
+    const double r = f.PaintBox1->devicePixelRatioF();
+    for (int dx : {8, 5, 2}) {
+        const QPointF at = QPointF(end + QPoint(dx, -1)) / r;
+        QMouseEvent move(QEvent::MouseMove, at, f.PaintBox1->mapToGlobal(at), Qt::NoButton,
+                         Qt::NoButton, Qt::NoModifier);
+        QApplication::sendEvent(f.PaintBox1, &move);
+    }
+    QTRY_COMPARE(f.LabelM->text(), QStringLiteral("【スナップ】線の点に合わせます"));
+    const QImage& shown = f.core().PaintArea();
+    const QRgb ink = QtCanvas::ToRgb32(f.core().JG->aCol);
+    EXPECT_EQ(shown.pixel(end.x() - v.DevPixels(5), end.y() + 2), ink);
+    QEvent leave(QEvent::Leave);
+    QApplication::sendEvent(f.PaintBox1, &leave);
+    EXPECT_EQ(f.LabelM->text(), EditorCore::ModeMessage(kModeLine));
+    EXPECT_TRUE(f.core().FeedbackMarks().Empty());
+
+#ifdef _WIN32
+    EXPECT_TRUE(f.PenFeedback().property);
+    EXPECT_EQ(platform::PenServiceProperty(static_cast<std::uintptr_t>(f.winId())),
+              platform::kPenServiceFlags);
+#else
+    EXPECT_FALSE(f.PenFeedback().property);
+#endif
 }
 
 TEST_F(WindowTest, SidePanelReachesTheCoreOnlyFromTheUser) {
