@@ -142,8 +142,8 @@ class ArcMode final : public DrawMode {
         double span = sweep(ta, std::atan2(c.y - cy, c.x - cx));
         // Counter-clockwise from a to c unless b lies on the other side.
         if (sweep(ta, std::atan2(b.y - cy, b.x - cx)) > span) span -= 2.0 * kPi;
-        const int n = std::max(2, static_cast<int>(std::ceil(std::fabs(span) / (2.0 * kPi) *
-                                                             kPreviewChords)));
+        const int n = std::max(
+            2, static_cast<int>(std::ceil(std::fabs(span) / (2.0 * kPi) * kPreviewChords)));
         QPoint from = Device(a.x, a.y);
         for (int i = 1; i <= n; ++i) {
             const double t = ta + span * i / n;

@@ -52,7 +52,8 @@ bool Meets(const QRect& r, const std::vector<QRect>& boxes) {
 void CopyBack(const QImage& from, uchar* to, qsizetype toLine, const QRect& box) {
     const int bytes = from.depth() / 8;
     for (int y = box.top(); y <= box.bottom(); ++y)
-        std::memcpy(to + y * toLine + box.left() * bytes, from.constScanLine(y) + box.left() * bytes,
+        std::memcpy(to + y * toLine + box.left() * bytes,
+                    from.constScanLine(y) + box.left() * bytes,
                     static_cast<size_t>(box.width() * bytes));
 }
 
@@ -89,7 +90,8 @@ void Overlay::Cover(const OverlayMark& m, std::vector<QRect>& out) {
                 const double t = static_cast<double>(i) / n;
                 const QPoint to(static_cast<int>(std::lround(x1 + t * (x2 - x1))),
                                 static_cast<int>(std::lround(y1 + t * (y2 - y1))));
-                out.push_back(QRect(from, to).normalized().adjusted(-margin, -margin, margin, margin));
+                out.push_back(
+                    QRect(from, to).normalized().adjusted(-margin, -margin, margin, margin));
                 from = to;
             }
             break;
@@ -97,8 +99,8 @@ void Overlay::Cover(const OverlayMark& m, std::vector<QRect>& out) {
         case OverlayMark::Shape::kBand: {
             const QRect r = QRect(m.a, m.b).normalized();
             const int margin = w + 1;
-            out.push_back(QRect(r.left() - margin, r.top() - margin, r.width() + 2 * margin,
-                                2 * margin + 1));
+            out.push_back(
+                QRect(r.left() - margin, r.top() - margin, r.width() + 2 * margin, 2 * margin + 1));
             out.push_back(QRect(r.left() - margin, r.bottom() - margin, r.width() + 2 * margin,
                                 2 * margin + 1));
             out.push_back(QRect(r.left() - margin, r.top() - margin, 2 * margin + 1,
@@ -146,8 +148,7 @@ void Overlay::Draw(Canvas& c, const OverlayMark& m) {
     }
 }
 
-QRect Overlay::Compose(const QImage& picture, bool pictureChanged, QImage& frame,
-                       Canvas& canvas) {
+QRect Overlay::Compose(const QImage& picture, bool pictureChanged, QImage& frame, Canvas& canvas) {
     const QRect bounds = picture.rect();
     if (pictureChanged || frame.size() != picture.size() || frame.format() != picture.format()) {
         frame = picture;  // shared until a mark is drawn

@@ -38,10 +38,9 @@ PenFeedbackResult SwitchOffPenFeedback(std::uintptr_t nativeWindow) {
     }
     // Looked up at run time: older systems (and Wine) may not have it.
     const HMODULE user32 = GetModuleHandleW(L"user32.dll");
-    const auto setFeedback =
-        user32 ? reinterpret_cast<SetFeedbackFn>(
-                     reinterpret_cast<void*>(GetProcAddress(user32, "SetWindowFeedbackSetting")))
-               : nullptr;
+    const auto setFeedback = user32 ? reinterpret_cast<SetFeedbackFn>(reinterpret_cast<void*>(
+                                          GetProcAddress(user32, "SetWindowFeedbackSetting")))
+                                    : nullptr;
     if (setFeedback) {
         const BOOL off = FALSE;
         bool all = true;

@@ -28,7 +28,9 @@ TEST(OverlayTest, ComposingStepByStepEqualsComposingAfresh) {
     overlay.Compose(picture, true, frame, frameCanvas);
 
     std::mt19937 rng(7);
-    auto coord = [&](int n) { return static_cast<int>(rng() % static_cast<unsigned>(n + 80)) - 40; };
+    auto coord = [&](int n) {
+        return static_cast<int>(rng() % static_cast<unsigned>(n + 80)) - 40;
+    };
     auto mark = [&](OverlayMark::Shape shape) {
         OverlayMark m;
         m.shape = shape;
@@ -39,15 +41,15 @@ TEST(OverlayTest, ComposingStepByStepEqualsComposingAfresh) {
         m.width = static_cast<int>(rng() % 3);
         return m;
     };
-    const OverlayMark::Shape liveShapes[] = {OverlayMark::Shape::kSquare, OverlayMark::Shape::kCross,
-                                             OverlayMark::Shape::kSegment,
-                                             OverlayMark::Shape::kBand};
+    const OverlayMark::Shape liveShapes[] = {
+        OverlayMark::Shape::kSquare, OverlayMark::Shape::kCross, OverlayMark::Shape::kSegment,
+        OverlayMark::Shape::kBand};
     for (int step = 0; step < 300; ++step) {
         switch (rng() % 5) {
             case 0:
             case 1:
-                overlay.AddPress(mark(rng() % 2 ? OverlayMark::Shape::kDot
-                                                : OverlayMark::Shape::kSquare));
+                overlay.AddPress(
+                    mark(rng() % 2 ? OverlayMark::Shape::kDot : OverlayMark::Shape::kSquare));
                 break;
             case 2: {
                 std::vector<OverlayMark> live;
@@ -120,9 +122,9 @@ class EditorFeedbackTest : public EditorCoreFixture {
 
 struct HoverCase {
     const char* name;
-    double x, y;     // near this point
-    bool marked;     // a mark shows where a stroke would start
-    double mx, my;   // the marked point
+    double x, y;    // near this point
+    bool marked;    // a mark shows where a stroke would start
+    double mx, my;  // the marked point
     OverlayMark::Shape shape;
     const char* message;  // the message line; null: the mode's prompt
 };
@@ -208,7 +210,8 @@ TEST_F(EditorFeedbackTest, TheLineAddedIsTheLastPreview) {
         {"grid snap", kPaper, kGridOn, 4.9, 5.1, 24, 36, false, 0, 10, 20, 40},
         {"raw", kPaper, kGridOff, 1, 1, 11, 2, false, 1, 1, 11, 2},
         {"scaled group, paper off", kScaled, kGridOff, 1, 1, 11, 1, false, 50, 50, 550, 50},
-        {"shift from a snapped start", kEntities, kGridOff, 10.3, 9.8, 30, 12, true, 10, 10, 30, 10},
+        {"shift from a snapped start", kEntities, kGridOff, 10.3, 9.8, 30, 12, true, 10, 10, 30,
+         10},
     };
     for (const StrokeCase& c : cases) {
         SCOPED_TRACE(c.name);
@@ -286,7 +289,8 @@ TEST_F(EditorFeedbackTest, ArcPreviewRunsThroughTheFirstStagesPoints) {
     EXPECT_EQ(chain.back(), QPoint(Px(30), Py(12)));
     // It runs near the pass point (within a chord's sag).
     double nearest = 1e9;
-    for (const QPoint& p : chain) nearest = std::min(nearest, std::hypot(p.x() - Px(20), p.y() - Py(20)));
+    for (const QPoint& p : chain)
+        nearest = std::min(nearest, std::hypot(p.x() - Px(20), p.y() - Py(20)));
     EXPECT_LT(nearest, 8.0);
     core->PaintBox1MouseUp(Px(30), Py(12));
     EXPECT_EQ(core->AddArcN, 1);
