@@ -185,6 +185,9 @@ void EditorCore::FormShow() {
     FirstDrawFlag = true;
     aEntN = JG->EntN;
 
+    // Read-only over the drawing, like the first redraw running beside it.
+    pickIndex_ = std::async(std::launch::async, [jg = JG.get()] { jg->PreparePickIndex(); });
+
     JG->A_LGrp(JG->CurLGrp);
     JG->A_Lay(JG->CurLay);
     JG->A_Col(col, 1);

@@ -18,6 +18,7 @@
 #pragma once
 
 #include <functional>
+#include <future>
 #include <memory>
 #include <optional>
 #include <variant>
@@ -343,6 +344,10 @@ class EditorCore : private ModeSite {
         double minX = 0.0, maxY = 0.0, scale = 0.0;
     };
     std::optional<Gesture> gesture_;
+    // The pick grid of the drawing, built beside the first redraw so that the first hover
+    // does not wait for it; waited for before a pick or a change of the drawing.
+    std::future<void> pickIndex_;
+    void WaitPickIndex();
     // The entities taken back, newest last, for putting back.
     std::vector<std::variant<TJwwEntLine, TJwwEntPnt, TJwwEntArc>> takenBack_;
 };

@@ -34,6 +34,7 @@ bool EditorCore::SnapToGrid(double x, double y, double& gx, double& gy) const {
 }
 
 SnapPoint EditorCore::Snap(double x, double y) {
+    WaitPickIndex();
     int etp = 0, eno = 0;
     double px = 0.0, py = 0.0;
     if (JG->GetElement2(x, y, PickTolerance(), etp, eno, px, py, drawAttr_.get()))

@@ -79,7 +79,13 @@ void EditorCore::StartRedraw(bool standIn) {
     Repaint();
 }
 
+void EditorCore::WaitPickIndex() {
+    if (pickIndex_.valid()) pickIndex_.get();
+}
+
 bool EditorCore::StopRedraw() {
+    // Whoever stops the redraw is about to change the drawing or let it go.
+    WaitPickIndex();
     if (!job_) return false;
     if (!job_->Finished()) ++counts_.stopped;
     job_->Stop();

@@ -280,6 +280,9 @@ class TJGdata {
     bool PickIndexOn = true;
     // Drops the pick grid: for code that moves or edits existing records in place.
     void ForgetPickIndex();
+    // Builds the pick grid now (it only reads the records: it may run beside a redraw, but not
+    // beside a pick or a change of the drawing).
+    void PreparePickIndex() { PickIndex(); }
 
     // Scale of an entity's coordinates: 1 in paper coordinates, else its layer group's scale.
     double EntScale(int lgrp) const;

@@ -1,0 +1,160 @@
+// Measures of the feedback while drawing, on the generated 1M drawing in a 1600 x 1000 paint
+// area, on the main thread as the window drives the core. Times are on the wall clock, per
+// pointer move, the best of the iterations:
+//   Hover1M, Hover1MZoomed: the pointer moves with nothing pressed in the line mode across the
+//     paint area (the whole drawing fitted, and zoomed in eight times): each move picks the
+//     point a stroke would start from, marks it in the overlay and brings the frame the window
+//     shows up to date. Baseline: the pick alone at the same points.
+//   Preview1M: a line stroke across the zoomed paint area; each move adds a dot to the trail,
+//     picks the end and shows the line it would add. redraws_during_stroke counts the redraws
+//     the stroke started (none is right). Baseline: the pick alone at the same points.
+// Painting the frame on the screen is not part of these times.
+#include <benchmark/benchmark.h>
+
+#include <filesystem>
+#include <memory>
+#include <vector>
+
+#include <QTemporaryDir>
+
+#include "bench/BenchMeasure.h"
+#include "editor/EditorCore.h"
+#include "editor/EditorHost.h"
+
+namespace {
+
+constexpr int kMoves = 400;
+
+class FeedbackHost : public EditorHost {
+  public:
+    void RepaintNow() override {}
+    void SetMessageLine(const QString&) override {}
+    void SetCounterLine(const QString&) override {}
+    void ShowMessageBox(const QString&) override {}
+    void Beep() override {}
+    void StartMarkTimer(double) override {}
+    void PictureReady() override {}
+    void CloseWindow() override {}
+    WindowRect WindowGeometry() const override { return {}; }
+    void PlaceWindow(const std::optional<WindowRect>&) override {}
+    void FillColorList(const QStringList&) override {}
+    void FillLtypeList(const QStringList&) override {}
+    void SelectColor(int) override {}
+    void SelectLtype(int) override {}
+    void SetGridChecked(bool) override {}
+    void SetStepText(const QString&) override {}
+    void SetUnitLabel(const QString&) override {}
+    void SetModeIndex(int) override {}
+    int SelectedColor() const override { return 0; }
+    int SelectedLtype() const override { return 0; }
+    bool GridChecked() const override { return false; }
+    QString StepText() const override { return QStringLiteral("10"); }
+};
+
+// An editor core on the generated drawing of n entities in the line mode, its first picture
+// drawn (waited for) and on screen.
+struct FeedbackEditor {
+    QTemporaryDir dir;
+    FeedbackHost host;
+    std::unique_ptr<EditorCore> core;
+
+    explicit FeedbackEditor(long n, double zoom) {
+        EnsureBenchApp();
+        std::filesystem::copy_file(BenchDrawingPath(n),
+                                   dir.filePath(QStringLiteral("JWC_TEMP.TXT")).toStdString());
+        core = std::make_unique<EditorCore>(host);
+        core->FormCreate();
+        core->SetExecutablePath(dir.filePath(QStringLiteral("vantle")));
+        core->PaintAreaResized(kRedrawWidth, kRedrawHeight);
+        core->FormShow();
+        core->PaintBox1Paint();
+        if (zoom != 1.0) core->ZoomAt(kRedrawWidth / 2, kRedrawHeight / 2, zoom);
+        core->RadioGroup1Click(kModeLine);
+        core->PaintArea();
+    }
+    ~FeedbackEditor() { core->FormClose(); }
+
+    // The pointer's path: a diagonal sweep across the paint area, one pixel column apart.
+    static std::vector<QPoint> Path() {
+        std::vector<QPoint> path;
+        for (int i = 0; i < kMoves; ++i)
+            path.emplace_back(200 + i * 3, 150 + (i * 7) % 700);
+        return path;
+    }
+
+    // The pick alone at every point of the path, in milliseconds per point.
+    double PicksMs(const std::vector<QPoint>& path) {
+        const double tol = core->View().WorldPixels(5.0);
+        int etp = 0, eno = 0;
+        double px = 0.0, py = 0.0;
+        const double t0 = WallMs();
+        for (const QPoint& p : path)
+            core->JG->GetElement2(core->DevToWorldX(p.x()), core->DevToWorldY(p.y()), tol, etp, eno,
+                                  px, py, nullptr);
+        return (WallMs() - t0) / static_cast<double>(path.size());
+    }
+};
+
+void MeasureHover(benchmark::State& state, double zoom) {
+    FeedbackEditor ed(1000000, zoom);
+    const std::vector<QPoint> path = FeedbackEditor::Path();
+    double best = 1e300, worst = 0.0, baseline = 1e300;
+    for (auto _ : state) {
+        const double t0 = WallMs();
+        for (const QPoint& p : path) {
+            const double m0 = WallMs();
+            ed.core->PaintBox1MouseMove(p.x(), p.y());
+            ed.core->PaintArea();
+            worst = std::max(worst, WallMs() - m0);
+        }
+        best = std::min(best, (WallMs() - t0) / static_cast<double>(path.size()));
+        baseline = std::min(baseline, ed.PicksMs(path));
+    }
+    state.counters["program_ms"] = best;
+    state.counters["baseline_ms"] = baseline;
+    state.counters["ratio"] = best / baseline;
+    state.counters["move_max_ms"] = worst;
+}
+
+void Measure_Hover1M(benchmark::State& state) {
+    MeasureHover(state, 1.0);
+}
+BENCHMARK(Measure_Hover1M)->Unit(benchmark::kMillisecond)->Iterations(3);
+
+void Measure_Hover1MZoomed(benchmark::State& state) {
+    MeasureHover(state, 8.0);
+}
+BENCHMARK(Measure_Hover1MZoomed)->Unit(benchmark::kMillisecond)->Iterations(3);
+
+void Measure_Preview1M(benchmark::State& state) {
+    FeedbackEditor ed(1000000, 8.0);
+    const std::vector<QPoint> path = FeedbackEditor::Path();
+    double best = 1e300, worst = 0.0, baseline = 1e300;
+    int redraws = 0;
+    for (auto _ : state) {
+        const int started = ed.core->Counts().started;
+        ed.core->PaintBox1MouseDown(path.front().x(), path.front().y(), kMouseLeft);
+        const double t0 = WallMs();
+        for (const QPoint& p : path) {
+            const double m0 = WallMs();
+            ed.core->PaintBox1MouseMove(p.x(), p.y());
+            ed.core->PaintArea();
+            worst = std::max(worst, WallMs() - m0);
+        }
+        best = std::min(best, (WallMs() - t0) / static_cast<double>(path.size()));
+        redraws = std::max(redraws, ed.core->Counts().started - started);
+        // The stroke ends without adding, so that every iteration starts alike.
+        ed.core->CancelPress();
+        baseline = std::min(baseline, ed.PicksMs(path));
+    }
+    state.counters["program_ms"] = best;
+    state.counters["baseline_ms"] = baseline;
+    state.counters["ratio"] = best / baseline;
+    state.counters["move_max_ms"] = worst;
+    state.counters["redraws_during_stroke"] = redraws;
+}
+BENCHMARK(Measure_Preview1M)->Unit(benchmark::kMillisecond)->Iterations(3);
+
+}  // namespace
+
+BENCHMARK_MAIN();
