@@ -132,6 +132,7 @@ void EditorCore::CancelPress() {
 void EditorCore::HoverAt(int x, int y, bool shift) {
     hoverX_ = x;
     hoverY_ = y;
+    pointerInside_ = true;
     modeObj_->SetShift(shift);
     // At most one pick per frame: the window may gather the moves and call HoverDue once.
     if (hoverPending_) return;
@@ -148,6 +149,7 @@ void EditorCore::HoverDue() {
 
 void EditorCore::PointerLeft() {
     hoverPending_ = false;
+    pointerInside_ = false;
     if (!JG || MouseBtnState != 0) return;
     modeObj_->Leave();
 }

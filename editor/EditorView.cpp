@@ -288,6 +288,12 @@ void EditorCore::PictureChanged() {
     if (overlayView_.SamePicture(View())) return;
     overlayView_ = View();
     modeObj_->ViewChanged();
+    // The pointer rests over the paint area: its mark is picked again for the new view, once
+    // the window gets round to it (never in the middle of drawing the picture).
+    if (pointerInside_ && MouseBtnState == 0 && !hoverPending_) {
+        hoverPending_ = true;
+        if (!host_.DeferHover()) hoverPending_ = false;
+    }
 }
 
 void EditorCore::ComposeFrame() {
