@@ -114,8 +114,8 @@ class ArcMode final : public DrawMode {
     // The points of the first stage, marked again on a cleared overlay.
     void RemarkPending() {
         if (!pending_) return;
-        for (const SnapPoint& p : {p1_, p2_})
-            for (const OverlayMark& m : SnapMarks(p)) site_.Feedback().AddPress(m);
+        Mark(p1_);
+        Mark(p2_);
     }
 
     // The arc from a through b to c as chords, or the segment a-c when the points are on a

@@ -268,8 +268,9 @@ void EditorCore::RadioGroup1Click(int index) {
     if (index < kModeView || index > kModeArc) return;
     mode_ = index;
     // The new mode starts afresh: a pending arc and its marks are dropped.
-    modeObj_->Cancel();
     modeObj_ = MakeMode(index, *this);
+    overlay_.Clear();
+    ShowFeedback();
     SetMessage(modeObj_->Prompt());
 }
 

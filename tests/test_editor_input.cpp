@@ -369,13 +369,15 @@ TEST_F(EditorInputTest, ArcsFromTwoStrokes) {
 }
 
 TEST_F(EditorInputTest, PendingArcEndsWithLineStrokeOrModeChange) {
-    StartAt(kPaper);
+    StartAt(kPaper + "10 10 30 10\r\n");
     core->RadioGroup1Click(kModeArc);
     Stroke(10, 10, 20, 20);
+    EXPECT_FALSE(core->FeedbackMarks().Empty());  // the start's mark and the trail
     core->RadioGroup1Click(kModeLine);
     EXPECT_FALSE(core->ArcPending());
+    EXPECT_TRUE(core->FeedbackMarks().Empty());
     Stroke(1, 1, 5, 1);
-    EXPECT_EQ(core->JG->EntLineN, 1);
+    EXPECT_EQ(core->JG->EntLineN, 2);
 
     core->RadioGroup1Click(kModeArc);
     Stroke(10, 10, 20, 20);
