@@ -77,8 +77,7 @@ struct FeedbackEditor {
     // The pointer's path: a diagonal sweep across the paint area, one pixel column apart.
     static std::vector<QPoint> Path() {
         std::vector<QPoint> path;
-        for (int i = 0; i < kMoves; ++i)
-            path.emplace_back(200 + i * 3, 150 + (i * 7) % 700);
+        for (int i = 0; i < kMoves; ++i) path.emplace_back(200 + i * 3, 150 + (i * 7) % 700);
         return path;
     }
 

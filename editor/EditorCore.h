@@ -332,10 +332,10 @@ class EditorCore : private ModeSite {
     QRect frameDirty_;
     ViewWindow overlayView_;  // the view the overlay's marks were placed for
     std::unique_ptr<DrawMode> modeObj_;
-    bool hoverPending_ = false;  // a hover pick waits for HoverDue
+    bool hoverPending_ = false;    // a hover pick waits for HoverDue
     int hoverX_ = 0, hoverY_ = 0;  // where the pointer hovered last
-    bool pointerInside_ = false;    // it has hovered over the paint area and not left
-    QString message_;  // what the message line shows
+    bool pointerInside_ = false;   // it has hovered over the paint area and not left
+    QString message_;              // what the message line shows
     int paintW_ = 0, paintH_ = 0;
     double ratio_ = 1.0;  // device pixels per logical pixel of the paint area
     int mode_ = kModeView;
