@@ -11,12 +11,15 @@
 #   - a stroke pressed by the lower right corner that pauses, button held, on empty paper:
 #     a thin line in the line colour runs from the corner to the pointer and no further;
 #     paused again 3 pixels off the upper left corner: the square marks that corner and the
-#     line reaches it; released there and OK pressed, the rewritten JWC_TEMP.TXT ends with
-#     the line between exactly the two corners.
+#     line reaches it; released there and OK pressed, the rewritten JWC_TEMP.TXT is the
+#     fixture followed by the line between exactly the two corners;
+#   - a second run with the grid on, the pointer resting on empty paper: a cross of arms 4
+#     pixels in the line colour on the grid node nearest the pointer, nothing else changed.
 #
 # Usage: hover_test.sh PROGRAM SHOT_CHECK FIXTURE SHOT_DIR (see harness.sh)
-# The screenshots of the hover and of the paused stroke are left in SHOT_DIR as
-# x11_hover.png and x11_hover_stroke.png.
+# The screenshots of the hover, of the paused stroke and of the grid's cross are left in
+# SHOT_DIR as x11_hover.png, x11_hover_stroke.png and x11_hover_grid.png; a screenshot that
+# failed its check as x11_hover_failed.png.
 # shellcheck source=tests/x11/harness.sh
 source "$(dirname "$0")/harness.sh"
 harness_begin "$@"
@@ -129,6 +132,66 @@ preview_shown() {
     done
 }
 
+# In shot.png, a cross of arms 4 pixels in the line colour is centred on the crossing of
+# grid lines nearest the pixel $1,$2 (no grid line in base.png is nearer), and every other
+# pixel within 20 of $1,$2 is as in base.png. A grid line is a row or column of that square
+# mostly in the colour of the grid under the cross's centre. Leaves the centre in $cross.
+cross_on_nearest_node() {
+    local qx=$1 qy=$2 x y
+    local -a block=()
+    for y in $(seq $((qy - 20)) $((qy + 20))); do
+        for x in $(seq $((qx - 20)) $((qx + 20))); do block+=("$x" "$y"); done
+    done
+    printf '%s %s\n' "${block[@]}" >block.txt
+    "$check" base.png pixels "${block[@]}" >block_base.txt
+    "$check" shot.png pixels "${block[@]}" >block_shot.txt
+    cross=$(paste -d ' ' block.txt block_base.txt block_shot.txt | awk -v mark="$mark" \
+        -v qx="$qx" -v qy="$qy" '
+        function abs(v) { return v < 0 ? -v : v }
+        {
+            base[$1, $2] = $3
+            if ($4 == mark) {
+                n++; mx[n] = $1; my[n] = $2
+                if (n == 1 || $1 < x1) x1 = $1
+                if (n == 1 || $1 > x2) x2 = $1
+                if (n == 1 || $2 < y1) y1 = $2
+                if (n == 1 || $2 > y2) y2 = $2
+            } else if ($4 != $3) {
+                changed = $1 "," $2
+            }
+        }
+        END {
+            if (n == 0) { print "no cross"; exit 1 }
+            cx = (x1 + x2) / 2; cy = (y1 + y2) / 2
+            if (x2 - x1 != 8 || y2 - y1 != 8 || n != 17) {
+                print "not a cross of arms 4: " n " pixels in " x1 "," y1 " - " x2 "," y2; exit 1
+            }
+            for (i = 1; i <= n; i++)
+                if (mx[i] != cx && my[i] != cy) { print "not a cross at " cx "," cy; exit 1 }
+            if (changed != "") { print "a pixel other than the cross changed, at " changed; exit 1 }
+            grid = base[cx, cy]
+            if (grid == "FFFFFF") { print "the cross at " cx "," cy " is not on a grid line"; exit 1 }
+            for (v = -20; v <= 20; v++) {
+                cols = rows = 0
+                for (w = -20; w <= 20; w++) {
+                    cols += base[qx + v, qy + w] == grid
+                    rows += base[qx + w, qy + v] == grid
+                }
+                if (cols >= 30) { vlines = vlines " " qx + v; if (abs(v) < abs(cx - qx)) near = qx + v }
+                if (rows >= 30) { hlines = hlines " " qy + v; if (abs(v) < abs(cy - qy)) near = qy + v }
+                if (qx + v == cx && cols < 30) notx = 1
+                if (qy + v == cy && rows < 30) noty = 1
+            }
+            if (notx || noty || near != "") {
+                print "the cross at " cx "," cy " is not on the nearest node: grid columns" vlines \
+                    ", rows" hlines; exit 1
+            }
+            print "the cross at " cx "," cy ", grid columns" vlines ", rows" hlines
+        }') && return 0
+    why="grid on: $cross"
+    return 1
+}
+
 # Moves the pointer from $1,$2 to $3,$4 in 10 steps, 10 milliseconds apart.
 glide() {
     local -a chain=()
@@ -138,26 +201,51 @@ glide() {
     xdotool "${chain[@]}"
 }
 
-start_program
-expect_picture fit
-pick_line_mode
+# The box is drawn in shot.png: its lower left corner is black.
+box_drawn() {
+    local out x y
+    out=$("$check" shot.png locate "${extents[@]}" 0 0) || { why="no picture: $out"; return 1; }
+    read -r x y <<<"$out"
+    [ "$(colours shot.png "$x" "$y")" = "000000 " ] && return 0
+    why="the box is not drawn"
+    return 1
+}
 
-# The window with the pointer on empty paper, above the box, once it is steady (two
-# screenshots in a row alike): the click on the mode group shown, and the drawing fitted
-# again if the window manager has changed the window's size after the first picture. The
-# corners are found on it.
-xdotool mousemove $((X + 30)) $((Y + 30))
-screenshot
-cp shot.png base.png
-for _ in $(seq 50); do
-    sleep 0.3
+# The grid is drawn in shot.png: a column of 21 pixels of the empty paper above the box
+# crosses one of its lines (a few pixels apart). The grid's lines run over the paint area's
+# frame, which the checker's other modes look for.
+grid_drawn() {
+    local -a column=()
+    for y in $(seq $((Y + 60)) $((Y + 80))); do column+=($((X + 300)) "$y"); done
+    [[ "$(colours shot.png "${column[@]}")" == *C0C0C0* ]] && return 0
+    why="the grid is not drawn"
+    return 1
+}
+
+# Starts the program with the settings file as it is, waits until the check $1 passes (the
+# first picture drawn), clicks "線の作図" and moves the pointer onto empty paper above the
+# box. Once the window is steady (two screenshots in a row alike: the click on the mode group
+# shown, and the drawing fitted again if the window manager has changed the window's size
+# after the first picture), it is kept in base.png and its client area in base_client.png.
+start_on_paper() {
+    start_program
+    wait_for "$1"
+    pick_line_mode
+    xdotool mousemove $((X + 30)) $((Y + 30))
     screenshot
-    cmp -s shot.png base.png && break
     cp shot.png base.png
-done
-window_geometry
+    for _ in $(seq 50); do
+        sleep 0.3
+        screenshot
+        same shot.png base.png && break
+        cp shot.png base.png
+    done
+    window_geometry
+    client_crop base.png base_client.png
+}
+
+start_on_paper box_drawn
 "$check" base.png fit "${extents[@]}" >/dev/null || fail "the steady picture is not the fitted box"
-client_crop base.png base_client.png
 read -r paint_w paint_h < <("$check" base.png size "${extents[@]}")
 read -r ax ay < <("$check" base.png locate "${extents[@]}" 1 0)
 read -r bx by < <("$check" base.png locate "${extents[@]}" 0 1)
@@ -166,7 +254,7 @@ read -r bx by < <("$check" base.png locate "${extents[@]}" 0 1)
 xdotool mousemove $((ax + 3)) "$ay"
 hover_marked() { square_shown "$ax" "$ay" && message_changed; }
 wait_for hover_marked
-screenshot x11_hover
+cp shot.png "$shots/x11_hover.png"
 echo "hover 3 pixels right of the corner at $ax,$ay: the square"
 xdotool mousemove $((X + 300)) $((Y + 60))
 wait_for window_as_before
@@ -190,7 +278,7 @@ glide $((ax + 2)) $((ay + 3)) $((ax + 2)) "$low"
 glide $((ax + 2)) "$low" "$px" "$low"
 glide "$px" "$low" "$px" "$py"
 wait_for preview_shown "$ax" "$ay" "$px" "$py"
-screenshot x11_hover_stroke
+cp shot.png "$shots/x11_hover_stroke.png"
 echo "paused at $px,$py: the line from the corner to the pointer"
 glide "$px" "$py" $((bx + 3)) $((by + 2))
 line_to_corner() { ring_shown "$bx" "$by" && preview_shown "$ax" "$ay" "$bx" "$by"; }
@@ -203,4 +291,17 @@ expect_program_end
 out=$(sed -e '1s/^\xef\xbb\xbf//' -e 's/\r$//' JWC_TEMP.TXT)
 { tr -d '\r' <"$fixture"; printf '%s\n' ly0 lc5 lt2 "1400 1000 1000 1200"; } >want.txt
 diff want.txt - <<<"$out" || fail "JWC_TEMP.TXT is not the fixture followed by the new line"
+echo "released by the corner, OK: the line between the two corners written"
+
+# ---- The grid on: a cross on the grid node nearest the pointer on empty paper ----
+cp "$fixture" JWC_TEMP.TXT
+write_settings 100 80 900 700 5 2 0 1 10
+start_on_paper grid_drawn
+qx=$((X + 300))
+qy=$((Y + 60))
+xdotool mousemove "$qx" "$qy"
+wait_for cross_on_nearest_node "$qx" "$qy"
+cp shot.png "$shots/x11_hover_grid.png"
+echo "grid on, the pointer at $qx,$qy: $cross"
+close_program
 echo "passed"
