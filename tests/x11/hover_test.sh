@@ -112,21 +112,24 @@ window_as_before() {
 # its length from 0.15 to 0.9, a pixel of the 3 x 3 around the point is in the line colour;
 # and none is beyond its end (at 1.15).
 preview_shown() {
-    local x1=$1 y1=$2 x2=$3 y2=$4 t px py dx dy
-    local -a around
-    for t in 15 30 45 60 75 90 115; do
-        px=$((x1 + (x2 - x1) * t / 100))
-        py=$((y1 + (y2 - y1) * t / 100))
-        around=()
+    local x1=$1 y1=$2 x2=$3 y2=$4 t i dx dy
+    local -a fractions=(15 30 45 60 75 90 115) points=() got
+    for t in "${fractions[@]}"; do
         for dy in -1 0 1; do
-            for dx in -1 0 1; do around+=($((px + dx)) $((py + dy))); done
+            for dx in -1 0 1; do
+                points+=($((x1 + (x2 - x1) * t / 100 + dx)) $((y1 + (y2 - y1) * t / 100 + dy)))
+            done
         done
-        if [[ "$(colours shot.png "${around[@]}")" == *"$mark"* ]]; then
+    done
+    mapfile -t got < <("$check" shot.png pixels "${points[@]}")
+    for i in "${!fractions[@]}"; do
+        t=${fractions[i]}
+        if [[ " ${got[*]:i*9:9} " == *" $mark "* ]]; then
             [ "$t" -le 100 ] && continue
-            why="the line from $x1,$y1 to $x2,$y2 goes on beyond its end, at $px,$py"
+            why="the line from $x1,$y1 to $x2,$y2 goes on beyond its end, at ${points[i*18+8]},${points[i*18+9]}"
         else
             [ "$t" -gt 100 ] && continue
-            why="no line in colour $mark from $x1,$y1 to $x2,$y2 at $px,$py"
+            why="no line in colour $mark from $x1,$y1 to $x2,$y2 at ${points[i*18+8]},${points[i*18+9]}"
         fi
         return 1
     done
