@@ -1,5 +1,7 @@
 #include "platform/PenFeedback.h"
 
+#include <initializer_list>
+
 #ifdef _WIN32
 #include <windows.h>
 #endif

@@ -63,4 +63,8 @@ LANG=ja_JP.UTF-8 LC_ALL=ja_JP.UTF-8 SOAK_EVENTS=200 bash tests/x11/soak_test.sh 
 # settles to the one the notches give slowly.
 LANG=ja_JP.UTF-8 LC_ALL=ja_JP.UTF-8 bash tests/x11/burst_test.sh "$zip" \
   build/x11_shot_check tests/data/x11_window.txt "$root/build-win"
+# The mark where a stroke would start and the line a paused stroke will add, in the real
+# window.
+LANG=ja_JP.UTF-8 LC_ALL=ja_JP.UTF-8 bash tests/x11/hover_test.sh "$zip" \
+  build/x11_shot_check tests/data/x11_stroke.txt "$root/build-win"
 echo "Windows build: $zip"

@@ -9,6 +9,8 @@
 #   soak_test.sh         a few hundred random real events, then a stroke and OK
 #   burst_test.sh        wheel notches in a burst on a large drawing: a click shows at once,
 #                        the picture settles to the one the same notches give slowly
+#   hover_test.sh        the mark where a stroke would start, the line a paused stroke will
+#                        add, and the window as before once the pointer has moved on
 # They skip only where Xvfb is missing.
 if(TARGET vantle)
   add_executable(x11_shot_check ${CMAKE_CURRENT_SOURCE_DIR}/tests/x11/shot_check.cpp)
@@ -32,6 +34,7 @@ if(TARGET vantle)
   x11_test(close x11_window.txt)
   x11_test(soak x11_window.txt)
   x11_test(burst x11_window.txt)
+  x11_test(hover x11_stroke.txt)
   # Six starts of the program on busy cores, and a few hundred events in a sanitizer build.
   set_tests_properties(x11_close x11_soak x11_burst PROPERTIES TIMEOUT 400)
 endif()

@@ -16,6 +16,9 @@
 //                                       the drawing at the scale the fit gave it in a paint
 //                                       area of PW x PH, centred in the paint area of the shot
 //                                       (a resized window keeps the view's scale and centre)
+//   x11_shot_check SHOT.png pixels X Y [X Y ...]
+//                                       prints the colour "RRGGBB" of each screen pixel, one a
+//                                       line (no frame needed)
 //
 // Exit status 0 when the picture matches, 1 when not, 2 on bad arguments.
 #include <algorithm>
@@ -47,9 +50,27 @@ bool Near(double got, double want) {
     return std::abs(got - want) <= kTolerance;
 }
 
+// The colours of the pixels at the coordinate pairs args[0..n), one a line.
+int PrintPixels(const char* file, int n, char** args) {
+    const QImage img = QImage(QString::fromLocal8Bit(file)).convertToFormat(QImage::Format_RGB32);
+    if (img.isNull() || n == 0 || n % 2 != 0) return 2;
+    for (int i = 0; i < n; i += 2) {
+        const int x = std::atoi(args[i]);
+        const int y = std::atoi(args[i + 1]);
+        if (!img.valid(x, y)) {
+            std::fprintf(stderr, "pixel %d,%d is off the screenshot\n", x, y);
+            return 2;
+        }
+        std::printf("%06X\n", static_cast<unsigned>(img.pixel(x, y) & 0xFFFFFF));
+    }
+    return 0;
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
+    if (argc >= 3 && std::strcmp(argv[2], "pixels") == 0)
+        return PrintPixels(argv[1], argc - 3, argv + 3);
     const char* mode = argc >= 5 ? argv[2] : "";
     const bool firstOnly = std::strcmp(mode, "first") == 0;
     const bool partial = std::strcmp(mode, "partial") == 0;
