@@ -514,13 +514,15 @@ TEST_F(WindowTest, HoverMarksWhereAStrokeWouldStartAndPenFeedbackIsOff) {
     EXPECT_EQ(f.LabelM->text(), EditorCore::ModeMessage(kModeLine));
     EXPECT_TRUE(f.core().FeedbackMarks().Empty());
 
-#ifdef _WIN32
-    EXPECT_TRUE(f.PenFeedback().property);
-    EXPECT_EQ(platform::PenServiceProperty(static_cast<std::uintptr_t>(f.winId())),
-              platform::kPenServiceFlags);
-#else
-    EXPECT_FALSE(f.PenFeedback().property);
-#endif
+    // Only the Windows platform gives the window a native window of the system's own (the
+    // offscreen one the tests run on does not): test_pen_feedback tests the switch on one.
+    if (QGuiApplication::platformName() == QStringLiteral("windows")) {
+        EXPECT_TRUE(f.PenFeedback().property);
+        EXPECT_EQ(platform::PenServiceProperty(static_cast<std::uintptr_t>(f.winId())),
+                  platform::kPenServiceFlags);
+    } else {
+        EXPECT_FALSE(f.PenFeedback().property);
+    }
 }
 
 TEST_F(WindowTest, SidePanelReachesTheCoreOnlyFromTheUser) {
