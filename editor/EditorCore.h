@@ -144,9 +144,9 @@ class EditorCore : private ModeSite {
     // acts once per press: its auto-repeats are taken and ignored. Ctrl+Z does what Esc
     // does; Ctrl+Y and Ctrl+Shift+Z put back what Esc took back.
     bool FormKeyDown(const EditorKey& k);
-    // Shift going down or up is passed on (false: the focused control sees it too), so that
-    // a preview follows it mid-stroke.
-    // A key has come up: after Esc the picture waits for it before it is drawn again.
+    // A key has come up: after Esc the picture waits for it before it is drawn again. Shift
+    // going down (FormKeyDown answers false for it: the focused control sees it too) or up is
+    // passed to the mode, so that a preview follows it mid-stroke.
     void FormKeyUp(const EditorKey& k);
     void RadioGroup1Click(int index);
     void ComboBox1Change(int index);
@@ -272,6 +272,8 @@ class EditorCore : private ModeSite {
     void Repaint();
     // Removes the rubber bands from the overlay.
     void DropBands();
+    // Waits for the pick grid being built beside the first redraw, if it still is.
+    void WaitPickIndex();
 
     // ---- ModeSite (EditorInput.cpp) ----
     const ViewWindow& SiteView() const override { return View(); }
@@ -348,7 +350,6 @@ class EditorCore : private ModeSite {
     // The pick grid of the drawing, built beside the first redraw so that the first hover
     // does not wait for it; waited for before a pick or a change of the drawing.
     std::future<void> pickIndex_;
-    void WaitPickIndex();
     // The entities taken back, newest last, for putting back.
     std::vector<std::variant<TJwwEntLine, TJwwEntPnt, TJwwEntArc>> takenBack_;
 };

@@ -42,6 +42,10 @@ cmake --build build-win -j"$jobs"
 echo "== Testing under Wine"
 ctest --test-dir build-win --output-on-failure -j"$jobs"
 
+# The switch of the pen's feedback needs a top-level window, which Wine gives only with a
+# display: run on a virtual one, the test must not skip.
+VANTLE_REQUIRE_WINDOW=1 xvfb-run -a bash "$wine_run" build-win/test_pen_feedback.exe
+
 zip=$(bash scripts/windows/package.sh "$root/build-win" "$root/dist")
 
 # The zip as a user unpacks it, in a real window; the screenshots are checked by the Linux

@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <cstdint>
+#include <cstdlib>
 
 #include "platform/PenFeedback.h"
 
@@ -18,7 +19,12 @@ namespace {
 TEST(PenFeedbackTest, TheTopLevelWindowGetsThePenServiceProperty) {
     const HWND window = CreateWindowExW(0, L"STATIC", L"pen", WS_OVERLAPPEDWINDOW, 0, 0, 100, 100,
                                         nullptr, nullptr, GetModuleHandleW(nullptr), nullptr);
-    ASSERT_NE(window, nullptr);
+    if (!window) {
+        // Wine gives top-level windows only with a display: scripts/windows.sh runs this test
+        // again on a virtual one, where it must not be skipped.
+        if (std::getenv("VANTLE_REQUIRE_WINDOW")) FAIL() << "no window: " << GetLastError();
+        GTEST_SKIP() << "the system gives no top-level window here";
+    }
     const auto id = reinterpret_cast<std::uintptr_t>(window);
     EXPECT_EQ(platform::PenServiceProperty(id), 0u);
     EXPECT_TRUE(platform::SwitchOffPenFeedback(id).property);
