@@ -81,6 +81,19 @@ struct FeedbackEditor {
         return path;
     }
 
+    // The pointer moved along the path, each move followed by the frame the window would
+    // show: milliseconds per move; worst keeps the longest single move.
+    double MovesMs(const std::vector<QPoint>& path, double& worst) {
+        const double t0 = WallMs();
+        for (const QPoint& p : path) {
+            const double m0 = WallMs();
+            core->PaintBox1MouseMove(p.x(), p.y());
+            core->PaintArea();
+            worst = std::max(worst, WallMs() - m0);
+        }
+        return (WallMs() - t0) / static_cast<double>(path.size());
+    }
+
     // The pick alone at every point of the path, in milliseconds per point.
     double PicksMs(const std::vector<QPoint>& path) {
         const double tol = core->View().WorldPixels(5.0);
@@ -99,14 +112,7 @@ void MeasureHover(benchmark::State& state, double zoom) {
     const std::vector<QPoint> path = FeedbackEditor::Path();
     double best = 1e300, worst = 0.0, baseline = 1e300;
     for (auto _ : state) {
-        const double t0 = WallMs();
-        for (const QPoint& p : path) {
-            const double m0 = WallMs();
-            ed.core->PaintBox1MouseMove(p.x(), p.y());
-            ed.core->PaintArea();
-            worst = std::max(worst, WallMs() - m0);
-        }
-        best = std::min(best, (WallMs() - t0) / static_cast<double>(path.size()));
+        best = std::min(best, ed.MovesMs(path, worst));
         baseline = std::min(baseline, ed.PicksMs(path));
     }
     state.counters["program_ms"] = best;
@@ -133,14 +139,7 @@ void Measure_Preview1M(benchmark::State& state) {
     for (auto _ : state) {
         const int started = ed.core->Counts().started;
         ed.core->PaintBox1MouseDown(path.front().x(), path.front().y(), kMouseLeft);
-        const double t0 = WallMs();
-        for (const QPoint& p : path) {
-            const double m0 = WallMs();
-            ed.core->PaintBox1MouseMove(p.x(), p.y());
-            ed.core->PaintArea();
-            worst = std::max(worst, WallMs() - m0);
-        }
-        best = std::min(best, (WallMs() - t0) / static_cast<double>(path.size()));
+        best = std::min(best, ed.MovesMs(path, worst));
         redraws = std::max(redraws, ed.core->Counts().started - started);
         // The stroke ends without adding, so that every iteration starts alike.
         ed.core->CancelPress();

@@ -38,6 +38,14 @@ bool ClipToBox(double& x1, double& y1, double& x2, double& y2, const QRect& box)
     return true;
 }
 
+// A segment mark's part within a generous box around any picture (a far end would make its
+// cover and its drawing endless); false when nothing of it lies there.
+bool NearPart(const OverlayMark& m, double& x1, double& y1, double& x2, double& y2) {
+    constexpr int kFar = 1 << 15;
+    x1 = m.a.x(), y1 = m.a.y(), x2 = m.b.x(), y2 = m.b.y();
+    return ClipToBox(x1, y1, x2, y2, QRect(-kFar, -kFar, 2 * kFar, 2 * kFar));
+}
+
 QRect Around(QPoint c, int m) {
     return {c.x() - m, c.y() - m, 2 * m + 1, 2 * m + 1};
 }
@@ -77,11 +85,8 @@ void Overlay::Cover(const OverlayMark& m, std::vector<QRect>& out) {
             out.push_back(Around(m.a, m.size + w + 1));
             break;
         case OverlayMark::Shape::kSegment: {
-            // The segment's part on a generous box around any picture: longer ones are
-            // never drawn beyond it.
-            constexpr int kFar = 1 << 15;
-            double x1 = m.a.x(), y1 = m.a.y(), x2 = m.b.x(), y2 = m.b.y();
-            if (!ClipToBox(x1, y1, x2, y2, QRect(-kFar, -kFar, 2 * kFar, 2 * kFar))) break;
+            double x1 = 0.0, y1 = 0.0, x2 = 0.0, y2 = 0.0;
+            if (!NearPart(m, x1, y1, x2, y2)) break;
             const double len = std::max(std::fabs(x2 - x1), std::fabs(y2 - y1));
             const int n = std::max(1, static_cast<int>(std::ceil(len / kPiece)));
             const int margin = w + 1;
@@ -130,9 +135,8 @@ void Overlay::Draw(Canvas& c, const OverlayMark& m) {
             GrLine(c, x, y - m.size, x, y + m.size);
             break;
         case OverlayMark::Shape::kSegment: {
-            constexpr int kFar = 1 << 15;
-            double x1 = m.a.x(), y1 = m.a.y(), x2 = m.b.x(), y2 = m.b.y();
-            if (!ClipToBox(x1, y1, x2, y2, QRect(-kFar, -kFar, 2 * kFar, 2 * kFar))) break;
+            double x1 = 0.0, y1 = 0.0, x2 = 0.0, y2 = 0.0;
+            if (!NearPart(m, x1, y1, x2, y2)) break;
             GrPen(c, m.colour, 0, m.width);
             GrLine(c, static_cast<int>(std::lround(x1)), static_cast<int>(std::lround(y1)),
                    static_cast<int>(std::lround(x2)), static_cast<int>(std::lround(y2)));

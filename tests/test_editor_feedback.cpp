@@ -10,7 +10,7 @@
 #include "editor/Overlay.h"
 #include "model/JwwTypes.h"
 #include "render/QtCanvas.h"
-#include "tests/EditorTestHost.h"
+#include "tests/EditorTenPixelView.h"
 
 namespace {
 
@@ -79,37 +79,19 @@ TEST(OverlayTest, ComposingStepByStepEqualsComposingAfresh) {
 
 // ---- Hover, previews and Shift in the editor core ----
 
-// A 400 x 500 paint area showing world x 0..40 and y 0..50 at 10 pixels a unit, so that the
-// world point (x, y) is the pixel (10x, 500 - 10y).
-constexpr int kW = 400;
-constexpr int kH = 500;
+using namespace ten_pixel_view;
 
-int Px(double x) {
-    return static_cast<int>(std::lround(x * 10));
-}
-int Py(double y) {
-    return static_cast<int>(std::lround(kH - y * 10));
-}
-
-const QByteArray kPaper = "hd\r\nbz\r\nlg0\r\nly0\r\n";
 const QByteArray kEntities = kPaper +
                              "10 10 30 10\r\n"
                              "ci 20 30 5\r\n"
                              "ci 5 40 3 0 90 1 0\r\n"
                              "pt 35 45\r\n"
                              "ch 35 20 1 0 \"abc\r\n";
-const QByteArray kGridOn =
-    "\xEF\xBB\xBF"
-    "0\r\n0\r\n400\r\n500\r\n0\r\n0\r\n0\r\n1\r\n10\r\n";
-const QByteArray kGridOff =
-    "\xEF\xBB\xBF"
-    "0\r\n0\r\n400\r\n500\r\n0\r\n0\r\n0\r\n0\r\n10\r\n";
 
-class EditorFeedbackTest : public EditorCoreFixture {
+class EditorFeedbackTest : public TenPixelViewFixture {
   protected:
     void StartAt(const QByteArray& temp, const QByteArray& dat = {}) {
-        Start(temp, dat, kW, kH);
-        core->View().SetView(0, 0, 10, kW, kH);
+        TenPixelViewFixture::StartAt(temp, dat);
         core->Redraw();
         clean_ = core->PaintArea().copy();
     }

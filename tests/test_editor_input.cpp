@@ -7,29 +7,15 @@
 #include "editor/EditorCore.h"
 #include "render/QtCanvas.h"
 #include "render/UnitGval.h"
-#include "tests/EditorTestHost.h"
+#include "tests/EditorTenPixelView.h"
 #include "util/MyFuncGeom.h"
 
 namespace {
 
-// A 400 x 500 paint area showing world x 0..40 and y 0..50 at 10 pixels a unit, so that the
-// world point (x, y) is the pixel (10x, 500 - 10y).
-constexpr int kW = 400;
-constexpr int kH = 500;
+using namespace ten_pixel_view;
 
-int Px(double x) {
-    return static_cast<int>(std::lround(x * 10));
-}
-int Py(double y) {
-    return static_cast<int>(std::lround(kH - y * 10));
-}
-
-class EditorInputTest : public EditorCoreFixture {
+class EditorInputTest : public TenPixelViewFixture {
   protected:
-    void StartAt(const QByteArray& temp, const QByteArray& dat = {}) {
-        Start(temp, dat, kW, kH);
-        core->View().SetView(0, 0, 10, kW, kH);
-    }
     void Stroke(double x1, double y1, double x2, double y2) {
         Drag(Px(x1), Py(y1), Px(x2), Py(y2));
     }
@@ -37,11 +23,6 @@ class EditorInputTest : public EditorCoreFixture {
     const TJwwEntLine& LastLine() const { return core->JG->EntLine[core->JG->EntLineN - 1]; }
     const TJwwEntArc& LastArc() const { return core->JG->EntArc[core->JG->EntArcN - 1]; }
 };
-
-const QByteArray kPaper = "hd\r\nbz\r\nlg0\r\nly0\r\n";
-const QByteArray kGridOn =
-    "\xEF\xBB\xBF"
-    "0\r\n0\r\n400\r\n500\r\n0\r\n0\r\n0\r\n1\r\n10\r\n";
 
 TEST_F(EditorInputTest, StrokesAddLinesAndTapsAddPoints) {
     StartAt(kPaper);
