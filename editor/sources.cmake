@@ -1,6 +1,6 @@
-# The editor: a widget-free core (the window's state and logic, drawn through the Canvas
-# interface) and the thin Qt Widgets window around it.
-set(VANTLE_EDITOR_CORE_SOURCES
+# The editor: the window's state and logic without widgets, drawn through the Canvas
+# interface and driven by device events (the window in ui/ only forwards them).
+set(VANTLE_EDITOR_SOURCES
   editor/EditorCore.cpp
   editor/EditorView.cpp
   editor/EditorMouse.cpp
@@ -17,20 +17,7 @@ set(VANTLE_EDITOR_CORE_SOURCES
   editor/WindowPlacement.cpp
   editor/PictureFiles.cpp
 )
-set(VANTLE_EDITOR_SHELL_SOURCES
-  editor/Unit1.cpp
-  editor/Unit1Input.cpp
-)
+file(GLOB VANTLE_EDITOR_HEADERS CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/editor/*.h)
 
-add_library(vantle_editor_core STATIC ${VANTLE_EDITOR_CORE_SOURCES})
-target_include_directories(vantle_editor_core PUBLIC ${CMAKE_CURRENT_SOURCE_DIR})
-if(TARGET vantle_render)
-  target_link_libraries(vantle_editor_core PUBLIC vantle_render Qt6::Gui)
-else()
-  target_link_libraries(vantle_editor_core PUBLIC vantle_core Qt6::Gui)
-endif()
-
-if(EXISTS ${CMAKE_CURRENT_SOURCE_DIR}/editor/Unit1.cpp)
-  add_library(vantle_editor STATIC ${VANTLE_EDITOR_SHELL_SOURCES})
-  target_link_libraries(vantle_editor PUBLIC vantle_editor_core Qt6::Widgets)
-endif()
+add_library(vantle_editor STATIC ${VANTLE_EDITOR_SOURCES} ${VANTLE_EDITOR_HEADERS})
+target_link_libraries(vantle_editor PUBLIC vantle_render Qt6::Gui)

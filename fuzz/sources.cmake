@@ -10,7 +10,7 @@
 add_library(vantle_fuzz_support STATIC ${CMAKE_CURRENT_SOURCE_DIR}/fuzz/FuzzSupport.cpp
   ${CMAKE_CURRENT_SOURCE_DIR}/fuzz/FuzzHostSteps.cpp
   ${CMAKE_CURRENT_SOURCE_DIR}/fuzz/FuzzEditorOracle.cpp)
-target_link_libraries(vantle_fuzz_support PUBLIC vantle_editor_core Qt6::Gui)
+target_link_libraries(vantle_fuzz_support PUBLIC vantle_editor Qt6::Gui)
 
 file(STRINGS ${CMAKE_CURRENT_SOURCE_DIR}/fuzz/targets.txt vantle_fuzz_lines REGEX "^[a-z]")
 if(VANTLE_FUZZ)
@@ -24,7 +24,7 @@ foreach(line ${vantle_fuzz_lines})
   # The window target runs the real main window.
   set(vantle_fuzz_window_libs "")
   if(name STREQUAL "window")
-    set(vantle_fuzz_window_libs vantle_editor Qt6::Widgets Qt6::Test)
+    set(vantle_fuzz_window_libs vantle_ui Qt6::Widgets Qt6::Test)
   endif()
 
   if(VANTLE_FUZZ)

@@ -5,5 +5,10 @@ set(VANTLE_PLATFORM_SOURCES
   platform/PenFeedback.cpp
   platform/Locale.cpp
   platform/PictureFile.cpp
-  $<IF:$<BOOL:${WIN32}>,platform/CodePageWin.cpp,platform/CodePageIconv.cpp>
 )
+# The ANSI code page: Windows' own converters on Windows, iconv set to Windows' rules elsewhere.
+if(WIN32)
+  list(APPEND VANTLE_PLATFORM_SOURCES platform/CodePageWin.cpp)
+else()
+  list(APPEND VANTLE_PLATFORM_SOURCES platform/CodePageIconv.cpp)
+endif()

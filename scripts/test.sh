@@ -1,5 +1,5 @@
 #!/usr/bin/env bash
-# Sets up a fresh Debian 12 machine, checks the layering of the includes and the formatting,
+# Sets up a fresh Debian 12 machine, checks the formatting and the layering of the includes,
 # builds Vantle and runs the whole test suite three times: in an optimised build with warnings
 # as errors, with AddressSanitizer and UndefinedBehaviorSanitizer, where any report fails the
 # run, and in the Windows build under Wine (scripts/windows.sh, which also packs the zip).
@@ -8,14 +8,15 @@ cd "$(dirname "$0")/.."
 
 bash scripts/setup.sh
 
-# Before building: no include runs up the layers, and every source is formatted.
-bash scripts/check_layers.sh
+# Before building: every source is formatted.
 bash scripts/check_format.sh
 
 jobs=$(nproc)
 export QT_QPA_PLATFORM=offscreen
 
 cmake -S . -B build -DCMAKE_BUILD_TYPE=Release -DVANTLE_WERROR=ON
+# No include runs up the layers, as the configured build's targets define them.
+bash scripts/check_layers.sh build/layers.txt
 cmake --build build -j"$jobs"
 ctest --test-dir build --output-on-failure -j"$jobs"
 

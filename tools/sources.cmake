@@ -1,7 +1,7 @@
 # Companion command-line programs (not the add-on itself).
 # vantle-render finds the pictures of image references as the program does (editor/PictureFiles).
 add_executable(vantle-render tools/vantle_render.cpp)
-target_link_libraries(vantle-render PRIVATE vantle_editor_core)
+target_link_libraries(vantle-render PRIVATE vantle_editor)
 
 # The tool's test runs the built program, so building the test builds the tool too. The test
 # targets are defined after this file, hence the deferred call.

@@ -1,50 +1,67 @@
 #!/usr/bin/env bash
-# The layer check on a small tree: one include of every forbidden kind, next to allowed ones
-# in the same files, must give exactly the expected reports and a failing status; the same
-# tree without them must pass.
+# The layer check on a small tree and its layer map: one include of every forbidden kind, next
+# to allowed ones in the same files, must give exactly the expected reports and a failing
+# status; the same tree without them must pass.
 set -euo pipefail
 check="$(cd "$(dirname "$0")/../.." && pwd)/scripts/check_layers.sh"
 tree=$(mktemp -d)
 trap 'rm -rf "$tree"' EXIT
 cd "$tree"
-mkdir -p util platform model render editor tools tests bench
+mkdir -p util platform model render editor ui app tools tests bench
 
 put() {  # file, then its lines
     local f=$1
     shift
     printf '%s\n' "$@" >"$f"
 }
+# The targets as the build describes them: the base hands on Qt Core only (Qt GUI it links
+# privately), the editor links Qt GUI, the window Qt Widgets.
+put layers.txt 'target vantle_base STATIC_LIBRARY' 'links Qt6::Core' 'links Qt6::Gui' \
+    'hands-on Qt6::Core' 'file util/u.cpp' 'file util/v.h' 'file platform/p.cpp' \
+    'file platform/KeyState.h' \
+    'target vantle_model STATIC_LIBRARY' 'links vantle_base' 'hands-on vantle_base' \
+    'file model/m.cpp' 'file model/m.h' 'file model/Drawing.h' 'file model/EntityTypes.h' \
+    'target vantle_render STATIC_LIBRARY' 'links vantle_model' 'links Qt6::Gui' \
+    'hands-on vantle_model' 'hands-on Qt6::Gui' 'file render/r.cpp' 'file render/Canvas.h' \
+    'target vantle_editor STATIC_LIBRARY' 'links vantle_render' 'hands-on vantle_render' \
+    'file editor/EditorCore.cpp' 'file editor/EditorCore.h' 'file editor/EditorView.h' \
+    'target vantle_ui STATIC_LIBRARY' 'links vantle_editor' 'links Qt6::Widgets' \
+    'hands-on vantle_editor' 'hands-on Qt6::Widgets' 'file ui/MainWindow.cpp' \
+    'file ui/MainWindow.h' \
+    'target vantle EXECUTABLE' 'links vantle_ui' 'hands-on interface-NOTFOUND' 'file app/main.cpp' \
+    'file app/main.h'
 put util/u.cpp '#include "util/v.h"' '#include "platform/KeyState.h"' '#include <QString>' \
-    '#include "model/JwwGaibu2.h"'
+    '#include "model/Drawing.h"'
 put platform/p.cpp '#include <QGuiApplication>' '#include "render/Canvas.h"'
-put model/m.cpp '#include "model/JwwTypes.h"' '#include "util/MyFuncGeom.h"' '#include <QStringList>' \
-    '#include <QImage>' '#  include <QtGui/QPainter>' '#include "render/UnitGval.h"' \
+put model/m.cpp '#include "model/EntityTypes.h"' '#include "util/v.h"' '#include <QStringList>' \
+    '#include <QImage>' '#  include <QtGui/QPainter>' '#include "render/Canvas.h"' \
     '#include "editor/EditorCore.h"'
 put model/m.h '#include <QColor>'
-put render/r.cpp '#include "model/JwwGaibu2.h"' '#include <QPainter>' '#include "editor/EditorCore.h"'
+put render/r.cpp '#include "model/Drawing.h"' '#include <QPainter>' '#include "editor/EditorCore.h"'
 put editor/EditorCore.cpp '#include "render/Canvas.h"' '#include <QImage>' '#include <QWidget>'
-put editor/EditorView.h '#include <QtWidgets/QLabel>'
-put editor/Unit1.cpp '#include <QWidget>' '#include <QtWidgets/QPushButton>' '#include "editor/EditorCore.h"'
-put editor/TForm1Panel.h '#include <QMessageBox>' '#include "app/main.h"'
-put tools/t.cpp '#include "editor/Unit1.h"' '#include <QApplication>'
-put tests/test_x.cpp '#include "editor/Unit1.h"' '#include "app/main.h"'
-put bench/b.cpp '#include "render/UnitGval.h"'
+put editor/EditorView.h '#include <QtWidgets/QLabel>' '#include "app/main.h"'
+put ui/MainWindow.cpp '#include <QWidget>' '#include <QtWidgets/QPushButton>' \
+    '#include "editor/EditorCore.h"' '#include "util/v.h"'
+put app/main.cpp '#include "ui/MainWindow.h"' '#include <QApplication>'
+put tools/t.cpp '#include "ui/MainWindow.h"' '#include <QApplication>'
+put tests/test_x.cpp '#include "ui/MainWindow.h"' '#include "app/main.h"'
+put bench/b.cpp '#include "render/Canvas.h"'
 
 expected='editor/EditorCore.cpp:3: #include <QWidget>
 editor/EditorView.h:1: #include <QtWidgets/QLabel>
-editor/TForm1Panel.h:2: #include "app/main.h"
+editor/EditorView.h:2: #include "app/main.h"
 model/m.cpp:4: #include <QImage>
 model/m.cpp:5: #include <QtGui/QPainter>
-model/m.cpp:6: #include "render/UnitGval.h"
+model/m.cpp:6: #include "render/Canvas.h"
 model/m.cpp:7: #include "editor/EditorCore.h"
 model/m.h:1: #include <QColor>
 platform/p.cpp:2: #include "render/Canvas.h"
 render/r.cpp:3: #include "editor/EditorCore.h"
 tests/test_x.cpp:2: #include "app/main.h"
-util/u.cpp:4: #include "model/JwwGaibu2.h"'
+util/u.cpp:4: #include "model/Drawing.h"'
 
 status=0
-out=$(bash "$check" "$tree" 2>/dev/null) || status=$?
+out=$(bash "$check" layers.txt "$tree" 2>/dev/null) || status=$?
 got=$(sed -E 's/^([^:]+:[0-9]+: #include [^:]+):.*/\1/' <<<"$out" | sort)
 if [ "$status" -ne 1 ] || [ "$got" != "$expected" ]; then
     echo "FAIL: status $status, reports:"
@@ -54,17 +71,17 @@ if [ "$status" -ne 1 ] || [ "$got" != "$expected" ]; then
 fi
 
 # Without the forbidden includes the tree passes.
-for f in util/u.cpp platform/p.cpp model/m.cpp render/r.cpp editor/EditorCore.cpp \
-    editor/TForm1Panel.h tests/test_x.cpp; do
-    grep -vE 'model/JwwGaibu2|render/Canvas.h"$|QImage|QtGui/|render/UnitGval|editor/EditorCore|QWidget>|app/' "$f" >"$f.new" || true
-    mv "$f.new" "$f"
-done
+put util/u.cpp '#include "util/v.h"' '#include "platform/KeyState.h"' '#include <QString>'
+put platform/p.cpp '#include <QGuiApplication>'
+put model/m.cpp '#include "model/EntityTypes.h"' '#include "util/v.h"' '#include <QStringList>'
 put model/m.h '#include <QString>'
-put editor/EditorView.h '#include <QImage>'
-put render/r.cpp '#include "model/JwwGaibu2.h"' '#include <QPainter>'
-if ! bash "$check" "$tree" >/dev/null 2>&1; then
+put render/r.cpp '#include "model/Drawing.h"' '#include <QPainter>'
+put editor/EditorCore.cpp '#include "render/Canvas.h"'
+put editor/EditorView.h '#include "model/m.h"'
+put tests/test_x.cpp '#include "ui/MainWindow.h"'
+if ! bash "$check" layers.txt "$tree" >/dev/null 2>&1; then
     echo "FAIL: the clean tree was refused:"
-    bash "$check" "$tree" || true
+    bash "$check" layers.txt "$tree" || true
     exit 1
 fi
 echo "check_layers_test: passed"
