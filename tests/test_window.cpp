@@ -448,8 +448,10 @@ TEST_F(WindowTest, WheelStepsZoomAboutTheCursor) {
 
     turn(60);  // half a notch does nothing yet
     EXPECT_DOUBLE_EQ(f.core().View().ViewScale, scale * 1.6);
-    turn(60);
+    turn(60);  // away from the user: zoom out, about the cursor too
     EXPECT_NEAR(f.core().View().ViewScale, scale, 1e-12 * scale);
+    EXPECT_NEAR(f.core().DevToWorldX(pixel.x()), wx, 1e-9);
+    EXPECT_NEAR(f.core().DevToWorldY(pixel.y()), wy, 1e-9);
 
     // Over a list the wheel zooms too and leaves the selection alone.
     QWheelEvent over(QPointF(5, 5), f.ComboBox1->mapToGlobal(QPoint(5, 5)), QPoint(),
