@@ -191,15 +191,15 @@ struct BenchEditor {
                                    dir.filePath(QStringLiteral("JWC_TEMP.TXT")).toStdString());
         core = std::make_unique<EditorCore>(host);
         host.core = core.get();
-        core->FormCreate();
+        core->Created();
         core->SetExecutablePath(dir.filePath(QStringLiteral("vantle")));
         core->PaintAreaResized(kRedrawWidth, kRedrawHeight);
-        core->FormShow();
-        core->PaintBox1Paint();  // the first picture, waited for: background redraws are off
+        core->Shown();
+        core->Paint();  // the first picture, waited for: background redraws are off
         core->SetBackgroundRedraw(true);
     }
     ~BenchEditor() {
-        core->FormClose();
+        core->Closed();
         host.core = nullptr;
         platform::SetEscOverride(-1);
     }
@@ -269,7 +269,7 @@ void MeasureWheelNotch(benchmark::State& state, long entities) {
         ed.host.afterAdopt = [&] { beat.Stop(); };
 
         const double t0 = WallMs();
-        core.FormMouseWheelDown(kRedrawWidth / 2, kRedrawHeight / 2);
+        core.WheelDown(kRedrawWidth / 2, kRedrawHeight / 2);
         const double t1 = WallMs();
         beat.Start();
         if (ed.host.repaints == repaints || core.PaintArea() == before) {
@@ -320,9 +320,9 @@ void Measure_TenNotches100k(benchmark::State& state) {
             adoptionsAtLast = ed.host.adoptions;
             const double t = WallMs();
             if (notches % 2 == 0) {
-                core.FormMouseWheelDown(x, y);
+                core.WheelDown(x, y);
             } else {
-                core.FormMouseWheelUp(x, y);
+                core.WheelUp(x, y);
             }
             longestNotch = std::max(longestNotch, WallMs() - t);
             lastNotch = t;
@@ -346,23 +346,23 @@ BENCHMARK(Measure_TenNotches100k)->Unit(benchmark::kMillisecond)->Iterations(5);
 void Measure_Stroke1M(benchmark::State& state) {
     BenchEditor ed(1000000);
     EditorCore& core = *ed.core;
-    core.RadioGroup1Click(kModeLine);
+    core.SetMode(kModeLine);
     ed.Fit();
     BestOf best;
     for (auto _ : state) {
         const EditorCore::RedrawCounts atPress = core.Counts();
-        core.PaintBox1MouseDown(500, 400, kMouseLeft);
-        for (int i = 1; i <= 8; ++i) core.PaintBox1MouseMove(500 + 50 * i, 400 + 25 * i);
+        core.PointerDown(500, 400, kMouseLeft);
+        for (int i = 1; i <= 8; ++i) core.PointerMove(500 + 50 * i, 400 + 25 * i);
         const EditorCore::RedrawCounts atRelease = core.Counts();
 
         bool pressed = false;
         double handled = 0.0;
         const double t0 = WallMs();
-        core.PaintBox1MouseUp(900, 600);
+        core.PointerUp(900, 600);
         const double released = WallMs();
         QObject press;  // ends the posted press with the iteration, should it never run
         QTimer::singleShot(0, &press, [&] {
-            core.PaintBox1MouseDown(700, 300, kMouseLeft);
+            core.PointerDown(700, 300, kMouseLeft);
             handled = WallMs();
             pressed = true;
         });
