@@ -6,8 +6,10 @@
 
 #include <chrono>
 #include <functional>
+#include <semaphore>
 #include <string>
 #include <thread>
+#include <vector>
 
 #include <QCoreApplication>
 #include <QElapsedTimer>
@@ -113,6 +115,84 @@ TEST_F(BackgroundRedraw, ThePictureArrivesThroughTheEventLoop) {
         EXPECT_EQ(c->PaintArea(), *c->RepBmp);
     }
     EXPECT_EQ(c->PaintArea().copy(), WaitedFor());
+}
+
+// The paint area is resized while the picture is drawn in the background, with the window's
+// events in the orders they can come in: each step of the resize with the paint that follows
+// it, the drawn picture's notice through the event loop before or after the size settles. The
+// end is the exact picture of the newest size, never the old picture moved to it (the faded
+// stand-in), nor the picture drawn for the old size.
+TEST_F(BackgroundRedraw, AResizeDuringARedrawSettlesToThePictureOfTheNewestSize) {
+    enum Step { kResize, kResizeAgain, kResizeBack, kNotice, kSettled };
+    const struct {
+        const char* name;
+        std::vector<Step> steps;
+    } cases[] = {
+        {"settled while the old picture is drawn", {kResize, kSettled}},
+        {"the old picture's notice before the size settles", {kResize, kNotice, kSettled}},
+        {"the old picture's notice after the size settled", {kResize, kSettled, kNotice}},
+        {"a drag over two sizes, the notice between", {kResize, kNotice, kResizeAgain, kSettled}},
+        {"resized and back before the size settles", {kResize, kResizeBack, kSettled}},
+    };
+    const QByteArray drawing = Generated(60000);
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        StartOn(drawing);
+        // As the window does: the drawing thread tells the host, which has the core take the
+        // picture on the core's own thread, through the event loop. notices counts the
+        // notices queued, so that the test can wait for one without a clock.
+        QObject receiver;
+        std::counting_semaphore<> notices(0);
+        EditorCore* editor = core.get();
+        host.onPictureReady = [&receiver, &notices, editor] {
+            QMetaObject::invokeMethod(
+                &receiver, [editor] { editor->PictureDrawn(); }, Qt::QueuedConnection);
+            notices.release();
+        };
+        auto deliverNotice = [&] {
+            notices.acquire();
+            QCoreApplication::processEvents();
+        };
+        core->WheelUp(kW / 3, kH / 3);
+        ASSERT_TRUE(core->RedrawRunning());
+        const ViewWindow zoomed = core->View();
+        QSize size(kW, kH);
+        for (Step step : c.steps) {
+            switch (step) {
+                case kResize:
+                case kResizeAgain:
+                case kResizeBack:
+                    size = step == kResize        ? QSize(kW + 60, kH - 40)
+                           : step == kResizeAgain ? QSize(kW - 30, kH + 50)
+                                                  : QSize(kW, kH);
+                    core->PaintAreaResized(size.width(), size.height());
+                    core->Paint();
+                    break;
+                case kNotice:
+                    deliverNotice();
+                    break;
+                case kSettled:
+                    core->SizeSettled();
+                    break;
+            }
+        }
+        // Every picture still to come arrives; the notices of stopped redraws change nothing.
+        while (core->RedrawRunning()) deliverNotice();
+        const QImage settled = core->PaintArea().copy();
+        EXPECT_EQ(settled.size(), size);
+        ASSERT_TRUE(core->RepBmp.has_value());
+        EXPECT_EQ(settled, *core->RepBmp);
+        // The view kept its centre and scale through the resize.
+        const ViewWindow& v = core->View();
+        EXPECT_EQ(v.ViewWidth, size.width());
+        EXPECT_EQ(v.ViewHeight, size.height());
+        EXPECT_DOUBLE_EQ(v.ViewScale, zoomed.ViewScale);
+        EXPECT_NEAR(v.ViewMinX + v.ViewMaxX, zoomed.ViewMinX + zoomed.ViewMaxX, 1e-9);
+        EXPECT_NEAR(v.ViewMinY + v.ViewMaxY, zoomed.ViewMinY + zoomed.ViewMaxY, 1e-9);
+        EXPECT_EQ(settled, WaitedFor());
+        host.onPictureReady = nullptr;
+        core->Closed();
+    }
 }
 
 TEST_F(BackgroundRedraw, ABurstOfNotchesCostsOneRedrawAndSettlesToTheWaitedForPicture) {

@@ -40,6 +40,14 @@ int InkPixels(const QImage& img) {
     return n;
 }
 
+// Ink on the pixel (x, y) or next to it: a point is drawn as a small ring around its pixel.
+bool InkAround(const QImage& img, int x, int y) {
+    for (int dy = -1; dy <= 1; ++dy)
+        for (int dx = -1; dx <= 1; ++dx)
+            if (img.pixel(x + dx, y + dy) != kWhite) return true;
+    return false;
+}
+
 class EditorCoreTest : public EditorCoreFixture {
   protected:
     ViewBox CurrentView() const {
@@ -412,16 +420,56 @@ TEST_F(EditorCoreTest, TwoButtonRubberBandAndMiddleButtonPan) {
 
 // ---- Wheel, keys and resizing ----
 
+// A notch zooms by 1.6 in or out about the world point under the cursor, wherever the cursor
+// is: off the centre, at a corner, outside the paint area. That point stays under the cursor,
+// both for the pointer (the pixel's world point) and for the picture (where the world point is
+// drawn), and a point of the drawing under the cursor is drawn on the cursor's pixel again.
 TEST_F(EditorCoreTest, WheelZoomsAboutTheCursor) {
     Start(kTwoPoints);
-    const double s = core->View().ViewScale;
-    const double wx = core->DevToWorldX(120), wy = core->DevToWorldY(80);
-    core->WheelDown(120, 80);
-    EXPECT_NEAR(core->View().ViewScale, s * 1.6, 1e-9);
-    EXPECT_NEAR(core->DevToWorldX(120), wx, 1e-9);
-    EXPECT_NEAR(core->DevToWorldY(80), wy, 1e-9);
-    core->WheelUp(120, 80);
-    EXPECT_NEAR(core->View().ViewScale, s, 1e-9);
+    struct Case {
+        const char* name;
+        int x, y;
+        bool in;       // a notch towards the user (down): zoom in
+        bool onPoint;  // the cursor lies on one of the two points (inside the frame)
+    };
+    const Case cases[] = {
+        {"off the centre, in", 120, 80, true, false},
+        {"off the centre, out", 120, 80, false, false},
+        {"on (0, 0), in", 20, 240, true, true},
+        {"on (0, 0), out", 20, 240, false, true},
+        {"on (100, 50), in", 380, 60, true, true},
+        {"on (100, 50), out", 380, 60, false, true},
+        {"top left corner, in", 0, 0, true, false},
+        {"bottom right corner, out", kW - 1, kH - 1, false, false},
+        {"left of the paint area, in", -60, 150, true, false},
+        {"below the paint area, out", 200, kH + 40, false, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        Key(Qt::Key_Home);  // the fitted view
+        const double s = core->View().ViewScale;
+        const double wx = core->DevToWorldX(c.x), wy = core->DevToWorldY(c.y);
+        if (c.onPoint) {
+            ASSERT_TRUE(InkAround(core->PaintArea(), c.x, c.y));
+        }
+        if (c.in) {
+            core->WheelDown(c.x, c.y);
+        } else {
+            core->WheelUp(c.x, c.y);
+        }
+        const ViewWindow& v = core->View();
+        EXPECT_NEAR(v.ViewScale, c.in ? s * 1.6 : s / 1.6, 1e-9);
+        EXPECT_NEAR(core->DevToWorldX(c.x), wx, 1e-9);
+        EXPECT_NEAR(core->DevToWorldY(c.y), wy, 1e-9);
+        EXPECT_EQ(v.WorldToDevX(wx), c.x);
+        EXPECT_EQ(v.WorldToDevY(wy), c.y);
+        // The window still spans the paint area at the new scale.
+        EXPECT_NEAR((v.ViewMaxX - v.ViewMinX) * v.ViewScale, kW, 1e-6);
+        EXPECT_NEAR((v.ViewMaxY - v.ViewMinY) * v.ViewScale, kH, 1e-6);
+        if (c.onPoint) {
+            EXPECT_TRUE(InkAround(core->PaintArea(), c.x, c.y));
+        }
+    }
 }
 
 TEST_F(EditorCoreTest, KeysOfTheKeyTable) {

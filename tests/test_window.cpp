@@ -7,6 +7,7 @@
 #include <cmath>
 #include <functional>
 #include <memory>
+#include <string>
 #include <vector>
 
 #include <QApplication>
@@ -449,8 +450,10 @@ TEST_F(WindowTest, WheelStepsZoomAboutTheCursor) {
 
     turn(60);  // half a notch does nothing yet
     EXPECT_DOUBLE_EQ(f.core().View().ViewScale, scale * 1.6);
-    turn(60);
+    turn(60);  // away from the user: zoom out, about the cursor too
     EXPECT_NEAR(f.core().View().ViewScale, scale, 1e-12 * scale);
+    EXPECT_NEAR(f.core().DevToWorldX(pixel.x()), wx, 1e-9);
+    EXPECT_NEAR(f.core().DevToWorldY(pixel.y()), wy, 1e-9);
 
     // Over a list the wheel zooms too and leaves the selection alone.
     QWheelEvent over(QPointF(5, 5), f.colourBox->mapToGlobal(QPoint(5, 5)), QPoint(),
@@ -702,6 +705,74 @@ TEST_F(WindowTest, OnePenContactGivesOneEntity) {
             EXPECT_NEAR(line.x2, f.core().DevToWorldX(c.end.x()), 1e-9);
             EXPECT_NEAR(line.y2, f.core().DevToWorldY(c.end.y()), 1e-9);
         }
+        form_.reset();
+    }
+}
+
+// The pen above the glass (in reach, touching nothing, no button held) marks where a stroke
+// would start as the mouse's hover does, and its mark goes when the pen goes: out of reach
+// where the platform tells that, else out of the paint area. The eraser end marks nothing.
+TEST_F(WindowTest, PenHoveringAboveTheGlassMarksAsTheMouseDoes) {
+    using P = QPointingDevice::PointerType;
+    const struct {
+        const char* name;
+        P pointer;
+        bool proximity;  // the platform tells when the pen comes in reach and goes
+        bool marked;
+    } cases[] = {
+        {"the tip, with proximity events", P::Pen, true, true},
+        {"the tip, without proximity events", P::Pen, false, true},
+        {"the eraser end", P::Eraser, true, false},
+    };
+    auto proximity = [](QEvent::Type type) {
+        QTabletEvent e(type, PenDevice(P::Pen), QPointF(), QPointF(), 0, 0, 0, 0, 0, 0,
+                       Qt::NoModifier, Qt::NoButton, Qt::NoButton);
+        QApplication::sendEvent(qApp, &e);
+    };
+    WriteAll(TempFile(), "hd\r\nbz\r\nlg0\r\nly0\r\n0 0 100 50\r\n");
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        MainWindow& f = Open();
+        f.modeItems[kModeLine]->click();
+        const std::string prompt = EditorCore::ModeMessage(kModeLine).toStdString();
+        const ViewWindow& v = f.core().View();
+        const QPoint end(v.WorldToDevX(0), v.WorldToDevY(0));
+        const double r = f.paintArea->devicePixelRatioF();
+        if (c.proximity) proximity(QEvent::TabletEnterProximity);
+        for (int dx : {8, 5, 2}) {
+            const QPointF at = QPointF(end + QPoint(dx, -1)) / r;
+            QTabletEvent move(QEvent::TabletMove, PenDevice(c.pointer), at,
+                              f.paintArea->mapToGlobal(at), 0, 0, 0, 0, 0, 0, Qt::NoModifier,
+                              Qt::NoButton, Qt::NoButton);
+            QApplication::sendEvent(f.paintArea, &move);
+        }
+        // The pick the window gathers a frame's moves for is due.
+        f.core().HoverDue();
+        const QPoint inked(end.x() - v.DevPixels(5), end.y() + 2);
+        const QRgb ink = QtCanvas::ToRgb32(f.core().JG->aCol);
+        if (!c.marked) {
+            EXPECT_EQ(f.messageLine->text().toStdString(), prompt);
+            EXPECT_TRUE(f.core().FeedbackMarks().Empty());
+            EXPECT_NE(f.core().PaintArea().pixel(inked), ink);
+            form_.reset();
+            continue;
+        }
+        EXPECT_EQ(f.messageLine->text().toStdString(), "【スナップ】線の点に合わせます");
+        const auto live = f.core().FeedbackMarks().Live();
+        ASSERT_EQ(live.size(), 1u);
+        EXPECT_EQ(live[0].shape, OverlayMark::Shape::kSquare);
+        EXPECT_EQ(live[0].a, end);
+        EXPECT_EQ(f.core().PaintArea().pixel(inked), ink);
+        EXPECT_EQ(PixelOf(f.paintArea, (QPointF(inked) / r).toPoint()), ink);
+        if (c.proximity) {
+            proximity(QEvent::TabletLeaveProximity);
+        } else {
+            QEvent leave(QEvent::Leave);
+            QApplication::sendEvent(f.paintArea, &leave);
+        }
+        EXPECT_EQ(f.messageLine->text().toStdString(), prompt);
+        EXPECT_TRUE(f.core().FeedbackMarks().Empty());
+        EXPECT_NE(f.core().PaintArea().pixel(inked), ink);
         form_.reset();
     }
 }
