@@ -3,6 +3,7 @@
 #include <utility>
 
 #include "model/JwwGaibu2.h"
+#include "render/JwwShown.h"
 #include "render/UnitGra.h"
 #include "util/MyFuncGeom.h"
 #include "util/MyFuncJapanese.h"
@@ -55,19 +56,17 @@ const FontChoice& FontChoiceOf(const QString& fo, bool vertical) {
     return memo.choice;
 }
 
-}  // namespace
+// Where GrText is to draw a text entity: its start and end points, character height and
+// width. False for image references, which GLDrawImage frames.
+struct TextPlace {
+    double sx = 0.0, sy = 0.0, ex = 0.0, ey = 0.0, h = 0.0, w = 0.0;
+    bool vertical = false;
+};
 
-void TJGdata::GLDrawText(Canvas& C, bool /*dispmode*/, int dcol, const TJwwEntText& e) {
-    // Image references are framed by GLDrawImage.
-    if (e.st.startsWith(QStringLiteral("^@BM")) && e.st.contains(u',')) return;
+bool PlaceText(const TJGdata& g, const TJwwEntText& e, TextPlace& p) {
+    if (e.st.startsWith(QStringLiteral("^@BM")) && e.st.contains(u',')) return false;
 
-    const double s = EntScale(e.att.LGrp);
-    GrEntPen(C, e.att.LGrp * 16 + e.att.Lay, e.att.Col, 1, 0.0);
-    if (dcol >= 0) {
-        C.pen.color = dcol;
-        C.font.color = dcol;
-    }
-
+    const double s = g.EntScale(e.att.LGrp);
     const bool vertical = e.no == 1;
     const double px = e.x1 / s;
     const double py = e.y1 / s;
@@ -87,14 +86,32 @@ void TJGdata::GLDrawText(Canvas& C, bool /*dispmode*/, int dcol, const TJwwEntTe
     if (row == 2) v = -ht;
 
     const double a = AngleOf(e.x2, e.y2);
-    const double sx = px + RotX(u, v, 0, 0, a);
-    const double sy = py + RotY(u, v, 0, 0, a);
-    const double ex = sx + e.x2 / s;
-    const double ey = sy + e.y2 / s;
+    p.sx = px + RotX(u, v, 0, 0, a);
+    p.sy = py + RotY(u, v, 0, 0, a);
+    p.ex = p.sx + e.x2 / s;
+    p.ey = p.sy + e.y2 / s;
+    p.h = vertical ? e.mw : e.mh;
+    p.w = vertical ? e.mh : e.mw;
+    p.vertical = vertical;
+    return true;
+}
 
-    const double h = vertical ? e.mw : e.mh;
-    const double w = vertical ? e.mh : e.mw;
+}  // namespace
 
-    const FontChoice& fs = FontChoiceOf(e.fo, vertical);
-    GrText(C, fs.flags, fs.name, sx, sy, ex, ey, h, w, e.md, e.st);
+void TJGdata::GLDrawText(Canvas& C, bool /*dispmode*/, int dcol, const TJwwEntText& e) {
+    TextPlace p;
+    if (!PlaceText(*this, e, p)) return;
+
+    GrEntPen(C, e.att.LGrp * 16 + e.att.Lay, e.att.Col, 1, 0.0);
+    if (dcol >= 0) {
+        C.pen.color = dcol;
+        C.font.color = dcol;
+    }
+    const FontChoice& fs = FontChoiceOf(e.fo, p.vertical);
+    GrText(C, fs.flags, fs.name, p.sx, p.sy, p.ex, p.ey, p.h, p.w, e.md, e.st);
+}
+
+bool jwwdraw::TextBox(const Canvas& C, const TJGdata& g, const TJwwEntText& e, GrBox& box) {
+    TextPlace p;
+    return PlaceText(g, e, p) && GrTextBox(C, p.sx, p.sy, p.ex, p.ey, p.h, p.w, e.md, e.st, box);
 }

@@ -19,6 +19,7 @@ set(VANTLE_RENDER_SOURCES
   render/UnitGraCodes.cpp
   render/TokenText.cpp
   render/JwwDraw.cpp
+  render/JwwCover.cpp
   render/JwwDrawImage.cpp
   render/JwwDrawText.cpp
   render/JwwPick.cpp

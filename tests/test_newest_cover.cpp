@@ -1,0 +1,203 @@
+// Whether a new entity drawn onto a picture leaves it as the full redraw draws it
+// (TJGdata::GLNewestCovered). A new line is swept across an entity of a later kind (texts laid
+// out in every way, dimensions, marks of every code, points, circles, arcs), horizontally and
+// vertically, so that it passes through, beside and clear of it: wherever the test finds
+// nothing over the line, the picture with the line drawn onto it has exactly the full
+// redraw's pixels. Entities the picture does not show never cover it.
+#include <gtest/gtest.h>
+
+#include <functional>
+
+#include <QImage>
+
+#include "model/JwwGaibu2.h"
+#include "render/QtCanvas.h"
+#include "render/RedrawPicture.h"
+#include "render/UnitGraAtt.h"
+#include "tests/StateScope.h"
+#include "tests/TestSupport.h"
+
+namespace {
+
+// A view of 60 x 40 units at four pixels a unit; every entity lies about its middle.
+constexpr int kW = 240;
+constexpr int kH = 160;
+constexpr double kScale = 4.0;
+constexpr int kEntityPen = 5;
+constexpr int kLinePen = 2;
+
+using Add = std::function<void(TJGdata&)>;
+
+TJwwEntText& Text(TJGdata& jg, const QString& st, double x, double y, double size) {
+    auto& e = jg.NewEntity(jg.EntText, jg.EntTextN, kKindText);
+    e.att.Col = kEntityPen;
+    e.x1 = x;
+    e.y1 = y;
+    e.x2 = 1.0;
+    e.mw = e.mh = size;
+    e.fo = QStringLiteral("ＭＳ ゴシック");
+    e.st = st;
+    return e;
+}
+
+// A text of size 5 at (14, 12) changed by f.
+Add TextAs(const QString& st, const std::function<void(TJwwEntText&)>& f = {}) {
+    return [st, f](TJGdata& jg) {
+        TJwwEntText& e = Text(jg, st, 14, 12, 5);
+        if (f) f(e);
+    };
+}
+
+Add Mark(int code) {
+    return [code](TJGdata& jg) {
+        auto& e = jg.NewEntity(jg.EntMark, jg.EntMarkN, kKindMark);
+        e.att.Col = kEntityPen;
+        e.px = 30;
+        e.py = 20;
+        e.bai = 1.5;
+        e.ang = 30;
+        e.cod = code;
+    };
+}
+
+class NewestCover : public ::testing::Test {
+  protected:
+    void SetUp() override {
+        EnsureGuiApp();
+        state_.SetView(0, 0, kScale, kW, kH);
+    }
+
+    QImage Full(TJGdata& jg) {
+        QImage img(kW, kH, QImage::Format_RGB32);
+        QtCanvas c(&img);
+        state_.Use(c);
+        DrawFullPicture(c, jg, kW, kH);
+        return img;
+    }
+
+    // Sweeps the new line across the drawing add makes. Where it is not covered, the picture
+    // it was drawn onto must be the full redraw's (the first that is not fails the sweep).
+    // Counts the positions either way.
+    void Sweep(const Add& add, int& covered, int& clear) {
+        covered = clear = 0;
+        auto at = [&](double x1, double y1, double x2, double y2) {
+            TJGdata jg;
+            jg.Zusun = true;
+            add(jg);
+            QImage onto = Full(jg);
+            jg.w_Col = kLinePen;
+            jg.A_Line(x1, y1, x2, y2);
+            QtCanvas c(&onto);
+            state_.Use(c);
+            EXPECT_TRUE(jg.GLDrawNewest(c));
+            if (jg.GLNewestCovered(c)) {
+                ++covered;
+                return true;
+            }
+            ++clear;
+            if (onto == Full(jg)) return true;
+            ADD_FAILURE() << "not covered, and the picture differs from the full redraw's: "
+                          << "the line from (" << x1 << ", " << y1 << ") to (" << x2 << ", " << y2
+                          << ")";
+            return false;
+        };
+        // Two pixels apart, a pixel off the grid of whole units.
+        bool ok = true;
+        for (double y = 0.25; y < 40 && ok; y += 0.5) ok = at(2, y, 58, y);
+        for (double x = 0.25; x < 60 && ok; x += 0.5) ok = at(x, 2, x, 38);
+    }
+
+    ProcessStateScope state_;
+};
+
+TEST_F(NewestCover, WhereNothingIsFoundOverTheNewLineThePictureIsTheFullRedraws) {
+    const struct {
+        const char* what;
+        Add add;
+    } cases[] = {
+        {"text", TextAs(QStringLiteral("W=900 平面図"))},
+        {"turned text anchored at its middle",
+         TextAs(QStringLiteral("ABCDEFG"),
+                [](TJwwEntText& e) { e.x2 = 0.8, e.y2 = 0.6, e.cc = 4; })},
+        {"vertical text", TextAs(QStringLiteral("平面図ABC"), [](TJwwEntText& e) { e.no = 1; })},
+        {"mirrored text", TextAs(QStringLiteral("ABCDEF"), [](TJwwEntText& e) { e.mw = -5; })},
+        {"spaced text", TextAs(QStringLiteral("AB 平面"), [](TJwwEntText& e) { e.md = 2; })},
+        {"proportional text",
+         TextAs(QStringLiteral("Wide WWW iii"), [](TJwwEntText& e) { e.md = 0.005; })},
+        {"text with codes", TextAs(QStringLiteral("A^uB^oC^wxyD^n平^bE^cF"))},
+        {"text with layout suffixes", TextAs(QStringLiteral("ABC・・"))},
+        {"condensed text", TextAs(QStringLiteral("ABCDEFGH^3"))},
+        {"text too small to show: a bar",
+         TextAs(QStringLiteral("ABC"),
+                [](TJwwEntText& e) { e.mw = e.mh = 0.5, e.x2 = 12, e.y2 = 5; })},
+        {"dimension",
+         [](TJGdata& jg) {
+             auto& e = jg.NewEntity(jg.EntDim, jg.EntDimN, kKindDim);
+             e.lin.att.Col = kEntityPen;
+             e.lin.x1 = 15, e.lin.y1 = 12, e.lin.x2 = 45, e.lin.y2 = 12;
+             e.txt.att.Col = kEntityPen;
+             e.txt.x1 = 28, e.txt.y1 = 13, e.txt.x2 = 1, e.txt.mw = e.txt.mh = 3;
+             e.txt.st = QStringLiteral("3000");
+         }},
+        {"point",
+         [](TJGdata& jg) {
+             auto& e = jg.NewEntity(jg.EntPnt, jg.EntPntN, kKindPoint);
+             e.att.Col = kEntityPen;
+             e.att.Wid = 150;
+             e.px = 30, e.py = 20;
+         }},
+        {"circle",
+         [](TJGdata& jg) {
+             auto& e = jg.NewEntity(jg.EntCirc, jg.EntCircN, kKindCircle);
+             e.att.Col = kEntityPen, e.att.Ltp = 1;
+             e.cx = 30, e.cy = 20, e.cr = 12;
+         }},
+        {"flat turned arc",
+         [](TJGdata& jg) {
+             auto& e = jg.NewEntity(jg.EntArc, jg.EntArcN, kKindArc);
+             e.att.Col = kEntityPen, e.att.Ltp = 1;
+             e.cx = 30, e.cy = 20, e.cr = 14, e.sa = 200, e.ea = 80, e.he = 0.5, e.ka = 30;
+         }},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        int covered = 0, clear = 0;
+        Sweep(c.add, covered, clear);
+        // The sweep passes through the entity and clear of it.
+        EXPECT_GT(covered, 0);
+        EXPECT_GT(clear, 0);
+    }
+}
+
+TEST_F(NewestCover, MarksOfEveryCodeAreFoundWhereTheyAreDrawn) {
+    for (int code : {-7, -6, -5, -4, -3, -2, -1, 0, 1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11}) {
+        SCOPED_TRACE(code);
+        int covered = 0, clear = 0;
+        Sweep(Mark(code), covered, clear);
+        EXPECT_GT(covered, 0);
+        EXPECT_GT(clear, 0);
+    }
+}
+
+TEST_F(NewestCover, EntitiesThePictureDoesNotShowCoverNothing) {
+    const Add text = TextAs(QStringLiteral("W=900 平面図"));
+    const Add onLayer =
+        TextAs(QStringLiteral("W=900 平面図"), [](TJwwEntText& e) { e.att.Lay = 3; });
+    const Add auxiliary =
+        TextAs(QStringLiteral("W=900 平面図"), [](TJwwEntText& e) { e.att.Col = 9; });
+    int covered = 0, clear = 0;
+    state_.Attr().SetAttrLayer(3, 3, 1.0, QString(), QString());
+    Sweep(onLayer, covered, clear);
+    EXPECT_EQ(covered, 0) << "on a hidden layer";
+    Sweep(text, covered, clear);
+    EXPECT_GT(covered, 0) << "on a shown layer";
+
+    state_.Attr().SetDispHojo(0);
+    Sweep(auxiliary, covered, clear);
+    EXPECT_EQ(covered, 0) << "auxiliary, not shown";
+    state_.Attr().SetDispHojo(1);
+    Sweep(auxiliary, covered, clear);
+    EXPECT_GT(covered, 0) << "auxiliary, shown";
+}
+
+}  // namespace
