@@ -261,9 +261,15 @@ bool TJGdata::GLNewestCovered(const Canvas& C) const {
         return false;
     };
     auto arcs = [&] {
-        for (const TJwwEntArc& e : KindRecords<kKindArc>(*this))
-            if (shown.Line(*this, e) && area->Meets(ArcRecordBox(e, EntScale(e.att.LGrp))))
+        for (const TJwwEntArc& e : KindRecords<kKindArc>(*this)) {
+            if (!shown.Line(*this, e)) continue;
+            // The ellipse's reach first: most arcs lie far away, and the arc's own box costs
+            // its trigonometry.
+            const double s = EntScale(e.att.LGrp);
+            if (area->Meets(Disc(e.cx / s, e.cy / s, jwwdraw::EllipseReach(e.cr / s, e.he))) &&
+                area->Meets(ArcRecordBox(e, s)))
                 return true;
+        }
         return false;
     };
     auto points = [&] {

@@ -64,30 +64,37 @@ struct TextPlace {
 };
 
 bool PlaceText(const TJGdata& g, const TJwwEntText& e, TextPlace& p) {
-    if (e.st.startsWith(QStringLiteral("^@BM")) && e.st.contains(u',')) return false;
+    if (!e.st.isEmpty() && e.st[0] == u'^' && e.st.startsWith(QStringLiteral("^@BM")) &&
+        e.st.contains(u','))
+        return false;
 
     const double s = g.EntScale(e.att.LGrp);
     const bool vertical = e.no == 1;
-    const double px = e.x1 / s;
-    const double py = e.y1 / s;
-    double len = TextRunLength(e.st, e.mw, e.md);
+    const int cc = e.cc >= 0 && e.cc <= 8 ? e.cc : 0;
+    const int col = cc % 3;  // 0 left, 1 centre, 2 right
+    const int row = cc / 3;  // 0 bottom, 1 middle, 2 top
+    // The run's length moves the start point only for a centre or right anchor (of a
+    // vertical text, a middle or top one): a redraw draws many texts anchored at their start.
+    const bool alongRun = vertical ? row != 0 : col != 0;
+    double len = alongRun ? TextRunLength(e.st, e.mw, e.md) : 0.0;
     double ht = e.mh;
     if (vertical) std::swap(len, ht);
 
     // Offset of the start point from the base point, along and across the text.
     double u = 0.0;
     double v = 0.0;
-    const int cc = e.cc >= 0 && e.cc <= 8 ? e.cc : 0;
-    const int col = cc % 3;  // 0 left, 1 centre, 2 right
-    const int row = cc / 3;  // 0 bottom, 1 middle, 2 top
     if (col == 1) u = -len / 2;
     if (col == 2) u = -len;
     if (row == 1) v = -ht / 2;
     if (row == 2) v = -ht;
 
-    const double a = AngleOf(e.x2, e.y2);
-    p.sx = px + RotX(u, v, 0, 0, a);
-    p.sy = py + RotY(u, v, 0, 0, a);
+    p.sx = e.x1 / s;
+    p.sy = e.y1 / s;
+    if (u != 0.0 || v != 0.0) {
+        const double a = AngleOf(e.x2, e.y2);
+        p.sx += RotX(u, v, 0, 0, a);
+        p.sy += RotY(u, v, 0, 0, a);
+    }
     p.ex = p.sx + e.x2 / s;
     p.ey = p.sy + e.y2 / s;
     p.h = vertical ? e.mw : e.mh;
