@@ -6,14 +6,19 @@
 
 #include <chrono>
 #include <functional>
+#include <mutex>
 #include <string>
 #include <thread>
+#include <vector>
 
 #include <QCoreApplication>
 #include <QElapsedTimer>
+#include <QThread>
 
 #include "editor/EditorCore.h"
+#include "render/RedrawPicture.h"
 #include "tests/EditorTestHost.h"
+#include "tests/TestSupport.h"
 #include "tools/DrawingGen.h"
 
 namespace {
@@ -277,6 +282,30 @@ TEST_F(BackgroundRedraw, ANewLineIsRedrawnOnlyWhereALaterKindReachesIt) {
         EXPECT_EQ(picture, WaitedFor());
         core->FormClose();
     }
+}
+
+// The bands of a picture are drawn below the user-interface thread; the pool's threads, which
+// serve Qt's own work too, are back at their own priority afterwards.
+TEST(DrawingThreads, BandsAreDrawnBelowTheInterfaceThread) {
+    EnsureGuiApp();
+    TJGdata jg;
+    std::mutex m;
+    std::vector<QThread::Priority> seen;
+    PictureJob::Request r;
+    r.jg = &jg;
+    r.width = 100;
+    r.height = 256;
+    r.bands = 2;
+    r.grid = [&](Canvas&) {
+        const std::lock_guard<std::mutex> lock(m);
+        seen.push_back(QThread::currentThread()->priority());
+    };
+    PictureJob(std::move(r)).Wait();
+    ASSERT_EQ(seen.size(), 2u);
+    for (QThread::Priority p : seen) EXPECT_EQ(p, QThread::LowPriority);
+    QThread::Priority after = QThread::LowPriority;
+    RunOnDrawingThread([&] { after = QThread::currentThread()->priority(); });
+    EXPECT_NE(after, QThread::LowPriority);
 }
 
 }  // namespace
