@@ -9,7 +9,8 @@
 //     from then until the exact picture is on screen (the longest gap between the ticks of a
 //     1 ms timer, the taking up of the picture included), and settle_ms the time from the
 //     notch to the exact picture; stall_run1 .. stall_runN are each iteration's longest gap
-//     and stalls_over_16ms counts the iterations whose gap was longer than a frame of 60 Hz.
+//     and stalls_over_16ms counts the iterations whose gap was longer than a frame of 60 Hz;
+//     adopt_max_ms is the longest taking up of the picture, a part of the stall.
 //     Baseline: one full redraw of the new view, waited for.
 //   TenNotches100k: ten notches 30 ms apart, in and out in turn about points moving across
 //     the paint area. The program's time runs from the last notch until its exact picture is
@@ -89,10 +90,10 @@ class BenchHost : public EditorHost {
   public:
     EditorCore* core = nullptr;
     int repaints = 0;
-    // Pictures drawn in the background that the core took up, and the wall-clock time of the
-    // last one; afterAdopt, when set, runs right after each.
+    // Pictures drawn in the background that the core took up, the wall-clock time of the last
+    // one and how long taking it up took; afterAdopt, when set, runs right after each.
     int adoptions = 0;
-    double adoptedAt = 0.0;
+    double adoptedAt = 0.0, adoptMs = 0.0;
     std::function<void()> afterAdopt;
     // The times the marks of a new entity ended by their timer.
     int marksEnded = 0;
@@ -142,10 +143,12 @@ class BenchHost : public EditorHost {
     void PictureDrawn() {
         if (!core) return;
         const bool running = core->RedrawRunning();
+        const double t0 = WallMs();
         core->PictureDrawn();
         if (!running || core->RedrawRunning()) return;
         ++adoptions;
         adoptedAt = WallMs();
+        adoptMs = adoptedAt - t0;
         if (afterAdopt) afterAdopt();
     }
 
@@ -310,6 +313,7 @@ void MeasureWheelNotch(benchmark::State& state, long entities) {
         best.Least("stall_ms", beat.Longest());
         state.counters["stall_run" + std::to_string(++run)] = beat.Longest();
         over += beat.Longest() > 16.0;
+        best.Most("adopt_max_ms", ed.host.adoptMs);
         best.Least("settle_ms", ed.host.adoptedAt - t0);
         best.Least("baseline_ms", ed.RedrawWaitedMs());
     }
