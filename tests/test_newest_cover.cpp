@@ -1,9 +1,10 @@
 // Whether a new entity drawn onto a picture leaves it as the full redraw draws it
 // (TJGdata::GLNewestCovered). A new line is swept across an entity of a later kind (texts laid
 // out in every way, dimensions, marks of every code, points, circles, arcs), horizontally and
-// vertically, so that it passes through, beside and clear of it: wherever the test finds
-// nothing over the line, the picture with the line drawn onto it has exactly the full
-// redraw's pixels. Entities the picture does not show never cover it.
+// vertically, so that it passes through, beside and clear of it, and so are a new arc and a
+// new point across the kinds drawn after them: wherever the test finds nothing over the new
+// entity, the picture with it drawn onto it has exactly the full redraw's pixels. Entities the
+// picture does not show never cover it.
 #include <gtest/gtest.h>
 
 #include <functional>
@@ -24,9 +25,23 @@ constexpr int kW = 240;
 constexpr int kH = 160;
 constexpr double kScale = 4.0;
 constexpr int kEntityPen = 5;
-constexpr int kLinePen = 2;
+constexpr int kNewPen = 2;
 
+// Adds entities of later kinds to a drawing.
 using Add = std::function<void(TJGdata&)>;
+// Adds the new entity at position p of a sweep: on the row y = p, or across, on the column
+// x = p.
+using NewAt = std::function<void(TJGdata&, double p, bool across)>;
+
+const NewAt kNewLine = [](TJGdata& jg, double p, bool across) {
+    across ? jg.A_Line(p, 2, p, 38) : jg.A_Line(2, p, 58, p);
+};
+const NewAt kNewArc = [](TJGdata& jg, double p, bool across) {
+    across ? jg.A_Arc(p, 20, 4, 30, 250, 1, 0) : jg.A_Arc(30, p, 4, 30, 250, 1, 0);
+};
+const NewAt kNewPoint = [](TJGdata& jg, double p, bool across) {
+    across ? jg.A_Ten(p, 14) : jg.A_Ten(30, p);
+};
 
 TJwwEntText& Text(TJGdata& jg, const QString& st, double x, double y, double size) {
     auto& e = jg.NewEntity(jg.EntText, jg.EntTextN, kKindText);
@@ -75,18 +90,19 @@ class NewestCover : public ::testing::Test {
         return img;
     }
 
-    // Sweeps the new line across the drawing add makes. Where it is not covered, the picture
-    // it was drawn onto must be the full redraw's (the first that is not fails the sweep).
-    // Counts the positions either way.
-    void Sweep(const Add& add, int& covered, int& clear) {
+    // Sweeps the new entity across the drawing add makes, along a row (across: false) and a
+    // column through the middle of the view, position p on it. Where it is not covered, the
+    // picture it was drawn onto must be the full redraw's (the first that is not fails the
+    // sweep). Counts the positions either way.
+    void Sweep(const Add& add, const NewAt& newest, int& covered, int& clear) {
         covered = clear = 0;
-        auto at = [&](double x1, double y1, double x2, double y2) {
+        auto at = [&](double p, bool across) {
             TJGdata jg;
             jg.Zusun = true;
             add(jg);
             QImage onto = Full(jg);
-            jg.w_Col = kLinePen;
-            jg.A_Line(x1, y1, x2, y2);
+            jg.w_Col = jg.w_PtCol = kNewPen;
+            newest(jg, p, across);
             QtCanvas c(&onto);
             state_.Use(c);
             EXPECT_TRUE(jg.GLDrawNewest(c));
@@ -96,73 +112,88 @@ class NewestCover : public ::testing::Test {
             }
             ++clear;
             if (onto == Full(jg)) return true;
-            ADD_FAILURE() << "not covered, and the picture differs from the full redraw's: "
-                          << "the line from (" << x1 << ", " << y1 << ") to (" << x2 << ", " << y2
-                          << ")";
+            ADD_FAILURE() << "not covered, and the picture differs from the full redraw's: at " << p
+                          << (across ? " across" : " along");
             return false;
         };
         // Two pixels apart, a pixel off the grid of whole units.
         bool ok = true;
-        for (double y = 0.25; y < 40 && ok; y += 0.5) ok = at(2, y, 58, y);
-        for (double x = 0.25; x < 60 && ok; x += 0.5) ok = at(x, 2, x, 38);
+        for (double p = 0.25; p < 40 && ok; p += 0.5) ok = at(p, false);
+        for (double p = 0.25; p < 60 && ok; p += 0.5) ok = at(p, true);
     }
 
     ProcessStateScope state_;
 };
 
-TEST_F(NewestCover, WhereNothingIsFoundOverTheNewLineThePictureIsTheFullRedraws) {
+TEST_F(NewestCover, WhereNothingIsFoundOverTheNewEntityThePictureIsTheFullRedraws) {
+    const Add text = TextAs(QStringLiteral("W=900 平面図"));
+    const Add dimension = [](TJGdata& jg) {
+        auto& e = jg.NewEntity(jg.EntDim, jg.EntDimN, kKindDim);
+        e.lin.att.Col = kEntityPen;
+        e.lin.x1 = 15, e.lin.y1 = 12, e.lin.x2 = 45, e.lin.y2 = 12;
+        e.txt.att.Col = kEntityPen;
+        e.txt.x1 = 28, e.txt.y1 = 13, e.txt.x2 = 1, e.txt.mw = e.txt.mh = 3;
+        e.txt.st = QStringLiteral("3000");
+    };
+    const Add point = [](TJGdata& jg) {
+        auto& e = jg.NewEntity(jg.EntPnt, jg.EntPntN, kKindPoint);
+        e.att.Col = kEntityPen;
+        e.att.Wid = 150;
+        e.px = 30, e.py = 20;
+    };
     const struct {
         const char* what;
         Add add;
+        NewAt newest;
     } cases[] = {
-        {"text", TextAs(QStringLiteral("W=900 平面図"))},
+        {"text", text, kNewLine},
         {"turned text anchored at its middle",
          TextAs(QStringLiteral("ABCDEFG"),
-                [](TJwwEntText& e) { e.x2 = 0.8, e.y2 = 0.6, e.cc = 4; })},
-        {"vertical text", TextAs(QStringLiteral("平面図ABC"), [](TJwwEntText& e) { e.no = 1; })},
-        {"mirrored text", TextAs(QStringLiteral("ABCDEF"), [](TJwwEntText& e) { e.mw = -5; })},
-        {"spaced text", TextAs(QStringLiteral("AB 平面"), [](TJwwEntText& e) { e.md = 2; })},
+                [](TJwwEntText& e) { e.x2 = 0.8, e.y2 = 0.6, e.cc = 4; }),
+         kNewLine},
+        {"vertical text", TextAs(QStringLiteral("平面図ABC"), [](TJwwEntText& e) { e.no = 1; }),
+         kNewLine},
+        {"mirrored text", TextAs(QStringLiteral("ABCDEF"), [](TJwwEntText& e) { e.mw = -5; }),
+         kNewLine},
+        {"spaced text", TextAs(QStringLiteral("AB 平面"), [](TJwwEntText& e) { e.md = 2; }),
+         kNewLine},
         {"proportional text",
-         TextAs(QStringLiteral("Wide WWW iii"), [](TJwwEntText& e) { e.md = 0.005; })},
-        {"text with codes", TextAs(QStringLiteral("A^uB^oC^wxyD^n平^bE^cF"))},
-        {"text with layout suffixes", TextAs(QStringLiteral("ABC・・"))},
-        {"condensed text", TextAs(QStringLiteral("ABCDEFGH^3"))},
+         TextAs(QStringLiteral("Wide WWW iii"), [](TJwwEntText& e) { e.md = 0.005; }), kNewLine},
+        {"text with codes", TextAs(QStringLiteral("A^uB^oC^wxyD^n平^bE^cF")), kNewLine},
+        {"text with layout suffixes", TextAs(QStringLiteral("ABC・・")), kNewLine},
+        {"condensed text", TextAs(QStringLiteral("ABCDEFGH^3")), kNewLine},
         {"text too small to show: a bar",
          TextAs(QStringLiteral("ABC"),
-                [](TJwwEntText& e) { e.mw = e.mh = 0.5, e.x2 = 12, e.y2 = 5; })},
-        {"dimension",
-         [](TJGdata& jg) {
-             auto& e = jg.NewEntity(jg.EntDim, jg.EntDimN, kKindDim);
-             e.lin.att.Col = kEntityPen;
-             e.lin.x1 = 15, e.lin.y1 = 12, e.lin.x2 = 45, e.lin.y2 = 12;
-             e.txt.att.Col = kEntityPen;
-             e.txt.x1 = 28, e.txt.y1 = 13, e.txt.x2 = 1, e.txt.mw = e.txt.mh = 3;
-             e.txt.st = QStringLiteral("3000");
-         }},
-        {"point",
-         [](TJGdata& jg) {
-             auto& e = jg.NewEntity(jg.EntPnt, jg.EntPntN, kKindPoint);
-             e.att.Col = kEntityPen;
-             e.att.Wid = 150;
-             e.px = 30, e.py = 20;
-         }},
+                [](TJwwEntText& e) { e.mw = e.mh = 0.5, e.x2 = 12, e.y2 = 5; }),
+         kNewLine},
+        {"dimension", dimension, kNewLine},
+        {"point", point, kNewLine},
         {"circle",
          [](TJGdata& jg) {
              auto& e = jg.NewEntity(jg.EntCirc, jg.EntCircN, kKindCircle);
              e.att.Col = kEntityPen, e.att.Ltp = 1;
              e.cx = 30, e.cy = 20, e.cr = 12;
-         }},
+         },
+         kNewLine},
         {"flat turned arc",
          [](TJGdata& jg) {
              auto& e = jg.NewEntity(jg.EntArc, jg.EntArcN, kKindArc);
              e.att.Col = kEntityPen, e.att.Ltp = 1;
              e.cx = 30, e.cy = 20, e.cr = 14, e.sa = 200, e.ea = 80, e.he = 0.5, e.ka = 30;
-         }},
+         },
+         kNewLine},
+        {"text over a new arc", text, kNewArc},
+        {"dimension over a new arc", dimension, kNewArc},
+        {"point over a new arc", point, kNewArc},
+        {"mark over a new arc", Mark(1), kNewArc},
+        {"text over a new point", text, kNewPoint},
+        {"dimension over a new point", dimension, kNewPoint},
+        {"mark over a new point", Mark(1), kNewPoint},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.what);
         int covered = 0, clear = 0;
-        Sweep(c.add, covered, clear);
+        Sweep(c.add, c.newest, covered, clear);
         // The sweep passes through the entity and clear of it.
         EXPECT_GT(covered, 0);
         EXPECT_GT(clear, 0);
@@ -173,7 +204,7 @@ TEST_F(NewestCover, MarksOfEveryCodeAreFoundWhereTheyAreDrawn) {
     for (int code : {-7, -6, -5, -4, -3, -2, -1, 0, 1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11}) {
         SCOPED_TRACE(code);
         int covered = 0, clear = 0;
-        Sweep(Mark(code), covered, clear);
+        Sweep(Mark(code), kNewLine, covered, clear);
         EXPECT_GT(covered, 0);
         EXPECT_GT(clear, 0);
     }
@@ -187,16 +218,16 @@ TEST_F(NewestCover, EntitiesThePictureDoesNotShowCoverNothing) {
         TextAs(QStringLiteral("W=900 平面図"), [](TJwwEntText& e) { e.att.Col = 9; });
     int covered = 0, clear = 0;
     state_.Attr().SetAttrLayer(3, 3, 1.0, QString(), QString());
-    Sweep(onLayer, covered, clear);
+    Sweep(onLayer, kNewLine, covered, clear);
     EXPECT_EQ(covered, 0) << "on a hidden layer";
-    Sweep(text, covered, clear);
+    Sweep(text, kNewLine, covered, clear);
     EXPECT_GT(covered, 0) << "on a shown layer";
 
     state_.Attr().SetDispHojo(0);
-    Sweep(auxiliary, covered, clear);
+    Sweep(auxiliary, kNewLine, covered, clear);
     EXPECT_EQ(covered, 0) << "auxiliary, not shown";
     state_.Attr().SetDispHojo(1);
-    Sweep(auxiliary, covered, clear);
+    Sweep(auxiliary, kNewLine, covered, clear);
     EXPECT_GT(covered, 0) << "auxiliary, shown";
 }
 
