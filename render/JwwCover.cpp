@@ -290,7 +290,7 @@ bool TJGdata::GLNewestCovered(const Canvas& C) const {
         return false;
     };
     auto textMeets = [&](const TJwwEntText& e) {
-        GrBox b;
+        GrBox b{};
         return jwwdraw::TextBox(C, *this, e, b) && area->Meets(b);
     };
     auto texts = [&] {
