@@ -5,7 +5,7 @@
 
 #include <QApplication>
 
-#include "editor/Unit1.h"
+#include "ui/MainWindow.h"
 
 int main(int argc, char** argv) {
     // The two informational options answer without a window, so they need no display.
@@ -25,9 +25,9 @@ int main(int argc, char** argv) {
     // The window keeps its pixel sizes whatever the screen density.
     qputenv("QT_ENABLE_HIGHDPI_SCALING", "0");
     QApplication app(argc, argv);
-    QApplication::setApplicationDisplayName(TForm1::Title());
+    QApplication::setApplicationDisplayName(MainWindow::Title());
 
-    TForm1 form;
+    MainWindow form;
     form.show();
     return QApplication::exec();
 }

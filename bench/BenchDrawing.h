@@ -4,7 +4,7 @@
 
 #include <QString>
 
-#include "model/JwwGaibu2.h"
+#include "model/Drawing.h"
 
 // A small deterministic generator, so that every run draws the same drawing.
 struct BenchLcg {
@@ -16,7 +16,7 @@ struct BenchLcg {
 };
 
 // Entities spread over a sheet of 10,000 x 7,000 units, pens 1..8 in turn.
-inline void FillBenchDrawing(TJGdata& jg, int n, bool withTexts) {
+inline void FillBenchDrawing(Drawing& jg, int n, bool withTexts) {
     BenchLcg r;
     for (int i = 0; i < n; ++i) {
         const double x = r.Next() * 10000, y = r.Next() * 7000;

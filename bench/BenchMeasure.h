@@ -18,12 +18,12 @@
 
 #include <QGuiApplication>
 
-#include "model/JwwGaibu2.h"
+#include "model/Drawing.h"
 #include "platform/KeyState.h"
+#include "render/DisplayAttributes.h"
 #include "render/DrawContext.h"
 #include "render/QtCanvas.h"
 #include "render/RedrawPicture.h"
-#include "render/UnitGraAtt.h"
 #include "render/ViewFit.h"
 #include "tools/DrawingGen.h"
 
@@ -109,16 +109,16 @@ inline void SetRedrawView(ViewWindow& view, double minX, double minY, double sca
 // it is drawn with: display attributes of its own and the view fitted to the drawing as the
 // window's fit-all fits it. Esc reads as released while the scene lives.
 struct RedrawScene {
-    std::unique_ptr<TgraAttribute> attr;
+    std::unique_ptr<DisplayAttributes> attr;
     DrawContext ctx;
-    TJGdata jg;
+    Drawing jg;
     explicit RedrawScene(long n, DrawingGenContent content = DrawingGenContent::Mixed) {
         EnsureBenchApp();
         attr = CreateDrawAttr();
         ctx.attr = attr.get();
         platform::SetEscOverride(0);
-        jg.OpenTempFile(QString::fromStdString(BenchDrawingPath(n, false, content)));
-        jg.GetMinMaxZahyo();
+        jg.LoadExchangeFile(QString::fromStdString(BenchDrawingPath(n, false, content)));
+        jg.ComputeExtents();
         FitViewToExtents(ctx.view, kRedrawWidth, kRedrawHeight);
     }
     ~RedrawScene() { platform::SetEscOverride(-1); }

@@ -9,12 +9,12 @@
 #include <QGuiApplication>
 
 #include "bench/BenchDrawing.h"
-#include "model/JwwGaibu2.h"
+#include "model/Drawing.h"
 #include "platform/KeyState.h"
+#include "render/DisplayAttributes.h"
 #include "render/DrawContext.h"
 #include "render/QtCanvas.h"
 #include "render/RedrawPicture.h"
-#include "render/UnitGraAtt.h"
 #include "render/ViewFit.h"
 
 namespace {
@@ -35,21 +35,21 @@ void Redraw(benchmark::State& state, bool withTexts, Drawn drawn, bool realEsc =
         if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
         new QGuiApplication(argc, argv);
     }
-    std::unique_ptr<TgraAttribute> attr = CreateDrawAttr();
+    std::unique_ptr<DisplayAttributes> attr = CreateDrawAttr();
     DrawContext ctx;
     ctx.attr = attr.get();
     platform::SetEscOverride(realEsc ? -1 : 0);
 
-    TJGdata jg;
+    Drawing jg;
     FillBenchDrawing(jg, static_cast<int>(state.range(0)), withTexts);
-    jg.GetMinMaxZahyo();
+    jg.ComputeExtents();
     FitViewToExtents(ctx.view, kWidth, kHeight);
     QtCanvas canvas(kWidth, kHeight);
     canvas.SetContext(&ctx);
     for (auto _ : state) {
         switch (drawn) {
             case Drawn::Entities:
-                jg.GLDrawALL(canvas);
+                jg.DrawAll(canvas);
                 break;
             case Drawn::FullPicture:
                 DrawFullPicture(canvas, jg, kWidth, kHeight);

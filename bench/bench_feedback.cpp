@@ -63,16 +63,16 @@ struct FeedbackEditor {
         std::filesystem::copy_file(BenchDrawingPath(n),
                                    dir.filePath(QStringLiteral("JWC_TEMP.TXT")).toStdString());
         core = std::make_unique<EditorCore>(host);
-        core->FormCreate();
+        core->Created();
         core->SetExecutablePath(dir.filePath(QStringLiteral("vantle")));
         core->PaintAreaResized(kRedrawWidth, kRedrawHeight);
-        core->FormShow();
-        core->PaintBox1Paint();
+        core->Shown();
+        core->Paint();
         if (zoom != 1.0) core->ZoomAt(kRedrawWidth / 2, kRedrawHeight / 2, zoom);
-        core->RadioGroup1Click(kModeLine);
+        core->SetMode(kModeLine);
         core->PaintArea();
     }
-    ~FeedbackEditor() { core->FormClose(); }
+    ~FeedbackEditor() { core->Closed(); }
 
     // The pointer's path: a diagonal sweep across the paint area, one pixel column apart.
     static std::vector<QPoint> Path() {
@@ -87,7 +87,7 @@ struct FeedbackEditor {
         const double t0 = WallMs();
         for (const QPoint& p : path) {
             const double m0 = WallMs();
-            core->PaintBox1MouseMove(p.x(), p.y());
+            core->PointerMove(p.x(), p.y());
             core->PaintArea();
             worst = std::max(worst, WallMs() - m0);
         }
@@ -101,8 +101,8 @@ struct FeedbackEditor {
         double px = 0.0, py = 0.0;
         const double t0 = WallMs();
         for (const QPoint& p : path)
-            core->JG->GetElement2(core->DevToWorldX(p.x()), core->DevToWorldY(p.y()), tol, etp, eno,
-                                  px, py, nullptr);
+            core->JG->PickPoint(core->DevToWorldX(p.x()), core->DevToWorldY(p.y()), tol, etp, eno,
+                                px, py, nullptr);
         return (WallMs() - t0) / static_cast<double>(path.size());
     }
 };
@@ -138,7 +138,7 @@ void Measure_Preview1M(benchmark::State& state) {
     int redraws = 0;
     for (auto _ : state) {
         const int started = ed.core->Counts().started;
-        ed.core->PaintBox1MouseDown(path.front().x(), path.front().y(), kMouseLeft);
+        ed.core->PointerDown(path.front().x(), path.front().y(), kMouseLeft);
         best = std::min(best, ed.MovesMs(path, worst));
         redraws = std::max(redraws, ed.core->Counts().started - started);
         // The stroke ends without adding, so that every iteration starts alike.

@@ -8,7 +8,7 @@
 #include <QFile>
 #include <QTemporaryDir>
 
-#include "model/JwwGaibu2.h"
+#include "model/Drawing.h"
 
 namespace {
 
@@ -57,8 +57,8 @@ void Read(benchmark::State& state, QByteArray (*make)()) {
         size = f.write(make());
     }
     for (auto _ : state) {
-        TJGdata jg;
-        jg.OpenTempFile(fn);
+        Drawing jg;
+        jg.LoadExchangeFile(fn);
         benchmark::DoNotOptimize(jg.EntN);
     }
     state.SetBytesProcessed(state.iterations() * size);

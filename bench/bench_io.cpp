@@ -2,10 +2,10 @@
 // that gives the same result, and the memory the load needs at its peak against the file's
 // size.
 //
-// Load: OpenTempFile against reading the file's bytes and parsing every number token with
-// std::from_chars. Save: SendMem("hd") + S_EntAll + SaveTempFile of the loaded drawing (after
-// S_Init) against formatting the same numbers with std::to_chars (15 significant digits),
-// copying the other tokens' bytes, and writing the bytes as durably as the program does
+// Load: LoadExchangeFile against reading the file's bytes and parsing every number token with
+// std::from_chars. Save: EmitLine("hd") + WriteAllEntities + SaveExchangeFile of the loaded drawing
+// (after BeginOutput) against formatting the same numbers with std::to_chars (15 significant
+// digits), copying the other tokens' bytes, and writing the bytes as durably as the program does
 // (fsync, then rename over the target). Peak memory: the model is loaded in a forked child;
 // its peak resident size (VmHWM) less its resident size just before the load (VmRSS, after
 // the heap's free pages were handed back and the peak reset) is the load's peak.
@@ -31,7 +31,7 @@
 #include <QTemporaryDir>
 
 #include "bench/BenchMeasure.h"
-#include "model/JwwGaibu2.h"
+#include "model/Drawing.h"
 #include "platform/KeyState.h"
 
 namespace {
@@ -196,13 +196,13 @@ void Load(benchmark::State& state, bool utf8) {
     platform::SetEscOverride(0);
     const std::string path = BenchDrawingPath(kEntities, utf8);
     const QString fn = QString::fromStdString(path);
-    std::unique_ptr<TJGdata> jg;
+    std::unique_ptr<Drawing> jg;
     double sum = 0.0;
     MeasurePairReset(
         state, [&] { jg.reset(); },
         [&] {
-            jg = std::make_unique<TJGdata>();
-            jg->OpenTempFile(fn);
+            jg = std::make_unique<Drawing>();
+            jg->LoadExchangeFile(fn);
         },
         [&] { sum += LoadBaseline(path); });
     benchmark::DoNotOptimize(sum);
@@ -222,8 +222,8 @@ BENCHMARK(Measure_Load1MUtf8)->Unit(benchmark::kMillisecond)->Iterations(5);
 void Measure_Save1M(benchmark::State& state) {
     platform::SetEscOverride(0);
     const std::string path = BenchDrawingPath(kEntities, false);
-    TJGdata jg;
-    jg.OpenTempFile(QString::fromStdString(path));
+    Drawing jg;
+    jg.LoadExchangeFile(QString::fromStdString(path));
     const TokenStream tokens = Tokens(ReadBytes(path));
     QTemporaryDir dir;
     const QString fn = dir.filePath("JWC_TEMP.TXT");
@@ -235,14 +235,14 @@ void Measure_Save1M(benchmark::State& state) {
             // The previous round's lines are freed and the heap tidied, as it is when OK is
             // pressed after a load (else the first allocation of the round pays for sorting
             // a million freed lines).
-            jg.StopJwwGaibu();
+            jg.DropOutput();
             malloc_trim(0);
-            jg.S_Init();
+            jg.BeginOutput();
         },
         [&] {
-            jg.SendMem(QStringLiteral("hd"));
-            jg.S_EntAll(-1, -1, -1, -1, -1, -1, -1, 0);
-            jg.SaveTempFile(fn);
+            jg.EmitLine(QStringLiteral("hd"));
+            jg.WriteAllEntities(-1, -1, -1, -1, -1, -1, -1, 0);
+            jg.SaveExchangeFile(fn);
         },
         [&] { SaveBaseline(tokens, out, basePath); });
     state.counters["lines"] = jg.t_MemN;
@@ -277,8 +277,8 @@ long long LoadPeakInChild(const QString& fn) {
         const long long before = StatusBytes("VmRSS");
         long long peak = -1;
         {
-            TJGdata jg;
-            jg.OpenTempFile(fn);
+            Drawing jg;
+            jg.LoadExchangeFile(fn);
             peak = StatusBytes("VmHWM");
             if (jg.EntN < kEntities) peak = -1;
         }

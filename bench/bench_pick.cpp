@@ -9,12 +9,12 @@
 #include <QGuiApplication>
 
 #include "bench/BenchDrawing.h"
-#include "model/JwwGaibu2.h"
+#include "model/Drawing.h"
 #include "platform/KeyState.h"
+#include "render/DisplayAttributes.h"
 #include "render/DrawContext.h"
 #include "render/QtCanvas.h"
 #include "render/RedrawPicture.h"
-#include "render/UnitGraAtt.h"
 #include "render/ViewFit.h"
 
 namespace {
@@ -25,9 +25,9 @@ constexpr int kHeight = 1000;
 // A drawing of n entities with the view fitted to it and display attributes of its own; Esc
 // reads as released while it lives.
 struct Setup {
-    std::unique_ptr<TgraAttribute> attr;
+    std::unique_ptr<DisplayAttributes> attr;
     DrawContext ctx;
-    TJGdata jg;
+    Drawing jg;
     explicit Setup(int n) {
         static int argc = 1;
         static char name[] = "bench_pick";
@@ -41,7 +41,7 @@ struct Setup {
         ctx.attr = attr.get();
         platform::SetEscOverride(0);
         FillBenchDrawing(jg, n, false);
-        jg.GetMinMaxZahyo();
+        jg.ComputeExtents();
         FitViewToExtents(ctx.view, kWidth, kHeight);
         // The first pick builds the pick grid; BM_PickIndexBuild times that.
         int etp = 0, eno = 0;
@@ -54,9 +54,9 @@ struct Setup {
 
     // Five pixels at the fitted view.
     double Tolerance() const { return 5.0 / ctx.view.ViewScale; }
-    // GetElement2 with the layer states of the scene's attributes.
+    // PickPoint with the layer states of the scene's attributes.
     bool Pick(double x, double y, double sra, int& etp, int& eno, double& px, double& py) {
-        return jg.GetElement2(x, y, sra, etp, eno, px, py, attr.get());
+        return jg.PickPoint(x, y, sra, etp, eno, px, py, attr.get());
     }
 };
 
@@ -92,7 +92,7 @@ void BM_GetElement2Miss(benchmark::State& state) {
     }
 }
 
-// Release to new picture: two picks, A_Line, full redraw.
+// Release to new picture: two picks, AppendLine, full redraw.
 void BM_StrokeEnd(benchmark::State& state) {
     Setup s(static_cast<int>(state.range(0)));
     QtCanvas canvas(kWidth, kHeight);
@@ -104,7 +104,7 @@ void BM_StrokeEnd(benchmark::State& state) {
         double x1 = 0, y1 = 0, x2 = 0, y2 = 0;
         if (!s.Pick(2000, 3000, sra, etp, eno, x1, y1)) x1 = 2000, y1 = 3000;
         if (!s.Pick(2600, 3400, sra, etp, eno, x2, y2)) x2 = 2600, y2 = 3400;
-        s.jg.A_Line(x1, y1, x2, y2);
+        s.jg.AppendLine(x1, y1, x2, y2);
         DrawFullPicture(canvas, s.jg, kWidth, kHeight);
         benchmark::ClobberMemory();
         state.PauseTiming();

@@ -24,13 +24,13 @@
 
 #include "bench/BenchMeasure.h"
 #include "editor/PictureFiles.h"
-#include "model/JwwExtentsValues.h"
-#include "model/JwwGaibu2.h"
+#include "model/Drawing.h"
+#include "model/ExtentsValues.h"
 #include "platform/PictureFile.h"
+#include "render/DisplayAttributes.h"
 #include "render/Picture.h"
 #include "render/PictureDecode.h"
 #include "render/QtCanvas.h"
-#include "render/UnitGraAtt.h"
 
 namespace {
 
@@ -132,7 +132,7 @@ void Measure_PictureDecode20MP(benchmark::State& state) {
         state,
         [&] {
             const std::unique_ptr<QFile> f = platform::OpenRegularFile(path);
-            const TPicture p = PictureOf(DecodePicture(*f));
+            const DecodedPicture p = PictureOf(DecodePicture(*f));
             kept = p.levels.empty() ? QSize() : p.levels[0].size();
         },
         [&] {

@@ -10,11 +10,11 @@
 
 #include <benchmark/benchmark.h>
 
+#include "render/DisplayAttributes.h"
 #include "render/DrawContext.h"
+#include "render/Primitives.h"
 #include "render/QtCanvas.h"
-#include "render/UnitGra.h"
-#include "render/UnitGraAtt.h"
-#include "render/UnitGval.h"
+#include "render/ScratchPoints.h"
 
 namespace {
 
@@ -27,7 +27,7 @@ struct Seg {
 
 // World 0..400 x 0..250 at 4 pixels per unit.
 struct Scene {
-    std::unique_ptr<TgraAttribute> attr = CreateDrawAttr();
+    std::unique_ptr<DisplayAttributes> attr = CreateDrawAttr();
     DrawContext ctx;
     QtCanvas canvas{kW, kH};
     Scene() {

@@ -5,7 +5,7 @@
 #include <QFile>
 #include <QTemporaryDir>
 
-#include "model/JwwGaibu2.h"
+#include "model/Drawing.h"
 
 namespace {
 
@@ -45,8 +45,8 @@ void Read(benchmark::State& state, bool mixed) {
         f.write(MakeFile(static_cast<int>(state.range(0)), mixed));
     }
     for (auto _ : state) {
-        TJGdata jg;
-        jg.OpenTempFile(fn);
+        Drawing jg;
+        jg.LoadExchangeFile(fn);
         benchmark::DoNotOptimize(jg.EntN);
     }
     state.SetItemsProcessed(state.iterations() * state.range(0));

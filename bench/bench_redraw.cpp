@@ -13,7 +13,7 @@
 //     the full redraw of the same drawing (the ratio should be small);
 //   Redraw100kTwoCores: the same full redraw in two bands on two threads, against one thread,
 //     in wall-clock time;
-//   Stroke100k: the end of a pen stroke (two picks, A_Line, full redraw) against the redraw
+//   Stroke100k: the end of a pen stroke (two picks, AppendLine, full redraw) against the redraw
 //     alone;
 //   Texts10k: 10,000 texts of ten characters (kanji, kana and Latin; a third of them turned)
 //     drawn by the text renderer, against the same strings drawn by QPainter::drawText, each
@@ -21,7 +21,7 @@
 //   SmallCircles1M: a full redraw of 1,000,000 circles of radius 0.5 to 3 mm over a site of
 //     100 x 70 m, most of them a pixel or less at the fitted view, against a full redraw of
 //     1,000,000 short lines over the same site (the ratio should stay near 1);
-//   Pick1M: GetElement2 at 200 random points of the 1M drawing through the pick grid, against
+//   Pick1M: PickPoint at 200 random points of the 1M drawing through the pick grid, against
 //     the same picks looking at every entity in turn (the same answers).
 // The program's pictures are drawn on a thread of the drawing pool, as the window's redraw
 // draws them. The raw segments are drawn on the calling thread: drawn on a pool thread, they
@@ -42,12 +42,12 @@
 #include <QPolygon>
 
 #include "bench/BenchMeasure.h"
-#include "model/JwwGaibu2.h"
+#include "model/Drawing.h"
 #include "platform/KeyState.h"
+#include "render/DisplayAttributes.h"
 #include "render/QtCanvas.h"
 #include "render/RecordingCanvas.h"
 #include "render/RedrawPicture.h"
-#include "render/UnitGraAtt.h"
 #include "render/ViewFit.h"
 
 namespace {
@@ -56,7 +56,7 @@ namespace {
 struct Segments {
     std::vector<QLine> lines;
     std::vector<int> colors;  // 0x00BBGGRR of each line
-    Segments(TJGdata& jg, const DrawContext& ctx) {
+    Segments(Drawing& jg, const DrawContext& ctx) {
         RecordingCanvas rec(kRedrawWidth, kRedrawHeight);
         rec.SetContext(&ctx);
         DrawFullPicture(rec, jg, kRedrawWidth, kRedrawHeight);
@@ -108,7 +108,7 @@ BENCHMARK(Measure_Redraw100k)->Unit(benchmark::kMillisecond)->Iterations(5);
 // are made beforehand, so that the replay does only the drawing.
 class Replay {
   public:
-    explicit Replay(TJGdata& jg) {
+    explicit Replay(Drawing& jg) {
         RecordingCanvas rec(kRedrawWidth, kRedrawHeight);
         DrawFullPicture(rec, jg, kRedrawWidth, kRedrawHeight);
         using Op = RecordingCanvas::Op;
@@ -429,7 +429,7 @@ void Measure_Stroke100k(benchmark::State& state) {
     RedrawScene scene(100000);
     QtCanvas canvas(kRedrawWidth, kRedrawHeight);
     const ViewWindow& v = scene.View();
-    const TgraAttribute* layers = scene.attr.get();
+    const DisplayAttributes* layers = scene.attr.get();
     const double sra = 5.0 / v.ViewScale;
     const int baseN = scene.jg.EntN;
     const double x1 = (v.ViewMinX * 2 + v.ViewMaxX) / 3, y1 = (v.ViewMinY * 2 + v.ViewMaxY) / 3;
@@ -439,9 +439,9 @@ void Measure_Stroke100k(benchmark::State& state) {
         [&] {
             int etp = 0, eno = 0;
             double px1 = x1, py1 = y1, px2 = x2, py2 = y2;
-            if (!scene.jg.GetElement2(x1, y1, sra, etp, eno, px1, py1, layers)) px1 = x1, py1 = y1;
-            if (!scene.jg.GetElement2(x2, y2, sra, etp, eno, px2, py2, layers)) px2 = x2, py2 = y2;
-            scene.jg.A_Line(px1, py1, px2, py2);
+            if (!scene.jg.PickPoint(x1, y1, sra, etp, eno, px1, py1, layers)) px1 = x1, py1 = y1;
+            if (!scene.jg.PickPoint(x2, y2, sra, etp, eno, px2, py2, layers)) px2 = x2, py2 = y2;
+            scene.jg.AppendLine(px1, py1, px2, py2);
             scene.Draw(canvas);
             // Taken back, so that every round draws the same drawing.
             scene.jg.EntN = baseN;
@@ -454,7 +454,7 @@ BENCHMARK(Measure_Stroke100k)->Unit(benchmark::kMillisecond)->Iterations(5);
 void Measure_Pick1M(benchmark::State& state) {
     RedrawScene scene(1000000);
     const ViewWindow& v = scene.View();
-    const TgraAttribute* layers = scene.attr.get();
+    const DisplayAttributes* layers = scene.attr.get();
     const double sra = 5.0 / v.ViewScale;
     std::vector<std::pair<double, double>> points(200);
     std::uint32_t r = 99;
@@ -469,7 +469,7 @@ void Measure_Pick1M(benchmark::State& state) {
         // The first pick builds the pick grid; it is not what this measures.
         int etp = 0, eno = 0;
         double px = 0, py = 0;
-        scene.jg.GetElement2(0, 0, sra, etp, eno, px, py, layers);
+        scene.jg.PickPoint(0, 0, sra, etp, eno, px, py, layers);
     }
     auto pickAll = [&](bool indexed) {
         scene.jg.PickIndexOn = indexed;
@@ -477,7 +477,7 @@ void Measure_Pick1M(benchmark::State& state) {
         for (const auto& p : points) {
             int etp = 0, eno = 0;
             double px = 0, py = 0;
-            hits += scene.jg.GetElement2(p.first, p.second, sra, etp, eno, px, py, layers);
+            hits += scene.jg.PickPoint(p.first, p.second, sra, etp, eno, px, py, layers);
         }
         return hits;
     };
@@ -491,7 +491,7 @@ void Measure_Pick1M(benchmark::State& state) {
 BENCHMARK(Measure_Pick1M)->Unit(benchmark::kMillisecond)->Iterations(3);
 
 struct TextSample {
-    TJwwEntText e;
+    TextEntity e;
     QFont font;
     QPointF at;  // device point of the start
     double degrees = 0.0;
@@ -510,7 +510,7 @@ std::vector<TextSample> MakeTextSamples() {
     };
     for (std::size_t i = 0; i < out.size(); ++i) {
         TextSample& t = out[i];
-        TJwwEntText& e = t.e;
+        TextEntity& e = t.e;
         e.att.Col = 1 + static_cast<int>(i % 8);
         e.mw = e.mh = 3.0 + 2.0 * next();
         e.x1 = next() * 380;
@@ -530,12 +530,12 @@ std::vector<TextSample> MakeTextSamples() {
 
 void Measure_Texts10k(benchmark::State& state) {
     EnsureBenchApp();
-    std::unique_ptr<TgraAttribute> attr = CreateDrawAttr();
+    std::unique_ptr<DisplayAttributes> attr = CreateDrawAttr();
     DrawContext ctx;
     ctx.attr = attr.get();
     platform::SetEscOverride(0);
-    TJGdata jg;
-    jg.Zusun = true;
+    Drawing jg;
+    jg.paperCoordinates = true;
     ctx.view.SetView(0, 0, 4.0, kRedrawWidth, kRedrawHeight);
     const std::vector<TextSample> samples = MakeTextSamples();
     QtCanvas canvas(kRedrawWidth, kRedrawHeight);
@@ -544,7 +544,7 @@ void Measure_Texts10k(benchmark::State& state) {
     MeasurePair(
         state,
         [&] {
-            for (const TextSample& t : samples) jg.GLDrawText(canvas, false, -1, t.e);
+            for (const TextSample& t : samples) jg.DrawTextEntity(canvas, false, -1, t.e);
         },
         [&] {
             QPainter p(&raw);

@@ -29,7 +29,7 @@
 //     program's time is the processor time of both cores from the start of the release until
 //     its work has ended: the line drawn onto the picture (or a redraw started for it ended
 //     and shown) and the marks' time passed; cover_ms is the test for entities of later kinds
-//     over the line (TJGdata::GLNewestCovered) alone, in processor time, and drawn_onto and
+//     over the line (Drawing::NewestCovered) alone, in processor time, and drawn_onto and
 //     redraw_after_release tell what the release did. Baseline: the processor time of one
 //     full redraw, waited for.
 // Painting the paint area on the screen is not part of these times: the host only counts
@@ -208,15 +208,15 @@ struct BenchEditor {
                                    dir.filePath(QStringLiteral("JWC_TEMP.TXT")).toStdString());
         core = std::make_unique<EditorCore>(host);
         host.core = core.get();
-        core->FormCreate();
+        core->Created();
         core->SetExecutablePath(dir.filePath(QStringLiteral("vantle")));
         core->PaintAreaResized(kRedrawWidth, kRedrawHeight);
-        core->FormShow();
-        core->PaintBox1Paint();  // the first picture, waited for: background redraws are off
+        core->Shown();
+        core->Paint();  // the first picture, waited for: background redraws are off
         core->SetBackgroundRedraw(true);
     }
     ~BenchEditor() {
-        core->FormClose();
+        core->Closed();
         host.core = nullptr;
         platform::SetEscOverride(-1);
     }
@@ -297,7 +297,7 @@ void MeasureWheelNotch(benchmark::State& state, long entities) {
         ed.host.afterAdopt = [&] { beat.Stop(); };
 
         const double t0 = WallMs();
-        core.FormMouseWheelDown(kRedrawWidth / 2, kRedrawHeight / 2);
+        core.WheelDown(kRedrawWidth / 2, kRedrawHeight / 2);
         const double t1 = WallMs();
         beat.Start();
         if (ed.host.repaints == repaints || core.PaintArea() == before) {
@@ -352,9 +352,9 @@ void Measure_TenNotches100k(benchmark::State& state) {
             adoptionsAtLast = ed.host.adoptions;
             const double t = WallMs();
             if (notches % 2 == 0) {
-                core.FormMouseWheelDown(x, y);
+                core.WheelDown(x, y);
             } else {
-                core.FormMouseWheelUp(x, y);
+                core.WheelUp(x, y);
             }
             longestNotch = std::max(longestNotch, WallMs() - t);
             lastNotch = t;
@@ -378,23 +378,23 @@ BENCHMARK(Measure_TenNotches100k)->Unit(benchmark::kMillisecond)->Iterations(5);
 void Measure_Stroke1M(benchmark::State& state) {
     BenchEditor ed(1000000);
     EditorCore& core = *ed.core;
-    core.RadioGroup1Click(kModeLine);
+    core.SetMode(kModeLine);
     ed.Fit();
     BestOf best;
     for (auto _ : state) {
         const EditorCore::RedrawCounts atPress = core.Counts();
-        core.PaintBox1MouseDown(500, 400, kMouseLeft);
-        for (int i = 1; i <= 8; ++i) core.PaintBox1MouseMove(500 + 50 * i, 400 + 25 * i);
+        core.PointerDown(500, 400, kMouseLeft);
+        for (int i = 1; i <= 8; ++i) core.PointerMove(500 + 50 * i, 400 + 25 * i);
         const EditorCore::RedrawCounts atRelease = core.Counts();
 
         bool pressed = false;
         double handled = 0.0;
         const double t0 = WallMs();
-        core.PaintBox1MouseUp(900, 600);
+        core.PointerUp(900, 600);
         const double released = WallMs();
         QObject press;  // ends the posted press with the iteration, should it never run
         QTimer::singleShot(0, &press, [&] {
-            core.PaintBox1MouseDown(700, 300, kMouseLeft);
+            core.PointerDown(700, 300, kMouseLeft);
             handled = WallMs();
             pressed = true;
         });
@@ -426,7 +426,7 @@ BENCHMARK(Measure_Stroke1M)->Unit(benchmark::kMillisecond)->Iterations(3);
 void Measure_StrokeOpenCorner1M(benchmark::State& state) {
     BenchEditor ed(1000000, DrawingGenContent::OpenCorner);
     EditorCore& core = *ed.core;
-    core.RadioGroup1Click(kModeLine);
+    core.SetMode(kModeLine);
     ed.Fit();
     // From (40, 30) to (250, 140) on the sheet, in the corner where only lines and solids lie.
     const ViewWindow& v = core.View();
@@ -435,13 +435,13 @@ void Measure_StrokeOpenCorner1M(benchmark::State& state) {
     BestOf best;
     for (auto _ : state) {
         const int marksEnded = ed.host.marksEnded;
-        core.PaintBox1MouseDown(x1, y1, kMouseLeft);
+        core.PointerDown(x1, y1, kMouseLeft);
         for (int i = 1; i <= 8; ++i)
-            core.PaintBox1MouseMove(x1 + (x2 - x1) * i / 8, y1 + (y2 - y1) * i / 8);
+            core.PointerMove(x1 + (x2 - x1) * i / 8, y1 + (y2 - y1) * i / 8);
         const EditorCore::RedrawCounts atRelease = core.Counts();
 
         const double t0 = ProcessCpuMs();
-        core.PaintBox1MouseUp(x2, y2);
+        core.PointerUp(x2, y2);
         if (!RunEventsUntil(
                 [&] { return ed.host.marksEnded > marksEnded && !core.RedrawRunning(); })) {
             state.SkipWithError("the release's work never ended");
@@ -458,7 +458,7 @@ void Measure_StrokeOpenCorner1M(benchmark::State& state) {
         canvas.SetContext(&at);
         for (int i = 0; i < 5; ++i) {
             const double c0 = ProcessCpuMs();
-            const bool covered = core.JG->GLNewestCovered(canvas);
+            const bool covered = core.JG->NewestCovered(canvas);
             best.Least("cover_ms", ProcessCpuMs() - c0);
             best.Most("covered", covered);
         }

@@ -11,14 +11,14 @@
 
 #include <QGuiApplication>
 
-#include "model/JwwGaibu2.h"
+#include "model/Drawing.h"
+#include "render/DisplayAttributes.h"
 #include "render/DrawContext.h"
+#include "render/Primitives.h"
 #include "render/QtCanvas.h"
 #include "render/QtCanvasText.h"
 #include "render/RecordingCanvas.h"
 #include "render/RedrawPicture.h"
-#include "render/UnitGra.h"
-#include "render/UnitGraAtt.h"
 
 namespace {
 
@@ -34,15 +34,15 @@ struct Lcg {
 };
 
 // Sheet 400 x 250 mm at 4 pixels per millimetre; characters of 3 to 5 mm (12 to 20 pixels).
-std::vector<TJwwEntText> MakeTexts() {
+std::vector<TextEntity> MakeTexts() {
     static const char16_t* const kWords[] = {
         u"居間 LDK 20.5畳", u"寝室 6畳",      u"A-01 ｶﾅ 通り芯", u"W=1800 H=2000",
         u"玄関ホール",      u"Room 101 居室", u"天井高 2400",    u"X1 - X2 寸法",
     };
-    std::vector<TJwwEntText> out(kTexts);
+    std::vector<TextEntity> out(kTexts);
     Lcg r;
     for (int i = 0; i < kTexts; ++i) {
-        TJwwEntText& e = out[static_cast<size_t>(i)];
+        TextEntity& e = out[static_cast<size_t>(i)];
         e.att.Col = 1 + i % 8;
         e.mw = e.mh = 3.0 + 2.0 * r.Next();
         e.md = 0.0;
@@ -66,20 +66,20 @@ std::vector<TJwwEntText> MakeTexts() {
 }
 
 struct Scene {
-    std::unique_ptr<TgraAttribute> attr = CreateDrawAttr();
+    std::unique_ptr<DisplayAttributes> attr = CreateDrawAttr();
     DrawContext ctx;
-    TJGdata jg;
-    std::vector<TJwwEntText> texts = MakeTexts();
+    Drawing jg;
+    std::vector<TextEntity> texts = MakeTexts();
     Scene() {
         ctx.attr = attr.get();
-        jg.Zusun = true;
+        jg.paperCoordinates = true;
         ctx.view.SetView(0, 0, 4.0, kW, kH);
     }
     Scene(const Scene&) = delete;
     Scene& operator=(const Scene&) = delete;
     // Draws every text onto c, whose context is the scene's.
     void DrawAll(Canvas& c) {
-        for (const TJwwEntText& e : texts) jg.GLDrawText(c, false, -1, e);
+        for (const TextEntity& e : texts) jg.DrawTextEntity(c, false, -1, e);
     }
 };
 
@@ -113,15 +113,15 @@ BENCHMARK(BM_Redraw10kTextsColdCaches)->Unit(benchmark::kMillisecond)->Iteration
 
 // Vertical texts only: 10,000 columns of kanji, kana, long-vowel marks, brackets and
 // punctuation (the characters a vertical font substitutes) and a few half-width digits.
-std::vector<TJwwEntText> MakeVerticalTexts() {
+std::vector<TextEntity> MakeVerticalTexts() {
     static const char16_t* const kWords[] = {
         u"ラーメン（大）、。", u"「１」階段室", u"コーヒー、紅茶。", u"〔注〕天井高",
         u"ボールペン・メモ",   u"居間（洋室）", u"Ｘ１通り〜Ｘ５",   u"廊下「Ａ」12",
     };
-    std::vector<TJwwEntText> out(kTexts);
+    std::vector<TextEntity> out(kTexts);
     Lcg r;
     for (int i = 0; i < kTexts; ++i) {
-        TJwwEntText& e = out[static_cast<size_t>(i)];
+        TextEntity& e = out[static_cast<size_t>(i)];
         e.att.Col = 1 + i % 8;
         e.mw = e.mh = 3.0 + 2.0 * r.Next();
         e.md = 0.0;
@@ -158,12 +158,12 @@ BENCHMARK(BM_Redraw10kVerticalTextsWarm)->Unit(benchmark::kMillisecond);
 // characters a glyph, that no other text uses.
 constexpr int kSmallW = 1200, kSmallH = 800;
 
-std::vector<TJwwEntText> MakeUnsharedTexts(bool angles) {
+std::vector<TextEntity> MakeUnsharedTexts(bool angles) {
     static const char16_t* const kWords[] = {u"居間 LDK", u"寝室 6畳", u"A-01 通り芯", u"W=1800"};
-    std::vector<TJwwEntText> out(kTexts);
+    std::vector<TextEntity> out(kTexts);
     Lcg r;
     for (int i = 0; i < kTexts; ++i) {
-        TJwwEntText& e = out[static_cast<size_t>(i)];
+        TextEntity& e = out[static_cast<size_t>(i)];
         e.att.Col = 1 + i % 8;
         e.mw = e.mh = angles ? 25.0 : 1.0 + 0.01 * i;
         e.md = 0.0;

@@ -1,5 +1,5 @@
-// Writing a drawing back: the command stream of a 1,000,000-entity model (S_EntAll) and the
-// file it is saved to (SaveTempFile), in both encodings.
+// Writing a drawing back: the command stream of a 1,000,000-entity model (WriteAllEntities) and the
+// file it is saved to (SaveExchangeFile), in both encodings.
 #include <benchmark/benchmark.h>
 
 #include <random>
@@ -8,7 +8,7 @@
 #include <QFile>
 #include <QTemporaryDir>
 
-#include "model/JwwGaibu2.h"
+#include "model/Drawing.h"
 
 namespace {
 
@@ -16,39 +16,39 @@ constexpr int kEntities = 1000000;
 
 // Mostly lines, as drawings are, with circles, arcs, texts, points and solids in between;
 // attributes change now and then, coordinates have the digits of real drawings.
-void Fill(TJGdata& g) {
+void Fill(Drawing& g) {
     std::mt19937 rng(7);
     std::uniform_real_distribution<double> coord(-50000.0, 50000.0);
     std::uniform_int_distribution<int> pick(0, 99);
     g.WidF = true;
     for (int i = 0; i < kEntities; ++i) {
         if (i % 50 == 0) {
-            g.A_LGrp(pick(rng) % 16);
-            g.A_Lay(pick(rng) % 16);
-            g.A_Col(1 + pick(rng) % 9, 0);
-            g.A_Ltp(1 + pick(rng) % 9, 0);
+            g.UseLayerGroup(pick(rng) % 16);
+            g.UseLayer(pick(rng) % 16);
+            g.UseColour(1 + pick(rng) % 9, 0);
+            g.UseLineType(1 + pick(rng) % 9, 0);
         }
         const int k = pick(rng);
         const double x = coord(rng), y = coord(rng);
         if (k < 70) {
-            g.A_Line(x, y, coord(rng), coord(rng));
+            g.AppendLine(x, y, coord(rng), coord(rng));
         } else if (k < 78) {
-            g.A_Circle(x, y, 1.0 + pick(rng));
+            g.AppendCircle(x, y, 1.0 + pick(rng));
         } else if (k < 85) {
-            g.A_Arc(x, y, 1.0 + pick(rng), 12.5, 98.75, 1.0, 0.0);
+            g.AppendArc(x, y, 1.0 + pick(rng), 12.5, 98.75, 1.0, 0.0);
         } else if (k < 92) {
-            g.A_Text(0, x, y, 1.0, 0.0, QStringLiteral("寸法 1234"));
+            g.AppendText(0, x, y, 1.0, 0.0, QStringLiteral("寸法 1234"));
         } else if (k < 96) {
-            g.A_Ten(x, y);
+            g.AppendPoint(x, y);
         } else {
-            g.A_Solid4(x, y, x + 10, y, x + 10, y + 10, x, y + 10);
+            g.AppendSolid4(x, y, x + 10, y, x + 10, y + 10, x, y + 10);
         }
     }
 }
 
-TJGdata& Model() {
-    static TJGdata* g = [] {
-        auto* m = new TJGdata;
+Drawing& Model() {
+    static Drawing* g = [] {
+        auto* m = new Drawing;
         Fill(*m);
         return m;
     }();
@@ -56,20 +56,20 @@ TJGdata& Model() {
 }
 
 // Empties the buffer of the previous round outside the timing: the program writes once.
-void Reset(benchmark::State& state, TJGdata& g) {
+void Reset(benchmark::State& state, Drawing& g) {
     state.PauseTiming();
-    g.StopJwwGaibu();
+    g.DropOutput();
     state.ResumeTiming();
 }
 
-void WriteAll(TJGdata& g) {
-    g.S_Init();
-    g.SendMem(QStringLiteral("hd"));
-    g.S_EntAll(-1, -1, -1, -1, -1, -1, -1, 0);
+void WriteAll(Drawing& g) {
+    g.BeginOutput();
+    g.EmitLine(QStringLiteral("hd"));
+    g.WriteAllEntities(-1, -1, -1, -1, -1, -1, -1, 0);
 }
 
 void BM_EntAll(benchmark::State& state) {
-    TJGdata& g = Model();
+    Drawing& g = Model();
     for (auto _ : state) {
         Reset(state, g);
         WriteAll(g);
@@ -80,14 +80,14 @@ void BM_EntAll(benchmark::State& state) {
 BENCHMARK(BM_EntAll)->Unit(benchmark::kMillisecond)->Iterations(3);
 
 void BM_EntAllAndSave(benchmark::State& state) {
-    TJGdata& g = Model();
+    Drawing& g = Model();
     g.MojiCode = state.range(0) != 0;
     QTemporaryDir dir;
     const QString fn = dir.filePath("JWC_TEMP.TXT");
     for (auto _ : state) {
         Reset(state, g);
         WriteAll(g);
-        g.SaveTempFile(fn);
+        g.SaveExchangeFile(fn);
     }
     state.counters["MB"] = static_cast<double>(QFile(fn).size()) / 1e6;
     state.SetLabel(g.MojiCode ? "UTF-8" : "CP932");

@@ -5,7 +5,7 @@
 #include <cmath>
 
 #include "editor/DrawMode.h"
-#include "util/MyFuncGeom.h"
+#include "util/Geometry.h"
 
 namespace {
 

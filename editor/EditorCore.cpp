@@ -12,7 +12,7 @@
 #include "render/QtCanvas.h"
 #include "render/RedrawPicture.h"
 #include "render/TokenText.h"
-#include "util/MyFuncText.h"
+#include "util/TextConvert.h"
 
 namespace {
 
@@ -93,12 +93,12 @@ void EditorCore::PaintAreaResized(int width, int height, double ratio) {
     }
     canvas_->SetPixelRatio(ratio_);
     frameCanvas_->SetPixelRatio(ratio_);
-    FormResize();
+    Resized();
 }
 
 // ---- Creation and first showing ----
 
-void EditorCore::FormCreate() {
+void EditorCore::Created() {
     StopRedraw();
     JG.reset();
     FirstDrawFlag = false;
@@ -124,22 +124,22 @@ void EditorCore::FormCreate() {
     modeObj_ = MakeMode(kModeView, *this);
 }
 
-void EditorCore::FormShow() {
+void EditorCore::Shown() {
     if (JG) return;  // the window is shown once
     const QString exe = exePath_.isEmpty() ? QCoreApplication::applicationFilePath() : exePath_;
     programDir_ = QFileInfo(exe).absolutePath() + QLatin1Char('/');
     DatFile = ChangeExtSafe(exe, QStringLiteral(".dat"));
-    OpenDatFile();
+    LoadSettings();
 
     SetMessage(QString());
     OKflag = false;
 
-    JG = std::make_unique<TJGdata>();
-    JG->OpenTempFile(programDir_ + QStringLiteral("JWC_TEMP.TXT"));
+    JG = std::make_unique<Drawing>();
+    JG->LoadExchangeFile(programDir_ + QStringLiteral("JWC_TEMP.TXT"));
     // Pictures named relative to the drawing file, or else to the program's folder.
     pictures_ = std::make_unique<PictureFiles>(PictureFiles::FoldersOf(JG->ZumenFile, programDir_));
     ctx_.pictures = pictures_.get();
-    JG->S_Init();
+    JG->BeginOutput();
 
     // The step field shows real-size millimetres unless the drawing is in paper coordinates.
     const double scale = JG->EntScale(JG->CurLGrp);
@@ -156,10 +156,10 @@ void EditorCore::FormShow() {
     if (ltp < 0 || ltp >= ltypes.size()) ltp = 0;
     host_.SelectColor(col);
     host_.SelectLtype(ltp);
-    host_.SetUnitLabel(JG->Zusun ? QStringLiteral("図寸mm") : QStringLiteral("実寸mm"));
+    host_.SetUnitLabel(JG->paperCoordinates ? QStringLiteral("図寸mm") : QStringLiteral("実寸mm"));
 
     host_.SetGridChecked(grd != 0);
-    CheckBox1Click(grd != 0);
+    SetGridShown(grd != 0);
 
     // Filling the field is not a change by the user: only the floor of the step applies.
     host_.SetStepText(FloatToText(grdn));
@@ -188,16 +188,16 @@ void EditorCore::FormShow() {
     // Read-only over the drawing, like the first redraw running beside it.
     pickIndex_ = std::async(std::launch::async, [jg = JG.get()] { jg->PreparePickIndex(); });
 
-    JG->A_LGrp(JG->CurLGrp);
-    JG->A_Lay(JG->CurLay);
-    JG->A_Col(col, 1);
-    JG->A_PCol(col, 1);
-    JG->A_Ltp(ltp, 1);
+    JG->UseLayerGroup(JG->CurLGrp);
+    JG->UseLayer(JG->CurLay);
+    JG->UseColour(col, 1);
+    JG->UsePointColour(col, 1);
+    JG->UseLineType(ltp, 1);
 }
 
 // ---- OK, Cancel, closing ----
 
-void EditorCore::Button1Click() {
+void EditorCore::Ok() {
     if (AddLineN + AddTenN + AddArcN == 0) {
         host_.ShowMessageBox(QStringLiteral("作図していません"));
         return;
@@ -210,27 +210,27 @@ void EditorCore::Button1Click() {
     host_.CloseWindow();
 }
 
-void EditorCore::Button2Click() {
+void EditorCore::Cancel() {
     OKflag = false;
     host_.CloseWindow();
 }
 
-void EditorCore::FormClose() {
+void EditorCore::Closed() {
     if (!drawAttr_) return;  // already closed
     StopRedraw();
     if (OKflag && JG) {
         SetMessage(QStringLiteral("処理中です"));
-        JG->SendMem(QStringLiteral("hd"));
+        JG->EmitLine(QStringLiteral("hd"));
         if (aEntN == 0) MoveAddedByRefPoint();
-        JG->S_EntAll(-1, -1, -1, -1, -1, -1, -1, 0);
+        JG->WriteAllEntities(-1, -1, -1, -1, -1, -1, -1, 0);
         SetMessage(QStringLiteral("ファイル生成中です"));
-        JG->SaveTempFile(programDir_ + QStringLiteral("JWC_TEMP.TXT"));
+        JG->SaveExchangeFile(programDir_ + QStringLiteral("JWC_TEMP.TXT"));
     }
     if (JG) grdn /= JG->EntScale(JG->CurLGrp);
     JG.reset();
     ctx_.pictures = nullptr;
     pictures_.reset();
-    SaveDatFile();
+    SaveSettings();
     ctx_.attr = nullptr;
     drawAttr_.reset();
 }
@@ -242,7 +242,7 @@ void EditorCore::MoveAddedByRefPoint() {
     // Added entities are the last entries of their arrays.
     for (int i = JG->EntLineN - AddLineN; i < JG->EntLineN; ++i) {
         if (i < 0) continue;
-        TJwwEntLine& e = JG->EntLine[static_cast<size_t>(i)];
+        LineEntity& e = JG->EntLine[static_cast<size_t>(i)];
         e.x1 += x;
         e.x2 += x;
         e.y1 += y;
@@ -250,13 +250,13 @@ void EditorCore::MoveAddedByRefPoint() {
     }
     for (int i = JG->EntPntN - AddTenN; i < JG->EntPntN; ++i) {
         if (i < 0) continue;
-        TJwwEntPnt& e = JG->EntPnt[static_cast<size_t>(i)];
+        PointEntity& e = JG->EntPnt[static_cast<size_t>(i)];
         e.px += x;
         e.py += y;
     }
     for (int i = JG->EntArcN - AddArcN; i < JG->EntArcN; ++i) {
         if (i < 0) continue;
-        TJwwEntArc& e = JG->EntArc[static_cast<size_t>(i)];
+        ArcEntity& e = JG->EntArc[static_cast<size_t>(i)];
         e.cx += x;
         e.cy += y;
     }
@@ -264,7 +264,7 @@ void EditorCore::MoveAddedByRefPoint() {
 
 // ---- Side panel ----
 
-void EditorCore::RadioGroup1Click(int index) {
+void EditorCore::SetMode(int index) {
     if (index < kModeView || index > kModeArc) return;
     mode_ = index;
     // The new mode starts afresh: a pending arc and its marks are dropped.
@@ -274,28 +274,28 @@ void EditorCore::RadioGroup1Click(int index) {
     SetMessage(modeObj_->Prompt());
 }
 
-void EditorCore::ComboBox1Change(int index) {
+void EditorCore::SetColour(int index) {
     col = index;
     if (!JG) return;
-    JG->A_Col(col, 1);
-    JG->A_PCol(col, 1);
+    JG->UseColour(col, 1);
+    JG->UsePointColour(col, 1);
 }
 
-void EditorCore::ComboBox2Change(int index) {
+void EditorCore::SetLineType(int index) {
     ltp = index;
-    if (JG) JG->A_Ltp(ltp, 1);
+    if (JG) JG->UseLineType(ltp, 1);
 }
 
-void EditorCore::CheckBox1Click(bool checked) {
+void EditorCore::SetGridShown(bool checked) {
     grd = checked ? 1 : 0;
     Redraw();
 }
 
-void EditorCore::Edit1Change(const QString& text) {
+void EditorCore::SetGridStepText(const QString& text) {
     grd = 0;
     if (host_.GridChecked()) {
         host_.SetGridChecked(false);
-        CheckBox1Click(false);
+        SetGridShown(false);
     }
     grdn = StepFromText(text);
 }

@@ -32,9 +32,9 @@
 #include "editor/DrawMode.h"
 #include "editor/EditorHost.h"
 #include "editor/Overlay.h"
-#include "model/JwwGaibu2.h"
+#include "model/Drawing.h"
+#include "render/DisplayAttributes.h"
 #include "render/DrawContext.h"
-#include "render/UnitGraAtt.h"
 
 class PictureFiles;
 class PictureJob;
@@ -51,7 +51,7 @@ enum MouseBtnBits : int {
     kMouseCtrl = 64,
 };
 
-// Keys the window handles itself (FormKeyDown), as Qt names them.
+// Keys the window handles itself (KeyPressed), as Qt names them.
 struct EditorKey {
     int key = 0;          // a Qt::Key value
     bool shift = false;   // Shift held
@@ -67,26 +67,26 @@ class EditorCore : private ModeSite {
     EditorCore& operator=(const EditorCore&) = delete;
 
     // The executable whose directory holds JWC_TEMP.TXT and whose name gives the settings
-    // file. The running program's own path unless set (tests set it before FormShow).
+    // file. The running program's own path unless set (tests set it before Shown).
     void SetExecutablePath(const QString& path);
 
     // ---- Window life ----
-    void FormCreate();
-    void FormShow();
-    void FormClose();
-    void Button1Click();  // OK
-    void Button2Click();  // Cancel
+    void Created();
+    void Shown();
+    void Closed();
+    void Ok();      // OK
+    void Cancel();  // Cancel
 
     // ---- Paint area ----
     // The system asks for the paint area to be painted: afterwards PaintArea() holds the
     // picture to show.
-    void PaintBox1Paint();
+    void Paint();
     // The paint area has a new size in device pixels (also the first size), on a screen of
-    // ratio device pixels per logical pixel. Resizes the back buffer and runs FormResize. The
+    // ratio device pixels per logical pixel. Resizes the back buffer and runs Resized. The
     // picture is drawn at the screen's own resolution: when the ratio changes, the scale
     // follows it, so that the same part of the drawing stays in view.
     void PaintAreaResized(int width, int height, double ratio = 1.0);
-    void FormResize();
+    void Resized();
     // Background redraws on or off (see above); off by default.
     void SetBackgroundRedraw(bool on) { backgroundRedraw_ = on; }
     // A picture drawn in the background is ready (EditorHost::PictureReady): it is shown,
@@ -122,37 +122,37 @@ class EditorCore : private ModeSite {
     // ---- Input, in device pixels of the paint area ----
     // state: the MouseBtnBits of the buttons held now (the pressed one included), of the
     // modifier keys and of a double click.
-    void PaintBox1MouseDown(int x, int y, int state);
+    void PointerDown(int x, int y, int state);
     // With no button held, the pointer hovers: the mode marks where a stroke would start
     // (at most one pick per frame, see EditorHost::DeferHover). shift: Shift is held.
-    void PaintBox1MouseMove(int x, int y, bool shift = false);
+    void PointerMove(int x, int y, bool shift = false);
     // The hover pick the window deferred is due.
     void HoverDue();
     // The pointer (mouse or hovering pen) has left the paint area.
     void PointerLeft();
     // shift: Shift is held at the release. A line stroke's end then lies on the nearest
     // direction from its start that is a multiple of 15 degrees (no snap for the end).
-    void PaintBox1MouseUp(int x, int y, bool shift = false);
+    void PointerUp(int x, int y, bool shift = false);
     // The press ends without a release (the system took the touch, a second finger came):
     // nothing is added, and the picture is shown as drawn, without band or trail.
     void CancelPress();
     // The wheel turned one step towards the user (down) or away (up), with the cursor at
     // (x, y) of the paint area (it may lie outside).
-    void FormMouseWheelDown(int x, int y);
-    void FormMouseWheelUp(int x, int y);
+    void WheelDown(int x, int y);
+    void WheelUp(int x, int y);
     // A key; true when the window handled it (the focused control must not see it). Esc
     // acts once per press: its auto-repeats are taken and ignored. Ctrl+Z does what Esc
     // does; Ctrl+Y and Ctrl+Shift+Z put back what Esc took back.
-    bool FormKeyDown(const EditorKey& k);
+    bool KeyPressed(const EditorKey& k);
     // A key has come up: after Esc the picture waits for it before it is drawn again. Shift
-    // going down (FormKeyDown answers false for it: the focused control sees it too) or up is
+    // going down (KeyPressed answers false for it: the focused control sees it too) or up is
     // passed to the mode, so that a preview follows it mid-stroke.
-    void FormKeyUp(const EditorKey& k);
-    void RadioGroup1Click(int index);
-    void ComboBox1Change(int index);
-    void ComboBox2Change(int index);
-    void CheckBox1Click(bool checked);
-    void Edit1Change(const QString& text);
+    void KeyReleased(const EditorKey& k);
+    void SetMode(int index);
+    void SetColour(int index);
+    void SetLineType(int index);
+    void SetGridShown(bool checked);
+    void SetGridStepText(const QString& text);
 
     // ---- Two-finger gesture on a touch screen, in device pixels ----
     // Two fingers are down: a press in progress is dropped (nothing is added), and the view
@@ -178,11 +178,11 @@ class EditorCore : private ModeSite {
     void DrawRubberBand1();
 
     // ---- Settings file ----
-    void OpenDatFile();
-    void SaveDatFile();
+    void LoadSettings();
+    void SaveSettings();
 
     // ---- State, readable by the window and by tests ----
-    std::unique_ptr<TJGdata> JG;  // the drawing model, present from FormShow to FormClose
+    std::unique_ptr<Drawing> JG;  // the drawing model, present from Shown to Closed
 
     QString DatFile;
     bool OKflag = false;
@@ -320,8 +320,8 @@ class EditorCore : private ModeSite {
     bool repExact_ = false;
     bool redrawOnEscUp_ = false;  // a removal waits for Esc to come up before the redraw
     bool escDown_ = false;        // Esc was pressed and has not come up since
-    std::unique_ptr<TgraAttribute> drawAttr_;
-    std::unique_ptr<PictureFiles> pictures_;  // the pictures of image references, from FormShow
+    std::unique_ptr<DisplayAttributes> drawAttr_;
+    std::unique_ptr<PictureFiles> pictures_;  // the pictures of image references, from Shown
     // The picture on screen, without the overlay: at least 1 x 1 pixels, so that a canvas
     // always exists; paintW_ and paintH_ are the paint area's real size, which may be 0.
     QImage screen_;
@@ -351,5 +351,5 @@ class EditorCore : private ModeSite {
     // does not wait for it; waited for before a pick or a change of the drawing.
     std::future<void> pickIndex_;
     // The entities taken back, newest last, for putting back.
-    std::vector<std::variant<TJwwEntLine, TJwwEntPnt, TJwwEntArc>> takenBack_;
+    std::vector<std::variant<LineEntity, PointEntity, ArcEntity>> takenBack_;
 };

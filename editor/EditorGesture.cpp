@@ -5,9 +5,9 @@
 #include <cmath>
 
 #include "editor/EditorCore.h"
+#include "render/Primitives.h"
 #include "render/QtCanvas.h"
 #include "render/RedrawPicture.h"
-#include "render/UnitGra.h"
 
 namespace {
 

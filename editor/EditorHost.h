@@ -49,7 +49,7 @@ class EditorHost {
     // Called from a drawing thread when a picture drawn in the background is ready: the
     // window calls EditorCore::PictureDrawn on its own thread soon after.
     virtual void PictureReady() = 0;
-    // Asks the window to close; the window then calls EditorCore::FormClose.
+    // Asks the window to close; the window then calls EditorCore::Closed.
     virtual void CloseWindow() = 0;
 
     // Outer geometry of the window (frame included), as the settings file stores it.
@@ -61,14 +61,14 @@ class EditorHost {
 
     // Side panel. None of these setters calls back into the core: the core runs the handling
     // that a program change implies itself.
-    virtual void FillColorList(const QStringList& items) = 0;  // ComboBox1
-    virtual void FillLtypeList(const QStringList& items) = 0;  // ComboBox2
-    virtual void SelectColor(int index) = 0;                   // ComboBox1 selection
-    virtual void SelectLtype(int index) = 0;                   // ComboBox2 selection
-    virtual void SetGridChecked(bool checked) = 0;             // CheckBox1
-    virtual void SetStepText(const QString& text) = 0;         // Edit1
-    virtual void SetUnitLabel(const QString& text) = 0;        // LabelU
-    virtual void SetModeIndex(int index) = 0;                  // RadioGroup1
+    virtual void FillColorList(const QStringList& items) = 0;  // colourBox
+    virtual void FillLtypeList(const QStringList& items) = 0;  // lineTypeBox
+    virtual void SelectColor(int index) = 0;                   // colourBox selection
+    virtual void SelectLtype(int index) = 0;                   // lineTypeBox selection
+    virtual void SetGridChecked(bool checked) = 0;             // gridCheck
+    virtual void SetStepText(const QString& text) = 0;         // gridStepEdit
+    virtual void SetUnitLabel(const QString& text) = 0;        // stepUnitLabel
+    virtual void SetModeIndex(int index) = 0;                  // modeGroup
 
     // What the controls show now (OK reads them).
     virtual int SelectedColor() const = 0;

@@ -4,10 +4,10 @@
 #include <cmath>
 
 #include "editor/EditorCore.h"
+#include "render/Primitives.h"
 #include "render/QtCanvas.h"
 #include "render/RedrawPicture.h"
-#include "render/UnitGra.h"
-#include "util/MyFuncGeom.h"
+#include "util/Geometry.h"
 
 namespace {
 
@@ -37,7 +37,7 @@ SnapPoint EditorCore::Snap(double x, double y) {
     WaitPickIndex();
     int etp = 0, eno = 0;
     double px = 0.0, py = 0.0;
-    if (JG->GetElement2(x, y, PickTolerance(), etp, eno, px, py, drawAttr_.get()))
+    if (JG->PickPoint(x, y, PickTolerance(), etp, eno, px, py, drawAttr_.get()))
         return {px, py, SnapKind::kEntity, etp};
     double gx = 0.0, gy = 0.0;
     if (SnapToGrid(x, y, gx, gy)) return {gx, gy, SnapKind::kGrid, 0};
@@ -96,10 +96,10 @@ void EditorCore::AddLineOrPoint(double x1, double y1, double x2, double y2) {
     // entity the host passed.
     bool added = false;
     if (Coincide(x1, y1, x2, y2)) {
-        JG->A_Ten(x1, y1);
+        JG->AppendPoint(x1, y1);
         added = CountAdded(before, AddTenN);
     } else {
-        JG->A_Line(x1, y1, x2, y2);
+        JG->AppendLine(x1, y1, x2, y2);
         added = CountAdded(before, AddLineN);
     }
     ShowAddition(added, redrawStopped);
@@ -108,7 +108,7 @@ void EditorCore::AddLineOrPoint(double x1, double y1, double x2, double y2) {
 void EditorCore::AddArc(double cx, double cy, double r, double sa, double ea) {
     const bool redrawStopped = StopRedraw();
     const int before = JG->EntN;
-    JG->A_Arc(cx, cy, r, sa, ea, 1.0, 0.0);
+    JG->AppendArc(cx, cy, r, sa, ea, 1.0, 0.0);
     ShowAddition(CountAdded(before, AddArcN), redrawStopped);
 }
 
@@ -155,9 +155,9 @@ void EditorCore::DrawNewEntity() {
         QtCanvas picture(&*RepBmp);
         picture.SetContext(&at);
         picture.SetPixelRatio(ratio_);
-        const bool drawn = JG->GLDrawNewest(picture);
+        const bool drawn = JG->DrawNewest(picture);
         exact = drawn && !job_ && repExact_ && RepView.SamePicture(View()) &&
-                RepBmp->size() == QSize(paintW_, paintH_) && !JG->GLNewestCovered(picture);
+                RepBmp->size() == QSize(paintW_, paintH_) && !JG->NewestCovered(picture);
     }
     if (exact) {
         ++counts_.drawnOnto;

@@ -5,8 +5,8 @@
 
 #include "editor/EditorCore.h"
 #include "platform/KeyState.h"
+#include "render/Primitives.h"
 #include "render/QtCanvas.h"
-#include "render/UnitGra.h"
 
 namespace {
 
@@ -14,7 +14,7 @@ constexpr int kButtons = kMouseLeft | kMouseRight | kMouseMiddle;
 
 }  // namespace
 
-void EditorCore::PaintBox1MouseDown(int x, int y, int state) {
+void EditorCore::PointerDown(int x, int y, int state) {
     if (!JG) return;
     hoverPending_ = false;
     // A removal whose key-up never reached the window is drawn now.
@@ -50,7 +50,7 @@ void EditorCore::PaintBox1MouseDown(int x, int y, int state) {
     }
 }
 
-void EditorCore::PaintBox1MouseMove(int x, int y, bool shift) {
+void EditorCore::PointerMove(int x, int y, bool shift) {
     if (!JG) return;
     if (MouseBtnState == 0) {
         HoverAt(x, y, shift);
@@ -78,7 +78,7 @@ void EditorCore::PaintBox1MouseMove(int x, int y, bool shift) {
     }
 }
 
-void EditorCore::PaintBox1MouseUp(int x, int y, bool shift) {
+void EditorCore::PointerUp(int x, int y, bool shift) {
     if (!JG) return;
     const int state = MouseBtnState;
     MouseBtnState = 0;

@@ -3,9 +3,9 @@
 // the window closes.
 #include "editor/EditorCore.h"
 #include "platform/TextFile.h"
-#include "util/MyFuncText.h"
+#include "util/TextConvert.h"
 
-void EditorCore::OpenDatFile() {
+void EditorCore::LoadSettings() {
     col = 0;
     ltp = 0;
     grd = 0;
@@ -60,7 +60,7 @@ void EditorCore::OpenDatFile() {
     host_.PlaceWindow(r);
 }
 
-void EditorCore::SaveDatFile() {
+void EditorCore::SaveSettings() {
     if (DatFile.isEmpty()) return;
     const WindowRect r = host_.WindowGeometry();
     const QStringList lines{IntToText(r.left),   IntToText(r.top), IntToText(r.width),

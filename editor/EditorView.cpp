@@ -4,11 +4,11 @@
 #include <cmath>
 
 #include "editor/EditorCore.h"
-#include "model/JwwExtentsValues.h"
+#include "model/ExtentsValues.h"
 #include "platform/KeyState.h"
+#include "render/Primitives.h"
 #include "render/QtCanvas.h"
 #include "render/RedrawPicture.h"
-#include "render/UnitGra.h"
 #include "render/ViewFit.h"
 
 namespace {
@@ -162,7 +162,7 @@ void EditorCore::ShowStandIn() {
     GrRect(*canvas_, 0, 0, paintW_ - 1, paintH_ - 1);
 }
 
-void EditorCore::PaintBox1Paint() {
+void EditorCore::Paint() {
     // During a gesture the moved picture stays until the fingers lift.
     if (!JG || gesture_) return;
     // The rubber bands go; the rest of the overlay stays over the picture.
@@ -174,7 +174,7 @@ void EditorCore::PaintBox1Paint() {
     }
 }
 
-void EditorCore::FormResize() {
+void EditorCore::Resized() {
     if (!JG || !FirstDrawFlag || !PaintAreaUsable()) return;
     ViewWindow& v = View();
     // A view that could not be fitted while the paint area had no pixels is fitted now.
@@ -190,7 +190,7 @@ void EditorCore::FormResize() {
 }
 
 void EditorCore::SizeSettled() {
-    // FormResize keeps the view's centre and scale; the picture shown since is the old one
+    // Resized keeps the view's centre and scale; the picture shown since is the old one
     // moved there, until it is drawn again for the new size.
     if (job_ && job_->View().SamePicture(View())) return;
     if (!job_ && RepBmp && RepBmp->size() == QSize(paintW_, paintH_) && RepView.SamePicture(View()))
@@ -203,7 +203,7 @@ void EditorCore::SizeSettled() {
 void EditorCore::ZoomAll() {
     SaveView();
     if (!JG) return;
-    JG->GetMinMaxZahyo();
+    JG->ComputeExtents();
     if (!FitViewToExtents(View(), paintW_, paintH_)) return;
     Redraw();
 }
@@ -315,15 +315,15 @@ const QImage& EditorCore::PaintArea() {
 
 // ---- Wheel and keys ----
 
-void EditorCore::FormMouseWheelDown(int x, int y) {
+void EditorCore::WheelDown(int x, int y) {
     if (JG) ZoomAt(x, y, mwheel2);
 }
 
-void EditorCore::FormMouseWheelUp(int x, int y) {
+void EditorCore::WheelUp(int x, int y) {
     if (JG) ZoomAt(x, y, 1.0 / mwheel2);
 }
 
-bool EditorCore::FormKeyDown(const EditorKey& k) {
+bool EditorCore::KeyPressed(const EditorKey& k) {
     // Ctrl+Z takes back as Esc does; Ctrl+Y and Ctrl+Shift+Z put back. Like Esc, each acts
     // once per press.
     const bool undo = k.ctrl && !k.shift && k.key == Qt::Key_Z;
@@ -448,7 +448,7 @@ void EditorCore::RemoveLastEntity() {
     Redraw();
 }
 
-void EditorCore::FormKeyUp(const EditorKey& k) {
+void EditorCore::KeyReleased(const EditorKey& k) {
     if (k.key == Qt::Key_Shift) {
         if (JG && MouseBtnState != 0) modeObj_->SetShift(false);
         return;
@@ -467,13 +467,13 @@ void EditorCore::PutBackEntity() {
     StopRedraw();
     const auto entity = takenBack_.back();
     takenBack_.pop_back();
-    if (const auto* line = std::get_if<TJwwEntLine>(&entity)) {
+    if (const auto* line = std::get_if<LineEntity>(&entity)) {
         JG->NewEntity(JG->EntLine, JG->EntLineN, kKindLine) = *line;
         ++AddLineN;
-    } else if (const auto* point = std::get_if<TJwwEntPnt>(&entity)) {
+    } else if (const auto* point = std::get_if<PointEntity>(&entity)) {
         JG->NewEntity(JG->EntPnt, JG->EntPntN, kKindPoint) = *point;
         ++AddTenN;
-    } else if (const auto* arc = std::get_if<TJwwEntArc>(&entity)) {
+    } else if (const auto* arc = std::get_if<ArcEntity>(&entity)) {
         JG->NewEntity(JG->EntArc, JG->EntArcN, kKindArc) = *arc;
         ++AddArcN;
     }

@@ -6,7 +6,7 @@
 #include <cstring>
 
 #include "render/Canvas.h"
-#include "render/UnitGra.h"
+#include "render/Primitives.h"
 
 namespace {
 

@@ -10,7 +10,7 @@ struct PictureFiles::File {
     explicit File(QString p) : path(std::move(p)) {}
     const QString path;
     std::once_flag decoded;
-    TPicture picture;
+    DecodedPicture picture;
 };
 
 PictureFiles::PictureFiles(QStringList folders, PictureLimits limits)
@@ -28,7 +28,7 @@ QStringList PictureFiles::FoldersOf(const QString& zumenFile, const QString& exc
     return {platform::FolderOfFile(zumenFile), exchangeFolder};
 }
 
-const TPicture* PictureFiles::Picture(QStringView name) {
+const DecodedPicture* PictureFiles::Picture(QStringView name) {
     File* file = nullptr;
     {
         std::lock_guard<std::mutex> lock(m_);

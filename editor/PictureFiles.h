@@ -29,7 +29,7 @@ class PictureFiles : public PictureSource {
     // host names it), then the exchange file's.
     static QStringList FoldersOf(const QString& zumenFile, const QString& exchangeFolder);
 
-    const TPicture* Picture(QStringView name) override;
+    const DecodedPicture* Picture(QStringView name) override;
 
     // How many files have been opened for decoding so far.
     int FilesRead() const;

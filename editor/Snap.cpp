@@ -1,6 +1,6 @@
 #include "editor/Snap.h"
 
-#include "model/JwwTypes.h"
+#include "model/EntityTypes.h"
 
 namespace {
 

@@ -18,8 +18,8 @@ set(VANTLE_EDITOR_CORE_SOURCES
   editor/PictureFiles.cpp
 )
 set(VANTLE_EDITOR_SHELL_SOURCES
-  editor/Unit1.cpp
-  editor/Unit1Input.cpp
+  ui/MainWindow.cpp
+  ui/PaintAreaInput.cpp
 )
 
 add_library(vantle_editor_core STATIC ${VANTLE_EDITOR_CORE_SOURCES})
@@ -30,7 +30,7 @@ else()
   target_link_libraries(vantle_editor_core PUBLIC vantle_core Qt6::Gui)
 endif()
 
-if(EXISTS ${CMAKE_CURRENT_SOURCE_DIR}/editor/Unit1.cpp)
+if(EXISTS ${CMAKE_CURRENT_SOURCE_DIR}/ui/MainWindow.cpp)
   add_library(vantle_editor STATIC ${VANTLE_EDITOR_SHELL_SOURCES})
   target_link_libraries(vantle_editor PUBLIC vantle_editor_core Qt6::Widgets)
 endif()

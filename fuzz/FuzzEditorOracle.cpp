@@ -7,7 +7,7 @@
 #include "editor/EditorCore.h"
 #include "fuzz/FuzzHostSteps.h"
 #include "fuzz/FuzzSupport.h"
-#include "model/JwwGaibu2.h"
+#include "model/Drawing.h"
 #include "render/ViewWindow.h"
 
 FuzzEditorInput FuzzSplitEditorInput(const uint8_t* data, size_t size, int maxEvents,
@@ -42,7 +42,7 @@ bool FuzzEditorOracle::Open() const {
 }
 
 FuzzEditorOracle::Counts FuzzEditorOracle::Now() const {
-    const TJGdata& g = *core_.JG;
+    const Drawing& g = *core_.JG;
     return {g.EntLineN, g.EntPntN, g.EntArcN, g.EntN};
 }
 
@@ -70,11 +70,11 @@ void FuzzEditorOracle::AfterCancel() {
 }
 
 void FuzzEditorOracle::Follow(const QString& what) {
-    const TJGdata& g = *core_.JG;
+    const Drawing& g = *core_.JG;
     const Counts now = Now();
     const Counts& before = before_;
     if (now.all == before.all + 1) {
-        const TJwwEntNo last = g.EntNo[static_cast<size_t>(g.EntN) - 1];
+        const EntityRef last = g.EntNo[static_cast<size_t>(g.EntN) - 1];
         if (last.yn == kKindLine) added_.emplace_back(g.EntLine[static_cast<size_t>(last.no)]);
         if (last.yn == kKindPoint) added_.emplace_back(g.EntPnt[static_cast<size_t>(last.no)]);
         if (last.yn == kKindArc) added_.emplace_back(g.EntArc[static_cast<size_t>(last.no)]);
@@ -90,7 +90,7 @@ void FuzzEditorOracle::Follow(const QString& what) {
 }
 
 void FuzzEditorOracle::CheckState(const QString& what) {
-    const TJGdata& g = *core_.JG;
+    const Drawing& g = *core_.JG;
     FuzzCheckModel(g);
     const ViewWindow& v = core_.View();
     const bool viewFinite = std::isfinite(v.ViewMinX) && std::isfinite(v.ViewMinY) &&
@@ -107,9 +107,9 @@ void FuzzEditorOracle::CheckState(const QString& what) {
     // host passed.
     int lines = 0, points = 0, arcs = 0;
     for (const Added& a : added_) {
-        lines += std::holds_alternative<TJwwEntLine>(a);
-        points += std::holds_alternative<TJwwEntPnt>(a);
-        arcs += std::holds_alternative<TJwwEntArc>(a);
+        lines += std::holds_alternative<LineEntity>(a);
+        points += std::holds_alternative<PointEntity>(a);
+        arcs += std::holds_alternative<ArcEntity>(a);
     }
     const Counts now = Now();
     const bool counters =
@@ -130,10 +130,10 @@ void FuzzEditorOracle::CheckState(const QString& what) {
                                     .arg(now.all));
     // The added entities are the last entries of the index, in the order they were added.
     for (size_t i = 0; i < added_.size(); ++i) {
-        const TJwwEntNo e = g.EntNo[static_cast<size_t>(loaded_.all) + i];
-        const int kind = std::holds_alternative<TJwwEntLine>(added_[i])  ? kKindLine
-                         : std::holds_alternative<TJwwEntPnt>(added_[i]) ? kKindPoint
-                                                                         : kKindArc;
+        const EntityRef e = g.EntNo[static_cast<size_t>(loaded_.all) + i];
+        const int kind = std::holds_alternative<LineEntity>(added_[i])    ? kKindLine
+                         : std::holds_alternative<PointEntity>(added_[i]) ? kKindPoint
+                                                                          : kKindArc;
         FUZZ_CHECK(e.yn == kind, what + QStringLiteral(": entry %1 is kind %2, added %3")
                                             .arg(loaded_.all + static_cast<int>(i))
                                             .arg(e.yn)
@@ -144,33 +144,33 @@ void FuzzEditorOracle::CheckState(const QString& what) {
 // The loaded drawing plus the recorded entities, written as OK writes it, against the file
 // OK wrote: the host must read the same steps from both.
 void FuzzEditorOracle::CheckWritten() {
-    TJGdata want;
+    Drawing want;
     FuzzReadModel(want, drawing_);
     const bool movedByRefPoint = want.EntN == 0 && want.IPoints.size() >= 2;
     const double mx = movedByRefPoint ? want.IPoints[1].x : 0.0;
     const double my = movedByRefPoint ? want.IPoints[1].y : 0.0;
-    want.S_Init();
+    want.BeginOutput();
     for (Added a : added_) {
-        if (auto* l = std::get_if<TJwwEntLine>(&a)) {
+        if (auto* l = std::get_if<LineEntity>(&a)) {
             l->x1 += mx;
             l->x2 += mx;
             l->y1 += my;
             l->y2 += my;
             want.NewEntity(want.EntLine, want.EntLineN, kKindLine) = *l;
-        } else if (auto* p = std::get_if<TJwwEntPnt>(&a)) {
+        } else if (auto* p = std::get_if<PointEntity>(&a)) {
             p->px += mx;
             p->py += my;
             want.NewEntity(want.EntPnt, want.EntPntN, kKindPoint) = *p;
-        } else if (auto* c = std::get_if<TJwwEntArc>(&a)) {
+        } else if (auto* c = std::get_if<ArcEntity>(&a)) {
             c->cx += mx;
             c->cy += my;
             want.NewEntity(want.EntArc, want.EntArcN, kKindArc) = *c;
         }
     }
-    want.SendMem(QStringLiteral("hd"));
-    want.S_EntAll(-1, -1, -1, -1, -1, -1, -1, 0);
+    want.EmitLine(QStringLiteral("hd"));
+    want.WriteAllEntities(-1, -1, -1, -1, -1, -1, -1, 0);
     const QString wantFile = FuzzDir() + QStringLiteral("editor_want.txt");
-    want.SaveTempFile(wantFile);
+    want.SaveExchangeFile(wantFile);
     const std::vector<FuzzHostStep> written =
         FuzzHostSteps(FuzzReadFile(dir_ + QStringLiteral("JWC_TEMP.TXT")));
     const std::vector<FuzzHostStep> expected = FuzzHostSteps(FuzzReadFile(wantFile));

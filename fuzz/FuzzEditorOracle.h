@@ -16,7 +16,7 @@
 #include <QString>
 
 #include "fuzz/FuzzSupport.h"
-#include "model/JwwTypes.h"
+#include "model/EntityTypes.h"
 
 class EditorCore;
 
@@ -61,7 +61,7 @@ class FuzzEditorOracle {
     struct Counts {
         int lines = 0, points = 0, arcs = 0, all = 0;
     };
-    using Added = std::variant<TJwwEntLine, TJwwEntPnt, TJwwEntArc>;
+    using Added = std::variant<LineEntity, PointEntity, ArcEntity>;
 
     bool Open() const;
     Counts Now() const;

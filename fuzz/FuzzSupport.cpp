@@ -14,9 +14,9 @@
 #include <QGuiApplication>
 #include <QTemporaryDir>
 
-#include "model/JwwExtentsValues.h"
-#include "model/JwwGaibu2.h"
-#include "model/JwwVisit.h"
+#include "model/Drawing.h"
+#include "model/EntityVisit.h"
+#include "model/ExtentsValues.h"
 #include "platform/KeyState.h"
 #include "render/ViewFit.h"
 #include "render/ViewWindow.h"
@@ -82,10 +82,10 @@ QByteArray FuzzReadFile(const QString& path) {
     return f.readAll();
 }
 
-void FuzzReadModel(TJGdata& g, const QByteArray& bytes) {
+void FuzzReadModel(Drawing& g, const QByteArray& bytes) {
     const QString fn = FuzzDir() + QStringLiteral("JWC_TEMP.TXT");
     FUZZ_CHECK(FuzzWriteFile(fn, bytes), fn);
-    g.OpenTempFile(fn);
+    g.LoadExchangeFile(fn);
 }
 
 void FuzzFitView(ViewWindow& view, double x1, double y1, double x2, double y2, int width,
@@ -121,7 +121,7 @@ QString FuzzFontName(uint8_t choice) {
     return kNames[choice % (sizeof kNames / sizeof kNames[0])];
 }
 
-void FuzzCheckModel(const TJGdata& g) {
+void FuzzCheckModel(const Drawing& g) {
     long long sum = 0;
     ForEachKind(kAllKinds, [&](auto kind) {
         const int n = KindCount<kind>(g);
@@ -133,7 +133,7 @@ void FuzzCheckModel(const TJGdata& g) {
     FUZZ_CHECK(sum == g.EntN, QStringLiteral("EntN %1, kinds %2").arg(g.EntN).arg(sum));
     FUZZ_CHECK(static_cast<size_t>(g.EntN) <= g.EntNo.size(), QStringLiteral("EntNo short"));
     for (int i = 0; i < g.EntN; ++i) {
-        const TJwwEntNo& e = g.EntNo[static_cast<size_t>(i)];
+        const EntityRef& e = g.EntNo[static_cast<size_t>(i)];
         const bool known = WithKind(e.yn, [&](auto kind) {
             FUZZ_CHECK(e.no >= 0 && e.no < KindCount<kind>(g),
                        QStringLiteral("entry %1: kind %2 number %3").arg(i).arg(e.yn).arg(e.no));

@@ -13,7 +13,7 @@
 
 #include "render/DrawContext.h"
 
-class TJGdata;
+class Drawing;
 
 // Stops the process with a message when cond is false: libFuzzer saves the input, and the
 // replay test fails.
@@ -42,8 +42,8 @@ bool FuzzWriteFile(const QString& path, const QByteArray& bytes);
 QByteArray FuzzReadFile(const QString& path);
 
 // Reads bytes into a fresh model the way the program does at start: as the file JWC_TEMP.TXT
-// of the scratch directory, through OpenTempFile.
-void FuzzReadModel(TJGdata& g, const QByteArray& bytes);
+// of the scratch directory, through LoadExchangeFile.
+void FuzzReadModel(Drawing& g, const QByteArray& bytes);
 
 // Fits view, for a width x height picture, to the box with the corners (x1, y1) and (x2, y2),
 // as the window's fit-all does; a box that is not finite is replaced by one around the
@@ -59,7 +59,7 @@ QString FuzzFontName(uint8_t choice);
 // Counts and index of a model that any input must leave consistent: no negative count, every
 // count within its array, EntN the sum of the kind counts, and every index entry naming an
 // existing entity of its kind.
-void FuzzCheckModel(const TJGdata& g);
+void FuzzCheckModel(const Drawing& g);
 
 // An input split into a text, read from the front, and parameters, taken from the back, so
 // that a seed that is plain text stays mostly text. Each parameter taken shortens the text;

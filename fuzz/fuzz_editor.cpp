@@ -25,7 +25,7 @@
 #include "editor/EditorCore.h"
 #include "fuzz/FuzzEditorOracle.h"
 #include "fuzz/FuzzSupport.h"
-#include "model/JwwGaibu2.h"
+#include "model/Drawing.h"
 #include "platform/KeyState.h"
 #include "render/ViewWindow.h"
 
@@ -56,7 +56,7 @@ class FuzzHost : public EditorHost {
     // Redraws are waited for (no background redraw), so no picture comes later.
     void PictureReady() override {}
     void CloseWindow() override {
-        if (core) core->FormClose();
+        if (core) core->Closed();
     }
     WindowRect WindowGeometry() const override { return {100, 80, 640, 480}; }
     void PlaceWindow(const std::optional<WindowRect>&) override {}
@@ -81,17 +81,17 @@ class EditorRun {
         FUZZ_CHECK(FuzzWriteFile(dir_ + QStringLiteral("JWC_TEMP.TXT"), drawing), dir_);
         core_.emplace(host_);
         host_.core = &*core_;
-        core_->FormCreate();
+        core_->Created();
         core_->SetExecutablePath(dir_ + QStringLiteral("vantle"));
         core_->PaintAreaResized(160, 120);
-        core_->FormShow();
-        core_->PaintBox1Paint();
+        core_->Shown();
+        core_->Paint();
         oracle_.emplace(*core_, drawing, dir_);
     }
 
     ~EditorRun() {
         platform::SetEscOverride(0);
-        if (core_ && core_->JG) core_->FormClose();
+        if (core_ && core_->JG) core_->Closed();
     }
 
     EditorRun(const EditorRun&) = delete;
@@ -124,11 +124,11 @@ class EditorRun {
 };
 
 QPoint EditorRun::NearEntityPoint(FuzzInput& in) {
-    const TJGdata& g = *core().JG;
+    const Drawing& g = *core().JG;
     const int dx = in.Int(-4, 4), dy = in.Int(-4, 4);
     const uint8_t pick = in.Byte();
     if (g.EntLineN > 0 && static_cast<size_t>(g.EntLineN) <= g.EntLine.size()) {
-        const TJwwEntLine& e = g.EntLine[pick % g.EntLineN];
+        const LineEntity& e = g.EntLine[pick % g.EntLineN];
         const double scale = g.EntScale(e.att.LGrp);
         const double wx = (pick & 128) ? e.x2 : e.x1, wy = (pick & 128) ? e.y2 : e.y1;
         const ViewWindow& v = core().View();
@@ -147,12 +147,12 @@ void EditorRun::Stroke(FuzzInput& in) {
     if (how & 16) state = kMouseMiddle;
     if (how & 32) state |= kMouseShift;
     if (how & 64) state = kMouseLeft | kMouseRight;  // the zoom-out and the swap
-    core().PaintBox1MouseDown(a.x(), a.y(), state);
+    core().PointerDown(a.x(), a.y(), state);
     const int steps = (how >> 7) ? 4 : 1;
     for (int i = 1; i <= steps; ++i)
-        core().PaintBox1MouseMove(a.x() + (b.x() - a.x()) * i / steps,
-                                  a.y() + (b.y() - a.y()) * i / steps);
-    core().PaintBox1MouseUp(b.x(), b.y());
+        core().PointerMove(a.x() + (b.x() - a.x()) * i / steps,
+                           a.y() + (b.y() - a.y()) * i / steps);
+    core().PointerUp(b.x(), b.y());
 }
 
 void EditorRun::Key(FuzzInput& in) {
@@ -166,7 +166,7 @@ void EditorRun::Key(FuzzInput& in) {
         Ok();  // the window's default button
         return;
     }
-    core().FormKeyDown({key, (b & 16) != 0, (b & 32) != 0, (b & 64) != 0});
+    core().KeyPressed({key, (b & 16) != 0, (b & 32) != 0, (b & 64) != 0});
 }
 
 void EditorRun::Gesture(FuzzInput& in) {
@@ -190,17 +190,17 @@ void EditorRun::Edit(FuzzInput& in) {
         u"１０", u"nan", u"inf", u"99999999", u"2.5",   u"1,5",    u".",   u"-0"};
     const QString text = QString::fromUtf16(kTexts[in.Byte() % std::size(kTexts)]);
     host_.step = text;
-    core().Edit1Change(text);
+    core().SetGridStepText(text);
 }
 
 void EditorRun::Ok() {
     const bool hadAdded = core().AddLineN + core().AddTenN + core().AddArcN > 0;
-    core().Button1Click();
+    core().Ok();
     oracle_->AfterOk(hadAdded);
 }
 
 void EditorRun::Cancel() {
-    core().Button2Click();
+    core().Cancel();
     oracle_->AfterCancel();
 }
 
@@ -212,16 +212,16 @@ bool EditorRun::Step(FuzzInput& in) {
         case 0:
         case 1: {
             const int x = X(in), y = Y(in);
-            core().PaintBox1MouseDown(x, y, in.Byte() & 127);
+            core().PointerDown(x, y, in.Byte() & 127);
             break;
         }
         case 2:
         case 3:
-            core().PaintBox1MouseMove(X(in), Y(in));
+            core().PointerMove(X(in), Y(in));
             break;
         case 4:
         case 5:
-            core().PaintBox1MouseUp(X(in), Y(in));
+            core().PointerUp(X(in), Y(in));
             break;
         case 6:
         case 7:
@@ -234,9 +234,9 @@ bool EditorRun::Step(FuzzInput& in) {
         case 10: {
             const int x = X(in), y = Y(in);
             if (in.Byte() & 1) {
-                core().FormMouseWheelDown(x, y);
+                core().WheelDown(x, y);
             } else {
-                core().FormMouseWheelUp(x, y);
+                core().WheelUp(x, y);
             }
             break;
         }
@@ -252,7 +252,7 @@ bool EditorRun::Step(FuzzInput& in) {
             break;
         }
         case 14:
-            core().PaintBox1Paint();
+            core().Paint();
             break;
         case 15:
             Gesture(in);
@@ -261,22 +261,22 @@ bool EditorRun::Step(FuzzInput& in) {
             platform::SetEscOverride(in.Byte() & 1);
             break;
         case 17:
-            core().RadioGroup1Click(in.Int(-1, 4));
+            core().SetMode(in.Int(-1, 4));
             break;
         case 18: {
             const int i = in.Int(-1, 300);
             if (in.Byte() & 1) {
                 host_.color = i;
-                core().ComboBox1Change(i);
+                core().SetColour(i);
             } else {
                 host_.ltype = i;
-                core().ComboBox2Change(i);
+                core().SetLineType(i);
             }
             break;
         }
         case 19: {
             host_.grid = in.Byte() & 1;
-            core().CheckBox1Click(host_.grid);
+            core().SetGridShown(host_.grid);
             break;
         }
         case 20:

@@ -6,8 +6,8 @@
 #include <cstdint>
 
 #include "fuzz/FuzzSupport.h"
+#include "render/Primitives.h"
 #include "render/RecordingCanvas.h"
-#include "render/UnitGra.h"
 
 namespace {
 

@@ -8,9 +8,9 @@
 #include <cstdint>
 
 #include "fuzz/FuzzSupport.h"
+#include "render/Primitives.h"
 #include "render/RecordingCanvas.h"
-#include "render/UnitGra.h"
-#include "util/MyFuncGeom.h"
+#include "util/Geometry.h"
 
 namespace {
 

@@ -7,7 +7,7 @@
 #include <cstring>
 
 #include "fuzz/FuzzSupport.h"
-#include "util/MyFuncImage.h"
+#include "util/ImageReference.h"
 
 namespace {
 
@@ -19,7 +19,7 @@ bool Same(double a, double b) {
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     const QString text = FuzzInput(data, size).RestText();
-    const TImageSpec img = ParseImageSpec(text);
+    const ImageReferenceSpec img = ParseImageSpec(text);
     const bool image = IsImageText(text);
 
     QString name;
@@ -31,7 +31,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     FUZZ_CHECK(Same(ew, img.width) && Same(eh, img.height), text);
 
     if (!image) {
-        const TImageSpec none;
+        const ImageReferenceSpec none;
         FUZZ_CHECK(img.name.isEmpty() && img.width == 0.0 && img.height == 0.0 &&
                        img.real5 == none.real5 && img.int1 == -1 && img.int2 == -1 &&
                        img.int3 == -1,

@@ -4,12 +4,12 @@
 #include <cstdint>
 
 #include "fuzz/FuzzSupport.h"
-#include "model/JwwGaibu2.h"
+#include "model/Drawing.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     FuzzInitProcess();
     const QString line = FuzzInput(data, size).RestText();
-    TJGdata g;
+    Drawing g;
     g.ParseLine(line);
     FuzzCheckModel(g);
     g.ParseLine(u"msg");

@@ -1,4 +1,4 @@
-// GetElement2 on a model read from any bytes, at a point and tolerance from the input: a
+// PickPoint on a model read from any bytes, at a point and tolerance from the input: a
 // place inside the drawing's extents with a tolerance of a part of their size, or any point
 // and tolerance. A miss reports kind 0, number 0 and (0, 0); a hit names an existing entity
 // of a kind that can be picked.
@@ -8,9 +8,9 @@
 #include <cstdint>
 
 #include "fuzz/FuzzSupport.h"
-#include "model/JwwExtentsValues.h"
-#include "model/JwwGaibu2.h"
-#include "model/JwwVisit.h"
+#include "model/Drawing.h"
+#include "model/EntityVisit.h"
+#include "model/ExtentsValues.h"
 
 namespace {
 
@@ -41,15 +41,15 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     FuzzInput in(data, size);
     uint8_t pickBytes[10];
     for (uint8_t& b : pickBytes) b = in.Byte();
-    TJGdata g;
+    Drawing g;
     FuzzReadModel(g, in.RestBytes());
-    g.GetMinMaxZahyo();
+    g.ComputeExtents();
     FuzzInput pickIn(pickBytes, sizeof pickBytes);
     const PickAt at = FuzzedPick(pickIn);
 
     int etp = -1, eno = -1;
     double px = -1.0, py = -1.0;
-    const bool hit = g.GetElement2(at.x, at.y, at.tol, etp, eno, px, py);
+    const bool hit = g.PickPoint(at.x, at.y, at.tol, etp, eno, px, py);
     const QString where = QStringLiteral("(%1, %2) tolerance %3: kind %4 number %5")
                               .arg(at.x)
                               .arg(at.y)

@@ -17,7 +17,7 @@
 
 #include "editor/PictureFiles.h"
 #include "fuzz/FuzzSupport.h"
-#include "model/JwwGaibu2.h"
+#include "model/Drawing.h"
 #include "platform/PictureFile.h"
 #include "render/Picture.h"
 #include "render/PictureDecode.h"
@@ -101,7 +101,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
         FUZZ_CHECK(
             img.isNull() || static_cast<qint64>(img.width()) * img.height() <= limits.keptPixels,
             QStringLiteral("%1 x %2").arg(img.width()).arg(img.height()));
-        const TPicture p = PictureOf(img);
+        const DecodedPicture p = PictureOf(img);
         for (size_t i = 1; i < p.levels.size(); ++i) {
             const QSize a = p.levels[i - 1].size(), b = p.levels[i].size();
             FUZZ_CHECK(b == QSize((a.width() + 1) / 2, (a.height() + 1) / 2), QString());
@@ -110,7 +110,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
 
     // Drawn through the program's source: a rectangle of 40 x 30 with the signs the input
     // gives, in a view zoomed about its centre by a power of the square root of two.
-    TJwwEntText t;
+    TextEntity t;
     t.att.Col = 2;
     t.x1 = shape & 1 ? 50 : 10;
     t.y1 = shape & 2 ? 35 : 5;
@@ -124,16 +124,16 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     frameCtx.view.SetView(cx - kWidth / 2.0 / scale, cy - kHeight / 2.0 / scale, scale, kWidth,
                           kHeight);
 
-    TJGdata g;
-    g.Zusun = true;
+    Drawing g;
+    g.paperCoordinates = true;
     PictureFiles files({dir}, limits);
     DrawContext pictureCtx = frameCtx;
     pictureCtx.pictures = &files;
     QtCanvas frame(kWidth, kHeight), picture(kWidth, kHeight);
     frame.SetContext(&frameCtx);
     picture.SetContext(&pictureCtx);
-    g.GLDrawImage(frame, false, -1, t);
-    g.GLDrawImage(picture, false, -1, t);
+    g.DrawImageFrame(frame, false, -1, t);
+    g.DrawImageFrame(picture, false, -1, t);
 
     int fx0, fy0, fx1, fy1, px0, py0, px1, py1;
     if (!InkBox(frame.Image(), fx0, fy0, fx1, fy1)) {

@@ -6,7 +6,7 @@
 #include <cstdint>
 
 #include "fuzz/FuzzSupport.h"
-#include "model/JwwGaibu2.h"
+#include "model/Drawing.h"
 #include "render/QtCanvas.h"
 #include "render/RedrawPicture.h"
 #include "render/ViewFit.h"
@@ -43,9 +43,9 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     FuzzInput in(data, size);
     uint8_t viewBytes[10];
     for (uint8_t& b : viewBytes) b = in.Byte();
-    TJGdata g;
+    Drawing g;
     FuzzReadModel(g, in.RestBytes());
-    g.GetMinMaxZahyo();
+    g.ComputeExtents();
     DrawContext ctx = FuzzDrawContext();
     FitViewToExtents(ctx.view, kWidth, kHeight);
     FuzzInput view(viewBytes, sizeof viewBytes);

@@ -1,5 +1,5 @@
-// The settings file reader on any bytes: the bytes are the settings file, OpenDatFile reads
-// it, SaveDatFile writes what it read, and reading that file again must give the same window
+// The settings file reader on any bytes: the bytes are the settings file, LoadSettings reads
+// it, SaveSettings writes what it read, and reading that file again must give the same window
 // geometry, colour, line type, grid flag and, to 15 digits, grid step.
 #include <cmath>
 #include <cstddef>
@@ -49,7 +49,7 @@ struct Settings {
 };
 
 Settings Read(EditorCore& core, const SettingsHost& host) {
-    core.OpenDatFile();
+    core.LoadSettings();
     return {host.geometry, core.col, core.ltp, core.grd, core.grdn};
 }
 
@@ -78,9 +78,9 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     // The step is stored with 15 digits, so the first read may differ from what is written
     // in the last digits; from then on the file must read back exactly.
     const Settings first = Read(core, host);
-    core.SaveDatFile();
+    core.SaveSettings();
     const Settings second = Read(core, host);
-    core.SaveDatFile();
+    core.SaveSettings();
     const Settings third = Read(core, host);
     const QString what = Describe(first) + QStringLiteral(" read back as ") + Describe(second) +
                          QStringLiteral(", then ") + Describe(third);

@@ -30,10 +30,10 @@
 #include <QTest>
 #include <QWheelEvent>
 
-#include "editor/Unit1.h"
 #include "fuzz/FuzzEditorOracle.h"
 #include "fuzz/FuzzSupport.h"
 #include "platform/KeyState.h"
+#include "ui/MainWindow.h"
 
 namespace {
 
@@ -42,7 +42,7 @@ constexpr int kMaxEvents = 40;
 
 // The window as the program shows it, but with the message box of OK with nothing added not
 // waiting, modal, for a user.
-class FuzzForm : public TForm1 {
+class FuzzForm : public MainWindow {
   public:
     void ShowMessageBox(const QString&) override {}
 };
@@ -101,7 +101,7 @@ class WindowRun {
 
   private:
     bool Open() const { return form_->core().JG != nullptr; }
-    QWidget* Box() const { return form_->PaintBox1; }
+    QWidget* Box() const { return form_->paintArea; }
     QPoint Point(FuzzInput& in) {
         return {in.Int(-20, Box()->width() + 20), in.Int(-20, Box()->height() + 20)};
     }
@@ -243,33 +243,33 @@ void WindowRun::Control(FuzzInput& in) {
     switch (what % 8) {
         case 0:
         case 1:
-            form_->RadioItems[in.Byte() % 4]->click();
+            form_->modeItems[in.Byte() % 4]->click();
             break;
         case 2:
-            form_->ComboBox1->setCurrentIndex(in.Int(0, form_->ComboBox1->count() - 1));
-            emit form_->ComboBox1->activated(form_->ComboBox1->currentIndex());
+            form_->colourBox->setCurrentIndex(in.Int(0, form_->colourBox->count() - 1));
+            emit form_->colourBox->activated(form_->colourBox->currentIndex());
             break;
         case 3:
-            form_->ComboBox2->setCurrentIndex(in.Int(0, form_->ComboBox2->count() - 1));
-            emit form_->ComboBox2->activated(form_->ComboBox2->currentIndex());
+            form_->lineTypeBox->setCurrentIndex(in.Int(0, form_->lineTypeBox->count() - 1));
+            emit form_->lineTypeBox->activated(form_->lineTypeBox->currentIndex());
             break;
         case 4:
-            form_->CheckBox1->click();
+            form_->gridCheck->click();
             break;
         case 5: {
             static const char* const kTexts[] = {"10", "0", "-5", "0.5", "1e9", "x", "", "25"};
-            form_->Edit1->setFocus();
-            if (in.Byte() & 1) QTest::keyClick(form_->Edit1, Qt::Key_A, Qt::ControlModifier);
-            QTest::keyClicks(form_->Edit1, QString::fromLatin1(kTexts[in.Byte() % 8]));
+            form_->gridStepEdit->setFocus();
+            if (in.Byte() & 1) QTest::keyClick(form_->gridStepEdit, Qt::Key_A, Qt::ControlModifier);
+            QTest::keyClicks(form_->gridStepEdit, QString::fromLatin1(kTexts[in.Byte() % 8]));
             break;
         }
         case 6:
             clicked_ = Clicked::kOk;
-            form_->Button1->click();
+            form_->okButton->click();
             break;
         default:
             clicked_ = Clicked::kCancel;
-            form_->Button2->click();
+            form_->cancelButton->click();
             break;
     }
 }

@@ -17,7 +17,7 @@
 
 #include "fuzz/FuzzHostSteps.h"
 #include "fuzz/FuzzSupport.h"
-#include "model/JwwGaibu2.h"
+#include "model/Drawing.h"
 
 namespace {
 
@@ -28,18 +28,18 @@ struct Current {
 // Reads in as the program does at start and writes it as OK does; cur, when set, replaces the
 // current layer group and layer read, and is set to them.
 QByteArray ReadAndWriteBack(const QByteArray& in, Current& cur) {
-    TJGdata g;
+    Drawing g;
     FuzzReadModel(g, in);
     if (cur.lgrp >= 0) {
         g.CurLGrp = cur.lgrp;
         g.CurLay = cur.lay;
     }
     cur = {g.CurLGrp, g.CurLay};
-    g.S_Init();
-    g.SendMem(QStringLiteral("hd"));
-    g.S_EntAll(-1, -1, -1, -1, -1, -1, -1, 0);
+    g.BeginOutput();
+    g.EmitLine(QStringLiteral("hd"));
+    g.WriteAllEntities(-1, -1, -1, -1, -1, -1, -1, 0);
     const QString out = FuzzDir() + QStringLiteral("written.txt");
-    g.SaveTempFile(out);
+    g.SaveExchangeFile(out);
     return FuzzReadFile(out);
 }
 

@@ -1,9 +1,9 @@
 set(VANTLE_MODEL_SOURCES
-  model/JwwGaibu2.cpp
-  model/JwwRead.cpp
-  model/JwwWriteAttr.cpp
-  model/JwwWriteEnt.cpp
-  model/JwwAppend.cpp
-  model/JwwExtents.cpp
-  model/JwwPickGrid.cpp
+  model/Drawing.cpp
+  model/ExchangeReader.cpp
+  model/ExchangeWriter.cpp
+  model/ExchangeWriterEntities.cpp
+  model/DrawingAppend.cpp
+  model/DrawingExtents.cpp
+  model/PickGrid.cpp
 )

@@ -3,14 +3,14 @@
 #include <memory>
 
 #include "render/Canvas.h"
-#include "render/UnitGraAtt.h"
+#include "render/DisplayAttributes.h"
 
-const TgraAttribute& DefaultDrawAttr() {
-    static const std::unique_ptr<TgraAttribute> defaults = CreateDrawAttr();
+const DisplayAttributes& DefaultDrawAttr() {
+    static const std::unique_ptr<DisplayAttributes> defaults = CreateDrawAttr();
     return *defaults;
 }
 
-const TgraAttribute& DrawContext::Attr() const {
+const DisplayAttributes& DrawContext::Attr() const {
     return attr ? *attr : DefaultDrawAttr();
 }
 

@@ -13,7 +13,7 @@
 #include "render/ViewWindow.h"
 
 class PictureSource;
-class TgraAttribute;
+class DisplayAttributes;
 
 // The values special texts show in place of their tokens.
 struct SpecialTextValues {
@@ -29,7 +29,7 @@ struct SpecialTextValues {
 struct DrawContext {
     ViewWindow view;
     // The display attributes; null: the window's defaults (DefaultDrawAttr).
-    const TgraAttribute* attr = nullptr;
+    const DisplayAttributes* attr = nullptr;
     // Where the pictures of image references come from; null: they are shown as hatched
     // frames. Asked from every thread that draws a band.
     PictureSource* pictures = nullptr;
@@ -38,7 +38,7 @@ struct DrawContext {
     const std::atomic<bool>* stop = nullptr;
 
     // The display attributes in force: attr, or the defaults.
-    const TgraAttribute& Attr() const;
+    const DisplayAttributes& Attr() const;
     // Asked between entities: true when the redraw is to stop (what was drawn stays).
     bool Stopped() const { return stop && stop->load(std::memory_order_relaxed); }
 };
@@ -46,4 +46,4 @@ struct DrawContext {
 // The context of a canvas that was given none: no view fitted, the default attributes.
 const DrawContext& DefaultDrawContext();
 // The window's default display attributes, made once.
-const TgraAttribute& DefaultDrawAttr();
+const DisplayAttributes& DefaultDrawAttr();

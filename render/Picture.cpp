@@ -40,8 +40,8 @@ QImage Halve(const QImage& src) {
 
 }  // namespace
 
-TPicture PictureOf(const QImage& image) {
-    TPicture p;
+DecodedPicture PictureOf(const QImage& image) {
+    DecodedPicture p;
     if (image.isNull()) return p;
     const QImage::Format format =
         image.hasAlphaChannel() ? QImage::Format_ARGB32_Premultiplied : QImage::Format_RGB32;
@@ -55,7 +55,7 @@ TPicture PictureOf(const QImage& image) {
     return p;
 }
 
-const QImage& PictureLevelFor(const TPicture& picture, long long boxW, long long boxH) {
+const QImage& PictureLevelFor(const DecodedPicture& picture, long long boxW, long long boxH) {
     for (const QImage& level : picture.levels)
         if (level.width() <= boxW && level.height() <= boxH) return level;
     return picture.levels.back();

@@ -10,20 +10,20 @@
 
 // A decoded picture: the picture as decoded, and copies of it halved again and again, so that
 // it can be drawn small without losing its thin lines and at a cost of the pixels drawn.
-struct TPicture {
+struct DecodedPicture {
     // [0] the decoded picture, [i] half of [i - 1] each way (rounded up), every pixel the
     // mean of the two by two it stands for; down to a few pixels. Format_RGB32, or
     // Format_ARGB32_Premultiplied when the picture has transparent parts.
     std::vector<QImage> levels;
 };
 
-// A picture with its halved copies; an empty TPicture when image is null.
-TPicture PictureOf(const QImage& image);
+// A picture with its halved copies; an empty DecodedPicture when image is null.
+DecodedPicture PictureOf(const QImage& image);
 
 // The level to draw into a device box of boxW x boxH pixels: the largest one that is no
 // larger than the box both ways, so that every one of its pixels reaches the screen, or the
 // smallest when none is.
-const QImage& PictureLevelFor(const TPicture& picture, long long boxW, long long boxH);
+const QImage& PictureLevelFor(const DecodedPicture& picture, long long boxW, long long boxH);
 
 // Where the renderer gets the pictures of image references.
 class PictureSource {
@@ -32,5 +32,5 @@ class PictureSource {
     // The picture an image reference names, or null when it cannot be shown. The same name
     // gives the same answer for the life of the source, which also keeps the picture alive.
     // Called from several drawing threads at once.
-    virtual const TPicture* Picture(QStringView name) = 0;
+    virtual const DecodedPicture* Picture(QStringView name) = 0;
 };

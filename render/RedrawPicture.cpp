@@ -10,10 +10,10 @@
 #include <QThread>
 #include <QThreadPool>
 
-#include "model/JwwGaibu2.h"
+#include "model/Drawing.h"
 #include "platform/KeyState.h"
+#include "render/Primitives.h"
 #include "render/QtCanvas.h"
-#include "render/UnitGra.h"
 
 namespace {
 constexpr int kBlue = 0xFF0000;  // RGB 0, 0, 255
@@ -35,12 +35,12 @@ void DrawOriginMark(Canvas& c) {
     GrWLine(c, 0.0, -s, 0.0, s);
 }
 
-void DrawFullPicture(Canvas& c, TJGdata& jg, int width, int height,
+void DrawFullPicture(Canvas& c, Drawing& jg, int width, int height,
                      const std::function<void(Canvas&)>& grid) {
     DrawViewFrame(c, width, height);
     if (grid) grid(c);
     DrawOriginMark(c);
-    jg.GLDrawALL(c);
+    jg.DrawAll(c);
 }
 
 namespace {
@@ -96,7 +96,7 @@ class BelowInterface {
 struct PictureJob::State {
     DrawContext context;
     std::atomic<bool> stop{false};
-    TJGdata* jg = nullptr;
+    Drawing* jg = nullptr;
     int width = 0, height = 0;
     std::function<void(Canvas&)> grid;
     double pixelRatio = 1.0;
@@ -225,7 +225,7 @@ int RedrawBands() {
     return static_cast<int>(std::clamp(n, 1u, 4u));
 }
 
-void DrawFullPictureBands(QtCanvas& c, TJGdata& jg, int width, int height,
+void DrawFullPictureBands(QtCanvas& c, Drawing& jg, int width, int height,
                           const std::function<void(Canvas&)>& grid, int bands) {
     if (OnDrawingThread()) {
         DrawFullPicture(c, jg, width, height, grid);

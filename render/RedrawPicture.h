@@ -13,7 +13,7 @@
 
 class Canvas;
 class QtCanvas;
-class TJGdata;
+class Drawing;
 
 // Clears width x height pixels with the background colour and draws the blue frame.
 void DrawViewFrame(Canvas& c, int width, int height);
@@ -21,7 +21,7 @@ void DrawViewFrame(Canvas& c, int width, int height);
 void DrawOriginMark(Canvas& c);
 // Frame, then grid (when given), origin mark and every entity of jg. The drawing stops early
 // when the context's stop flag is set; what was drawn stays.
-void DrawFullPicture(Canvas& c, TJGdata& jg, int width, int height,
+void DrawFullPicture(Canvas& c, Drawing& jg, int width, int height,
                      const std::function<void(Canvas&)>& grid = {});
 
 // A full picture drawn on threads of a pool kept for drawing, in horizontal bands at the same
@@ -35,7 +35,7 @@ class PictureJob {
   public:
     struct Request {
         DrawContext context;  // copied; its stop flag is replaced by the job's own
-        TJGdata* jg = nullptr;
+        Drawing* jg = nullptr;
         int width = 0, height = 0;  // the picture's size in pixels (at least 1 x 1)
         // Drawn by every band after the frame; must be safe to call from several threads.
         std::function<void(Canvas&)> grid;
@@ -84,7 +84,7 @@ class PictureJob {
 // from the start still draws the first entity). grid must be safe to call from several
 // threads at once. With bands <= 1, or a picture too low to split, one thread of the pool
 // draws the whole picture.
-void DrawFullPictureBands(QtCanvas& c, TJGdata& jg, int width, int height,
+void DrawFullPictureBands(QtCanvas& c, Drawing& jg, int width, int height,
                           const std::function<void(Canvas&)>& grid, int bands);
 
 // Runs draw on a thread of the same pool and waits for it to end: drawing there keeps Qt's

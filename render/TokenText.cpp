@@ -9,9 +9,9 @@
 #include <QStringView>
 
 #include "platform/Locale.h"
-#include "render/UnitGval.h"
-#include "util/MyFuncJapanese.h"
-#include "util/MyFuncText.h"
+#include "render/ScratchPoints.h"
+#include "util/JapaneseText.h"
+#include "util/TextConvert.h"
 
 namespace {
 

@@ -2,7 +2,7 @@
 
 #include <cmath>
 
-#include "model/JwwExtentsValues.h"
+#include "model/ExtentsValues.h"
 #include "render/ViewWindow.h"
 
 bool FitViewToExtents(ViewWindow& view, int width, int height) {

@@ -5,7 +5,7 @@
 struct ViewWindow;
 
 // Sets the view size to width x height pixels and the scale and view window so that the box
-// ExtMinX..ExtMaxX, ExtMinY..ExtMaxY (computed beforehand by GetMinMaxZahyo) fills nine
+// ExtMinX..ExtMaxX, ExtMinY..ExtMaxY (computed beforehand by ComputeExtents) fills nine
 // tenths of the limiting direction, centred. A box of zero width or height counts as 1e-12
 // wide. A paint area without pixels cannot be fitted: then nothing changes and the result is
 // false.

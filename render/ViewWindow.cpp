@@ -4,7 +4,7 @@
 #include <cmath>
 #include <limits>
 
-#include "util/MyFunc.h"
+#include "util/Helpers.h"
 
 int ViewWindow::DevPixels(int n) const {
     if (n <= 1) return n;

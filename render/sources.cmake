@@ -1,9 +1,9 @@
 set(VANTLE_RENDER_SOURCES
-  render/UnitGval.cpp
+  render/ScratchPoints.cpp
   render/ViewWindow.cpp
   render/DrawContext.cpp
-  render/UnitGraAtt.cpp
-  render/clipping.cpp
+  render/DisplayAttributes.cpp
+  render/Clipping.cpp
   render/RecordingCanvas.cpp
   render/QtCanvas.cpp
   render/QtCanvasText.cpp
@@ -12,17 +12,17 @@ set(VANTLE_RENDER_SOURCES
   render/PictureDecode.cpp
   render/BmpFile.cpp
   render/VerticalForms.cpp
-  render/UnitGraPrim.cpp
-  render/UnitGraCurve.cpp
-  render/UnitGraMark.cpp
-  render/UnitGraText.cpp
-  render/UnitGraCodes.cpp
+  render/Primitives.cpp
+  render/Curves.cpp
+  render/PointMarks.cpp
+  render/TextLayout.cpp
+  render/TextControlCodes.cpp
   render/TokenText.cpp
-  render/JwwDraw.cpp
-  render/JwwCover.cpp
-  render/JwwDrawImage.cpp
-  render/JwwDrawText.cpp
-  render/JwwPick.cpp
+  render/DrawEntities.cpp
+  render/NewestCover.cpp
+  render/DrawImageFrames.cpp
+  render/DrawTexts.cpp
+  render/PickPoint.cpp
   render/ViewFit.cpp
   render/RedrawPicture.cpp
 )

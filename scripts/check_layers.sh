@@ -19,7 +19,7 @@ set -euo pipefail
 
 # The editor's widget shell: files in editor/ whose names start with one of these may use Qt
 # Widgets. Every other editor/ file belongs to the editor core.
-EDITOR_SHELL_PREFIXES=(Unit1 TForm1)
+EDITOR_SHELL_PREFIXES=(MainWindow MainWindow)
 
 root=${1:-"$(dirname "$0")/.."}
 cd "$root"

@@ -1,6 +1,6 @@
 // A recording EditorHost for tests of the editor core: it keeps what the core showed and
 // asked for, answers the side-panel questions from its own fields, and closes like a window
-// does (CloseWindow runs FormClose at once).
+// does (CloseWindow runs Closed at once).
 #pragma once
 
 #include <gtest/gtest.h>
@@ -23,9 +23,9 @@ class EditorTestHost : public EditorHost {
     EditorCore* core = nullptr;
 
     int repaints = 0;
-    QString message;       // LabelM
-    QStringList messages;  // every text LabelM showed, in order
-    QString counter;       // LabelC
+    QString message;       // messageLine
+    QStringList messages;  // every text messageLine showed, in order
+    QString counter;       // counterLine
     QStringList boxes;     // message boxes shown
     int beeps = 0;
     double waited = 0.0;
@@ -65,7 +65,7 @@ class EditorTestHost : public EditorHost {
     }
     void CloseWindow() override {
         ++closes;
-        if (core) core->FormClose();
+        if (core) core->Closed();
     }
     WindowRect WindowGeometry() const override { return geometry; }
     // What the core asked for: the settings file's geometry, or none for the first run.
@@ -98,7 +98,7 @@ class EditorCoreFixture : public ::testing::Test {
         ASSERT_TRUE(dir.isValid());
     }
     void TearDown() override {
-        if (core && core->JG) core->FormClose();
+        if (core && core->JG) core->Closed();
     }
 
     QString Path(const QString& name) const { return dir.filePath(name); }
@@ -109,21 +109,21 @@ class EditorCoreFixture : public ::testing::Test {
         if (!dat.isEmpty()) WriteAll(Path("vantle.dat"), dat);
         core = std::make_unique<EditorCore>(host);
         host.core = core.get();
-        core->FormCreate();
+        core->Created();
         core->SetExecutablePath(Path("vantle"));
         core->PaintAreaResized(w, h);
-        core->FormShow();
-        core->PaintBox1Paint();
+        core->Shown();
+        core->Paint();
     }
 
     void Click(int x, int y) { Drag(x, y, x, y); }
     void Drag(int x1, int y1, int x2, int y2, int state = kMouseLeft) {
-        core->PaintBox1MouseDown(x1, y1, state);
-        core->PaintBox1MouseMove((x1 + x2) / 2, (y1 + y2) / 2);
-        core->PaintBox1MouseMove(x2, y2);
-        core->PaintBox1MouseUp(x2, y2);
+        core->PointerDown(x1, y1, state);
+        core->PointerMove((x1 + x2) / 2, (y1 + y2) / 2);
+        core->PointerMove(x2, y2);
+        core->PointerUp(x2, y2);
     }
-    bool Key(int key, bool shift = false) { return core->FormKeyDown({key, shift}); }
+    bool Key(int key, bool shift = false) { return core->KeyPressed({key, shift}); }
 
     ProcessStateScope scope;
     QTemporaryDir dir;

@@ -1,6 +1,6 @@
 #include "tests/StateScope.h"
 
-#include "model/JwwExtentsValues.h"
+#include "model/ExtentsValues.h"
 #include "platform/KeyState.h"
 
 struct ProcessStateScope::Saved {

@@ -6,8 +6,8 @@
 
 #include <memory>
 
+#include "render/DisplayAttributes.h"
 #include "render/DrawContext.h"
-#include "render/UnitGraAtt.h"
 
 class ProcessStateScope {
   public:
@@ -20,7 +20,7 @@ class ProcessStateScope {
     ProcessStateScope& operator=(const ProcessStateScope&) = delete;
 
     // The display attributes of the context.
-    TgraAttribute& Attr() { return *attr_; }
+    DisplayAttributes& Attr() { return *attr_; }
     // The context the test's canvases draw with (Use), and its view.
     DrawContext& Context() { return context_; }
     ViewWindow& View() { return context_.view; }
@@ -42,6 +42,6 @@ class ProcessStateScope {
   private:
     struct Saved;
     std::unique_ptr<Saved> saved_;
-    std::unique_ptr<TgraAttribute> attr_;
+    std::unique_ptr<DisplayAttributes> attr_;
     DrawContext context_;
 };

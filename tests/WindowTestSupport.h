@@ -10,8 +10,8 @@
 #include <QTemporaryDir>
 #include <QTest>
 
-#include "editor/Unit1.h"
 #include "tests/TestSupport.h"
+#include "ui/MainWindow.h"
 
 // The view window and scale, to compare before and after an operation.
 struct View {
@@ -37,10 +37,11 @@ inline void EnsureWidgetApp() {
 
 // The window of a program started from dir, where JWC_TEMP.TXT holds exchange: shown,
 // exposed and painted, its first picture (drawn in the background) on screen.
-inline std::unique_ptr<TForm1> OpenWindowOn(const QTemporaryDir& dir, const QByteArray& exchange) {
+inline std::unique_ptr<MainWindow> OpenWindowOn(const QTemporaryDir& dir,
+                                                const QByteArray& exchange) {
     EnsureWidgetApp();
     WriteAll(dir.filePath("JWC_TEMP.TXT"), exchange);
-    auto form = std::make_unique<TForm1>();
+    auto form = std::make_unique<MainWindow>();
     form->core().SetExecutablePath(dir.filePath("vantle"));
     form->show();
     EXPECT_TRUE(QTest::qWaitForWindowExposed(form.get()));

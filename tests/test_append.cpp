@@ -6,7 +6,7 @@
 
 #include <gtest/gtest.h>
 
-#include "model/JwwGaibu2.h"
+#include "model/Drawing.h"
 
 namespace {
 
@@ -18,61 +18,61 @@ struct IntCase {
 };
 
 TEST(AppendAttr, ColourIndexMapsToHostNumberAndDisplayColour) {
-    TJGdata jg;
+    Drawing jg;
     jg.CurCol = 7;
     // Colour list: 0 the current colour, 1..9 the pens, then the 256 extended colours.
     const IntCase rows[] = {{0, 7}, {-4, 7}, {1, 1}, {9, 9}, {10, 101}, {12, 103}, {265, 356}};
     for (const IntCase& r : rows) {
-        jg.A_Col(r.in, 1);
+        jg.UseColour(r.in, 1);
         EXPECT_EQ(jg.w_Col, r.out) << "index " << r.in;
-        jg.A_PCol(r.in, 1);
+        jg.UsePointColour(r.in, 1);
         EXPECT_EQ(jg.w_PtCol, r.out) << "index " << r.in;
     }
-    jg.A_Col(12, 1);
+    jg.UseColour(12, 1);
     EXPECT_EQ(jg.aCol, 0x00FF00);  // extended colour 3 is pure green
-    jg.A_PCol(6, 1);
+    jg.UsePointColour(6, 1);
     EXPECT_EQ(jg.aCol, 0xFF0000);  // pen 6 is pure blue (blue in the high byte)
-    jg.A_Col(12, 0);               // mode 0: the number as it stands
+    jg.UseColour(12, 0);           // mode 0: the number as it stands
     EXPECT_EQ(jg.w_Col, 12);
     EXPECT_EQ(jg.aCol, 0);
 }
 
 TEST(AppendAttr, LineTypeIndexMapsToHostNumber) {
-    TJGdata jg;
+    Drawing jg;
     jg.CurLtp = 5;
     // Line-type list: current, 9 standard, 5 random, 4 double-length, 32 extended.
     const IntCase rows[] = {{0, 5},   {-1, 5},  {1, 1},   {9, 9},   {10, 11},
                             {14, 15}, {15, 16}, {18, 19}, {19, 31}, {50, 62}};
     for (const IntCase& r : rows) {
-        jg.A_Ltp(r.in, 1);
+        jg.UseLineType(r.in, 1);
         EXPECT_EQ(jg.w_Ltp, r.out) << "index " << r.in;
     }
-    jg.A_Ltp(19, 0);
+    jg.UseLineType(19, 0);
     EXPECT_EQ(jg.w_Ltp, 19);
 }
 
 TEST(AppendAttr, RangesAreClampedToZero) {
-    TJGdata jg;
+    Drawing jg;
     jg.CurWid = 7;
     const IntCase wid[] = {{-1, 7}, {-2, 0}, {0, 0}, {30000, 30000}, {30001, 0}};
     for (const IntCase& r : wid) {
-        jg.A_Wid(r.in);
+        jg.UseWidth(r.in);
         EXPECT_EQ(jg.w_Wid, r.out) << "width " << r.in;
     }
     const IntCase mbs[] = {{-1, 0}, {0, 0}, {8, 8}, {9, 0}};
     for (const IntCase& r : mbs) {
-        jg.A_Mbs(r.in);
+        jg.UseTextAnchor(r.in);
         EXPECT_EQ(jg.w_Mbs, r.out) << "anchor " << r.in;
     }
     const IntCase scol[] = {{-1, 0}, {0, 0}, {16777215, 16777215}, {16777216, 0}};
     for (const IntCase& r : scol) {
-        jg.A_SCol(r.in);
+        jg.UseSolidColour(r.in);
         EXPECT_EQ(jg.w_SlCol, r.out) << "solid colour " << r.in;
     }
     // Attribute bits: 1, 2, 4, 16 as given; 8 only without 16; other bits dropped.
     const IntCase att[] = {{0, 0}, {8, 8}, {24, 16}, {31, 23}, {12, 12}, {32, 0}, {-1, 23}};
     for (const IntCase& r : att) {
-        jg.A_Attr(r.in);
+        jg.UseAttributeBits(r.in);
         EXPECT_EQ(jg.w_Attr, r.out) << "bits " << r.in;
     }
 }
@@ -85,24 +85,24 @@ TEST(AppendAttr, SolidColourFromComponents) {
                 {256, 10, 10, 2560 + 655360},
                 {-1, 1, 1, 256 + 65536},
                 {255, 255, 255, 16777215}};
-    TJGdata jg;
+    Drawing jg;
     for (const Row& r : rows) {
-        jg.A_SColRGB(r.r, r.g, r.b);
+        jg.UseSolidColourRgb(r.r, r.g, r.b);
         EXPECT_EQ(jg.w_SlCol, r.out) << r.r << "," << r.g << "," << r.b;
     }
 }
 
 TEST(AppendAttr, FontAndTextSizeFallBackToTheCurrentOnes) {
-    TJGdata jg;
+    Drawing jg;
     jg.CurFont = QString::fromUtf16(u"ＭＳ 明朝");
-    jg.A_Font(QString());
+    jg.UseFont(QString());
     EXPECT_EQ(jg.w_Font, jg.CurFont);
-    jg.A_Font(QStringLiteral("Arial"));
+    jg.UseFont(QStringLiteral("Arial"));
     EXPECT_EQ(jg.w_Font, QStringLiteral("Arial"));
-    jg.A_Font(QStringLiteral("<>"));
+    jg.UseFont(QStringLiteral("<>"));
     EXPECT_EQ(jg.w_Font, jg.CurFont);
 
-    jg.A_Mjs(0, 2.5, 3.5, 0.5, 12, 1);  // free size, colour index 12 = colour 103
+    jg.UseTextSize(0, 2.5, 3.5, 0.5, 12, 1);  // free size, colour index 12 = colour 103
     EXPECT_EQ(jg.w_Mjs, 0);
     EXPECT_EQ(jg.w_MjsW, 2.5);
     EXPECT_EQ(jg.w_MjsH, 3.5);
@@ -115,7 +115,7 @@ TEST(AppendAttr, FontAndTextSizeFallBackToTheCurrentOnes) {
     jg.CurMjsH = 5;
     jg.CurMjsD = 1;
     jg.CurMjsC = 3;
-    jg.A_Mjs(11, 9, 9, 9, 9, 0);
+    jg.UseTextSize(11, 9, 9, 9, 9, 0);
     EXPECT_EQ(jg.w_Mjs, 0);
     EXPECT_EQ(jg.w_MjsW, 4.0);
     EXPECT_EQ(jg.w_MjsH, 5.0);
@@ -123,7 +123,7 @@ TEST(AppendAttr, FontAndTextSizeFallBackToTheCurrentOnes) {
     EXPECT_EQ(jg.w_MjsC, 3);
 
     jg.CurMjs = 4;  // out-of-range kind takes the current kind, sizes as given
-    jg.A_Mjs(-1, 9, 8, 7, 6, 0);
+    jg.UseTextSize(-1, 9, 8, 7, 6, 0);
     EXPECT_EQ(jg.w_Mjs, 4);
     EXPECT_EQ(jg.w_MjsW, 9.0);
     EXPECT_EQ(jg.w_MjsC, 6);
@@ -132,7 +132,7 @@ TEST(AppendAttr, FontAndTextSizeFallBackToTheCurrentOnes) {
 // ---- Entity operations ----
 
 // Counts of every kind array, so that a guard can be checked to append nothing anywhere.
-std::vector<int> Counts(const TJGdata& jg) {
+std::vector<int> Counts(const Drawing& jg) {
     return {jg.EntN,     jg.EntLineN, jg.EntCircN, jg.EntArcN,  jg.EntTextN,
             jg.EntPntN,  jg.EntMarkN, jg.EntDimN,  jg.EntSld2N, jg.EntSld3N,
             jg.EntSld4N, jg.EntSldCN, jg.EntSldEN, jg.EntSldON, jg.EntSldGN};
@@ -140,7 +140,7 @@ std::vector<int> Counts(const TJGdata& jg) {
 
 struct GuardCase {
     const char* name;
-    std::function<void(TJGdata&)> append;
+    std::function<void(Drawing&)> append;
     int kind;  // kind appended, 0 for none
 };
 
@@ -148,7 +148,7 @@ class AppendGuard : public testing::TestWithParam<GuardCase> {};
 
 TEST_P(AppendGuard, AppendsOneEntityOfItsKindOrNothing) {
     const GuardCase& c = GetParam();
-    TJGdata jg;
+    Drawing jg;
     c.append(jg);
     if (c.kind == 0) {
         for (int n : Counts(jg)) EXPECT_EQ(n, 0);
@@ -167,75 +167,82 @@ const QString kBlank = QString::fromUtf16(u" \u3000\t ");
 INSTANTIATE_TEST_SUITE_P(
     Cases, AppendGuard,
     testing::Values(
-        GuardCase{"LineSameEnds", [](TJGdata& g) { g.A_Line(1, 2, 1 + 5e-11, 2 - 5e-11); }, 0},
-        GuardCase{"LineShort", [](TJGdata& g) { g.A_Line(1, 2, 1 + 2e-10, 2); }, kKindLine},
-        GuardCase{"Point", [](TJGdata& g) { g.A_Ten(0, 0); }, kKindPoint},
-        GuardCase{"CircleZero", [](TJGdata& g) { g.A_Circle(0, 0, 1e-10); }, 0},
-        GuardCase{"Circle", [](TJGdata& g) { g.A_Circle(0, 0, 2e-10); }, kKindCircle},
-        GuardCase{"ArcZero", [](TJGdata& g) { g.A_Arc(0, 0, 0, 0, 90, 1, 0); }, 0},
-        GuardCase{"ArcNegR", [](TJGdata& g) { g.A_Arc(0, 0, -1, 0, 90, 1, 0); }, 0},
-        GuardCase{"Arc", [](TJGdata& g) { g.A_Arc(0, 0, 1, 0, 90, 0, 0); }, kKindArc},
-        GuardCase{"Mark", [](TJGdata& g) { g.A_Mark(0, 0, 0, 0, 99); }, kKindMark},
-        GuardCase{"TextNoDir", [](TJGdata& g) { g.A_Text(0, 1, 1, 1e-10, -1e-10, "a"); }, 0},
-        GuardCase{"TextBlank", [](TJGdata& g) { g.A_Text(0, 1, 1, 1, 0, kBlank); }, 0},
-        GuardCase{"Text", [](TJGdata& g) { g.A_Text(0, 0, 0, 0, 1, "a"); }, kKindText},
-        GuardCase{"DimSameEnds", [](TJGdata& g) { g.A_Dim(1, 1, 1, 1 + 5e-11, 0, 0, 1, 0, "a"); },
+        GuardCase{"LineSameEnds", [](Drawing& g) { g.AppendLine(1, 2, 1 + 5e-11, 2 - 5e-11); }, 0},
+        GuardCase{"LineShort", [](Drawing& g) { g.AppendLine(1, 2, 1 + 2e-10, 2); }, kKindLine},
+        GuardCase{"Point", [](Drawing& g) { g.AppendPoint(0, 0); }, kKindPoint},
+        GuardCase{"CircleZero", [](Drawing& g) { g.AppendCircle(0, 0, 1e-10); }, 0},
+        GuardCase{"Circle", [](Drawing& g) { g.AppendCircle(0, 0, 2e-10); }, kKindCircle},
+        GuardCase{"ArcZero", [](Drawing& g) { g.AppendArc(0, 0, 0, 0, 90, 1, 0); }, 0},
+        GuardCase{"ArcNegR", [](Drawing& g) { g.AppendArc(0, 0, -1, 0, 90, 1, 0); }, 0},
+        GuardCase{"Arc", [](Drawing& g) { g.AppendArc(0, 0, 1, 0, 90, 0, 0); }, kKindArc},
+        GuardCase{"Mark", [](Drawing& g) { g.AppendMark(0, 0, 0, 0, 99); }, kKindMark},
+        GuardCase{"TextNoDir", [](Drawing& g) { g.AppendText(0, 1, 1, 1e-10, -1e-10, "a"); }, 0},
+        GuardCase{"TextBlank", [](Drawing& g) { g.AppendText(0, 1, 1, 1, 0, kBlank); }, 0},
+        GuardCase{"Text", [](Drawing& g) { g.AppendText(0, 0, 0, 0, 1, "a"); }, kKindText},
+        GuardCase{"DimSameEnds",
+                  [](Drawing& g) { g.AppendDimension(1, 1, 1, 1 + 5e-11, 0, 0, 1, 0, "a"); }, 0},
+        GuardCase{"DimNoDir", [](Drawing& g) { g.AppendDimension(0, 0, 1, 1, 0, 0, 0, 0, "a"); },
                   0},
-        GuardCase{"DimNoDir", [](TJGdata& g) { g.A_Dim(0, 0, 1, 1, 0, 0, 0, 0, "a"); }, 0},
-        GuardCase{"Dim", [](TJGdata& g) { g.A_Dim(0, 0, 1, 1, 0, 0, 0, 1, ""); }, kKindDim},
-        GuardCase{"Solid2Same", [](TJGdata& g) { g.A_Solid2(1, 1, 1, 1); }, 0},
-        GuardCase{"Solid2", [](TJGdata& g) { g.A_Solid2(1, 1, 1, 2); }, kKindSolid2},
-        GuardCase{"Solid3P1P3", [](TJGdata& g) { g.A_Solid3(0, 0, 1, 0, 0, 0); }, 0},
-        GuardCase{"Solid3P2P3", [](TJGdata& g) { g.A_Solid3(0, 0, 1, 0, 1, 0); }, 0},
-        GuardCase{"Solid3", [](TJGdata& g) { g.A_Solid3(0, 0, 1, 0, 1, 1); }, kKindSolid3},
-        GuardCase{"Solid4P1P2", [](TJGdata& g) { g.A_Solid4(0, 0, 0, 0, 1, 0, 1, 1); },
+        GuardCase{"Dim", [](Drawing& g) { g.AppendDimension(0, 0, 1, 1, 0, 0, 0, 1, ""); },
+                  kKindDim},
+        GuardCase{"Solid2Same", [](Drawing& g) { g.AppendSolid2(1, 1, 1, 1); }, 0},
+        GuardCase{"Solid2", [](Drawing& g) { g.AppendSolid2(1, 1, 1, 2); }, kKindSolid2},
+        GuardCase{"Solid3P1P3", [](Drawing& g) { g.AppendSolid3(0, 0, 1, 0, 0, 0); }, 0},
+        GuardCase{"Solid3P2P3", [](Drawing& g) { g.AppendSolid3(0, 0, 1, 0, 1, 0); }, 0},
+        GuardCase{"Solid3", [](Drawing& g) { g.AppendSolid3(0, 0, 1, 0, 1, 1); }, kKindSolid3},
+        GuardCase{"Solid4P1P2", [](Drawing& g) { g.AppendSolid4(0, 0, 0, 0, 1, 0, 1, 1); },
                   kKindSolid3},
-        GuardCase{"Solid4P3P1", [](TJGdata& g) { g.A_Solid4(0, 0, 1, 0, 0, 0, 1, 1); }, 0},
-        GuardCase{"Solid4P4P1", [](TJGdata& g) { g.A_Solid4(0, 0, 1, 0, 1, 1, 0, 0); },
+        GuardCase{"Solid4P3P1", [](Drawing& g) { g.AppendSolid4(0, 0, 1, 0, 0, 0, 1, 1); }, 0},
+        GuardCase{"Solid4P4P1", [](Drawing& g) { g.AppendSolid4(0, 0, 1, 0, 1, 1, 0, 0); },
                   kKindSolid3},
-        GuardCase{"Solid4P3P2", [](TJGdata& g) { g.A_Solid4(0, 0, 1, 0, 1, 0, 1, 1); },
+        GuardCase{"Solid4P3P2", [](Drawing& g) { g.AppendSolid4(0, 0, 1, 0, 1, 0, 1, 1); },
                   kKindSolid3},
-        GuardCase{"Solid4P4P2", [](TJGdata& g) { g.A_Solid4(0, 0, 1, 0, 1, 1, 1, 0); }, 0},
-        GuardCase{"Solid4P4P3", [](TJGdata& g) { g.A_Solid4(0, 0, 1, 0, 1, 1, 1, 1); },
+        GuardCase{"Solid4P4P2", [](Drawing& g) { g.AppendSolid4(0, 0, 1, 0, 1, 1, 1, 0); }, 0},
+        GuardCase{"Solid4P4P3", [](Drawing& g) { g.AppendSolid4(0, 0, 1, 0, 1, 1, 1, 1); },
                   kKindSolid3},
-        GuardCase{"Solid4P1P2P3", [](TJGdata& g) { g.A_Solid4(0, 0, 0, 0, 0, 0, 1, 1); }, 0},
-        GuardCase{"Solid4", [](TJGdata& g) { g.A_Solid4(0, 0, 1, 0, 1, 1, 0, 1); }, kKindSolid4},
-        GuardCase{"SolidCBadCode", [](TJGdata& g) { g.A_SolidC(0, 0, 1, 1, 0, 0, 1, 3); }, 0},
-        GuardCase{"SolidCFlat", [](TJGdata& g) { g.A_SolidC(0, 0, 1, 1e-10, 0, 0, 1, 0); }, 0},
-        GuardCase{"SolidCZeroR", [](TJGdata& g) { g.A_SolidC(0, 0, 0, 1, 0, 0, 1, 0); }, 0},
-        GuardCase{"SolidC5", [](TJGdata& g) { g.A_SolidC(0, 0, 1, 1, 0, 0, 1, 5); }, kKindSolidC},
-        GuardCase{"SolidCMinus1", [](TJGdata& g) { g.A_SolidC(0, 0, 1, -1, 0, 0, 1, -1); },
+        GuardCase{"Solid4P1P2P3", [](Drawing& g) { g.AppendSolid4(0, 0, 0, 0, 0, 0, 1, 1); }, 0},
+        GuardCase{"Solid4", [](Drawing& g) { g.AppendSolid4(0, 0, 1, 0, 1, 1, 0, 1); },
+                  kKindSolid4},
+        GuardCase{"SolidCBadCode", [](Drawing& g) { g.AppendSolidC(0, 0, 1, 1, 0, 0, 1, 3); }, 0},
+        GuardCase{"SolidCFlat", [](Drawing& g) { g.AppendSolidC(0, 0, 1, 1e-10, 0, 0, 1, 0); }, 0},
+        GuardCase{"SolidCZeroR", [](Drawing& g) { g.AppendSolidC(0, 0, 0, 1, 0, 0, 1, 0); }, 0},
+        GuardCase{"SolidC5", [](Drawing& g) { g.AppendSolidC(0, 0, 1, 1, 0, 0, 1, 5); },
                   kKindSolidC},
-        GuardCase{"SolidD5", [](TJGdata& g) { g.A_SolidD(0, 0, 1, 1, 0, 0, 1, 5); }, 0},
-        GuardCase{"SolidD100", [](TJGdata& g) { g.A_SolidD(0, 0, 1, 1, 0, 0, 1, 100); },
+        GuardCase{"SolidCMinus1", [](Drawing& g) { g.AppendSolidC(0, 0, 1, -1, 0, 0, 1, -1); },
+                  kKindSolidC},
+        GuardCase{"SolidD5", [](Drawing& g) { g.AppendSolidD(0, 0, 1, 1, 0, 0, 1, 5); }, 0},
+        GuardCase{"SolidD100", [](Drawing& g) { g.AppendSolidD(0, 0, 1, 1, 0, 0, 1, 100); },
                   kKindSolidE},
         GuardCase{"SolidOInnerTooBig",
-                  [](TJGdata& g) { g.A_SolidO(0, 0, 1, 1, 0, 0, 1, 1 - 5e-11); }, 0},
-        GuardCase{"SolidOInnerZero", [](TJGdata& g) { g.A_SolidO(0, 0, 1, 1, 0, 0, 1, 0); }, 0},
-        GuardCase{"SolidOFlat", [](TJGdata& g) { g.A_SolidO(0, 0, 1, 0, 0, 0, 1, 0.5); }, 0},
-        GuardCase{"SolidO", [](TJGdata& g) { g.A_SolidO(0, 0, 1, 1, 0, 0, 1, 0.5); }, kKindSolidO},
-        GuardCase{"SolidGInnerTooBig", [](TJGdata& g) { g.A_SolidG(0, 0, 1, 1, 0, 0, 1, 2); }, 0},
-        GuardCase{"SolidG", [](TJGdata& g) { g.A_SolidG(0, 0, 1, 1, 0, 0, 1, 0.5); }, kKindSolidG}),
+                  [](Drawing& g) { g.AppendSolidO(0, 0, 1, 1, 0, 0, 1, 1 - 5e-11); }, 0},
+        GuardCase{"SolidOInnerZero", [](Drawing& g) { g.AppendSolidO(0, 0, 1, 1, 0, 0, 1, 0); }, 0},
+        GuardCase{"SolidOFlat", [](Drawing& g) { g.AppendSolidO(0, 0, 1, 0, 0, 0, 1, 0.5); }, 0},
+        GuardCase{"SolidO", [](Drawing& g) { g.AppendSolidO(0, 0, 1, 1, 0, 0, 1, 0.5); },
+                  kKindSolidO},
+        GuardCase{"SolidGInnerTooBig", [](Drawing& g) { g.AppendSolidG(0, 0, 1, 1, 0, 0, 1, 2); },
+                  0},
+        GuardCase{"SolidG", [](Drawing& g) { g.AppendSolidG(0, 0, 1, 1, 0, 0, 1, 0.5); },
+                  kKindSolidG}),
     [](const testing::TestParamInfo<GuardCase>& i) { return std::string(i.param.name); });
 
 TEST(AppendEntity, NewEntitiesTakeTheRunningState) {
-    TJGdata jg;
-    jg.S_Init();
-    jg.A_LGrp(3);
-    jg.A_Lay(12);
-    jg.A_Col(5, 0);
-    jg.A_PCol(8, 0);
-    jg.A_Ltp(31, 0);
-    jg.A_Wid(4);
-    jg.A_Attr(2);
+    Drawing jg;
+    jg.BeginOutput();
+    jg.UseLayerGroup(3);
+    jg.UseLayer(12);
+    jg.UseColour(5, 0);
+    jg.UsePointColour(8, 0);
+    jg.UseLineType(31, 0);
+    jg.UseWidth(4);
+    jg.UseAttributeBits(2);
     jg.w_IPNo = 7;
-    jg.A_SCol(0x123456);
+    jg.UseSolidColour(0x123456);
 
-    jg.A_Line(0, 0, 1, 2);
-    jg.A_Ten(3, 4);
-    jg.A_Solid2(0, 0, 1, 1);
+    jg.AppendLine(0, 0, 1, 2);
+    jg.AppendPoint(3, 4);
+    jg.AppendSolid2(0, 0, 1, 1);
     ASSERT_EQ(jg.EntN, 3);
-    const TJwwEntAttr& a = jg.EntLine[0].att;
+    const EntityAttributes& a = jg.EntLine[0].att;
     EXPECT_EQ(a.IPNo, 7);
     EXPECT_EQ(a.LGrp, 3);
     EXPECT_EQ(a.Lay, 12);
@@ -257,15 +264,15 @@ TEST(AppendEntity, NewEntitiesTakeTheRunningState) {
 }
 
 TEST(AppendEntity, ArcMarkAndSolidFields) {
-    TJGdata jg;
-    jg.A_PCol(4, 0);
-    jg.A_Arc(1, 2, 3, 10, 200, 0, 30);
-    jg.A_Arc(1, 2, 3, 10, 200, 0.5, 30);
-    jg.A_Mark(5, 6, 0, 45, 12);
-    jg.A_Mark(5, 6, -2, 45, -7);
-    jg.A_Solid4(0, 0, 0, 0, 1, 0, 1, 1);  // P1 = P2: the triangle P1, P3, P4
-    jg.A_SolidD(1, 2, 3, 0.5, 0.1, 0.2, 0.3, 100);
-    jg.A_SolidG(1, 2, 3, 0.5, 0.1, 0.2, 0.3, 2);
+    Drawing jg;
+    jg.UsePointColour(4, 0);
+    jg.AppendArc(1, 2, 3, 10, 200, 0, 30);
+    jg.AppendArc(1, 2, 3, 10, 200, 0.5, 30);
+    jg.AppendMark(5, 6, 0, 45, 12);
+    jg.AppendMark(5, 6, -2, 45, -7);
+    jg.AppendSolid4(0, 0, 0, 0, 1, 0, 1, 1);  // P1 = P2: the triangle P1, P3, P4
+    jg.AppendSolidD(1, 2, 3, 0.5, 0.1, 0.2, 0.3, 100);
+    jg.AppendSolidG(1, 2, 3, 0.5, 0.1, 0.2, 0.3, 2);
     ASSERT_EQ(jg.EntArcN, 2);
     EXPECT_EQ(jg.EntArc[0].he, 1.0);  // a flat axis ratio means a circular arc
     EXPECT_EQ(jg.EntArc[1].he, 0.5);
@@ -279,7 +286,7 @@ TEST(AppendEntity, ArcMarkAndSolidFields) {
     EXPECT_EQ(jg.EntMark[1].cod, -7);
     EXPECT_EQ(jg.EntMark[1].bai, -2.0);
     ASSERT_EQ(jg.EntSld3N, 1);
-    const TJwwEntSld3& t = jg.EntSld3[0];
+    const TriangleSolidEntity& t = jg.EntSld3[0];
     EXPECT_EQ((std::vector<double>{t.x1, t.y1, t.x2, t.y2, t.x3, t.y3}),
               (std::vector<double>{0, 0, 1, 0, 1, 1}));
     ASSERT_EQ(jg.EntSldEN, 1);
@@ -290,17 +297,17 @@ TEST(AppendEntity, ArcMarkAndSolidFields) {
 }
 
 TEST(AppendEntity, TextTakesSizeFromTheKindTableOrTheFreeSize) {
-    TJGdata jg;
+    Drawing jg;
     jg.Mojisyu[3] = {4.5, 5.5, 0.25, 6};
-    jg.A_Mjs(3, 0, 0, 0, 0, 0);
-    jg.A_Mbs(7);
-    jg.A_Font(QStringLiteral("Gothic A"));
-    jg.A_Col(9, 0);
-    jg.A_Text(12, 1, 2, 0, 1, QString::fromUtf16(u"  漢字 \"q\""));
-    jg.A_Mjs(0, 2.5, 3, 0.5, 104, 0);
-    jg.A_Text(9, 1, 2, 1, 0, QStringLiteral("x"));
+    jg.UseTextSize(3, 0, 0, 0, 0, 0);
+    jg.UseTextAnchor(7);
+    jg.UseFont(QStringLiteral("Gothic A"));
+    jg.UseColour(9, 0);
+    jg.AppendText(12, 1, 2, 0, 1, QString::fromUtf16(u"  漢字 \"q\""));
+    jg.UseTextSize(0, 2.5, 3, 0.5, 104, 0);
+    jg.AppendText(9, 1, 2, 1, 0, QStringLiteral("x"));
     ASSERT_EQ(jg.EntTextN, 2);
-    const TJwwEntText& a = jg.EntText[0];
+    const TextEntity& a = jg.EntText[0];
     EXPECT_EQ(a.no, 0);  // kinds outside 0..9 become 0
     EXPECT_EQ(a.cn, 3);
     EXPECT_EQ(a.mw, 4.5);
@@ -310,7 +317,7 @@ TEST(AppendEntity, TextTakesSizeFromTheKindTableOrTheFreeSize) {
     EXPECT_EQ(a.cc, 7);
     EXPECT_EQ(a.fo, QStringLiteral("Gothic A"));
     EXPECT_EQ(a.st, QString::fromUtf16(u"  漢字 \"q\""));
-    const TJwwEntText& b = jg.EntText[1];
+    const TextEntity& b = jg.EntText[1];
     EXPECT_EQ(b.no, 9);
     EXPECT_EQ(b.cn, 0);
     EXPECT_EQ(b.mw, 2.5);
@@ -320,20 +327,20 @@ TEST(AppendEntity, TextTakesSizeFromTheKindTableOrTheFreeSize) {
 }
 
 TEST(AppendEntity, DimensionMeasuresItsLengthWhenItHasNoText) {
-    TJGdata jg;
-    jg.A_Col(3, 0);
-    jg.A_Ltp(2, 0);
-    jg.A_Attr(1);
-    jg.A_Dim(0, 0, 3, 4, 1, 1, 1, 0, kBlank);
-    jg.A_Dim(0, 0, 1, 1, 1, 1, 1, 0, QString());
-    jg.A_Dim(0, 0, 1, 0.1 + 0.2, 1, 1, 1, 0, QString());
-    jg.A_Dim(0, 0, 1, 1, 1, 1, 1, 0, QStringLiteral("R5"));
+    Drawing jg;
+    jg.UseColour(3, 0);
+    jg.UseLineType(2, 0);
+    jg.UseAttributeBits(1);
+    jg.AppendDimension(0, 0, 3, 4, 1, 1, 1, 0, kBlank);
+    jg.AppendDimension(0, 0, 1, 1, 1, 1, 1, 0, QString());
+    jg.AppendDimension(0, 0, 1, 0.1 + 0.2, 1, 1, 1, 0, QString());
+    jg.AppendDimension(0, 0, 1, 1, 1, 1, 1, 0, QStringLiteral("R5"));
     ASSERT_EQ(jg.EntDimN, 4);
     EXPECT_EQ(jg.EntDim[0].txt.st, QStringLiteral("5"));
     EXPECT_EQ(jg.EntDim[1].txt.st, QStringLiteral("1.4142135624"));  // sqrt 2 to 1e-10
     EXPECT_EQ(jg.EntDim[2].txt.st, QStringLiteral("1.0440306509"));  // sqrt 1.09
     EXPECT_EQ(jg.EntDim[3].txt.st, QStringLiteral("R5"));
-    const TJwwEntDim& d = jg.EntDim[0];
+    const DimensionEntity& d = jg.EntDim[0];
     EXPECT_EQ(d.txt.no, 2);
     EXPECT_EQ(d.lin.att.Col, 3);
     EXPECT_EQ(d.lin.att.Ltp, 2);
@@ -347,23 +354,23 @@ TEST(AppendEntity, DimensionMeasuresItsLengthWhenItHasNoText) {
 }
 
 TEST(AppendEntity, SecondFormReplacesTheAttributesOfWhatWasAppended) {
-    TJGdata jg;
-    jg.A_Col(2, 0);
-    const TJwwEntAttr at{5, 4, 3, 6, 7, 8, 16};
-    jg.A_Line(at, 0, 0, 1, 1);
-    jg.A_Line(at, 0, 0, 0, 0);  // nothing appended: the line before keeps its attributes
-    jg.A_Line(0, 0, 2, 2);
-    jg.A_Solid4(at, 0, 0, 0, 0, 1, 0, 1, 1);  // appended as a triangle
-    jg.A_Dim(at, 0, 0, 1, 0, 0, 1, 1, 0, QStringLiteral("d"));
+    Drawing jg;
+    jg.UseColour(2, 0);
+    const EntityAttributes at{5, 4, 3, 6, 7, 8, 16};
+    jg.AppendLine(at, 0, 0, 1, 1);
+    jg.AppendLine(at, 0, 0, 0, 0);  // nothing appended: the line before keeps its attributes
+    jg.AppendLine(0, 0, 2, 2);
+    jg.AppendSolid4(at, 0, 0, 0, 0, 1, 0, 1, 1);  // appended as a triangle
+    jg.AppendDimension(at, 0, 0, 1, 0, 0, 1, 1, 0, QStringLiteral("d"));
     ASSERT_EQ(jg.EntN, 4);
-    const auto same = [](const TJwwEntAttr& a, const TJwwEntAttr& b) {
+    const auto same = [](const EntityAttributes& a, const EntityAttributes& b) {
         return a.IPNo == b.IPNo && a.LGrp == b.LGrp && a.Lay == b.Lay && a.Col == b.Col &&
                a.Ltp == b.Ltp && a.Wid == b.Wid && a.Attr == b.Attr;
     };
     EXPECT_TRUE(same(jg.EntLine[0].att, at));
     EXPECT_EQ(jg.EntLine[1].att.Col, 2);
     EXPECT_TRUE(same(jg.EntSld3[0].att, at));
-    const TJwwEntDim& d = jg.EntDim[0];
+    const DimensionEntity& d = jg.EntDim[0];
     EXPECT_TRUE(same(d.att, at));
     EXPECT_TRUE(same(d.lin.att, at));  // the dimension line is drawn and written with them
     EXPECT_EQ(d.txt.att.Col, 2);       // the text keeps its text colour (size kind 1)
@@ -371,10 +378,10 @@ TEST(AppendEntity, SecondFormReplacesTheAttributesOfWhatWasAppended) {
 }
 
 TEST(AppendEntity, ArraysGrowInBlocksAndRemovalReusesSlots) {
-    TJGdata jg;
-    for (int i = 0; i < 1000; ++i) jg.A_Line(i, 0, i, 1);
+    Drawing jg;
+    for (int i = 0; i < 1000; ++i) jg.AppendLine(i, 0, i, 1);
     EXPECT_EQ(jg.EntLine.size(), 1000u);
-    jg.A_Line(0, 0, 5, 5);
+    jg.AppendLine(0, 0, 5, 5);
     EXPECT_EQ(jg.EntLineN, 1001);
     EXPECT_EQ(jg.EntN, 1001);
     EXPECT_EQ(jg.EntLine.size(), 2000u);
@@ -383,7 +390,7 @@ TEST(AppendEntity, ArraysGrowInBlocksAndRemovalReusesSlots) {
     // The editor's undo drops the newest entity; the next one takes its slots.
     --jg.EntN;
     --jg.EntLineN;
-    jg.A_Line(0, 0, 7, 7);
+    jg.AppendLine(0, 0, 7, 7);
     EXPECT_EQ(jg.EntLineN, 1001);
     EXPECT_EQ(jg.EntLine[1000].x2, 7.0);
     EXPECT_EQ(jg.EntNo[1000].no, 1000);

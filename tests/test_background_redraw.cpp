@@ -62,13 +62,13 @@ TEST_F(BackgroundRedraw, EveryViewChangeAnswersAtOnceAndSettlesToTheWaitedForPic
         const char* what;
         std::function<void(EditorCore&)> change;
     } changes[] = {
-        {"wheel in", [](EditorCore& c) { c.FormMouseWheelDown(100, 80); }},
-        {"wheel out", [](EditorCore& c) { c.FormMouseWheelUp(300, 200); }},
-        {"page up", [](EditorCore& c) { c.FormKeyDown({Qt::Key_PageUp}); }},
-        {"right", [](EditorCore& c) { c.FormKeyDown({Qt::Key_Right}); }},
+        {"wheel in", [](EditorCore& c) { c.WheelDown(100, 80); }},
+        {"wheel out", [](EditorCore& c) { c.WheelUp(300, 200); }},
+        {"page up", [](EditorCore& c) { c.KeyPressed({Qt::Key_PageUp}); }},
+        {"right", [](EditorCore& c) { c.KeyPressed({Qt::Key_Right}); }},
         {"shift up",
          [](EditorCore& c) {
-             c.FormKeyDown({Qt::Key_Up, true});
+             c.KeyPressed({Qt::Key_Up, true});
          }},
         {"previous view", [](EditorCore& c) { c.SwapPrevView(); }},
         {"centring", [](EditorCore& c) { c.CenterAt(c.DevToWorldX(50), c.DevToWorldY(60)); }},
@@ -77,7 +77,7 @@ TEST_F(BackgroundRedraw, EveryViewChangeAnswersAtOnceAndSettlesToTheWaitedForPic
              c.PaintAreaResized(kW + 40, kH - 30);
              c.SizeSettled();
          }},
-        {"end", [](EditorCore& c) { c.FormKeyDown({Qt::Key_End}); }},
+        {"end", [](EditorCore& c) { c.KeyPressed({Qt::Key_End}); }},
     };
     for (const auto& c : changes) {
         SCOPED_TRACE(c.what);
@@ -109,7 +109,7 @@ TEST_F(BackgroundRedraw, ThePictureArrivesThroughTheEventLoop) {
             &receiver, [c] { c->PictureDrawn(); }, Qt::QueuedConnection);
     };
     for (int i = 0; i < 20; ++i) {
-        i % 2 ? c->FormMouseWheelUp(120, 90) : c->FormMouseWheelDown(100, 80);
+        i % 2 ? c->WheelUp(120, 90) : c->WheelDown(100, 80);
         QElapsedTimer t;
         t.start();
         while (c->RedrawRunning() && t.elapsed() < 20000)
@@ -124,7 +124,7 @@ TEST_F(BackgroundRedraw, ABurstOfNotchesCostsOneRedrawAndSettlesToTheWaitedForPi
     StartOn(Generated(60000));
     const EditorCore::RedrawCounts before = core->Counts();
     // Zooming out keeps every entity in view, so that each redraw has all of them to draw.
-    for (int i = 0; i < 5; ++i) core->FormMouseWheelUp(150 + 10 * i, 100);
+    for (int i = 0; i < 5; ++i) core->WheelUp(150 + 10 * i, 100);
     // Each notch stopped the redraw of the one before.
     EXPECT_EQ(core->Counts().started - before.started, 5);
     EXPECT_EQ(core->Counts().stopped - before.stopped, 4);
@@ -136,10 +136,10 @@ TEST_F(BackgroundRedraw, ABurstOfNotchesCostsOneRedrawAndSettlesToTheWaitedForPi
 TEST_F(BackgroundRedraw, EscStopsTheRedrawAndTheDrawnPartStays) {
     StartOn(Generated(60000));
     const int full = InkPixels(core->PaintArea());
-    core->FormMouseWheelUp(kW / 2, kH / 2);
+    core->WheelUp(kW / 2, kH / 2);
     ASSERT_TRUE(core->RedrawRunning());
     const EditorCore::RedrawCounts before = core->Counts();
-    core->FormKeyDown({Qt::Key_Escape});
+    core->KeyPressed({Qt::Key_Escape});
     EXPECT_FALSE(core->RedrawRunning());
     EXPECT_EQ(core->Counts().started, before.started);  // nothing is drawn again
     EXPECT_EQ(host.beeps, 1);                           // and nothing was there to take back
@@ -152,9 +152,9 @@ TEST_F(BackgroundRedraw, EscStopsTheRedrawAndTheDrawnPartStays) {
 
 TEST_F(BackgroundRedraw, AStrokeDuringARedrawIsAddedAndInTheSettledPicture) {
     StartOn(Generated(60000));
-    core->RadioGroup1Click(kModeLine);
+    core->SetMode(kModeLine);
     host.holdMarks = true;
-    core->FormMouseWheelUp(kW / 2, kH / 2);
+    core->WheelUp(kW / 2, kH / 2);
     ASSERT_TRUE(core->RedrawRunning());
     Drag(40, 40, 300, 250);
     EXPECT_EQ(core->AddLineN, 1);
@@ -173,7 +173,7 @@ TEST_F(BackgroundRedraw, AStrokeDuringARedrawIsAddedAndInTheSettledPicture) {
 // line is on screen meanwhile, once its marks have gone, not only when that redraw ends.
 TEST_F(BackgroundRedraw, ANewLineStaysOnScreenWhileTheExactPictureIsDrawn) {
     StartOn(Generated(60000));
-    core->RadioGroup1Click(kModeLine);
+    core->SetMode(kModeLine);
     const QImage before = core->PaintArea().copy();
     Drag(40, 40, 300, 250);
     ASSERT_EQ(core->AddLineN, 1);
@@ -212,15 +212,15 @@ TEST_F(BackgroundRedraw, NewEntitiesDrawnOntoThePictureGiveTheFullRedrawsPixels)
                 Start(d.temp, {}, kW, kH);
                 core->View().SetView(0, 0, 10, kW, kH);
                 core->Redraw();
-                core->ComboBox1Change(col);
-                core->ComboBox2Change(ltp);
-                core->RadioGroup1Click(kModeLine);
+                core->SetColour(col);
+                core->SetLineType(ltp);
+                core->SetMode(kModeLine);
                 const EditorCore::RedrawCounts before = core->Counts();
                 Drag(30, 270, 370, 40);  // a line across the drawing
-                core->RadioGroup1Click(kModeArc);
+                core->SetMode(kModeArc);
                 Drag(50, 250, 200, 60);  // an arc's start and pass point
                 Drag(200, 60, 350, 250);
-                core->RadioGroup1Click(kModeLine);
+                core->SetMode(kModeLine);
                 Click(200, 150);  // a point on the solid
                 ASSERT_EQ(core->AddLineN + core->AddTenN + core->AddArcN, 3);
                 EXPECT_EQ(core->Counts().drawnOnto - before.drawnOnto, d.drawnOnto);
@@ -228,7 +228,7 @@ TEST_F(BackgroundRedraw, NewEntitiesDrawnOntoThePictureGiveTheFullRedrawsPixels)
                 const QImage onto = *core->RepBmp;
                 EXPECT_EQ(core->PaintArea(), onto);  // the marks are gone
                 EXPECT_EQ(onto, WaitedFor());
-                core->FormClose();
+                core->Closed();
             }
         }
     }
@@ -272,7 +272,7 @@ TEST_F(BackgroundRedraw, ANewLineIsRedrawnOnlyWhereALaterKindReachesIt) {
         Start(paper + c.entity, {}, kW, kH);
         core->View().SetView(0, 0, 10, kW, kH);
         core->Redraw();
-        core->RadioGroup1Click(kModeLine);
+        core->SetMode(kModeLine);
         const EditorCore::RedrawCounts before = core->Counts();
         Drag(40, 150, 360, 150);
         ASSERT_EQ(core->AddLineN, 1);
@@ -280,7 +280,7 @@ TEST_F(BackgroundRedraw, ANewLineIsRedrawnOnlyWhereALaterKindReachesIt) {
         EXPECT_EQ(core->Counts().drawnOnto - before.drawnOnto, c.over ? 0 : 1);
         const QImage picture = *core->RepBmp;
         EXPECT_EQ(picture, WaitedFor());
-        core->FormClose();
+        core->Closed();
     }
 }
 
@@ -288,7 +288,7 @@ TEST_F(BackgroundRedraw, ANewLineIsRedrawnOnlyWhereALaterKindReachesIt) {
 // serve Qt's own work too, are back at their own priority afterwards.
 TEST(DrawingThreads, BandsAreDrawnBelowTheInterfaceThread) {
     EnsureGuiApp();
-    TJGdata jg;
+    Drawing jg;
     std::mutex m;
     std::vector<QThread::Priority> seen;
     PictureJob::Request r;

@@ -7,8 +7,8 @@
 #include <limits>
 #include <vector>
 
-#include "render/UnitGval.h"
-#include "render/clipping.h"
+#include "render/Clipping.h"
+#include "render/ScratchPoints.h"
 
 namespace {
 
@@ -107,24 +107,24 @@ TEST(Clip, SegmentWithEndsAtTheEndsOfTheDoubleRange) {
     EXPECT_EQ(ClipSegment(x1, y1, x2, y2, X0, Y0, X1, Y1), 2);
 }
 
-std::vector<TGraph_Point> Clipped(std::vector<TGraph_Point> in) {
-    std::vector<TGraph_Point> out(3, TGraph_Point{-7, -7});  // old content is replaced
+std::vector<WorldPoint> Clipped(std::vector<WorldPoint> in) {
+    std::vector<WorldPoint> out(3, WorldPoint{-7, -7});  // old content is replaced
     const int n = ClipPolygon(in.data(), static_cast<int>(in.size()), out, X0, Y0, X1, Y1);
     out.resize(static_cast<size_t>(std::max(n, 0)));
     return out;
 }
 
 // The same polygon: the same vertices in the same cyclic order, from whichever one it starts.
-void ExpectPoints(const std::vector<TGraph_Point>& got, const std::vector<TGraph_Point>& want) {
+void ExpectPoints(const std::vector<WorldPoint>& got, const std::vector<WorldPoint>& want) {
     ASSERT_EQ(got.size(), want.size());
-    auto near = [](TGraph_Point a, TGraph_Point b) {
+    auto near = [](WorldPoint a, WorldPoint b) {
         return std::fabs(a.x - b.x) < 1e-9 && std::fabs(a.y - b.y) < 1e-9;
     };
     size_t start = 0;
     while (start < got.size() && !near(got[start], want[0])) ++start;
     ASSERT_LT(start, got.size()) << "no vertex at " << want[0].x << "," << want[0].y;
     for (size_t i = 0; i < want.size(); ++i) {
-        const TGraph_Point g = got[(start + i) % got.size()];
+        const WorldPoint g = got[(start + i) % got.size()];
         EXPECT_TRUE(near(g, want[i])) << i << ": " << g.x << "," << g.y;
     }
 }
@@ -140,7 +140,7 @@ TEST(Clip, PolygonKeepsThePartInside) {
     // A rectangle larger than the clip rectangle on every side: the clip rectangle itself.
     auto r = Clipped({{-10, -10}, {110, -10}, {110, 60}, {-10, 60}});
     ASSERT_EQ(r.size(), 4u);
-    for (const TGraph_Point& p : r) {
+    for (const WorldPoint& p : r) {
         EXPECT_TRUE(p.x == X0 || p.x == X1) << p.x;
         EXPECT_TRUE(p.y == Y0 || p.y == Y1) << p.y;
     }

@@ -4,11 +4,11 @@
 
 #include <cmath>
 
+#include "render/Primitives.h"
 #include "render/RecordingCanvas.h"
-#include "render/UnitGra.h"
-#include "render/UnitGval.h"
+#include "render/ScratchPoints.h"
 #include "tests/StateScope.h"
-#include "util/MyFuncGeom.h"
+#include "util/Geometry.h"
 
 namespace {
 

@@ -12,16 +12,16 @@
 
 #include <QTemporaryDir>
 
-#include "model/JwwGaibu2.h"
+#include "model/Drawing.h"
+#include "render/Primitives.h"
 #include "render/QtCanvas.h"
 #include "render/RedrawPicture.h"
-#include "render/UnitGra.h"
-#include "render/UnitGval.h"
+#include "render/ScratchPoints.h"
 #include "render/ViewFit.h"
 #include "tests/StateScope.h"
 #include "tests/TestSupport.h"
 #include "tools/DrawingGen.h"
-#include "util/MyFuncGeom.h"
+#include "util/Geometry.h"
 
 namespace {
 
@@ -187,9 +187,9 @@ TEST_F(CurvePixelsTest, SmallCircleDrawingsKeepEveryPixel) {
     const std::string bytes = GenerateDrawing(o);
     const QString fn = dir.filePath("JWC_TEMP.TXT");
     WriteAll(fn, QByteArray(bytes.data(), static_cast<qsizetype>(bytes.size())));
-    TJGdata jg;
-    jg.OpenTempFile(fn);
-    jg.GetMinMaxZahyo();
+    Drawing jg;
+    jg.LoadExchangeFile(fn);
+    jg.ComputeExtents();
     constexpr int w = 300, h = 200;
     ASSERT_TRUE(FitViewToExtents(scope_.View(), w, h));
     const double minX = scope_.View().ViewMinX, minY = scope_.View().ViewMinY,

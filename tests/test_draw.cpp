@@ -9,12 +9,12 @@
 #include <string>
 #include <vector>
 
-#include "model/JwwGaibu2.h"
+#include "model/Drawing.h"
+#include "render/DisplayAttributes.h"
 #include "render/RecordingCanvas.h"
-#include "render/UnitGraAtt.h"
-#include "render/UnitGval.h"
+#include "render/ScratchPoints.h"
 #include "tests/StateScope.h"
-#include "util/MyFuncGeom.h"
+#include "util/Geometry.h"
 
 namespace {
 
@@ -42,13 +42,13 @@ class Draw : public ::testing::Test {
         state_.Use(canvas_);
     }
 
-    static void Attr(TJwwEntAttr& a, int col, int ltp = 1, int lgrp = 0, int lay = 0) {
+    static void Attr(EntityAttributes& a, int col, int ltp = 1, int lgrp = 0, int lay = 0) {
         a.Col = col;
         a.Ltp = ltp;
         a.LGrp = lgrp;
         a.Lay = lay;
     }
-    TJwwEntLine& Line(double x1, double y1, double x2, double y2, int col = 1) {
+    LineEntity& Line(double x1, double y1, double x2, double y2, int col = 1) {
         auto& e = jg_.NewEntity(jg_.EntLine, jg_.EntLineN, kKindLine);
         Attr(e.att, col);
         e.x1 = x1, e.y1 = y1, e.x2 = x2, e.y2 = y2;
@@ -56,14 +56,14 @@ class Draw : public ::testing::Test {
     }
 
     ProcessStateScope state_;
-    TJGdata jg_;
+    Drawing jg_;
     RecordingCanvas canvas_{kW, kH};
 };
 
 // ---- Order of kinds ----
 
 TEST_F(Draw, EmptyDrawingDrawsNothing) {
-    jg_.GLDrawALL(canvas_);
+    jg_.DrawAll(canvas_);
     EXPECT_TRUE(canvas_.calls.empty());
 }
 
@@ -100,13 +100,13 @@ TEST_F(Draw, KindsInTheirFixedOrder) {
     Attr(circ.att, penOf("circ"));
     circ.cx = 600, circ.cy = 400, circ.cr = 50;
     Line(10, 10, 500, 10, penOf("line"));
-    auto ring = [&](TJwwEntSldD& s, const char* kind, double cx) {
+    auto ring = [&](RingSolidEntity& s, const char* kind, double cx) {
         Attr(s.att, penOf(kind));
         s.cx = cx, s.cy = 500, s.cr = 40, s.he = 1, s.da = kPi, s.ri = 20;
     };
     ring(jg_.NewEntity(jg_.EntSldG, jg_.EntSldGN, kKindSolidG), "sldG", 100);
     ring(jg_.NewEntity(jg_.EntSldO, jg_.EntSldON, kKindSolidO), "sldO", 200);
-    auto arcSolid = [&](TJwwEntSldC& s, const char* kind, double cx) {
+    auto arcSolid = [&](ArcSolidEntity& s, const char* kind, double cx) {
         Attr(s.att, penOf(kind));
         s.cx = cx, s.cy = 500, s.cr = 40, s.he = 1, s.da = kPi / 2;
     };
@@ -130,7 +130,7 @@ TEST_F(Draw, KindsInTheirFixedOrder) {
     Attr(txt.att, penOf("text"));
     txt.x1 = 100, txt.y1 = 600, txt.x2 = 1, txt.mw = txt.mh = 20, txt.st = QStringLiteral("AB");
 
-    jg_.GLDrawALL(canvas_);
+    jg_.DrawAll(canvas_);
 
     std::vector<std::string> seen;
     for (const auto& c : canvas_.calls) {
@@ -160,7 +160,7 @@ TEST_F(Draw, SolidsAreDrawnWithTheirShapes) {
     auto& g = jg_.NewEntity(jg_.EntSldG, jg_.EntSldGN, kKindSolidG);
     Attr(g.att, 1);
     g.cx = 800, g.cy = 200, g.cr = 50, g.he = 0.5, g.da = kPi / 2, g.ri = 25;
-    jg_.GLDrawALL(canvas_);
+    jg_.DrawAll(canvas_);
 
     const auto polys = canvas_.Of(Op::Polygon);
     const auto lines = canvas_.Of(Op::Polyline);
@@ -198,7 +198,7 @@ TEST_P(Visibility, DrawnOrNot) {
     state_.Attr().SetDispHojo(r.hojo ? 1 : 0);
     state_.Attr().DisplayHatch = r.hatch;
     state_.Attr().DisplayHasen = r.hasen;
-    auto set = [&](TJwwEntAttr& a) {
+    auto set = [&](EntityAttributes& a) {
         Attr(a, r.col, r.ltp, 1, 2);
         a.Attr = r.attr;
     };
@@ -251,7 +251,7 @@ TEST_P(Visibility, DrawnOrNot) {
             break;
         }
     }
-    jg_.GLDrawALL(canvas_);
+    jg_.DrawAll(canvas_);
     EXPECT_EQ(!canvas_.calls.empty(), r.drawn);
 }
 
@@ -325,7 +325,7 @@ TEST_F(Draw, StoppedFromTheStartDrawsOnlyTheFirstEntity) {
     c.cx = c.cy = 300, c.cr = 10;
     std::atomic<bool> stop{true};
     state_.Context().stop = &stop;
-    jg_.GLDrawALL(canvas_);
+    jg_.DrawAll(canvas_);
     ASSERT_EQ(LinesDrawn(canvas_), 1);
     EXPECT_EQ(canvas_.Segments()[0].first, Dev(10, 10));
 }
@@ -336,7 +336,7 @@ TEST_F(Draw, StoppedFromTheStartStopsEvenWhenTheFirstEntityIsHidden) {
     state_.Attr().SetDispHojo(0);
     std::atomic<bool> stop{true};
     state_.Context().stop = &stop;
-    jg_.GLDrawALL(canvas_);
+    jg_.DrawAll(canvas_);
     EXPECT_TRUE(canvas_.calls.empty());
 }
 
@@ -350,7 +350,7 @@ TEST_F(Draw, StopIsAskedAtEveryTenthPositionAndAfterEachKind) {
     // With only 5 lines the test after the kind stops it before the circle.
     const Row rows[] = {{15, 2, 11}, {5, 2, 5}, {25, 12, 21}, {25, 11, 11}};
     for (const Row& r : rows) {
-        TJGdata jg;
+        Drawing jg;
         for (int i = 0; i < r.lines; ++i) {
             auto& e = jg.NewEntity(jg.EntLine, jg.EntLineN, kKindLine);
             Attr(e.att, 1);
@@ -363,14 +363,14 @@ TEST_F(Draw, StopIsAskedAtEveryTenthPositionAndAfterEachKind) {
         state_.Context().stop = &stop;
         StopAfterCanvas canvas(r.escAt, stop);
         state_.Use(canvas);
-        jg.GLDrawALL(canvas);
+        jg.DrawAll(canvas);
         EXPECT_EQ(LinesDrawn(canvas), r.linesDrawn) << r.lines << " lines, Esc at " << r.escAt;
     }
 }
 
 TEST_F(Draw, WithoutStopEverythingIsDrawn) {
     for (int i = 0; i < 25; ++i) Line(10, 10 + i * 10, 500, 10 + i * 10);
-    jg_.GLDrawALL(canvas_);
+    jg_.DrawAll(canvas_);
     EXPECT_EQ(LinesDrawn(canvas_), 25);
 }
 
@@ -378,29 +378,29 @@ TEST_F(Draw, WithoutStopEverythingIsDrawn) {
 
 TEST_F(Draw, CoordinatesAndLengthsAreDividedByTheLayerGroupScale) {
     jg_.LGrpScale[2] = 100.0;
-    TJwwEntLine line;
+    LineEntity line;
     Attr(line.att, 1, 1, 2);
     line.x1 = 1000, line.y1 = 500, line.x2 = 30000, line.y2 = 15000;
-    jg_.GLDrawLine(canvas_, false, -1, line);
+    jg_.DrawLine(canvas_, false, -1, line);
     ASSERT_EQ(canvas_.Segments().size(), 1u);
     EXPECT_EQ(canvas_.Segments()[0].first, Dev(10, 5));
     EXPECT_EQ(canvas_.Segments()[0].second, Dev(300, 150));
 
     canvas_.Clear();
-    TJwwEntCircle circ;
+    CircleEntity circ;
     Attr(circ.att, 1, 1, 2);
     circ.cx = 50000, circ.cy = 40000, circ.cr = 10000;  // (500, 400) radius 100
-    jg_.GLDrawCirc(canvas_, false, -1, circ);
+    jg_.DrawCircle(canvas_, false, -1, circ);
     ASSERT_EQ(canvas_.Segments().size(), 72u);
     for (const auto& seg : canvas_.Segments())
         EXPECT_NEAR(DevDist(seg.first, 500, kH - 400), 100, 1.0);
 
     canvas_.Clear();
-    TJwwEntSldD ring;
+    RingSolidEntity ring;
     Attr(ring.att, 1, 1, 2);
     ring.cx = 50000, ring.cy = 40000, ring.cr = 10000, ring.ri = 5000, ring.he = 1;
     ring.da = kPi;
-    jg_.GLDrawSolidO(canvas_, false, -1, ring);
+    jg_.DrawSolidO(canvas_, false, -1, ring);
     const auto polys = canvas_.Of(Op::Polygon);
     ASSERT_EQ(polys.size(), 1u);
     ASSERT_EQ(polys[0].pts.size(), 146u);
@@ -408,10 +408,10 @@ TEST_F(Draw, CoordinatesAndLengthsAreDividedByTheLayerGroupScale) {
     EXPECT_NEAR(DevDist(polys[0].pts[109], 500, kH - 400), 50, 1.0);  // inner
 
     canvas_.Clear();
-    TJwwEntPnt pnt;
+    PointEntity pnt;
     Attr(pnt.att, 1, 1, 2);
     pnt.px = 20000, pnt.py = 30000;
-    jg_.GLDrawPnt(canvas_, false, -1, pnt);
+    jg_.DrawPoint(canvas_, false, -1, pnt);
     ASSERT_FALSE(canvas_.Segments().empty());
     double sx = 0, sy = 0;
     for (const auto& seg : canvas_.Segments()) sx += seg.first.x, sy += seg.first.y;
@@ -422,11 +422,11 @@ TEST_F(Draw, CoordinatesAndLengthsAreDividedByTheLayerGroupScale) {
 
 TEST_F(Draw, PaperCoordinatesAreNotDivided) {
     jg_.LGrpScale[2] = 100.0;
-    jg_.Zusun = true;
-    TJwwEntLine line;
+    jg_.paperCoordinates = true;
+    LineEntity line;
     Attr(line.att, 1, 1, 2);
     line.x1 = 10, line.y1 = 5, line.x2 = 300, line.y2 = 150;
-    jg_.GLDrawLine(canvas_, false, -1, line);
+    jg_.DrawLine(canvas_, false, -1, line);
     ASSERT_EQ(canvas_.Segments().size(), 1u);
     EXPECT_EQ(canvas_.Segments()[0].second, Dev(300, 150));
 }
@@ -442,10 +442,10 @@ class ArcAngles : public Draw, public ::testing::WithParamInterface<ArcRow> {};
 
 TEST_P(ArcAngles, StartAndSweep) {
     const ArcRow& r = GetParam();
-    TJwwEntArc arc;
+    ArcEntity arc;
     Attr(arc.att, 1);
     arc.cx = 500, arc.cy = 400, arc.cr = 300, arc.he = 1, arc.sa = r.sa, arc.ea = r.ea;
-    jg_.GLDrawArc(canvas_, false, -1, arc);
+    jg_.DrawArc(canvas_, false, -1, arc);
     const auto segs = canvas_.Segments();
     ASSERT_EQ(segs.size(), 72u);
     auto at = [&](double deg) {
@@ -470,10 +470,10 @@ INSTANTIATE_TEST_SUITE_P(Table, ArcAngles, ::testing::ValuesIn(kArcRows));
 
 TEST_F(Draw, TiltedFlatEllipse) {
     // A whole ellipse with the major axis turned to 90 degrees: its first point is on top.
-    TJwwEntArc arc;
+    ArcEntity arc;
     Attr(arc.att, 1);
     arc.cx = 500, arc.cy = 400, arc.cr = 300, arc.he = 0.5, arc.ka = 90, arc.sa = arc.ea = 0;
-    jg_.GLDrawArc(canvas_, false, -1, arc);
+    jg_.DrawArc(canvas_, false, -1, arc);
     const auto segs = canvas_.Segments();
     ASSERT_EQ(segs.size(), 72u);
     EXPECT_EQ(segs.front().first, Dev(500, 700));
@@ -495,10 +495,10 @@ TEST_F(Draw, DimensionLineHiddenOnlyWhenAuxiliaryAndHojof) {
                         {true, 1, 1, true}};
     for (const Row& r : rows) {
         canvas_.Clear();
-        TJwwEntDim dim;
+        DimensionEntity dim;
         Attr(dim.lin.att, r.col, r.ltp);
         dim.lin.x1 = 100, dim.lin.y1 = 100, dim.lin.x2 = 400, dim.lin.y2 = 100;
-        jg_.GLDrawDim(canvas_, false, r.hojof, -1, dim);
+        jg_.DrawDimension(canvas_, false, r.hojof, -1, dim);
         EXPECT_EQ(canvas_.Segments().size(), r.drawn ? 1u : 0u)
             << "hojof " << r.hojof << " col " << r.col << " ltp " << r.ltp;
     }
@@ -509,11 +509,11 @@ TEST_F(Draw, DimensionLineWithCol9ShownWhenAuxiliaryDisplayIsOn) {
     Attr(dim.att, 1);
     Attr(dim.lin.att, 9);
     dim.lin.x1 = 100, dim.lin.y1 = 100, dim.lin.x2 = 400, dim.lin.y2 = 100;
-    jg_.GLDrawALL(canvas_);
+    jg_.DrawAll(canvas_);
     EXPECT_EQ(canvas_.Segments().size(), 1u);
     state_.Attr().SetDispHojo(0);
     canvas_.Clear();
-    jg_.GLDrawALL(canvas_);
+    jg_.DrawAll(canvas_);
     EXPECT_TRUE(canvas_.Segments().empty());
 }
 
@@ -540,11 +540,11 @@ TEST_F(Draw, SolidColours) {
     };
     for (const Row& r : rows) {
         canvas_.Clear();
-        TJwwEntSld3 s;
+        TriangleSolidEntity s;
         Attr(s.att, r.col, 1, 0, r.layer);
         s.Color = r.color;
         s.x1 = 100, s.y1 = 100, s.x2 = 300, s.y2 = 100, s.x3 = 200, s.y3 = 300;
-        jg_.GLDrawSolid3(canvas_, false, r.dcol, s);
+        jg_.DrawSolid3(canvas_, false, r.dcol, s);
         const auto polys = canvas_.Of(Op::Polygon);
         ASSERT_EQ(polys.size(), 1u);
         EXPECT_EQ(polys[0].pen.color, r.pen) << "col " << r.col << " layer " << r.layer;
@@ -555,10 +555,10 @@ TEST_F(Draw, SolidColours) {
 }
 
 TEST_F(Draw, LineOverrideColourAndLineType) {
-    TJwwEntLine line;
+    LineEntity line;
     Attr(line.att, 2, 2);
     line.x1 = 100, line.y1 = 100, line.x2 = 400, line.y2 = 100;
-    jg_.GLDrawLine(canvas_, false, 0x00AA00, line);
+    jg_.DrawLine(canvas_, false, 0x00AA00, line);
     const auto lt = canvas_.Of(Op::LineTo);
     ASSERT_EQ(lt.size(), 1u);
     EXPECT_EQ(lt[0].pen.color, 0x00AA00);

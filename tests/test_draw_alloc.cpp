@@ -4,10 +4,10 @@
 
 #include <memory>
 
-#include "model/JwwGaibu2.h"
+#include "model/Drawing.h"
+#include "render/DisplayAttributes.h"
 #include "render/QtCanvas.h"
-#include "render/UnitGraAtt.h"
-#include "render/UnitGval.h"
+#include "render/ScratchPoints.h"
 #include "render/ViewFit.h"
 #include "tests/AllocCounter.h"
 #include "tests/StateScope.h"
@@ -15,7 +15,7 @@
 
 namespace {
 
-void Fill(TJGdata& jg, int n) {
+void Fill(Drawing& jg, int n) {
     for (int i = 0; i < n; ++i) {
         const double x = 10 + (i * 37) % 780, y = 10 + (i * 53) % 580;
         jg.w_Col = 1 + i % 8;
@@ -116,13 +116,13 @@ class NullCanvas : public Canvas {
 long AllocsOfRedraw(Canvas& canvas) {
     EnsureGuiApp();
     ProcessStateScope state;
-    TJGdata jg;
+    Drawing jg;
     Fill(jg, 2000);
     state.SetView(0, 0, 1, 800, 600);
     state.Use(canvas);
 
-    jg.GLDrawALL(canvas);  // sizes the scratch buffers
-    return CountAllocs([&] { jg.GLDrawALL(canvas); });
+    jg.DrawAll(canvas);  // sizes the scratch buffers
+    return CountAllocs([&] { jg.DrawAll(canvas); });
 }
 
 // The counter itself: a zero below must mean "no allocation", not "nothing counted".

@@ -146,7 +146,7 @@ TEST_F(EditorCoreTest, SettingsFileLinesApply) {
         EXPECT_EQ(host.step, c.step);
         EXPECT_DOUBLE_EQ(core->grdn, c.grdn);
         EXPECT_EQ(host.unit, QStringLiteral("図寸mm"));
-        core->FormClose();
+        core->Closed();
         core.reset();
     }
 }
@@ -178,10 +178,10 @@ TEST_F(EditorCoreTest, ColourAndLineTypeOutsideTheListsSelectTheFirstEntry) {
                              "\r\n0\r\n0\r\n10\r\n"));
         EXPECT_EQ(host.color, c.selectedCol);
         EXPECT_EQ(host.ltype, c.selectedLtp);
-        core->RadioGroup1Click(kModeLine);
+        core->SetMode(kModeLine);
         Drag(10, 10, 110, 10);
         ASSERT_EQ(core->AddLineN, 1);
-        core->Button1Click();
+        core->Ok();
         const QByteArray out = ReadAll(Path("JWC_TEMP.TXT"));
         const QList<QByteArray> lines = out.split('\n');
         // The fixture, the commands of the new line's colour and line type where they differ
@@ -209,7 +209,7 @@ TEST_F(EditorCoreTest, GridFromSettingsIsInTheFirstPicture) {
     EXPECT_GE(silver, 10);  // the vertical lines, 10 units apart, cross the row
 
     // Typing a step switches the grid off and redraws without it.
-    core->Edit1Change(QStringLiteral("5"));
+    core->SetGridStepText(QStringLiteral("5"));
     EXPECT_EQ(core->grd, 0);
     EXPECT_FALSE(host.grid);
     EXPECT_DOUBLE_EQ(core->grdn, 5.0);
@@ -225,11 +225,11 @@ TEST_F(EditorCoreTest, CancelKeepsExchangeFileAndWritesSettings) {
         "hd\r\nhs 50 1 1 1 1 1 1 1 1 1 1 1 1 1 1 1\r\nlg0\r\nly0\r\n"
         "10 0 100 0\r\n";
     Start(temp);
-    core->ComboBox1Change(3);
-    core->ComboBox2Change(2);
-    core->Edit1Change(QStringLiteral("250"));  // real-size millimetres: 5 on paper
+    core->SetColour(3);
+    core->SetLineType(2);
+    core->SetGridStepText(QStringLiteral("250"));  // real-size millimetres: 5 on paper
     host.geometry = {70, 80, 640, 480};
-    core->Button2Click();
+    core->Cancel();
     EXPECT_EQ(host.closes, 1);
     EXPECT_FALSE(core->OKflag);
     EXPECT_EQ(ReadAll(Path("JWC_TEMP.TXT")), temp);
@@ -240,7 +240,7 @@ TEST_F(EditorCoreTest, CancelKeepsExchangeFileAndWritesSettings) {
 
 TEST_F(EditorCoreTest, OkWithNothingAddedOnlyShowsTheMessage) {
     Start(kTwoPoints);
-    core->Button1Click();
+    core->Ok();
     EXPECT_EQ(host.boxes, QStringList{QStringLiteral("作図していません")});
     EXPECT_EQ(host.closes, 0);
     EXPECT_TRUE(core->JG);
@@ -248,12 +248,12 @@ TEST_F(EditorCoreTest, OkWithNothingAddedOnlyShowsTheMessage) {
     EXPECT_FALSE(QFile::exists(Path("vantle.dat")));
 
     // A line added and taken back with Esc leaves nothing to write either.
-    core->JG->A_Line(0, 0, 10, 0);
+    core->JG->AppendLine(0, 0, 10, 0);
     core->AddLineN = 1;
     EXPECT_TRUE(Key(Qt::Key_Escape));
     EXPECT_EQ(core->AddLineN, 0);
     EXPECT_EQ(core->JG->EntN, 2);
-    core->Button1Click();
+    core->Ok();
     EXPECT_EQ(host.boxes.size(), 2);
     EXPECT_EQ(host.closes, 0);
     // Nothing left to take back: a beep.
@@ -274,11 +274,11 @@ TEST_F(EditorCoreTest, OkWritesEntitiesMovedByReferencePointWhenHostPassedNone) 
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         Start(c.temp, DatBytes("1\r\n2\r\n300\r\n200\r\n0\r\n0\r\n0\r\n1\r\n10\r\n"));
-        core->JG->A_Line(0, 0, 10, 0);
+        core->JG->AppendLine(0, 0, 10, 0);
         core->AddLineN = 1;
         host.color = 2;
         host.step = QStringLiteral("x");  // not a number: the step floor
-        core->Button1Click();
+        core->Ok();
         EXPECT_EQ(host.closes, 1);
         EXPECT_TRUE(core->OKflag);
         EXPECT_FALSE(core->JG);
@@ -297,13 +297,13 @@ TEST_F(EditorCoreTest, ZeroSizePaintAreaWaitsForPixelsBeforeFitting) {
     Start(kTwoPoints, {}, 0, 0);
     EXPECT_EQ(core->View().ViewScale, 0.0);
     Key(Qt::Key_PageUp);
-    core->FormMouseWheelDown(0, 0);
+    core->WheelDown(0, 0);
     Key(Qt::Key_End);
     EXPECT_EQ(core->View().ViewScale, 0.0);
     core->PaintAreaResized(kW, kH);
     EXPECT_DOUBLE_EQ(core->View().ViewScale, 3.6);
     EXPECT_DOUBLE_EQ((core->View().ViewMinX + core->View().ViewMaxX) / 2, 50.0);
-    core->PaintBox1Paint();
+    core->Paint();
     EXPECT_GT(InkPixels(core->PaintArea()), 0);
 }
 
@@ -375,30 +375,30 @@ TEST_F(EditorCoreTest, TwoButtonRubberBandAndMiddleButtonPan) {
     const QImage clean = core->PaintArea().copy();
 
     // Both buttons, in any mode: a rubber band while dragging, the gesture on release.
-    core->RadioGroup1Click(kModeLine);
-    core->PaintBox1MouseDown(100, 75, kMouseLeft);
-    core->PaintBox1MouseDown(100, 75, kMouseLeft | kMouseRight);
-    core->PaintBox1MouseMove(300, 225);
+    core->SetMode(kModeLine);
+    core->PointerDown(100, 75, kMouseLeft);
+    core->PointerDown(100, 75, kMouseLeft | kMouseRight);
+    core->PointerMove(300, 225);
     EXPECT_TRUE(core->DrawRB1);
     EXPECT_NE(core->PaintArea().pixel(200, 75), clean.pixel(200, 75));
     // A plain repaint shows the last full redraw, without the band.
-    core->PaintBox1Paint();
+    core->Paint();
     EXPECT_FALSE(core->DrawRB1);
     EXPECT_EQ(core->PaintArea(), clean);
-    core->PaintBox1MouseMove(300, 225);
-    core->PaintBox1MouseUp(300, 225);  // the right button ends the gesture
+    core->PointerMove(300, 225);
+    core->PointerUp(300, 225);  // the right button ends the gesture
     EXPECT_NEAR(core->View().ViewScale, 2 * s, 1e-9);
     const ViewBox zoomed = CurrentView();
-    core->PaintBox1MouseUp(300, 225);  // the left button afterwards does nothing
+    core->PointerUp(300, 225);  // the left button afterwards does nothing
     ExpectView(zoomed);
 
     // Middle button: the picture follows the cursor, the view moves on release.
     const QImage before = core->PaintArea().copy();
     const double wx = core->DevToWorldX(200), wy = core->DevToWorldY(150);
-    core->PaintBox1MouseDown(200, 150, kMouseMiddle);
-    core->PaintBox1MouseMove(250, 170);
+    core->PointerDown(200, 150, kMouseMiddle);
+    core->PointerMove(250, 170);
     EXPECT_EQ(core->PaintArea().pixel(250 + 10, 170 + 10), before.pixel(200 + 10, 150 + 10));
-    core->PaintBox1MouseUp(250, 170);
+    core->PointerUp(250, 170);
     EXPECT_FALSE(core->WrkBmpFlag);
     EXPECT_NEAR(core->DevToWorldX(250), wx, 1e-9);
     EXPECT_NEAR(core->DevToWorldY(170), wy, 1e-9);
@@ -416,11 +416,11 @@ TEST_F(EditorCoreTest, WheelZoomsAboutTheCursor) {
     Start(kTwoPoints);
     const double s = core->View().ViewScale;
     const double wx = core->DevToWorldX(120), wy = core->DevToWorldY(80);
-    core->FormMouseWheelDown(120, 80);
+    core->WheelDown(120, 80);
     EXPECT_NEAR(core->View().ViewScale, s * 1.6, 1e-9);
     EXPECT_NEAR(core->DevToWorldX(120), wx, 1e-9);
     EXPECT_NEAR(core->DevToWorldY(80), wy, 1e-9);
-    core->FormMouseWheelUp(120, 80);
+    core->WheelUp(120, 80);
     EXPECT_NEAR(core->View().ViewScale, s, 1e-9);
 }
 
@@ -460,7 +460,7 @@ TEST_F(EditorCoreTest, KeysOfTheKeyTable) {
 
     // Home fits the whole drawing again, taking new entities into account; End keeps to the
     // extents of the last fit.
-    core->JG->A_Ten(1000, 50);
+    core->JG->AppendPoint(1000, 50);
     Key(Qt::Key_End);
     ExpectView(fit);
     EXPECT_TRUE(Key(Qt::Key_Home));
@@ -486,7 +486,7 @@ TEST_F(EditorCoreTest, ResizeKeepsCentreAndScaleUntilTheNextRedraw) {
     // The paint after a resize shows the old picture where the view now shows its part of
     // the drawing: moved by half the growth, 100 pixels right and 50 down, inside the new
     // frame.
-    core->PaintBox1Paint();
+    core->Paint();
     const QImage& img = core->PaintArea();
     EXPECT_EQ(img.size(), QSize(600, 400));
     // GrRect leaves out the right and bottom edges' last pixel, as GDI's Rectangle does.
@@ -546,16 +546,16 @@ TEST_F(EditorCoreTest, ModeMessagesAndSidePanel) {
         "【円弧作図】マウス左ドラッグ／ペンで円弧始点～円弧通過点を指定して下さい（Esc：直前削除）",
     };
     for (int mode : {1, 2, 3, 0}) {
-        core->RadioGroup1Click(mode);
+        core->SetMode(mode);
         EXPECT_EQ(core->Mode(), mode);
         EXPECT_EQ(host.message, QString::fromUtf8(texts[mode]));
     }
     // The colour list sets the colour of new entities and of the pen trail.
     const int before = core->JG->aCol;
-    core->ComboBox1Change(3);
+    core->SetColour(3);
     EXPECT_EQ(core->col, 3);
     EXPECT_NE(core->JG->aCol, before);
-    core->ComboBox2Change(4);
+    core->SetLineType(4);
     EXPECT_EQ(core->ltp, 4);
     EXPECT_EQ(core->JG->w_Ltp, 4);
 }

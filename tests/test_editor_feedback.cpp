@@ -8,7 +8,7 @@
 
 #include "editor/EditorCore.h"
 #include "editor/Overlay.h"
-#include "model/JwwTypes.h"
+#include "model/EntityTypes.h"
 #include "render/QtCanvas.h"
 #include "tests/EditorTenPixelView.h"
 
@@ -96,7 +96,7 @@ class EditorFeedbackTest : public TenPixelViewFixture {
         clean_ = core->PaintArea().copy();
     }
     void Hover(double x, double y, int dx = 2, int dy = -1) {
-        core->PaintBox1MouseMove(Px(x) + dx, Py(y) + dy);
+        core->PointerMove(Px(x) + dx, Py(y) + dy);
     }
     std::vector<OverlayMark> Live() const { return core->FeedbackMarks().Live(); }
     QImage clean_;
@@ -124,7 +124,7 @@ TEST_F(EditorFeedbackTest, HoverMarksThePointAStrokeWouldStartFrom) {
     StartAt(kEntities);
     const int started = core->Counts().started;
     for (int mode : {kModeGridBase, kModeLine, kModeArc}) {
-        core->RadioGroup1Click(mode);
+        core->SetMode(mode);
         for (const HoverCase& c : cases) {
             SCOPED_TRACE(std::string(c.name) + " in mode " + std::to_string(mode));
             Hover(c.x, c.y);
@@ -152,7 +152,7 @@ TEST_F(EditorFeedbackTest, HoverMarksThePointAStrokeWouldStartFrom) {
         EXPECT_EQ(core->PaintArea(), clean_);
     }
     // The view mode marks nothing; hovering never redraws the drawing.
-    core->RadioGroup1Click(kModeView);
+    core->SetMode(kModeView);
     Hover(10, 10);
     EXPECT_TRUE(Live().empty());
     EXPECT_EQ(core->Counts().started, started);
@@ -160,7 +160,7 @@ TEST_F(EditorFeedbackTest, HoverMarksThePointAStrokeWouldStartFrom) {
 
 TEST_F(EditorFeedbackTest, HoverOnTheGridShowsACross) {
     StartAt(kPaper, kGridOn);
-    core->RadioGroup1Click(kModeLine);
+    core->SetMode(kModeLine);
     Hover(24, 36);
     ASSERT_EQ(Live().size(), 1u);
     EXPECT_EQ(Live()[0].shape, OverlayMark::Shape::kCross);
@@ -198,11 +198,11 @@ TEST_F(EditorFeedbackTest, TheLineAddedIsTheLastPreview) {
     for (const StrokeCase& c : cases) {
         SCOPED_TRACE(c.name);
         StartAt(c.temp, c.dat);
-        core->RadioGroup1Click(kModeLine);
+        core->SetMode(kModeLine);
         const int startedBefore = core->Counts().started;
-        core->PaintBox1MouseDown(Px(c.x1), Py(c.y1), kMouseLeft);
-        core->PaintBox1MouseMove(Px((c.x1 + c.x2) / 2), Py((c.y1 + c.y2) / 2), c.shift);
-        core->PaintBox1MouseMove(Px(c.x2), Py(c.y2), c.shift);
+        core->PointerDown(Px(c.x1), Py(c.y1), kMouseLeft);
+        core->PointerMove(Px((c.x1 + c.x2) / 2), Py((c.y1 + c.y2) / 2), c.shift);
+        core->PointerMove(Px(c.x2), Py(c.y2), c.shift);
         ASSERT_FALSE(Live().empty());
         const OverlayMark preview = Live()[0];
         ASSERT_EQ(preview.shape, OverlayMark::Shape::kSegment);
@@ -210,10 +210,10 @@ TEST_F(EditorFeedbackTest, TheLineAddedIsTheLastPreview) {
         ReadPreview(host.message, length, angle);
         const int started = core->Counts().started;
         EXPECT_EQ(started, startedBefore);
-        core->PaintBox1MouseUp(Px(c.x2), Py(c.y2), c.shift);
+        core->PointerUp(Px(c.x2), Py(c.y2), c.shift);
 
         ASSERT_GE(core->JG->EntLineN, 1);
-        const TJwwEntLine& l = core->JG->EntLine[core->JG->EntLineN - 1];
+        const LineEntity& l = core->JG->EntLine[core->JG->EntLineN - 1];
         EXPECT_NEAR(l.x1, c.ex1, 1e-9);
         EXPECT_NEAR(l.y1, c.ey1, 1e-9);
         EXPECT_NEAR(l.x2, c.ex2, 1e-9);
@@ -232,24 +232,24 @@ TEST_F(EditorFeedbackTest, TheLineAddedIsTheLastPreview) {
 
 TEST_F(EditorFeedbackTest, PreviewFollowsShiftMidStroke) {
     StartAt(kEntities);
-    core->RadioGroup1Click(kModeLine);
-    core->PaintBox1MouseDown(Px(10), Py(10), kMouseLeft);
-    core->PaintBox1MouseMove(Px(30), Py(12));
+    core->SetMode(kModeLine);
+    core->PointerDown(Px(10), Py(10), kMouseLeft);
+    core->PointerMove(Px(30), Py(12));
     ASSERT_FALSE(Live().empty());
     EXPECT_EQ(Live()[0].b, QPoint(Px(30), Py(12)));
     // Shift goes down with the pointer still: the end drops onto the horizontal.
-    EXPECT_FALSE(core->FormKeyDown({Qt::Key_Shift}));
+    EXPECT_FALSE(core->KeyPressed({Qt::Key_Shift}));
     EXPECT_EQ(Live()[0].b, QPoint(Px(30), Py(10)));
     EXPECT_TRUE(host.message.contains(QStringLiteral("角度 0.0°")));
-    core->FormKeyUp({Qt::Key_Shift});
+    core->KeyReleased({Qt::Key_Shift});
     EXPECT_EQ(Live()[0].b, QPoint(Px(30), Py(12)));
-    core->PaintBox1MouseUp(Px(30), Py(12));
+    core->PointerUp(Px(30), Py(12));
     EXPECT_DOUBLE_EQ(core->JG->EntLine[core->JG->EntLineN - 1].y2, 12.0);
 }
 
 TEST_F(EditorFeedbackTest, ArcPreviewRunsThroughTheFirstStagesPoints) {
     StartAt(kEntities);
-    core->RadioGroup1Click(kModeArc);
+    core->SetMode(kModeArc);
     // Start at the line's end, pass at (20, 20).
     Drag(Px(10) + 2, Py(10), Px(20), Py(20));
     ASSERT_TRUE(core->ArcPending());
@@ -258,8 +258,8 @@ TEST_F(EditorFeedbackTest, ArcPreviewRunsThroughTheFirstStagesPoints) {
     EXPECT_TRUE(std::any_of(press.begin(), press.end(), [](const OverlayMark& m) {
         return m.shape == OverlayMark::Shape::kSquare && m.a == QPoint(Px(10), Py(10));
     }));
-    core->PaintBox1MouseDown(Px(28), Py(15), kMouseLeft);
-    core->PaintBox1MouseMove(Px(30), Py(12));
+    core->PointerDown(Px(28), Py(15), kMouseLeft);
+    core->PointerMove(Px(30), Py(12));
     std::vector<QPoint> chain;
     for (const OverlayMark& m : Live())
         if (m.shape == OverlayMark::Shape::kSegment) {
@@ -274,7 +274,7 @@ TEST_F(EditorFeedbackTest, ArcPreviewRunsThroughTheFirstStagesPoints) {
     for (const QPoint& p : chain)
         nearest = std::min(nearest, std::hypot(p.x() - Px(20), p.y() - Py(20)));
     EXPECT_LT(nearest, 8.0);
-    core->PaintBox1MouseUp(Px(30), Py(12));
+    core->PointerUp(Px(30), Py(12));
     EXPECT_EQ(core->AddArcN, 1);
     EXPECT_FALSE(core->ArcPending());
 }

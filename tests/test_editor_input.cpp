@@ -6,9 +6,9 @@
 
 #include "editor/EditorCore.h"
 #include "render/QtCanvas.h"
-#include "render/UnitGval.h"
+#include "render/ScratchPoints.h"
 #include "tests/EditorTenPixelView.h"
-#include "util/MyFuncGeom.h"
+#include "util/Geometry.h"
 
 namespace {
 
@@ -20,13 +20,13 @@ class EditorInputTest : public TenPixelViewFixture {
         Drag(Px(x1), Py(y1), Px(x2), Py(y2));
     }
     void Tap(double x, double y) { Click(Px(x), Py(y)); }
-    const TJwwEntLine& LastLine() const { return core->JG->EntLine[core->JG->EntLineN - 1]; }
-    const TJwwEntArc& LastArc() const { return core->JG->EntArc[core->JG->EntArcN - 1]; }
+    const LineEntity& LastLine() const { return core->JG->EntLine[core->JG->EntLineN - 1]; }
+    const ArcEntity& LastArc() const { return core->JG->EntArc[core->JG->EntArcN - 1]; }
 };
 
 TEST_F(EditorInputTest, StrokesAddLinesAndTapsAddPoints) {
     StartAt(kPaper);
-    core->RadioGroup1Click(kModeLine);
+    core->SetMode(kModeLine);
     Stroke(1, 1, 11, 1);
     ASSERT_EQ(core->JG->EntLineN, 1);
     EXPECT_DOUBLE_EQ(LastLine().x2 - LastLine().x1, 10.0);  // 100 pixels at 10 a unit
@@ -40,7 +40,7 @@ TEST_F(EditorInputTest, StrokesAddLinesAndTapsAddPoints) {
 
 TEST_F(EditorInputTest, LayerGroupScaleTurnsWorldIntoFileUnits) {
     StartAt("hd\r\nhs 50 1 1 1 1 1 1 1 1 1 1 1 1 1 1 1\r\nlg0\r\nly0\r\n");
-    core->RadioGroup1Click(kModeLine);
+    core->SetMode(kModeLine);
     Stroke(1, 1, 11, 1);
     ASSERT_EQ(core->JG->EntLineN, 1);
     EXPECT_DOUBLE_EQ(LastLine().x2 - LastLine().x1, 500.0);
@@ -48,7 +48,7 @@ TEST_F(EditorInputTest, LayerGroupScaleTurnsWorldIntoFileUnits) {
 
 TEST_F(EditorInputTest, StrokeSnapsToEntityPointAndMarksIt) {
     StartAt(kPaper + "10 10 30 10\r\n");
-    core->RadioGroup1Click(kModeLine);
+    core->SetMode(kModeLine);
     // 3 pixels from the line's first end.
     Drag(Px(10) + 3, Py(10) - 2, Px(25), Py(40));
     ASSERT_EQ(core->JG->EntLineN, 2);
@@ -66,7 +66,7 @@ TEST_F(EditorInputTest, StrokeSnapsToEntityPointAndMarksIt) {
 TEST_F(EditorInputTest, GridSnapping) {
     StartAt(kPaper, kGridOn);
     ASSERT_EQ(core->grd, 1);
-    core->RadioGroup1Click(kModeLine);
+    core->SetMode(kModeLine);
     Stroke(4.9, 5.1, 24, 36);
     ASSERT_EQ(core->JG->EntLineN, 1);
     EXPECT_DOUBLE_EQ(LastLine().x1, 0.0);
@@ -92,20 +92,20 @@ TEST_F(EditorInputTest, GridSnapping) {
 
 TEST_F(EditorInputTest, EscTakesBackNewestFirst) {
     StartAt(kPaper + "pt 30 30\r\n");
-    core->RadioGroup1Click(kModeLine);
+    core->SetMode(kModeLine);
     Stroke(1, 1, 11, 1);
     Tap(20, 20);
     Stroke(1, 40, 11, 40);
     EXPECT_EQ(core->JG->EntN, 4);
     for (int left : {2, 1, 0}) {
-        EXPECT_TRUE(core->FormKeyDown({Qt::Key_Escape, false}));
+        EXPECT_TRUE(core->KeyPressed({Qt::Key_Escape, false}));
         EXPECT_EQ(core->AddLineN + core->AddTenN, left);
     }
     EXPECT_EQ(core->JG->EntN, 1);  // the drawing as the host passed it
     EXPECT_EQ(core->JG->EntPntN, 1);
     EXPECT_EQ(host.counter, QStringLiteral("線:0　点:0　円弧:0"));
     EXPECT_EQ(host.beeps, 0);
-    core->FormKeyDown({Qt::Key_Escape, false});
+    core->KeyPressed({Qt::Key_Escape, false});
     EXPECT_EQ(host.beeps, 1);
     EXPECT_EQ(core->JG->EntN, 1);
 }
@@ -114,14 +114,14 @@ TEST_F(EditorInputTest, EscTakesBackNewestFirst) {
 // back: one press, one entity.
 TEST_F(EditorInputTest, EscAutoRepeatsTakeNothingBack) {
     StartAt(kPaper + "pt 30 30\r\n");
-    core->RadioGroup1Click(kModeLine);
+    core->SetMode(kModeLine);
     for (int y : {1, 20, 40}) Stroke(1, y, 11, y);
     ASSERT_EQ(core->AddLineN, 3);
-    EXPECT_TRUE(core->FormKeyDown({Qt::Key_Escape, false, false}));
-    for (int i = 0; i < 10; ++i) EXPECT_TRUE(core->FormKeyDown({Qt::Key_Escape, false, true}));
+    EXPECT_TRUE(core->KeyPressed({Qt::Key_Escape, false, false}));
+    for (int i = 0; i < 10; ++i) EXPECT_TRUE(core->KeyPressed({Qt::Key_Escape, false, true}));
     EXPECT_EQ(core->AddLineN, 2);
     EXPECT_EQ(host.beeps, 0);
-    EXPECT_TRUE(core->FormKeyDown({Qt::Key_Escape, false, false}));
+    EXPECT_TRUE(core->KeyPressed({Qt::Key_Escape, false, false}));
     EXPECT_EQ(core->AddLineN, 1);
 }
 
@@ -130,23 +130,23 @@ TEST_F(EditorInputTest, EscAutoRepeatsTakeNothingBack) {
 // real release to be drawn without it.
 TEST_F(EditorInputTest, EscRepeatsSentAsReleaseAndPressTakeNothingBack) {
     StartAt(kPaper + "pt 30 30\r\n");
-    core->RadioGroup1Click(kModeLine);
+    core->SetMode(kModeLine);
     for (int y : {1, 20, 40}) Stroke(1, y, 11, y);
     ASSERT_EQ(core->AddLineN, 3);
     ProcessStateScope::HoldEsc(true);
     const int started = core->Counts().started;
-    core->FormKeyDown({Qt::Key_Escape});
+    core->KeyPressed({Qt::Key_Escape});
     for (int i = 0; i < 5; ++i) {
-        core->FormKeyUp({Qt::Key_Escape});
-        core->FormKeyDown({Qt::Key_Escape});
+        core->KeyReleased({Qt::Key_Escape});
+        core->KeyPressed({Qt::Key_Escape});
     }
     EXPECT_EQ(core->AddLineN, 2);
     EXPECT_EQ(core->Counts().started, started);  // nothing drawn while the key is down
     ProcessStateScope::HoldEsc(false);
-    core->FormKeyUp({Qt::Key_Escape});
+    core->KeyReleased({Qt::Key_Escape});
     EXPECT_EQ(core->Counts().started, started + 1);
     EXPECT_EQ(core->PaintArea(), *core->RepBmp);
-    core->FormKeyDown({Qt::Key_Escape});
+    core->KeyPressed({Qt::Key_Escape});
     EXPECT_EQ(core->AddLineN, 1);
 }
 
@@ -156,7 +156,7 @@ TEST_F(EditorInputTest, EscRepeatsSentAsReleaseAndPressTakeNothingBack) {
 // ever: here to the point (20, 20).
 TEST_F(EditorInputTest, ShiftLocksTheLineToMultiplesOfFifteenDegrees) {
     StartAt(kPaper + "pt 20 20\r\npt 30.3 20.4\r\n");
-    core->RadioGroup1Click(kModeLine);
+    core->SetMode(kModeLine);
     const struct {
         double x, y;     // where the stroke ends
         double degrees;  // the direction of the line drawn
@@ -168,11 +168,11 @@ TEST_F(EditorInputTest, ShiftLocksTheLineToMultiplesOfFifteenDegrees) {
     for (const auto& r : rows) {
         SCOPED_TRACE(testing::Message() << "to " << r.x << ", " << r.y);
         const int before = core->JG->EntLineN;
-        core->PaintBox1MouseDown(Px(20.2), Py(19.8), kMouseLeft);
-        core->PaintBox1MouseMove(Px(r.x), Py(r.y));
-        core->PaintBox1MouseUp(Px(r.x), Py(r.y), true);
+        core->PointerDown(Px(20.2), Py(19.8), kMouseLeft);
+        core->PointerMove(Px(r.x), Py(r.y));
+        core->PointerUp(Px(r.x), Py(r.y), true);
         ASSERT_EQ(core->JG->EntLineN, before + 1);
-        const TJwwEntLine& l = LastLine();
+        const LineEntity& l = LastLine();
         EXPECT_EQ(l.x1, 20.0);
         EXPECT_EQ(l.y1, 20.0);
         const double dx = l.x2 - l.x1, dy = l.y2 - l.y1;
@@ -190,8 +190,8 @@ TEST_F(EditorInputTest, ShiftLocksTheLineToMultiplesOfFifteenDegrees) {
     }
     // The first row ended 1 pixel from the point (30.3, 20.4), inside the pick box: without
     // Shift it snaps there.
-    core->PaintBox1MouseDown(Px(20.2), Py(19.8), kMouseLeft);
-    core->PaintBox1MouseUp(Px(30.3), Py(20.4), false);
+    core->PointerDown(Px(20.2), Py(19.8), kMouseLeft);
+    core->PointerUp(Px(30.3), Py(20.4), false);
     EXPECT_DOUBLE_EQ(LastLine().x2, 30.3);
     EXPECT_DOUBLE_EQ(LastLine().y2, 20.4);
 }
@@ -225,29 +225,29 @@ TEST_F(EditorInputTest, UndoAndRedoSequences) {
     };
     for (const Row& row : rows) {
         SCOPED_TRACE(row.name);
-        if (core && core->JG) core->FormClose();
+        if (core && core->JG) core->Closed();
         host = EditorTestHost();
         StartAt(kPaper + "pt 30 30\r\n");
-        core->RadioGroup1Click(kModeLine);
+        core->SetMode(kModeLine);
         Stroke(1, 1, 11, 1);
         Tap(20, 20);
         Stroke(1, 40, 11, 40);
         for (Step step : row.steps) {
             switch (step) {
                 case kEsc:
-                    EXPECT_TRUE(core->FormKeyDown({Qt::Key_Escape}));
+                    EXPECT_TRUE(core->KeyPressed({Qt::Key_Escape}));
                     break;
                 case kCtrlZ:
-                    EXPECT_TRUE(core->FormKeyDown({Qt::Key_Z, false, false, true}));
+                    EXPECT_TRUE(core->KeyPressed({Qt::Key_Z, false, false, true}));
                     break;
                 case kCtrlY:
-                    EXPECT_TRUE(core->FormKeyDown({Qt::Key_Y, false, false, true}));
+                    EXPECT_TRUE(core->KeyPressed({Qt::Key_Y, false, false, true}));
                     break;
                 case kCtrlShiftZ:
-                    EXPECT_TRUE(core->FormKeyDown({Qt::Key_Z, true, false, true}));
+                    EXPECT_TRUE(core->KeyPressed({Qt::Key_Z, true, false, true}));
                     break;
                 case kCtrlYRepeat:
-                    EXPECT_TRUE(core->FormKeyDown({Qt::Key_Y, false, true, true}));
+                    EXPECT_TRUE(core->KeyPressed({Qt::Key_Y, false, true, true}));
                     break;
                 case kStroke:
                     Stroke(1, 60, 11, 60);
@@ -261,7 +261,7 @@ TEST_F(EditorInputTest, UndoAndRedoSequences) {
         EXPECT_EQ(core->JG->EntPntN, row.points + 1);  // the host's point stays
         EXPECT_EQ(core->JG->EntN, row.lines + row.points + 1);
         EXPECT_EQ(host.counter, core->CounterText());
-        const TJwwEntNo last = core->JG->EntNo[static_cast<size_t>(core->JG->EntN) - 1];
+        const EntityRef last = core->JG->EntNo[static_cast<size_t>(core->JG->EntN) - 1];
         EXPECT_EQ(last.yn, row.lastKind == u"line" ? kKindLine : kKindPoint);
     }
 }
@@ -269,14 +269,14 @@ TEST_F(EditorInputTest, UndoAndRedoSequences) {
 // What is put back is the very entity taken back, and OK writes it.
 TEST_F(EditorInputTest, PutBackEntityIsTheOneTakenBack) {
     StartAt(kPaper + "pt 30 30\r\n");
-    core->RadioGroup1Click(kModeLine);
+    core->SetMode(kModeLine);
     Stroke(1, 1, 11, 5);
-    const TJwwEntLine drawn = LastLine();
-    core->FormKeyDown({Qt::Key_Escape});
+    const LineEntity drawn = LastLine();
+    core->KeyPressed({Qt::Key_Escape});
     ASSERT_EQ(core->JG->EntLineN, 0);
-    core->FormKeyDown({Qt::Key_Y, false, false, true});
+    core->KeyPressed({Qt::Key_Y, false, false, true});
     ASSERT_EQ(core->JG->EntLineN, 1);
-    const TJwwEntLine back = LastLine();
+    const LineEntity back = LastLine();
     EXPECT_EQ(back.x1, drawn.x1);
     EXPECT_EQ(back.y1, drawn.y1);
     EXPECT_EQ(back.x2, drawn.x2);
@@ -284,7 +284,7 @@ TEST_F(EditorInputTest, PutBackEntityIsTheOneTakenBack) {
     EXPECT_EQ(back.att.LGrp, drawn.att.LGrp);
     EXPECT_EQ(back.att.Col, drawn.att.Col);
     EXPECT_EQ(back.att.Ltp, drawn.att.Ltp);
-    core->Button1Click();
+    core->Ok();
     EXPECT_EQ(host.closes, 1);
     const QByteArray written = ReadAll(Path("JWC_TEMP.TXT"));
     EXPECT_TRUE(written.contains("\r\npt 30 30\r\n")) << written.constData();
@@ -293,7 +293,7 @@ TEST_F(EditorInputTest, PutBackEntityIsTheOneTakenBack) {
 
 // The arc through A = (10, 10), B = (20, 20), C = (30, 10): centre (20, 10), radius 10, and
 // counter-clockwise from C through B to A, so from 0 to 180 degrees.
-void ExpectArcABC(const TJwwEntArc& a) {
+void ExpectArcABC(const ArcEntity& a) {
     EXPECT_NEAR(a.cx, 20.0, 1e-9);
     EXPECT_NEAR(a.cy, 10.0, 1e-9);
     EXPECT_NEAR(a.cr, 10.0, 1e-9);
@@ -310,7 +310,7 @@ TEST_F(EditorInputTest, ArcsFromTwoStrokes) {
     const QString strokePrompt = QStringLiteral(
         "【円弧作図】マウス左ドラッグ／ペンで円弧終点を指定して下さい（Esc：直前削除）");
     StartAt(kPaper);
-    core->RadioGroup1Click(kModeArc);
+    core->SetMode(kModeArc);
 
     Stroke(10, 10, 20, 20);  // start and pass point
     EXPECT_TRUE(core->ArcPending());
@@ -322,7 +322,7 @@ TEST_F(EditorInputTest, ArcsFromTwoStrokes) {
     EXPECT_EQ(host.message, EditorCore::ModeMessage(kModeArc));
 
     // Each arc is taken back before the next, or its ends and body would catch the strokes.
-    core->FormKeyDown({Qt::Key_Escape, false});
+    core->KeyPressed({Qt::Key_Escape, false});
     EXPECT_EQ(core->JG->EntArcN, 0);
 
     Tap(10, 10);  // start only
@@ -330,13 +330,13 @@ TEST_F(EditorInputTest, ArcsFromTwoStrokes) {
     Stroke(20, 20, 30, 10);  // pass and end point
     ASSERT_EQ(core->JG->EntArcN, 1);
     ExpectArcABC(LastArc());
-    core->FormKeyDown({Qt::Key_Escape, false});
+    core->KeyPressed({Qt::Key_Escape, false});
 
     Stroke(10, 10, 20, 20);
     Stroke(35, 35, 30, 10);  // after a stroke the second stroke's start is ignored
     ASSERT_EQ(core->JG->EntArcN, 1);
     ExpectArcABC(LastArc());
-    core->FormKeyDown({Qt::Key_Escape, false});
+    core->KeyPressed({Qt::Key_Escape, false});
 
     // Collinear points, or a pass point on the start: a beep and no arc.
     Stroke(10, 10, 20, 10);
@@ -351,25 +351,25 @@ TEST_F(EditorInputTest, ArcsFromTwoStrokes) {
 
 TEST_F(EditorInputTest, PendingArcEndsWithLineStrokeOrModeChange) {
     StartAt(kPaper + "10 10 30 10\r\n");
-    core->RadioGroup1Click(kModeArc);
+    core->SetMode(kModeArc);
     Stroke(10, 10, 20, 20);
     EXPECT_FALSE(core->FeedbackMarks().Empty());  // the start's mark and the trail
-    core->RadioGroup1Click(kModeLine);
+    core->SetMode(kModeLine);
     EXPECT_FALSE(core->ArcPending());
     EXPECT_TRUE(core->FeedbackMarks().Empty());
     Stroke(1, 1, 5, 1);
     EXPECT_EQ(core->JG->EntLineN, 2);
 
-    core->RadioGroup1Click(kModeArc);
+    core->SetMode(kModeArc);
     Stroke(10, 10, 20, 20);
-    core->RadioGroup1Click(kModeArc);  // choosing the arc mode again starts over
+    core->SetMode(kModeArc);  // choosing the arc mode again starts over
     EXPECT_FALSE(core->ArcPending());
     EXPECT_EQ(host.message, EditorCore::ModeMessage(kModeArc));
 }
 
 TEST_F(EditorInputTest, GridOriginPickedOnTheDrawing) {
     StartAt(kPaper + "13 17 30 30\r\n", kGridOn);
-    core->RadioGroup1Click(kModeGridBase);
+    core->SetMode(kModeGridBase);
     // 2 pixels from the line's end: the origin moves exactly there.
     Click(Px(13) + 2, Py(17));
     EXPECT_DOUBLE_EQ(core->grdx, 13.0);
@@ -382,7 +382,7 @@ TEST_F(EditorInputTest, GridOriginPickedOnTheDrawing) {
     EXPECT_DOUBLE_EQ(core->grdy, 47.0);
     // Grid off and nothing picked: nothing moves.
     host.grid = false;
-    core->CheckBox1Click(false);
+    core->SetGridShown(false);
     Click(Px(5), Py(5));
     EXPECT_DOUBLE_EQ(core->grdx, 33.0);
     EXPECT_DOUBLE_EQ(core->grdy, 47.0);

@@ -6,12 +6,12 @@
 #include <cmath>
 #include <functional>
 
-#include "model/JwwExtentsValues.h"
-#include "model/JwwGaibu2.h"
-#include "render/UnitGval.h"
+#include "model/Drawing.h"
+#include "model/ExtentsValues.h"
+#include "render/ScratchPoints.h"
 #include "render/ViewFit.h"
 #include "tests/StateScope.h"
-#include "util/MyFuncGeom.h"
+#include "util/Geometry.h"
 
 namespace {
 
@@ -22,14 +22,14 @@ double SinD(double deg) {
     return std::sin(deg * kDegToRad);
 }
 
-void AddPoint(TJGdata& jg, double x, double y, int lgrp = 0) {
+void AddPoint(Drawing& jg, double x, double y, int lgrp = 0) {
     auto& e = jg.NewEntity(jg.EntPnt, jg.EntPntN, kKindPoint);
     e.att.LGrp = lgrp;
     e.px = x;
     e.py = y;
 }
 
-void AddLine(TJGdata& jg, double x1, double y1, double x2, double y2, int lgrp = 0) {
+void AddLine(Drawing& jg, double x1, double y1, double x2, double y2, int lgrp = 0) {
     auto& e = jg.NewEntity(jg.EntLine, jg.EntLineN, kKindLine);
     e.att.LGrp = lgrp;
     e.x1 = x1;
@@ -38,14 +38,14 @@ void AddLine(TJGdata& jg, double x1, double y1, double x2, double y2, int lgrp =
     e.y2 = y2;
 }
 
-void AddCircle(TJGdata& jg, double cx, double cy, double r) {
+void AddCircle(Drawing& jg, double cx, double cy, double r) {
     auto& e = jg.NewEntity(jg.EntCirc, jg.EntCircN, kKindCircle);
     e.cx = cx;
     e.cy = cy;
     e.cr = r;
 }
 
-void AddArc(TJGdata& jg, double r, double sa, double ea, double he = 1.0, double ka = 0.0) {
+void AddArc(Drawing& jg, double r, double sa, double ea, double he = 1.0, double ka = 0.0) {
     auto& e = jg.NewEntity(jg.EntArc, jg.EntArcN, kKindArc);
     e.cr = r;
     e.sa = sa;
@@ -54,7 +54,7 @@ void AddArc(TJGdata& jg, double r, double sa, double ea, double he = 1.0, double
     e.ka = ka;
 }
 
-void AddText(TJGdata& jg, double x, double y, const QString& st, int lgrp = 0) {
+void AddText(Drawing& jg, double x, double y, const QString& st, int lgrp = 0) {
     auto& e = jg.NewEntity(jg.EntText, jg.EntTextN, kKindText);
     e.att.LGrp = lgrp;
     e.x1 = x;
@@ -68,7 +68,7 @@ struct Box {
 
 struct ExtRow {
     const char* name;
-    std::function<void(TJGdata&)> build;
+    std::function<void(Drawing&)> build;
     Box expected;
 };
 
@@ -84,9 +84,9 @@ TEST_P(Extents, Box) {
     ExtMinY = 2.0;
     ExtMaxX = 3.0;
     ExtMaxY = 4.0;
-    TJGdata jg;
+    Drawing jg;
     row.build(jg);
-    jg.GetMinMaxZahyo();
+    jg.ComputeExtents();
     EXPECT_NEAR(ExtMinX, row.expected.minX, 1e-9);
     EXPECT_NEAR(ExtMinY, row.expected.minY, 1e-9);
     EXPECT_NEAR(ExtMaxX, row.expected.maxX, 1e-9);
@@ -94,80 +94,80 @@ TEST_P(Extents, Box) {
 }
 
 const ExtRow kRows[] = {
-    {"EmptyDrawing", [](TJGdata&) {}, {-100, -100, 100, 100}},
+    {"EmptyDrawing", [](Drawing&) {}, {-100, -100, 100, 100}},
     {"OneLineMarginAroundStartOnly",
-     [](TJGdata& jg) {
-         jg.Zusun = true;
+     [](Drawing& jg) {
+         jg.paperCoordinates = true;
          jg.LGrpScale[0] = 50.0;  // ignored in paper coordinates
          AddLine(jg, 0, 0, 1000, 0);
      },
      {-100, -100, 1000, 100}},
     {"TwoPointsNoMargin",
-     [](TJGdata& jg) {
+     [](Drawing& jg) {
          AddPoint(jg, 0, 0);
          AddPoint(jg, 10, 10);
      },
      {0, 0, 10, 10}},
     {"TwoPointsOnOneSpot",
-     [](TJGdata& jg) {
+     [](Drawing& jg) {
          AddPoint(jg, 5, 5);
          AddPoint(jg, 5, 5);
      },
      {5, 5, 5, 5}},
     {"SingleBlockKeepsOldBoxPlusMargin",
-     [](TJGdata& jg) {
+     [](Drawing& jg) {
          auto& b = jg.NewEntity(jg.EntBlk, jg.EntBlkN, kKindBlock);
          b.px = 500;
          b.py = 500;
      },
      {1 - 100, 2 - 100, 3 + 100, 4 + 100}},
     {"ArcOverAngleZero",
-     [](TJGdata& jg) {
+     [](Drawing& jg) {
          AddArc(jg, 10, 350, 10);  // start point: the centre
          AddPoint(jg, 0, 0);
      },
      {0, -10 * SinD(10), 10, 10 * SinD(10)}},
     {"ArcTheLongWayRound",
-     [](TJGdata& jg) {
+     [](Drawing& jg) {
          AddArc(jg, 10, 10, 350);
          AddPoint(jg, 0, 0);
      },
      {-10, -10, 10 * CosD(10), 10}},
     {"NegativeStartAngle",
-     [](TJGdata& jg) {
+     [](Drawing& jg) {
          AddArc(jg, 10, -90, 0);  // 270 over 90: the lower right quarter
          AddPoint(jg, 0, 0);
      },
      {0, -10, 10, 0}},
     {"TiltedFlatEllipse",
-     [](TJGdata& jg) {
+     [](Drawing& jg) {
          AddArc(jg, 10, 0, 360, 0.5, 90);  // major axis upright
          AddPoint(jg, 0, 0);
      },
      {-5, -10, 5, 10}},
     {"OneSmallCircleInsideMargin",
-     [](TJGdata& jg) { AddCircle(jg, 0, 0, 5); },
+     [](Drawing& jg) { AddCircle(jg, 0, 0, 5); },
      {-100, -100, 100, 100}},
     {"TwoCircles",
-     [](TJGdata& jg) {
+     [](Drawing& jg) {
          AddCircle(jg, 0, 0, 5);
          AddCircle(jg, 20, 0, 5);
      },
      {-5, -5, 25, 5}},
     {"ImageTextAddsFarCorner",
-     [](TJGdata& jg) {
+     [](Drawing& jg) {
          AddText(jg, 3, 4, QStringLiteral("^@BMpic.bmp,20,10"));
          AddPoint(jg, 3, 4);
      },
      {3, 4, 23, 14}},
     {"ImagePrefixWithoutCommaIsPlainText",
-     [](TJGdata& jg) {
+     [](Drawing& jg) {
          AddText(jg, 3, 4, QStringLiteral("^@BMpic.bmp 20 10"));
          AddPoint(jg, 3, 4);
      },
      {3, 4, 3, 4}},
     {"ImageSizeIsSheetMillimetres",
-     [](TJGdata& jg) {
+     [](Drawing& jg) {
          // The frame is drawn from (10, 5) over 40 x 30 sheet millimetres.
          jg.LGrpScale[0] = 100.0;
          AddText(jg, 1000, 500, QStringLiteral("^@BMpic.bmp,40,30"));
@@ -175,33 +175,33 @@ const ExtRow kRows[] = {
      },
      {10, 5, 50, 35}},
     {"LayerGroupScale",
-     [](TJGdata& jg) {
+     [](Drawing& jg) {
          jg.LGrpScale[3] = 100.0;
          AddLine(jg, 0, 0, 1000, 500, 3);
          AddPoint(jg, 0, 0, 3);
      },
      {0, 0, 10, 5}},
     {"ZeroScaleCountsAsOne",
-     [](TJGdata& jg) {
+     [](Drawing& jg) {
          jg.LGrpScale[1] = 0.0;
          AddPoint(jg, 10, 10, 1);
          AddPoint(jg, 20, 20, 1);
      },
      {10, 10, 20, 20}},
     {"LayerGroupOutsideTheTableCountsAsScaleOne",
-     [](TJGdata& jg) {
+     [](Drawing& jg) {
          AddPoint(jg, 10, 10, 16);
          AddPoint(jg, 20, 20, -1);
      },
      {10, 10, 20, 20}},
     {"LimitsOfOneHundredMillion",
-     [](TJGdata& jg) {
+     [](Drawing& jg) {
          AddPoint(jg, -5e9, 0);
          AddPoint(jg, 5e9, 0);
      },
      {-1e8, 0, 1e8, 0}},
     {"DimensionLineAndText",
-     [](TJGdata& jg) {
+     [](Drawing& jg) {
          AddPoint(jg, 0, 0);
          auto& d = jg.NewEntity(jg.EntDim, jg.EntDimN, kKindDim);
          d.lin.x2 = 30;
@@ -210,7 +210,7 @@ const ExtRow kRows[] = {
      },
      {0, 0, 30, 7}},
     {"DimensionAloneStartsAtItsLine",
-     [](TJGdata& jg) {
+     [](Drawing& jg) {
          auto& d = jg.NewEntity(jg.EntDim, jg.EntDimN, kKindDim);
          d.lin.x1 = 40;
          d.lin.y1 = 60;
@@ -221,14 +221,14 @@ const ExtRow kRows[] = {
      },
      {40 - 100, 60 - 100, 40 + 100, 60 + 100}},
     {"QuadrilateralSolid",
-     [](TJGdata& jg) {
+     [](Drawing& jg) {
          auto& s = jg.NewEntity(jg.EntSld4, jg.EntSld4N, kKindSolid4);
          s.x1 = 1, s.y1 = 1, s.x2 = 9, s.y2 = -3, s.x3 = 12, s.y3 = 6, s.x4 = -2, s.y4 = 8;
          AddPoint(jg, 1, 1);
      },
      {-2, -3, 12, 8}},
     {"ArcSolidWithNegativeSpan",
-     [](TJGdata& jg) {
+     [](Drawing& jg) {
          // From 90 degrees clockwise to 0: the upper right quarter.
          auto& s = jg.NewEntity(jg.EntSldC, jg.EntSldCN, kKindSolidC);
          s.cr = 10, s.he = 1, s.sa = kPi / 2, s.da = -kPi / 2;
@@ -236,7 +236,7 @@ const ExtRow kRows[] = {
      },
      {0, 0, 10, 10}},
     {"RingSolidIgnoresInnerRadius",
-     [](TJGdata& jg) {
+     [](Drawing& jg) {
          auto& s = jg.NewEntity(jg.EntSldO, jg.EntSldON, kKindSolidO);
          s.cx = 100, s.cr = 10, s.he = 1, s.sa = 0, s.da = 2 * kPi, s.ri = 50;
          AddPoint(jg, 100, 0);

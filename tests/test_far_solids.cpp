@@ -6,10 +6,10 @@
 #include <cstdlib>
 #include <initializer_list>
 
-#include "model/JwwGaibu2.h"
+#include "model/Drawing.h"
 #include "render/QtCanvas.h"
 #include "render/RecordingCanvas.h"
-#include "render/UnitGval.h"
+#include "render/ScratchPoints.h"
 #include "tests/StateScope.h"
 #include "tests/TestSupport.h"
 
@@ -33,8 +33,8 @@ class FarSolids : public ::testing::Test {
         jg_.ParseLine(u"lc10 255");
         for (const char* l : lines) jg_.ParseLine(QString::fromLatin1(l));
         state_.SetView(cx - kSize / 2.0 / scale, cy - kSize / 2.0 / scale, scale, kSize, kSize);
-        jg_.GLDrawALL(canvas_);
-        jg_.GLDrawALL(recorded_);
+        jg_.DrawAll(canvas_);
+        jg_.DrawAll(recorded_);
     }
     // The colour at a world point.
     int At(double x, double y) const {
@@ -53,7 +53,7 @@ class FarSolids : public ::testing::Test {
     }
 
     ProcessStateScope state_;
-    TJGdata jg_;
+    Drawing jg_;
     QtCanvas canvas_{kSize, kSize};
     RecordingCanvas recorded_{kSize, kSize};
 };
@@ -82,8 +82,8 @@ TEST_F(FarSolids, ZoomedInRingAndSectorStayFilled) {
     canvas_.Image().fill(Qt::white);
     recorded_.Clear();
     state_.SetView(-2, 49998, 100, kSize, kSize);
-    jg_.GLDrawALL(canvas_);
-    jg_.GLDrawALL(recorded_);
+    jg_.DrawAll(canvas_);
+    jg_.DrawAll(recorded_);
     EXPECT_EQ(At(1, 50001), kRed);
     EXPECT_EQ(At(-1, 49999), kWhite);  // the sector runs from -1 to 1 radian
     ExpectNoHugeCoordinates();

@@ -5,7 +5,7 @@
 
 #include <gtest/gtest.h>
 
-#include "util/MyFuncGeom.h"
+#include "util/Geometry.h"
 
 namespace {
 

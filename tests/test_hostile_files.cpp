@@ -13,13 +13,13 @@
 #include <QStringList>
 #include <QTemporaryDir>
 
-#include "model/JwwExtentsValues.h"
-#include "model/JwwGaibu2.h"
+#include "model/Drawing.h"
+#include "model/ExtentsValues.h"
 #include "platform/TextFile.h"
 #include "render/QtCanvas.h"
 #include "render/RedrawPicture.h"
+#include "render/ScratchPoints.h"
 #include "render/TokenText.h"
-#include "render/UnitGval.h"
 #include "render/ViewFit.h"
 #include "tests/StateScope.h"
 #include "tests/TestSupport.h"
@@ -46,24 +46,24 @@ class HostileFile : public ::testing::Test {
     void SetUp() override { ASSERT_TRUE(dir_.isValid()); }
 
     // Reads bytes as the program reads JWC_TEMP.TXT.
-    void Read(TJGdata& g, const QByteArray& bytes) {
+    void Read(Drawing& g, const QByteArray& bytes) {
         const QString fn = dir_.filePath("JWC_TEMP.TXT");
         WriteAll(fn, bytes);
-        g.OpenTempFile(fn);
+        g.LoadExchangeFile(fn);
     }
     // The file OK writes for g (without added entities), as bytes.
-    QByteArray WriteBack(TJGdata& g) {
+    QByteArray WriteBack(Drawing& g) {
         const QString fn = dir_.filePath("OUT.TXT");
-        g.S_Init();
-        g.SendMem(QStringLiteral("hd"));
-        g.S_EntAll(-1, -1, -1, -1, -1, -1, -1, 0);
-        g.SaveTempFile(fn);
+        g.BeginOutput();
+        g.EmitLine(QStringLiteral("hd"));
+        g.WriteAllEntities(-1, -1, -1, -1, -1, -1, -1, 0);
+        g.SaveExchangeFile(fn);
         return ReadAll(fn);
     }
     // Writes g back, reads that file and writes it again: the same bytes both times.
-    QByteArray ExpectStableWriteBack(TJGdata& g) {
+    QByteArray ExpectStableWriteBack(Drawing& g) {
         const QByteArray first = WriteBack(g);
-        TJGdata again;
+        Drawing again;
         Read(again, first);
         const QByteArray second = WriteBack(again);
         EXPECT_EQ(first.size(), second.size());
@@ -71,12 +71,12 @@ class HostileFile : public ::testing::Test {
         return first;
     }
     // Draws g fitted into a small picture, as vantle-render does.
-    static void DrawFitted(TJGdata& g) {
+    static void DrawFitted(Drawing& g) {
         EnsureGuiApp();
         ProcessStateScope state;
         state.Context().sp.SpFileName = g.ZumenFile;
         state.Context().sp.SpFileDate = SpFileDateOf(state.Context().sp.SpFileName);
-        g.GetMinMaxZahyo();
+        g.ComputeExtents();
         ASSERT_TRUE(FitViewToExtents(state.View(), 240, 160));
         QtCanvas c(240, 160);
         state.Use(c);
@@ -107,7 +107,7 @@ QByteArray Num(int i) {
 // More than 400 tokens: the 400th and later are dropped, so each command sees its first 399
 // values; "hrgb" fills the 356 entries of its table and ignores the rest.
 TEST_F(HostileFile, LinesOfManyTokens) {
-    TJGdata g;
+    Drawing g;
     Read(g, Lines({Tokens("hrgb", 1000, Num), Tokens("lgn", 500, Num), Tokens("", 1000, Num),
                    Tokens("ci", 500, Num), Tokens("pt", 600, Num)}));
     for (int j = 1; j <= 356; ++j) ASSERT_EQ(g.RGB[static_cast<size_t>(j)], j);
@@ -127,7 +127,7 @@ TEST_F(HostileFile, LinesOfManyTokens) {
 // Numbers at and beyond the ends of the double and int ranges: what overflows reads as 0,
 // what fits is kept and written so that it reads back finite.
 TEST_F(HostileFile, ExtremeNumbers) {
-    TJGdata g;
+    Drawing g;
     Read(g, Lines({"lc4294967296", "pt 1e308 -1e999", "ci -0 0 4294967296",
                    "1.7976931348623157e308 0 -1.7976931348623157e308 1",
                    "ci 0 0 1." + QByteArray(128, '0'), "ci 5 5 1e999", "sl 0 0 1 0 0 -1e300",
@@ -151,7 +151,7 @@ TEST_F(HostileFile, ExtremeNumbers) {
     EXPECT_TRUE(out.contains("\r\n1.79769313486231E308 0 -1.79769313486231E308 1\r\n"));
     EXPECT_TRUE(out.contains("\r\nci 0 0 1\r\n"));
     EXPECT_FALSE(out.contains("ci 5 5"));
-    TJGdata back;
+    Drawing back;
     Read(back, out);
     ASSERT_EQ(back.EntLineN, 1);
     EXPECT_TRUE(std::isfinite(back.EntLine[0].x1) && back.EntLine[0].x1 > 1.79e308);
@@ -164,7 +164,7 @@ TEST_F(HostileFile, FiftyMegabyteSingleLine) {
     constexpr qsizetype kSize = 50 * 1000 * 1000 / kShrink;
     const QByteArray xs(kSize, 'x');
     {
-        TJGdata g;
+        Drawing g;
         Read(g, "ch 0 0 1 0 \"" + xs + "\r\n");
         ASSERT_EQ(g.EntTextN, 1);
         EXPECT_EQ(g.EntText[0].st.size(), kSize);
@@ -177,7 +177,7 @@ TEST_F(HostileFile, FiftyMegabyteSingleLine) {
     {
         QByteArray numbers(kSize, ' ');
         for (qsizetype i = 0; i < kSize; i += 2) numbers[i] = '1';
-        TJGdata g;
+        Drawing g;
         Read(g, numbers);
         EXPECT_EQ(g.EntN, 0);
     }
@@ -188,7 +188,7 @@ TEST_F(HostileFile, MillionPolylineMarkers) {
     QByteArray bytes;
     for (int i = 0; i < kMillion; ++i) bytes += "pl\r\n";
     bytes += "0 0 1 1\r\n";
-    TJGdata g;
+    Drawing g;
     Read(g, bytes);
     EXPECT_EQ(g.w_CrvNo, kMillion);
     ASSERT_EQ(g.EntLineN, 1);
@@ -201,7 +201,7 @@ TEST_F(HostileFile, MillionPolylineMarkers) {
 TEST_F(HostileFile, DeepDimensionNestingWithoutText) {
     QByteArray bytes;
     for (int i = 0; i < kMillion / 5; ++i) bytes += "msg\r\n" + Num(i) + " 0 " + Num(i) + " 5\r\n";
-    TJGdata g;
+    Drawing g;
     Read(g, bytes);
     EXPECT_EQ(g.EntN, 0);
     EXPECT_TRUE(g.w_DimFl);
@@ -224,7 +224,7 @@ TEST_F(HostileFile, TextsOfLoneSurrogatesControlsAndNonCharacters) {
     const QString lines = "hd\r\nch 0 0 1 0 \"" + text + "\r\nch 0 5 1 0 \"" + text;
     const QByteArray utf8Text = "\xEF\xBB\xBFhd\r\nch 0 0 1 0 \"a\xED\xA0\x80\x62\xEF\xBF\xBF\r\n";
     for (const QByteArray& bytes : {QByteArray("\xFF\xFE") + QByteArray(utf16(lines)), utf8Text}) {
-        TJGdata g;
+        Drawing g;
         Read(g, bytes);
         ASSERT_GE(g.EntTextN, 1);
         if (bytes.startsWith("\xFF\xFE")) {
@@ -237,7 +237,7 @@ TEST_F(HostileFile, TextsOfLoneSurrogatesControlsAndNonCharacters) {
         }
         const QByteArray out = ExpectStableWriteBack(g);
         EXPECT_TRUE(out.startsWith("\xEF\xBB\xBF"));  // CP932 has none of these
-        TJGdata back;
+        Drawing back;
         Read(back, out);
         ASSERT_EQ(back.EntTextN, g.EntTextN);
         for (int i = 0; i < g.EntTextN; ++i) EXPECT_EQ(back.EntText[i].st, g.EntText[i].st);
@@ -248,7 +248,7 @@ TEST_F(HostileFile, TextsOfLoneSurrogatesControlsAndNonCharacters) {
 // A drawing-file path of 10,000 characters is kept whole; its date is looked up without harm.
 TEST_F(HostileFile, LongDrawingFilePath) {
     const QByteArray path = "C:\\" + QByteArray(10000, 'p') + ".jww";
-    TJGdata g;
+    Drawing g;
     Read(g, Lines({"file=" + path, "ch 0 0 1 0 \"%f %d", "0 0 1 1"}));
     EXPECT_EQ(g.ZumenFile, QString::fromLatin1(path));
     ExpectStableWriteBack(g);
@@ -258,7 +258,7 @@ TEST_F(HostileFile, LongDrawingFilePath) {
 // An image reference with 10,000 commas: an image frame like any other, whose size is read
 // from its first fields.
 TEST_F(HostileFile, ImageReferenceOfTenThousandCommas) {
-    TJGdata g;
+    Drawing g;
     Read(g, Lines({"ch 0 0 1 0 \"^@BMpicture.bmp,100,50" + QByteArray(10000, ','),
                    "ch 0 0 1 0 \"^@BM" + QByteArray(10000, ','), "0 0 200 100"}));
     ASSERT_EQ(g.EntTextN, 2);
@@ -273,13 +273,13 @@ TEST_F(HostileFile, MillionTinyCircles) {
     bytes.reserve(18 * kMillion);
     for (int i = 0; i < kMillion; ++i)
         bytes += "ci " + Num(i % 1000) + ' ' + Num(i / 1000) + " 0.001\r\n";
-    TJGdata g;
+    Drawing g;
     Read(g, bytes);
     ASSERT_EQ(g.EntCircN, kMillion);
     EXPECT_EQ(g.EntCirc[kMillion - 1].cx, 999.0);
     EXPECT_EQ(g.EntCirc[kMillion - 1].cr, 0.001);
     ProcessStateScope state;
-    g.GetMinMaxZahyo();
+    g.ComputeExtents();
     EXPECT_NEAR(ExtMinX, -0.001, 1e-12);
     EXPECT_NEAR(ExtMaxY, kMillion / 1000 - 1 + 0.001, 1e-9);
 }

@@ -14,20 +14,20 @@
 #include <QTemporaryDir>
 
 #include "editor/PictureFiles.h"
-#include "model/JwwGaibu2.h"
+#include "model/Drawing.h"
+#include "render/DisplayAttributes.h"
 #include "render/QtCanvas.h"
 #include "render/RecordingCanvas.h"
-#include "render/UnitGraAtt.h"
-#include "render/UnitGval.h"
+#include "render/ScratchPoints.h"
 #include "tests/StateScope.h"
 #include "tests/TestSupport.h"
-#include "util/MyFuncImage.h"
+#include "util/ImageReference.h"
 
 namespace {
 
 struct SpecRow {
     const char* text;
-    TImageSpec expected;
+    ImageReferenceSpec expected;
 };
 
 class ImageSpec : public ::testing::TestWithParam<SpecRow> {};
@@ -35,8 +35,8 @@ class ImageSpec : public ::testing::TestWithParam<SpecRow> {};
 TEST_P(ImageSpec, Fields) {
     const SpecRow& row = GetParam();
     const QString text = QString::fromUtf8(row.text);
-    const TImageSpec got = ParseImageSpec(text);
-    const TImageSpec& want = row.expected;
+    const ImageReferenceSpec got = ParseImageSpec(text);
+    const ImageReferenceSpec& want = row.expected;
     EXPECT_EQ(got.name, want.name);
     EXPECT_DOUBLE_EQ(got.width, want.width);
     EXPECT_DOUBLE_EQ(got.height, want.height);
@@ -62,8 +62,8 @@ TEST_P(ImageSpec, Fields) {
 }
 
 // Defaults: name "", 0, 0, 0, 0, 1.0, 0, -1, -1, -1.
-TImageSpec Expected(const char* name, double w, double h, double r3 = 0, double r4 = 0,
-                    double r5 = 1.0, double r6 = 0, int i1 = -1, int i2 = -1, int i3 = -1) {
+ImageReferenceSpec Expected(const char* name, double w, double h, double r3 = 0, double r4 = 0,
+                            double r5 = 1.0, double r6 = 0, int i1 = -1, int i2 = -1, int i3 = -1) {
     return {QString::fromUtf8(name), w, h, r3, r4, r5, r6, i1, i2, i3};
 }
 
@@ -115,8 +115,8 @@ class ImageFrame : public ::testing::Test {
         state_.Use(canvas_);
     }
 
-    TJwwEntText Text(double x, double y, const char* st, int col = 5) {
-        TJwwEntText t;
+    TextEntity Text(double x, double y, const char* st, int col = 5) {
+        TextEntity t;
         t.att.Col = col;
         t.att.LGrp = 1;
         t.x1 = x;
@@ -126,7 +126,7 @@ class ImageFrame : public ::testing::Test {
     }
 
     ProcessStateScope state_;
-    TJGdata jg_;
+    Drawing jg_;
     RecordingCanvas canvas_{200, 100};
 };
 
@@ -134,7 +134,7 @@ TEST_F(ImageFrame, HatchedRectangleFromScaledBasePoint) {
     // Scale 100: the base point (1000, 500) is the sheet point (10, 5); the size 40 x 30 is
     // added in sheet millimetres, so the frame runs to (50, 35).
     jg_.LGrpScale[1] = 100.0;
-    jg_.GLDrawImage(canvas_, false, -1, Text(1000, 500, "^@BMpic.bmp,40,30"));
+    jg_.DrawImageFrame(canvas_, false, -1, Text(1000, 500, "^@BMpic.bmp,40,30"));
 
     const auto rects = canvas_.Of(RecordingCanvas::Op::Rectangle);
     ASSERT_EQ(rects.size(), 1u);
@@ -151,7 +151,7 @@ TEST_F(ImageFrame, HatchedFramePixels) {
     // The frame (10, 5)-(50, 35) covers the device box x 20..100, y 30..90.
     QtCanvas canvas(200, 100);
     state_.Use(canvas);
-    jg_.GLDrawImage(canvas, false, -1, Text(10, 5, "^@BMpic.bmp,40,30"));
+    jg_.DrawImageFrame(canvas, false, -1, Text(10, 5, "^@BMpic.bmp,40,30"));
     const int pen5 = 192 + 0 * 256 + 192 * 65536;
     const int white = 0xFFFFFF;
     auto near = [&](int x0, int x1, int y0, int y1) {  // pen colour somewhere in the box
@@ -191,8 +191,8 @@ TEST_F(ImageFrame, HatchedFramePixels) {
 
 TEST_F(ImageFrame, PaperCoordinatesIgnoreTheScale) {
     jg_.LGrpScale[1] = 100.0;
-    jg_.Zusun = true;
-    jg_.GLDrawImage(canvas_, false, -1, Text(10, 5, "^@BMpic.bmp,40,30"));
+    jg_.paperCoordinates = true;
+    jg_.DrawImageFrame(canvas_, false, -1, Text(10, 5, "^@BMpic.bmp,40,30"));
     const auto rects = canvas_.Of(RecordingCanvas::Op::Rectangle);
     ASSERT_EQ(rects.size(), 1u);
     EXPECT_EQ(rects[0].pts[0], (DevPoint{20, 90}));
@@ -200,7 +200,7 @@ TEST_F(ImageFrame, PaperCoordinatesIgnoreTheScale) {
 }
 
 TEST_F(ImageFrame, OverrideColourReplacesPenAndBrush) {
-    jg_.GLDrawImage(canvas_, false, 0x123456, Text(10, 5, "^@BMpic.bmp,40,30"));
+    jg_.DrawImageFrame(canvas_, false, 0x123456, Text(10, 5, "^@BMpic.bmp,40,30"));
     const auto rects = canvas_.Of(RecordingCanvas::Op::Rectangle);
     ASSERT_EQ(rects.size(), 1u);
     EXPECT_EQ(rects[0].pen.color, 0x123456);
@@ -210,13 +210,13 @@ TEST_F(ImageFrame, OverrideColourReplacesPenAndBrush) {
 
 TEST_F(ImageFrame, OrdinaryTextsDrawNothing) {
     for (const char* st : {"^@BMpic.bmp 40 30", "pic.bmp,40,30", "plain text"})
-        jg_.GLDrawImage(canvas_, false, -1, Text(10, 5, st));
+        jg_.DrawImageFrame(canvas_, false, -1, Text(10, 5, st));
     EXPECT_TRUE(canvas_.calls.empty());
 }
 
 TEST_F(ImageFrame, WidthWithTrailingBlankCollapsesToALine) {
     // "40 " reads as 0: the frame is a vertical line at the base point.
-    jg_.GLDrawImage(canvas_, false, -1, Text(10, 5, "^@BMpic.bmp,40 ,30"));
+    jg_.DrawImageFrame(canvas_, false, -1, Text(10, 5, "^@BMpic.bmp,40 ,30"));
     EXPECT_TRUE(canvas_.Of(RecordingCanvas::Op::Rectangle).empty());
     const auto segs = canvas_.Segments();
     ASSERT_EQ(segs.size(), 1u);
@@ -226,7 +226,7 @@ TEST_F(ImageFrame, WidthWithTrailingBlankCollapsesToALine) {
 
 TEST_F(ImageFrame, PartlyOutsideTheViewIsAHatchedPolygon) {
     // From (80, 40) over 40 x 30: it leaves the view on the right and at the top.
-    jg_.GLDrawImage(canvas_, false, -1, Text(80, 40, "^@BMpic.bmp,40,30"));
+    jg_.DrawImageFrame(canvas_, false, -1, Text(80, 40, "^@BMpic.bmp,40,30"));
     const auto polys = canvas_.Of(RecordingCanvas::Op::Polygon);
     ASSERT_EQ(polys.size(), 1u);
     EXPECT_EQ(polys[0].brush.style, BrushStyle::BDiagonal);
@@ -236,7 +236,7 @@ TEST_F(ImageFrame, PartlyOutsideTheViewIsAHatchedPolygon) {
 }
 
 TEST_F(ImageFrame, EntirelyOutsideTheViewDrawsNothing) {
-    jg_.GLDrawImage(canvas_, false, -1, Text(200, 5, "^@BMpic.bmp,40,30"));
+    jg_.DrawImageFrame(canvas_, false, -1, Text(200, 5, "^@BMpic.bmp,40,30"));
     EXPECT_TRUE(canvas_.calls.empty());
 }
 
@@ -278,8 +278,8 @@ class PictureDraw : public ::testing::Test {
         state_.Context().pictures = files_.get();
     }
 
-    static TJwwEntText Ref(double x, double y, const QString& st, int lay = 0) {
-        TJwwEntText t;
+    static TextEntity Ref(double x, double y, const QString& st, int lay = 0) {
+        TextEntity t;
         t.att.Col = 5;
         t.att.LGrp = 1;
         t.att.Lay = lay;
@@ -291,11 +291,11 @@ class PictureDraw : public ::testing::Test {
 
     // The canvas after drawing the reference with the pictures of the fixture, or, with
     // framesOnly, without any picture source (the hatched frame).
-    QImage Draw(const TJwwEntText& ref, bool framesOnly = false) {
+    QImage Draw(const TextEntity& ref, bool framesOnly = false) {
         QtCanvas canvas(200, 100);
         state_.Use(canvas);
         state_.Context().pictures = framesOnly ? nullptr : files_.get();
-        jg_.GLDrawImage(canvas, false, -1, ref);
+        jg_.DrawImageFrame(canvas, false, -1, ref);
         state_.Context().pictures = files_.get();
         return canvas.Image();
     }
@@ -324,7 +324,7 @@ class PictureDraw : public ::testing::Test {
 
     ProcessStateScope state_;
     QTemporaryDir drawing_, exchange_;
-    TJGdata jg_;
+    Drawing jg_;
     std::unique_ptr<PictureFiles> files_;
 };
 
@@ -353,7 +353,7 @@ TEST_F(PictureDraw, HiddenLayerHidesItGreyedLayerFadesIt) {
     hidden = Ref(10, 5, QStringLiteral("^@BMquarters.bmp,40,30"), 1);
     QtCanvas canvas(200, 100);
     state_.Use(canvas);
-    jg_.GLDrawALL(canvas);
+    jg_.DrawAll(canvas);
     for (int y = 0; y < 100; ++y)
         for (int x = 0; x < 200; ++x) ASSERT_EQ(canvas.PixelAt(x, y), kWhite) << x << ", " << y;
 
@@ -389,7 +389,7 @@ TEST_F(PictureDraw, FilesThatCannotBeShownGiveTheHatchedFrame) {
     WriteAll(drawing_.filePath(QStringLiteral("cut.bmp")), bmp.left(bmp.size() / 2));
     const char* names[] = {"missing.bmp", "empty.bmp", "corrupt.png", "cut.bmp", ""};
     for (const char* name : names) {
-        const TJwwEntText ref = Ref(10, 5, QStringLiteral("^@BM%1,40,30").arg(name));
+        const TextEntity ref = Ref(10, 5, QStringLiteral("^@BM%1,40,30").arg(name));
         const QImage frame = Draw(ref, true);
         EXPECT_EQ(QtCanvas::FromRgb32(frame.pixel(20, 50)), kPen5);  // the hatched frame
         EXPECT_TRUE(Draw(ref) == frame) << name;
@@ -432,7 +432,7 @@ TEST_F(PictureDraw, AFifoNamedAsThePictureIsNotOpened) {
     const QByteArray png = ReadAll(drawing_.filePath(QStringLiteral("quarters.png")));
     ASSERT_EQ(::write(held, png.constData(), png.size()), png.size());
 
-    const TJwwEntText ref = Ref(10, 5, QStringLiteral("^@BMpipe.png,40,30"));
+    const TextEntity ref = Ref(10, 5, QStringLiteral("^@BMpipe.png,40,30"));
     EXPECT_TRUE(Draw(ref) == Draw(ref, true));
     EXPECT_EQ(files_->FilesRead(), 0);
     QByteArray back(png.size() + 1, '\0');
@@ -466,7 +466,7 @@ TEST_F(PictureDraw, ZoomedFarInOnlyTheVisiblePartIsDrawn) {
     state_.SetView(30 - 100 / scale, 20 - 50 / scale, scale, 200, 100);
     QtCanvas canvas(200, 100);
     state_.Use(canvas);
-    jg_.GLDrawImage(canvas, false, -1, Ref(10, 5, QStringLiteral("^@BMquarters.png,40,30")));
+    jg_.DrawImageFrame(canvas, false, -1, Ref(10, 5, QStringLiteral("^@BMquarters.png,40,30")));
     EXPECT_EQ(canvas.PixelAt(0, 0), kRed);
     EXPECT_EQ(canvas.PixelAt(99, 49), kRed);
     EXPECT_EQ(canvas.PixelAt(100, 49), kWhite);

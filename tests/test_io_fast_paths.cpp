@@ -1,5 +1,5 @@
 // The fast ways of reading and writing exchange files give what the plain ways give: a file
-// read a piece at a time has the lines of its whole decoded text; OpenTempFile builds the model
+// read a piece at a time has the lines of its whole decoded text; LoadExchangeFile builds the model
 // that ParseLine builds from those lines one by one; numbers read as from_chars reads them and
 // are written rounded as printf rounds them; and the fast save writes the bytes of the plain
 // save, which are those of a character-by-character encoding of its lines.
@@ -17,13 +17,13 @@
 #include <QStringList>
 #include <QTemporaryDir>
 
-#include "model/JwwGaibu2.h"
+#include "model/Drawing.h"
 #include "platform/KeyState.h"
 #include "platform/TextFile.h"
 #include "platform/TextFileLines.h"
 #include "tests/TestSupport.h"
 #include "tools/DrawingGen.h"
-#include "util/MyFuncText.h"
+#include "util/TextConvert.h"
 
 namespace {
 
@@ -131,17 +131,17 @@ TEST(FileLines, CountsLineStartsByTheirFirstTwoBytes) {
     EXPECT_EQ(at('p', 't'), at('s', 'l'));
 }
 
-// ---- The model OpenTempFile builds ----
+// ---- The model LoadExchangeFile builds ----
 
 // The whole model as text, one line per record: numbers by their bits, so that only equal
 // models give equal text.
 class ModelText {
   public:
-    explicit ModelText(const TJGdata& g) {
+    explicit ModelText(const Drawing& g) {
         Line("flags");
         for (bool b : {g.w_FlgLGrp, g.w_FlgLay, g.w_FlgCol, g.w_FlgLtp, g.w_FlgWid, g.w_FlgMjs,
                        g.w_FlgMbs, g.w_FlgFont, g.w_FlgPCol, g.w_FlgSCol, g.w_CrvFl, g.w_DimFl,
-                       g.MojiCode, g.Zusun, g.WidF})
+                       g.MojiCode, g.paperCoordinates, g.WidF})
             I(b);
         Line("running");
         for (int v : {g.w_IPNo, g.w_LGrp, g.w_Lay, g.w_Col, g.w_Ltp, g.w_Wid, g.w_Mjs, g.w_MjsC,
@@ -163,7 +163,7 @@ class ModelText {
         for (double v : {g.CurMjsW, g.CurMjsH, g.CurMjsD}) D(v);
         S(g.CurFont);
         Line("tables");
-        for (const TJwwIndPoint& p : g.IPoints) {
+        for (const HostReferencePoint& p : g.IPoints) {
             I(p.flg);
             D(p.x);
             D(p.y);
@@ -176,11 +176,11 @@ class ModelText {
         for (const QString& s : g.LayName) S(s);
         Line("pending");
         Ln(g.EntSunLine);
-        Kind("index", g.EntNo, g.EntN, [&](const TJwwEntNo& e) {
+        Kind("index", g.EntNo, g.EntN, [&](const EntityRef& e) {
             I(e.yn);
             I(e.no);
         });
-        Kind("line", g.EntLine, g.EntLineN, [&](const TJwwEntLine& e) { Ln(e); });
+        Kind("line", g.EntLine, g.EntLineN, [&](const LineEntity& e) { Ln(e); });
         Kind("circle", g.EntCirc, g.EntCircN, [&](const auto& e) {
             A(e.att);
             Ds({e.cx, e.cy, e.cr});
@@ -189,7 +189,7 @@ class ModelText {
             A(e.att);
             Ds({e.cx, e.cy, e.cr, e.sa, e.ea, e.he, e.ka});
         });
-        Kind("text", g.EntText, g.EntTextN, [&](const TJwwEntText& e) { Tx(e); });
+        Kind("text", g.EntText, g.EntTextN, [&](const TextEntity& e) { Tx(e); });
         Kind("point", g.EntPnt, g.EntPntN, [&](const auto& e) {
             A(e.att);
             Ds({e.px, e.py});
@@ -199,7 +199,7 @@ class ModelText {
             Ds({e.px, e.py, e.bai, e.ang});
             I(e.cod);
         });
-        Kind("dim", g.EntDim, g.EntDimN, [&](const TJwwEntDim& e) {
+        Kind("dim", g.EntDim, g.EntDimN, [&](const DimensionEntity& e) {
             A(e.att);
             Ln(e.lin);
             Tx(e.txt);
@@ -224,13 +224,13 @@ class ModelText {
             I(e.Color);
             Ds({e.x1, e.y1, e.x2, e.y2, e.x3, e.y3, e.x4, e.y4});
         });
-        auto arcSolid = [&](const TJwwEntSldC& e) {
+        auto arcSolid = [&](const ArcSolidEntity& e) {
             A(e.att);
             I(e.Color);
             Ds({e.cx, e.cy, e.cr, e.he, e.ka, e.sa, e.da});
             I(e.fl);
         };
-        auto ringSolid = [&](const TJwwEntSldD& e) {
+        auto ringSolid = [&](const RingSolidEntity& e) {
             A(e.att);
             I(e.Color);
             Ds({e.cx, e.cy, e.cr, e.he, e.ka, e.sa, e.da, e.ri});
@@ -255,15 +255,15 @@ class ModelText {
         for (double v : vs) D(v);
     }
     void S(const QString& s) { cur() += " [" + s.toStdString() + "]"; }
-    void A(const TJwwEntAttr& a) {
+    void A(const EntityAttributes& a) {
         for (int v : {a.IPNo, a.LGrp, a.Lay, a.Col, a.Ltp, a.Wid, a.Attr}) I(v);
     }
-    void Ln(const TJwwEntLine& e) {
+    void Ln(const LineEntity& e) {
         A(e.att);
         I(e.CrvNo);
         Ds({e.x1, e.y1, e.x2, e.y2});
     }
-    void Tx(const TJwwEntText& e) {
+    void Tx(const TextEntity& e) {
         A(e.att);
         for (int v : {e.no, e.cc, e.cn}) I(v);
         Ds({e.mw, e.mh, e.md, e.x1, e.y1, e.x2, e.y2});
@@ -285,7 +285,7 @@ class ModelText {
     std::vector<std::string> lines_;
 };
 
-void ExpectSameModel(const TJGdata& want, const TJGdata& got) {
+void ExpectSameModel(const Drawing& want, const Drawing& got) {
     const ModelText wantText(want), gotText(got);
     const std::vector<std::string>& a = wantText.lines();
     const std::vector<std::string>& b = gotText.lines();
@@ -294,8 +294,8 @@ void ExpectSameModel(const TJGdata& want, const TJGdata& got) {
         ASSERT_EQ(a[i], b[i]) << "first difference in model line " << i;
 }
 
-// What OpenTempFile makes of a file, the plain way: the whole text decoded, then each line.
-void ReadLineByLine(TJGdata& g, const QString& fn) {
+// What LoadExchangeFile makes of a file, the plain way: the whole text decoded, then each line.
+void ReadLineByLine(Drawing& g, const QString& fn) {
     const platform::TextFileData d = platform::ReadTextFile(fn);
     ASSERT_TRUE(d.ok);
     g.MojiCode = d.encoding == platform::TextEncoding::Utf8Bom;
@@ -305,9 +305,9 @@ void ReadLineByLine(TJGdata& g, const QString& fn) {
 void ExpectReadsAsLineByLine(const QByteArray& bytes) {
     Scratch scratch;
     const QString fn = scratch.Write(bytes);
-    TJGdata want, got;
+    Drawing want, got;
     ReadLineByLine(want, fn);
-    got.OpenTempFile(fn);
+    got.LoadExchangeFile(fn);
     ExpectSameModel(want, got);
 }
 
@@ -497,20 +497,20 @@ QByteArray ReferenceEncoding(const QStringList& lines, bool utf8) {
 }
 
 // OK's output: "hd", every entity, the closing layer commands, saved.
-QByteArray SaveAll(TJGdata& g, const QString& fn, bool fast) {
+QByteArray SaveAll(Drawing& g, const QString& fn, bool fast) {
     g.FastSaveOn = fast;
-    g.StopJwwGaibu();
-    g.S_Init();
-    g.SendMem(QStringLiteral("hd"));
-    g.S_EntAll(-1, -1, -1, -1, -1, -1, -1, 0);
-    g.SaveTempFile(fn);
+    g.DropOutput();
+    g.BeginOutput();
+    g.EmitLine(QStringLiteral("hd"));
+    g.WriteAllEntities(-1, -1, -1, -1, -1, -1, -1, 0);
+    g.SaveExchangeFile(fn);
     return ReadAll(fn);
 }
 
 void ExpectFastSaveAsPlain(const QByteArray& input, bool writesUtf8) {
     Scratch scratch;
-    TJGdata g;
-    g.OpenTempFile(scratch.Write(input));
+    Drawing g;
+    g.LoadExchangeFile(scratch.Write(input));
     const QByteArray plain = SaveAll(g, scratch.Path("plain.txt"), false);
     const QStringList lines(g.t_Mem.begin(), g.t_Mem.begin() + g.t_MemN);
     const QByteArray fast = SaveAll(g, scratch.Path("fast.txt"), true);

@@ -4,7 +4,7 @@
 
 #include <array>
 
-#include "util/MyFuncJapanese.h"
+#include "util/JapaneseText.h"
 
 namespace {
 

@@ -6,12 +6,12 @@
 
 #include <gtest/gtest.h>
 
+#include "render/DisplayAttributes.h"
+#include "render/Primitives.h"
 #include "render/RecordingCanvas.h"
-#include "render/UnitGra.h"
-#include "render/UnitGraAtt.h"
-#include "render/UnitGval.h"
+#include "render/ScratchPoints.h"
 #include "tests/StateScope.h"
-#include "util/MyFuncGeom.h"
+#include "util/Geometry.h"
 
 namespace {
 
@@ -25,13 +25,13 @@ class MarkTest : public ::testing::Test {
         state_.Use(c);
     }
     // World coordinates of a device point under the current view.
-    TGraph_Point World(DevPoint p) const {
+    WorldPoint World(DevPoint p) const {
         const ViewWindow& v = state_.View();
         return {v.ViewMinX + p.x / v.ViewScale, v.ViewMinY + (v.ViewHeight - p.y) / v.ViewScale};
     }
     // The segments drawn, in world coordinates.
-    std::vector<std::pair<TGraph_Point, TGraph_Point>> Segs() const {
-        std::vector<std::pair<TGraph_Point, TGraph_Point>> out;
+    std::vector<std::pair<WorldPoint, WorldPoint>> Segs() const {
+        std::vector<std::pair<WorldPoint, WorldPoint>> out;
         for (const auto& s : c.Segments()) out.push_back({World(s.first), World(s.second)});
         return out;
     }
@@ -153,9 +153,9 @@ TEST_F(MarkTest, StrokeSymbols) {
     // Factor 2 (h = 2.5) at (20, 20), angle 0; segments in local coordinates.
     const double h = 2.5, r5 = 5.0 / 3.0 * 2;
     auto pol = [](double r, double deg) {
-        return TGraph_Point{r * std::cos(deg * kDegToRad), r * std::sin(deg * kDegToRad)};
+        return WorldPoint{r * std::cos(deg * kDegToRad), r * std::sin(deg * kDegToRad)};
     };
-    using Seg = std::pair<TGraph_Point, TGraph_Point>;
+    using Seg = std::pair<WorldPoint, WorldPoint>;
     const struct {
         int code;
         std::vector<Seg> segs;

@@ -1,5 +1,5 @@
 // Whether a new entity drawn onto a picture leaves it as the full redraw draws it
-// (TJGdata::GLNewestCovered). A new line is swept across an entity of a later kind (texts laid
+// (Drawing::NewestCovered). A new line is swept across an entity of a later kind (texts laid
 // out in every way, dimensions, marks of every code, points, circles, arcs), horizontally and
 // vertically, so that it passes through, beside and clear of it, and so are a new arc and a
 // new point across the kinds drawn after them: wherever the test finds nothing over the new
@@ -11,10 +11,10 @@
 
 #include <QImage>
 
-#include "model/JwwGaibu2.h"
+#include "model/Drawing.h"
+#include "render/DisplayAttributes.h"
 #include "render/QtCanvas.h"
 #include "render/RedrawPicture.h"
-#include "render/UnitGraAtt.h"
 #include "tests/StateScope.h"
 #include "tests/TestSupport.h"
 
@@ -28,22 +28,22 @@ constexpr int kEntityPen = 5;
 constexpr int kNewPen = 2;
 
 // Adds entities of later kinds to a drawing.
-using Add = std::function<void(TJGdata&)>;
+using Add = std::function<void(Drawing&)>;
 // Adds the new entity at position p of a sweep: on the row y = p, or across, on the column
 // x = p.
-using NewAt = std::function<void(TJGdata&, double p, bool across)>;
+using NewAt = std::function<void(Drawing&, double p, bool across)>;
 
-const NewAt kNewLine = [](TJGdata& jg, double p, bool across) {
-    across ? jg.A_Line(p, 2, p, 38) : jg.A_Line(2, p, 58, p);
+const NewAt kNewLine = [](Drawing& jg, double p, bool across) {
+    across ? jg.AppendLine(p, 2, p, 38) : jg.AppendLine(2, p, 58, p);
 };
-const NewAt kNewArc = [](TJGdata& jg, double p, bool across) {
-    across ? jg.A_Arc(p, 20, 4, 30, 250, 1, 0) : jg.A_Arc(30, p, 4, 30, 250, 1, 0);
+const NewAt kNewArc = [](Drawing& jg, double p, bool across) {
+    across ? jg.AppendArc(p, 20, 4, 30, 250, 1, 0) : jg.AppendArc(30, p, 4, 30, 250, 1, 0);
 };
-const NewAt kNewPoint = [](TJGdata& jg, double p, bool across) {
-    across ? jg.A_Ten(p, 14) : jg.A_Ten(30, p);
+const NewAt kNewPoint = [](Drawing& jg, double p, bool across) {
+    across ? jg.AppendPoint(p, 14) : jg.AppendPoint(30, p);
 };
 
-TJwwEntText& Text(TJGdata& jg, const QString& st, double x, double y, double size) {
+TextEntity& Text(Drawing& jg, const QString& st, double x, double y, double size) {
     auto& e = jg.NewEntity(jg.EntText, jg.EntTextN, kKindText);
     e.att.Col = kEntityPen;
     e.x1 = x;
@@ -56,15 +56,15 @@ TJwwEntText& Text(TJGdata& jg, const QString& st, double x, double y, double siz
 }
 
 // A text of size 5 at (14, 12) changed by f.
-Add TextAs(const QString& st, const std::function<void(TJwwEntText&)>& f = {}) {
-    return [st, f](TJGdata& jg) {
-        TJwwEntText& e = Text(jg, st, 14, 12, 5);
+Add TextAs(const QString& st, const std::function<void(TextEntity&)>& f = {}) {
+    return [st, f](Drawing& jg) {
+        TextEntity& e = Text(jg, st, 14, 12, 5);
         if (f) f(e);
     };
 }
 
 Add Mark(int code) {
-    return [code](TJGdata& jg) {
+    return [code](Drawing& jg) {
         auto& e = jg.NewEntity(jg.EntMark, jg.EntMarkN, kKindMark);
         e.att.Col = kEntityPen;
         e.px = 30;
@@ -82,7 +82,7 @@ class NewestCover : public ::testing::Test {
         state_.SetView(0, 0, kScale, kW, kH);
     }
 
-    QImage Full(TJGdata& jg) {
+    QImage Full(Drawing& jg) {
         QImage img(kW, kH, QImage::Format_RGB32);
         QtCanvas c(&img);
         state_.Use(c);
@@ -97,16 +97,16 @@ class NewestCover : public ::testing::Test {
     void Sweep(const Add& add, const NewAt& newest, int& covered, int& clear) {
         covered = clear = 0;
         auto at = [&](double p, bool across) {
-            TJGdata jg;
-            jg.Zusun = true;
+            Drawing jg;
+            jg.paperCoordinates = true;
             add(jg);
             QImage onto = Full(jg);
             jg.w_Col = jg.w_PtCol = kNewPen;
             newest(jg, p, across);
             QtCanvas c(&onto);
             state_.Use(c);
-            EXPECT_TRUE(jg.GLDrawNewest(c));
-            if (jg.GLNewestCovered(c)) {
+            EXPECT_TRUE(jg.DrawNewest(c));
+            if (jg.NewestCovered(c)) {
                 ++covered;
                 return true;
             }
@@ -127,7 +127,7 @@ class NewestCover : public ::testing::Test {
 
 TEST_F(NewestCover, WhereNothingIsFoundOverTheNewEntityThePictureIsTheFullRedraws) {
     const Add text = TextAs(QStringLiteral("W=900 平面図"));
-    const Add dimension = [](TJGdata& jg) {
+    const Add dimension = [](Drawing& jg) {
         auto& e = jg.NewEntity(jg.EntDim, jg.EntDimN, kKindDim);
         e.lin.att.Col = kEntityPen;
         e.lin.x1 = 15, e.lin.y1 = 12, e.lin.x2 = 45, e.lin.y2 = 12;
@@ -135,7 +135,7 @@ TEST_F(NewestCover, WhereNothingIsFoundOverTheNewEntityThePictureIsTheFullRedraw
         e.txt.x1 = 28, e.txt.y1 = 13, e.txt.x2 = 1, e.txt.mw = e.txt.mh = 3;
         e.txt.st = QStringLiteral("3000");
     };
-    const Add point = [](TJGdata& jg) {
+    const Add point = [](Drawing& jg) {
         auto& e = jg.NewEntity(jg.EntPnt, jg.EntPntN, kKindPoint);
         e.att.Col = kEntityPen;
         e.att.Wid = 150;
@@ -148,35 +148,34 @@ TEST_F(NewestCover, WhereNothingIsFoundOverTheNewEntityThePictureIsTheFullRedraw
     } cases[] = {
         {"text", text, kNewLine},
         {"turned text anchored at its middle",
-         TextAs(QStringLiteral("ABCDEFG"),
-                [](TJwwEntText& e) { e.x2 = 0.8, e.y2 = 0.6, e.cc = 4; }),
+         TextAs(QStringLiteral("ABCDEFG"), [](TextEntity& e) { e.x2 = 0.8, e.y2 = 0.6, e.cc = 4; }),
          kNewLine},
-        {"vertical text", TextAs(QStringLiteral("平面図ABC"), [](TJwwEntText& e) { e.no = 1; }),
+        {"vertical text", TextAs(QStringLiteral("平面図ABC"), [](TextEntity& e) { e.no = 1; }),
          kNewLine},
-        {"mirrored text", TextAs(QStringLiteral("ABCDEF"), [](TJwwEntText& e) { e.mw = -5; }),
+        {"mirrored text", TextAs(QStringLiteral("ABCDEF"), [](TextEntity& e) { e.mw = -5; }),
          kNewLine},
-        {"spaced text", TextAs(QStringLiteral("AB 平面"), [](TJwwEntText& e) { e.md = 2; }),
+        {"spaced text", TextAs(QStringLiteral("AB 平面"), [](TextEntity& e) { e.md = 2; }),
          kNewLine},
         {"proportional text",
-         TextAs(QStringLiteral("Wide WWW iii"), [](TJwwEntText& e) { e.md = 0.005; }), kNewLine},
+         TextAs(QStringLiteral("Wide WWW iii"), [](TextEntity& e) { e.md = 0.005; }), kNewLine},
         {"text with codes", TextAs(QStringLiteral("A^uB^oC^wxyD^n平^bE^cF")), kNewLine},
         {"text with layout suffixes", TextAs(QStringLiteral("ABC・・")), kNewLine},
         {"condensed text", TextAs(QStringLiteral("ABCDEFGH^3")), kNewLine},
         {"text too small to show: a bar",
          TextAs(QStringLiteral("ABC"),
-                [](TJwwEntText& e) { e.mw = e.mh = 0.5, e.x2 = 12, e.y2 = 5; }),
+                [](TextEntity& e) { e.mw = e.mh = 0.5, e.x2 = 12, e.y2 = 5; }),
          kNewLine},
         {"dimension", dimension, kNewLine},
         {"point", point, kNewLine},
         {"circle",
-         [](TJGdata& jg) {
+         [](Drawing& jg) {
              auto& e = jg.NewEntity(jg.EntCirc, jg.EntCircN, kKindCircle);
              e.att.Col = kEntityPen, e.att.Ltp = 1;
              e.cx = 30, e.cy = 20, e.cr = 12;
          },
          kNewLine},
         {"flat turned arc",
-         [](TJGdata& jg) {
+         [](Drawing& jg) {
              auto& e = jg.NewEntity(jg.EntArc, jg.EntArcN, kKindArc);
              e.att.Col = kEntityPen, e.att.Ltp = 1;
              e.cx = 30, e.cy = 20, e.cr = 14, e.sa = 200, e.ea = 80, e.he = 0.5, e.ka = 30;
@@ -213,9 +212,9 @@ TEST_F(NewestCover, MarksOfEveryCodeAreFoundWhereTheyAreDrawn) {
 TEST_F(NewestCover, EntitiesThePictureDoesNotShowCoverNothing) {
     const Add text = TextAs(QStringLiteral("W=900 平面図"));
     const Add onLayer =
-        TextAs(QStringLiteral("W=900 平面図"), [](TJwwEntText& e) { e.att.Lay = 3; });
+        TextAs(QStringLiteral("W=900 平面図"), [](TextEntity& e) { e.att.Lay = 3; });
     const Add auxiliary =
-        TextAs(QStringLiteral("W=900 平面図"), [](TJwwEntText& e) { e.att.Col = 9; });
+        TextAs(QStringLiteral("W=900 平面図"), [](TextEntity& e) { e.att.Col = 9; });
     int covered = 0, clear = 0;
     state_.Attr().SetAttrLayer(3, 3, 1.0, QString(), QString());
     Sweep(onLayer, kNewLine, covered, clear);

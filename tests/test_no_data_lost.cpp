@@ -13,7 +13,7 @@
 #include <sys/resource.h>
 #endif
 
-#include "model/JwwGaibu2.h"
+#include "model/Drawing.h"
 #include "tests/EditorTestHost.h"
 
 namespace {
@@ -48,14 +48,14 @@ TEST_F(NoDataLost, CancelAndClosingLeaveTheExchangeFileByteForByte) {
         for (int way = 0; way < 3; ++way) {
             SCOPED_TRACE(std::string(name) + " way " + std::to_string(way));
             Start(bytes);
-            core->JG->A_Line(0, 0, 10, 0);  // something drawn that is not to be kept
+            core->JG->AppendLine(0, 0, 10, 0);  // something drawn that is not to be kept
             core->AddLineN = 1;
-            if (way == 0) core->Button2Click();  // Cancel
-            if (way == 1) host.CloseWindow();    // the title bar's close button
-            if (way == 2) {                      // OK refused (nothing drawn), then Cancel
+            if (way == 0) core->Cancel();      // Cancel
+            if (way == 1) host.CloseWindow();  // the title bar's close button
+            if (way == 2) {                    // OK refused (nothing drawn), then Cancel
                 core->AddLineN = 0;
-                core->Button1Click();
-                core->Button2Click();
+                core->Ok();
+                core->Cancel();
             }
             EXPECT_FALSE(core->JG);
             EXPECT_EQ(ReadAll(Path("JWC_TEMP.TXT")), bytes);
@@ -95,14 +95,14 @@ class FileSizeLimit {
 // enough to be written through a buffer: the old file stays or is removed (a failed write
 // removes it, so the host never takes its own input for the answer), and no part of the new
 // one is left anywhere.
-TEST(SaveTempFile, WriteFailingHalfWayLeavesNoTruncatedFile) {
+TEST(SaveExchangeFile, WriteFailingHalfWayLeavesNoTruncatedFile) {
     for (int lines : {100000, 10}) {
         SCOPED_TRACE(std::to_string(lines) + " lines");
         QTemporaryDir dir;
         const QString fn = dir.filePath("JWC_TEMP.TXT");
-        TJGdata g;
-        for (int i = 0; i < lines; ++i) g.SendMem(QString::number(i) + " 0 1 1");
-        g.SaveTempFile(fn);
+        Drawing g;
+        for (int i = 0; i < lines; ++i) g.EmitLine(QString::number(i) + " 0 1 1");
+        g.SaveExchangeFile(fn);
         const QByteArray complete = ReadAll(fn);
         const QByteArray old = "hd\r\n0 0 1 1\r\n";
         ASSERT_LT(old.size(), complete.size() / 2);
@@ -114,7 +114,7 @@ TEST(SaveTempFile, WriteFailingHalfWayLeavesNoTruncatedFile) {
             {
                 FileSizeLimit limit(static_cast<rlim_t>(complete.size() / 2));
                 ASSERT_TRUE(limit.ok());
-                g.SaveTempFile(fn);
+                g.SaveExchangeFile(fn);
             }
             if (QFile::exists(fn)) {
                 EXPECT_EQ(ReadAll(fn), old);
@@ -125,7 +125,7 @@ TEST(SaveTempFile, WriteFailingHalfWayLeavesNoTruncatedFile) {
             }
         }
         // Without the limit the same buffer is written whole.
-        g.SaveTempFile(fn);
+        g.SaveExchangeFile(fn);
         EXPECT_EQ(ReadAll(fn), complete);
     }
 }
@@ -140,7 +140,7 @@ TEST_F(NoDataLost, SettingsFileThatCannotBeWrittenCostsOnlyTheSettings) {
     for (bool ok : {true, false}) {
         SCOPED_TRACE(ok ? "OK" : "Cancel");
         Start(temp, oldDat);
-        core->JG->A_Line(0, 0, 10, 0);
+        core->JG->AppendLine(0, 0, 10, 0);
         core->AddLineN = 1;
         // Settings lines longer than the answer: the limit lies between their sizes.
         host.geometry = {-1000000000, -1000000000, 1000000000, 1000000000};
@@ -149,9 +149,9 @@ TEST_F(NoDataLost, SettingsFileThatCannotBeWrittenCostsOnlyTheSettings) {
             FileSizeLimit limit(60);
             ASSERT_TRUE(limit.ok());
             if (ok)
-                core->Button1Click();
+                core->Ok();
             else
-                core->Button2Click();
+                core->Cancel();
         }
         EXPECT_FALSE(core->JG);
         const QByteArray answer = ReadAll(Path("JWC_TEMP.TXT"));

@@ -5,10 +5,10 @@
 #include <numbers>
 #include <vector>
 
-#include "model/JwwGaibu2.h"
-#include "render/UnitGraAtt.h"
+#include "model/Drawing.h"
+#include "render/DisplayAttributes.h"
 #include "tests/StateScope.h"
-#include "util/graph_f.h"
+#include "util/PickGeometry.h"
 
 namespace {
 
@@ -17,7 +17,7 @@ constexpr double kPi = std::numbers::pi;
 struct PickCase {
     const char* name;
     std::vector<const char*> lines;     // exchange-file lines that build the model
-    std::function<void(TJGdata&)> add;  // entities appended directly (solids)
+    std::function<void(Drawing&)> add;  // entities appended directly (solids)
     double x, y;                        // the search point; the box half side is 5
     bool found;
     int etp, eno;
@@ -31,7 +31,7 @@ class PickTest : public ::testing::TestWithParam<PickCase> {
 
 TEST_P(PickTest, FindsTheFirstCandidate) {
     const PickCase& c = GetParam();
-    TJGdata g;
+    Drawing g;
     g.ParseLine(u"bz");
     for (const char* line : c.lines) g.ParseLine(QString::fromUtf8(line));
     if (c.add) c.add(g);
@@ -40,7 +40,7 @@ TEST_P(PickTest, FindsTheFirstCandidate) {
 
     int etp = -1, eno = -1;
     double px = -1, py = -1;
-    EXPECT_EQ(g.GetElement2(c.x, c.y, 5.0, etp, eno, px, py, &scope.Attr()), c.found);
+    EXPECT_EQ(g.PickPoint(c.x, c.y, 5.0, etp, eno, px, py, &scope.Attr()), c.found);
     EXPECT_EQ(etp, c.etp);
     EXPECT_EQ(eno, c.eno);
     EXPECT_NEAR(px, c.px, 1e-9);
@@ -93,7 +93,7 @@ INSTANTIATE_TEST_SUITE_P(
         PickCase{"text insertion point", {"ch 10 10 1 0 \"abc"}, {}, 12, 8, true, 4, 0, 10, 10},
         PickCase{"sector solid inside",
                  {},
-                 [](TJGdata& g) { g.A_SolidC(0, 0, 50, 1, 0, 0, kPi / 2, 0); },
+                 [](Drawing& g) { g.AppendSolidC(0, 0, 50, 1, 0, 0, kPi / 2, 0); },
                  20,
                  20,
                  true,
@@ -103,7 +103,7 @@ INSTANTIATE_TEST_SUITE_P(
                  0},
         PickCase{"sector solid corner",
                  {},
-                 [](TJGdata& g) { g.A_SolidC(0, 0, 50, 1, 0, 0, kPi / 2, 0); },
+                 [](Drawing& g) { g.AppendSolidC(0, 0, 50, 1, 0, 0, kPi / 2, 0); },
                  52,
                  2,
                  true,
@@ -113,7 +113,7 @@ INSTANTIATE_TEST_SUITE_P(
                  0},
         PickCase{"sector solid outside",
                  {},
-                 [](TJGdata& g) { g.A_SolidC(0, 0, 50, 1, 0, 0, kPi / 2, 0); },
+                 [](Drawing& g) { g.AppendSolidC(0, 0, 50, 1, 0, 0, kPi / 2, 0); },
                  -20,
                  -20,
                  false,
@@ -125,7 +125,7 @@ INSTANTIATE_TEST_SUITE_P(
         // it along its minor axis.
         PickCase{"turned solid ellipse inside",
                  {},
-                 [](TJGdata& g) { g.A_SolidC(0, 0, 50, 0.5, kPi / 6, 0, 2 * kPi, 100); },
+                 [](Drawing& g) { g.AppendSolidC(0, 0, 50, 0.5, kPi / 6, 0, 2 * kPi, 100); },
                  1.6 * kMinorY,
                  20,
                  true,
@@ -135,7 +135,7 @@ INSTANTIATE_TEST_SUITE_P(
                  0},
         PickCase{"turned solid ellipse beyond its minor axis",
                  {},
-                 [](TJGdata& g) { g.A_SolidC(0, 0, 50, 0.5, kPi / 6, 0, 2 * kPi, 100); },
+                 [](Drawing& g) { g.AppendSolidC(0, 0, 50, 0.5, kPi / 6, 0, 2 * kPi, 100); },
                  -20,
                  1.6 * kMinorY,
                  false,
@@ -146,7 +146,7 @@ INSTANTIATE_TEST_SUITE_P(
         // The quarter from 30 to 120 degrees: a point at 100 degrees is inside.
         PickCase{"turned sector solid inside",
                  {},
-                 [](TJGdata& g) { g.A_SolidC(0, 0, 50, 0.5, kPi / 6, 0, kPi / 2, 0); },
+                 [](Drawing& g) { g.AppendSolidC(0, 0, 50, 0.5, kPi / 6, 0, kPi / 2, 0); },
                  15 * std::cos(kPi * 5 / 9),
                  15 * std::sin(kPi * 5 / 9),
                  true,
@@ -156,7 +156,7 @@ INSTANTIATE_TEST_SUITE_P(
                  0},
         PickCase{"segment solid beyond chord",
                  {},
-                 [](TJGdata& g) { g.A_SolidC(0, 0, 50, 1, 0, 0, kPi / 2, 5); },
+                 [](Drawing& g) { g.AppendSolidC(0, 0, 50, 1, 0, 0, kPi / 2, 5); },
                  30,
                  30,
                  true,
@@ -166,7 +166,7 @@ INSTANTIATE_TEST_SUITE_P(
                  0},
         PickCase{"segment solid on the centre side",
                  {},
-                 [](TJGdata& g) { g.A_SolidC(0, 0, 50, 1, 0, 0, kPi / 2, 5); },
+                 [](Drawing& g) { g.AppendSolidC(0, 0, 50, 1, 0, 0, kPi / 2, 5); },
                  10,
                  10,
                  false,
@@ -176,7 +176,7 @@ INSTANTIATE_TEST_SUITE_P(
                  0},
         PickCase{"tangent solid corner",
                  {},
-                 [](TJGdata& g) { g.A_SolidC(0, 0, 50, 1, 0, 0, kPi / 2, -1); },
+                 [](Drawing& g) { g.AppendSolidC(0, 0, 50, 1, 0, 0, kPi / 2, -1); },
                  48,
                  48,
                  true,
@@ -186,7 +186,7 @@ INSTANTIATE_TEST_SUITE_P(
                  50},
         PickCase{"full ring band",
                  {},
-                 [](TJGdata& g) { g.A_SolidO(0, 0, 50, 1, 0, 0, 2 * kPi, 20); },
+                 [](Drawing& g) { g.AppendSolidO(0, 0, 50, 1, 0, 0, 2 * kPi, 20); },
                  0,
                  35,
                  true,
@@ -196,7 +196,7 @@ INSTANTIATE_TEST_SUITE_P(
                  0},
         PickCase{"full ring hole",
                  {},
-                 [](TJGdata& g) { g.A_SolidO(0, 0, 50, 1, 0, 0, 2 * kPi, 20); },
+                 [](Drawing& g) { g.AppendSolidO(0, 0, 50, 1, 0, 0, 2 * kPi, 20); },
                  0,
                  10,
                  false,
@@ -206,7 +206,7 @@ INSTANTIATE_TEST_SUITE_P(
                  0},
         PickCase{"ring inner end",
                  {},
-                 [](TJGdata& g) { g.A_SolidO(0, 0, 50, 1, 0, 0, kPi / 2, 20); },
+                 [](Drawing& g) { g.AppendSolidO(0, 0, 50, 1, 0, 0, kPi / 2, 20); },
                  21,
                  2,
                  true,
@@ -216,7 +216,7 @@ INSTANTIATE_TEST_SUITE_P(
                  0},
         PickCase{"ring outside its span",
                  {},
-                 [](TJGdata& g) { g.A_SolidO(0, 0, 50, 1, 0, 0, kPi / 2, 20); },
+                 [](Drawing& g) { g.AppendSolidO(0, 0, 50, 1, 0, 0, kPi / 2, 20); },
                  -35,
                  0,
                  false,
@@ -233,13 +233,13 @@ INSTANTIATE_TEST_SUITE_P(
 
 TEST(PickTest2, LayerGroupScaleDividesCoordinates) {
     ProcessStateScope scope;
-    TJGdata g;
+    Drawing g;
     g.ParseLine(u"hs 2 1 1 1 1 1 1 1 1 1 1 1 1 1 1 1");
     g.ParseLine(u"lg0");
     g.ParseLine(u"100 0 200 0");
     int etp = 0, eno = 0;
     double px = 0, py = 0;
-    ASSERT_TRUE(g.GetElement2(50, 1, 5, etp, eno, px, py));
+    ASSERT_TRUE(g.PickPoint(50, 1, 5, etp, eno, px, py));
     EXPECT_DOUBLE_EQ(px, 50.0);  // file x 100 on a layer group of scale 2
 }
 

@@ -9,8 +9,8 @@
 #include <numbers>
 #include <random>
 
-#include "model/JwwGaibu2.h"
-#include "render/UnitGraAtt.h"
+#include "model/Drawing.h"
+#include "render/DisplayAttributes.h"
 #include "tests/StateScope.h"
 
 namespace {
@@ -24,19 +24,19 @@ struct Pick {
     bool operator==(const Pick&) const = default;
 };
 
-Pick PickAt(TJGdata& g, double x, double y, double r, bool indexed) {
+Pick PickAt(Drawing& g, double x, double y, double r, bool indexed) {
     g.PickIndexOn = indexed;
     Pick p{};
-    p.found = g.GetElement2(x, y, r, p.etp, p.eno, p.px, p.py);
+    p.found = g.PickPoint(x, y, r, p.etp, p.eno, p.px, p.py);
     return p;
 }
 
 // Entities of every pickable kind around a sheet of 1000 x 700, in layer groups 0..3 (scales
 // 1, 1, 50, 100) and layers 0..2 (layer 1 hidden), some with the auxiliary colour or type.
-void FillEveryKind(TJGdata& g, std::mt19937& rnd, int n) {
+void FillEveryKind(Drawing& g, std::mt19937& rnd, int n) {
     std::uniform_real_distribution<double> u(0.0, 1.0);
     for (int i = 0; i < n; ++i) {
-        TJwwEntAttr at;
+        EntityAttributes at;
         at.LGrp = i % 4;
         at.Lay = i % 3;
         at.Col = i % 11 == 0 ? 9 : 1 + i % 8;
@@ -46,51 +46,53 @@ void FillEveryKind(TJGdata& g, std::mt19937& rnd, int n) {
         const double r = (2 + 40 * u(rnd)) * s, a = u(rnd), b = u(rnd);
         switch (i % 16) {
             case 0:
-                g.A_Ten(at, x, y);
+                g.AppendPoint(at, x, y);
                 break;
             case 1:
-                g.A_Mark(at, x, y, 1, 0, 1);
+                g.AppendMark(at, x, y, 1, 0, 1);
                 break;
             case 2:
-                g.A_Circle(at, x, y, r);
+                g.AppendCircle(at, x, y, r);
                 break;
             case 3:
-                g.A_Arc(at, x, y, r, 360 * a, 360 * a + 300 * b, 0.3 + a, 90 * b);
+                g.AppendArc(at, x, y, r, 360 * a, 360 * a + 300 * b, 0.3 + a, 90 * b);
                 break;
             case 4:
-                g.A_Arc(at, x, y, r, 30, 30, 1, 0);
+                g.AppendArc(at, x, y, r, 30, 30, 1, 0);
                 break;  // a whole turn
             case 5:
-                g.A_Text(at, 0, x, y, 1, 0, QStringLiteral("abc"));
+                g.AppendText(at, 0, x, y, 1, 0, QStringLiteral("abc"));
                 break;
             case 6:
-                g.A_Dim(at, x, y, x + r, y, x + r / 2, y + r / 3, 1, 0, QStringLiteral("10"));
+                g.AppendDimension(at, x, y, x + r, y, x + r / 2, y + r / 3, 1, 0,
+                                  QStringLiteral("10"));
                 break;
             case 7:
-                g.A_Solid2(at, x, y, x + r, y + r);
+                g.AppendSolid2(at, x, y, x + r, y + r);
                 break;
             case 8:
-                g.A_Solid3(at, x, y, x + r, y, x, y + r);
+                g.AppendSolid3(at, x, y, x + r, y, x, y + r);
                 break;
             case 9:
-                g.A_Solid4(at, x, y, x + r, y, x + r, y + r, x, y + r);
+                g.AppendSolid4(at, x, y, x + r, y, x + r, y + r, x, y + r);
                 break;
             case 10: {
                 static const int codes[] = {0, 5, 100, 1, 2, 3};
-                g.A_SolidC(at, x, y, r, 0.5 + a, 2 * kPi * b, 2 * kPi * a, kPi * b, codes[i % 6]);
+                g.AppendSolidC(at, x, y, r, 0.5 + a, 2 * kPi * b, 2 * kPi * a, kPi * b,
+                               codes[i % 6]);
                 break;
             }
             case 11:
-                g.A_SolidD(at, x, y, r, 0.5 + a, 0, 0, 2 * kPi * b, i % 2);
+                g.AppendSolidD(at, x, y, r, 0.5 + a, 0, 0, 2 * kPi * b, i % 2);
                 break;
             case 12:
-                g.A_SolidO(at, x, y, r, 0.5 + a, 0, 0, 2 * kPi, r * a);
+                g.AppendSolidO(at, x, y, r, 0.5 + a, 0, 0, 2 * kPi, r * a);
                 break;
             case 13:
-                g.A_SolidG(at, x, y, r, 0.5 + a, 0, kPi * b, kPi, r * (0.2 + a / 2));
+                g.AppendSolidG(at, x, y, r, 0.5 + a, 0, kPi * b, kPi, r * (0.2 + a / 2));
                 break;
             default:
-                g.A_Line(at, x, y, x + 2 * r * (a - 0.5), y + 2 * r * (b - 0.5));
+                g.AppendLine(at, x, y, x + 2 * r * (a - 0.5), y + 2 * r * (b - 0.5));
                 break;
         }
     }
@@ -117,7 +119,7 @@ class PickIndexTest : public ::testing::Test {
                 // Every other one of these near the newest lines.
                 const int n = g.EntLineN;
                 const int k = i % 4 == 0 ? n - 1 - (i / 4) % std::min(n, 60) : i % n;
-                const TJwwEntLine& l = g.EntLine[static_cast<size_t>(k)];
+                const LineEntity& l = g.EntLine[static_cast<size_t>(k)];
                 const double s = g.EntScale(l.att.LGrp);
                 x = l.x1 / s + (u(rnd) - 0.5) * 8;
                 y = l.y1 / s + (u(rnd) - 0.5) * 8;
@@ -133,7 +135,7 @@ class PickIndexTest : public ::testing::Test {
     }
 
     ProcessStateScope scope;
-    TJGdata g;
+    Drawing g;
     std::mt19937 rnd{20261216};
 };
 
@@ -141,8 +143,8 @@ TEST_F(PickIndexTest, SameAnswerAsEveryEntityLookedAt) {
     EXPECT_GT(ExpectSameAnswers(6000), 1000);
 
     // Appended after the grid was built.
-    TJwwEntAttr at;
-    for (int i = 0; i < 50; ++i) g.A_Line(at, 10.0 * i, 5, 10.0 * i, 600);
+    EntityAttributes at;
+    for (int i = 0; i < 50; ++i) g.AppendLine(at, 10.0 * i, 5, 10.0 * i, 600);
     EXPECT_GT(ExpectSameAnswers(600), 100);
 
     // A changed layer-group scale moves every entity of the group: the grid is built again,
@@ -156,18 +158,18 @@ TEST_F(PickIndexTest, SameAnswerAsEveryEntityLookedAt) {
         --g.EntN;
         --g.EntLineN;
     }
-    g.A_Ten(at, 500, 300);
-    for (int i = 0; i < 50; ++i) g.A_Line(at, 7, 10.0 * i, 900, 10.0 * i);
+    g.AppendPoint(at, 500, 300);
+    for (int i = 0; i < 50; ++i) g.AppendLine(at, 7, 10.0 * i, 900, 10.0 * i);
     EXPECT_GT(ExpectSameAnswers(600), 100);
 }
 
 TEST_F(PickIndexTest, EntitiesBeyondEveryGridCell) {
     // Far-off, huge and broken coordinates: a circle around everything, a point at 1e300, a
     // line through NaN; the search point itself far away.
-    TJwwEntAttr at;
-    g.A_Circle(at, 500, 350, 1e6);
-    g.A_Ten(at, 1e300, -1e300);
-    g.A_Line(at, std::nan(""), 3, 5, 5);
+    EntityAttributes at;
+    g.AppendCircle(at, 500, 350, 1e6);
+    g.AppendPoint(at, 1e300, -1e300);
+    g.AppendLine(at, std::nan(""), 3, 5, 5);
     EXPECT_GT(ExpectSameAnswers(600), 100);
     for (double x : {1e300, -1e12, 1e6 + 500}) {
         EXPECT_EQ(PickAt(g, x, 350, 5, true), PickAt(g, x, 350, 5, false)) << x;
@@ -178,9 +180,9 @@ TEST_F(PickIndexTest, EntitiesBeyondEveryGridCell) {
 TEST_F(PickIndexTest, EntitiesSpreadWiderThanTheDoubleRange) {
     // Points near both ends of the double range on both axes: the grid's width and height are
     // infinite and its shape a NaN (found by fuzzing: a NaN converted to a cell count).
-    TJwwEntAttr at;
-    g.A_Ten(at, -1.7e308, -1.7e308);
-    g.A_Ten(at, 1.7e308, 1.7e308);
+    EntityAttributes at;
+    g.AppendPoint(at, -1.7e308, -1.7e308);
+    g.AppendPoint(at, 1.7e308, 1.7e308);
     EXPECT_GT(ExpectSameAnswers(600), 100);
     EXPECT_EQ(PickAt(g, 1.7e308, 1.7e308, 1e300, true), PickAt(g, 1.7e308, 1.7e308, 1e300, false));
 }

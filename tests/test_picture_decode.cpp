@@ -301,16 +301,16 @@ TEST(PictureLevels, HalvedMeansDownToAFewPixels) {
     QImage img(5, 3, QImage::Format_RGB32);
     for (int y = 0; y < 3; ++y)
         for (int x = 0; x < 5; ++x) img.setPixel(x, y, qRgb(10 * x + 50 * y, 0, 0));
-    const TPicture p = PictureOf(img);
+    const DecodedPicture p = PictureOf(img);
     ASSERT_EQ(p.levels.size(), 1u);  // 5 x 3 is small already
-    const TPicture big = PictureOf(Pattern(100, 21));
+    const DecodedPicture big = PictureOf(Pattern(100, 21));
     ASSERT_EQ(big.levels.size(), 5u);  // 100, 50, 25, 13, 7 across
     EXPECT_EQ(big.levels[4].size(), QSize(7, 2));
 
     QImage wide(10, 3, QImage::Format_RGB32);
     for (int y = 0; y < 3; ++y)
         for (int x = 0; x < 10; ++x) wide.setPixel(x, y, qRgb(10 * x + 50 * y, 0, 0));
-    const TPicture w = PictureOf(wide);
+    const DecodedPicture w = PictureOf(wide);
     ASSERT_EQ(w.levels.size(), 2u);
     const QImage& half = w.levels[1];
     ASSERT_EQ(half.size(), QSize(5, 2));

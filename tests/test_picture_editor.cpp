@@ -5,7 +5,7 @@
 
 #include <QImage>
 
-#include "render/UnitGval.h"
+#include "render/ScratchPoints.h"
 #include "tests/EditorTestHost.h"
 
 namespace {
@@ -23,7 +23,7 @@ TEST_F(PictureEditor, PictureBesideTheProgramInTheFirstPicture) {
     const QImage& img = core->PaintArea();
     EXPECT_EQ(img.pixel(200, 150), qRgb(0, 200, 0));
     EXPECT_NE(core->Context().pictures, nullptr);
-    core->FormClose();
+    core->Closed();
     EXPECT_EQ(core->Context().pictures, nullptr);
 }
 

@@ -9,7 +9,7 @@
 
 #include "editor/EditorCore.h"
 #include "render/QtCanvas.h"
-#include "render/UnitGval.h"
+#include "render/ScratchPoints.h"
 #include "tests/EditorTestHost.h"
 
 namespace {
@@ -33,11 +33,11 @@ class PixelRatioTest : public EditorCoreFixture, public ::testing::WithParamInte
         WriteAll(Path("JWC_TEMP.TXT"), temp);
         core = std::make_unique<EditorCore>(host);
         host.core = core.get();
-        core->FormCreate();
+        core->Created();
         core->SetExecutablePath(Path("vantle"));
         core->PaintAreaResized(static_cast<int>(kW * ratio), static_cast<int>(kH * ratio), ratio);
-        core->FormShow();
-        core->PaintBox1Paint();
+        core->Shown();
+        core->Paint();
     }
     void StartWithView(const QByteArray& temp) {
         StartAt(temp, r());
@@ -96,7 +96,7 @@ TEST_P(PixelRatioTest, PointsAndTheSnapMarkAreRTimesTheirPixelSizes) {
 
     // A stroke ending 3 logical pixels from the line's end snaps to it; the square marks the
     // end, 10 logical pixels wide, its pen 2 logical pixels wide.
-    core->RadioGroup1Click(kModeLine);
+    core->SetMode(kModeLine);
     const int ex = Dev(300), ey = Dev(200);
     Drag(Dev(50), Dev(50), ex - Dev(3), ey + Dev(2));
     ASSERT_EQ(core->JG->EntLineN, 2);
@@ -132,13 +132,13 @@ TEST_P(PixelRatioTest, PickBoxIsFiveLogicalPixels) {
     for (const Case& k : cases) {
         ProcessStateScope scope;
         StartWithView(kPaper + "10 10 30 10\r\n");
-        core->RadioGroup1Click(kModeLine);
+        core->SetMode(kModeLine);
         Drag(Dev(50), Dev(50), Dev(300 + k.dx), Dev(200 + k.dy));
         ASSERT_EQ(core->JG->EntLineN, 2);
-        const TJwwEntLine& l = core->JG->EntLine[1];
+        const LineEntity& l = core->JG->EntLine[1];
         const bool snapped = l.x2 == 30.0 && l.y2 == 10.0;
         EXPECT_EQ(snapped, k.snaps) << k.dx << ", " << k.dy << ": " << l.x2 << ", " << l.y2;
-        core->FormClose();
+        core->Closed();
         core.reset();
     }
 }
@@ -157,26 +157,26 @@ std::vector<Window> ViewSteps(EditorCore& core, double r) {
     auto dev = [&](double v) { return static_cast<int>(std::floor(v * r + 0.5)); };
     take();  // the first fit
     // A zoom box from (100, 50) to (250, 200) logical, dragged in the view mode.
-    core.PaintBox1MouseDown(dev(100), dev(50), kMouseLeft);
-    core.PaintBox1MouseMove(dev(250), dev(200));
-    core.PaintBox1MouseUp(dev(250), dev(200));
+    core.PointerDown(dev(100), dev(50), kMouseLeft);
+    core.PointerMove(dev(250), dev(200));
+    core.PointerUp(dev(250), dev(200));
     take();
-    core.FormMouseWheelDown(dev(120), dev(80));  // wheel about a point
+    core.WheelDown(dev(120), dev(80));  // wheel about a point
     take();
-    core.FormKeyDown({Qt::Key_PageDown});
+    core.KeyPressed({Qt::Key_PageDown});
     take();
-    core.FormKeyDown({Qt::Key_Left});
+    core.KeyPressed({Qt::Key_Left});
     take();
-    core.FormKeyDown({Qt::Key_Up, true});
+    core.KeyPressed({Qt::Key_Up, true});
     take();
     // The previous view, then a tap (centre on it), then the fit again.
-    core.PaintBox1MouseDown(dev(300), dev(40), kMouseLeft);
-    core.PaintBox1MouseUp(dev(80), dev(240));
+    core.PointerDown(dev(300), dev(40), kMouseLeft);
+    core.PointerUp(dev(80), dev(240));
     take();
-    core.PaintBox1MouseDown(dev(60), dev(70), kMouseLeft);
-    core.PaintBox1MouseUp(dev(61), dev(71));
+    core.PointerDown(dev(60), dev(70), kMouseLeft);
+    core.PointerUp(dev(61), dev(71));
     take();
-    core.FormKeyDown({Qt::Key_Home});
+    core.KeyPressed({Qt::Key_Home});
     take();
     return out;
 }
@@ -188,7 +188,7 @@ TEST_P(PixelRatioTest, FitAndZoomsShowTheSameWorldAsAtRatioOne) {
         ProcessStateScope scope;
         StartAt(drawing, 1.0);
         at1 = ViewSteps(*core, 1.0);
-        core->FormClose();
+        core->Closed();
         core.reset();
     }
     StartAt(drawing, r());

@@ -5,12 +5,12 @@
 
 #include <gtest/gtest.h>
 
+#include "render/DisplayAttributes.h"
+#include "render/Primitives.h"
 #include "render/RecordingCanvas.h"
-#include "render/UnitGra.h"
-#include "render/UnitGraAtt.h"
-#include "render/UnitGval.h"
+#include "render/ScratchPoints.h"
 #include "tests/StateScope.h"
-#include "util/MyFuncGeom.h"
+#include "util/Geometry.h"
 
 namespace {
 
@@ -29,7 +29,7 @@ class PrimTest : public ::testing::Test {
         PolyPtN = 0;
         DevPtN = 0;
     }
-    void Poly(std::initializer_list<TGraph_Point> pts) {
+    void Poly(std::initializer_list<WorldPoint> pts) {
         PolyPtN = 0;
         for (const auto& p : pts) PolyPtAdd(p.x, p.y);
     }
@@ -286,8 +286,8 @@ TEST_F(PrimTest, PolylineRuns) {
     EXPECT_EQ(runs[2].pts, (std::vector<DevPoint>{{40, 90}, {50, 90}}));
 
     // All points beyond one edge, or fewer than two points: nothing.
-    for (auto pts : {std::initializer_list<TGraph_Point>{{-1, 10}, {-5, 50}, {-2, 90}},
-                     std::initializer_list<TGraph_Point>{{10, 10}}}) {
+    for (auto pts : {std::initializer_list<WorldPoint>{{-1, 10}, {-5, 50}, {-2, 90}},
+                     std::initializer_list<WorldPoint>{{10, 10}}}) {
         c.Clear();
         Poly(pts);
         GrWPolyline(c);
@@ -305,9 +305,9 @@ TEST_F(PrimTest, PolygonRules) {
 
     // All corners left of the view, fewer than three, or one not finite: nothing.
     const double nan = std::numeric_limits<double>::quiet_NaN();
-    for (auto pts : {std::initializer_list<TGraph_Point>{{-20, 10}, {-10, 90}, {-1, 50}},
-                     std::initializer_list<TGraph_Point>{{10, 10}, {50, 50}},
-                     std::initializer_list<TGraph_Point>{{10, 10}, {50, 50}, {nan, 20}}}) {
+    for (auto pts : {std::initializer_list<WorldPoint>{{-20, 10}, {-10, 90}, {-1, 50}},
+                     std::initializer_list<WorldPoint>{{10, 10}, {50, 50}},
+                     std::initializer_list<WorldPoint>{{10, 10}, {50, 50}, {nan, 20}}}) {
         c.Clear();
         Poly(pts);
         GrWPolygon(c);
@@ -383,8 +383,8 @@ class ArcSolidTest : public PrimTest {
         state_.SetView(0, 0, 10.0, 1000, 1000);
     }
     // The single polygon or polyline drawn, in world coordinates.
-    std::vector<TGraph_Point> Drawn(Op op) {
-        std::vector<TGraph_Point> out;
+    std::vector<WorldPoint> Drawn(Op op) {
+        std::vector<WorldPoint> out;
         auto calls = c.Of(op);
         EXPECT_EQ(calls.size(), 1u);
         EXPECT_EQ(c.calls.size(), 1u);
@@ -392,7 +392,7 @@ class ArcSolidTest : public PrimTest {
         for (DevPoint p : calls[0].pts) out.push_back({p.x / 10.0, (1000 - p.y) / 10.0});
         return out;
     }
-    static void Near(TGraph_Point p, double x, double y) {
+    static void Near(WorldPoint p, double x, double y) {
         EXPECT_NEAR(p.x, x, 0.051);
         EXPECT_NEAR(p.y, y, 0.051);
     }

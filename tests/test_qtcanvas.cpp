@@ -10,8 +10,8 @@
 
 #include <gtest/gtest.h>
 
+#include "render/Primitives.h"
 #include "render/QtCanvas.h"
-#include "render/UnitGra.h"
 #include "tests/TestSupport.h"
 
 namespace {

@@ -6,19 +6,19 @@
 #include <gtest/gtest.h>
 #include <QTemporaryDir>
 
-#include "model/JwwGaibu2.h"
+#include "model/Drawing.h"
 #include "tests/TestSupport.h"
 
 namespace {
 
-void Read(TJGdata& jg, std::initializer_list<const char16_t*> lines) {
+void Read(Drawing& jg, std::initializer_list<const char16_t*> lines) {
     for (const char16_t* l : lines) jg.ParseLine(QString::fromUtf16(l));
 }
 
 // ---- Model ----
 
 TEST(Model, DefaultsOfAFreshModel) {
-    TJGdata jg;
+    Drawing jg;
     EXPECT_EQ(jg.EntN, 0);
     EXPECT_EQ(jg.EntLineN + jg.EntCircN + jg.EntTextN + jg.EntSld4N, 0);
     EXPECT_EQ(jg.CurLGrp, 0);
@@ -48,8 +48,8 @@ TEST(Model, MissingAndEmptyFilesLeaveTheDefaults) {
     const QString empty = dir.filePath("JWC_TEMP.TXT");
     WriteAll(empty, QByteArray());
     for (const QString& fn : {dir.filePath("missing.txt"), empty, dir.path(), QString()}) {
-        TJGdata jg;
-        jg.OpenTempFile(fn);
+        Drawing jg;
+        jg.LoadExchangeFile(fn);
         EXPECT_EQ(jg.EntN, 0);
         EXPECT_FALSE(jg.MojiCode);
         EXPECT_EQ(jg.CurCol, 1);
@@ -58,7 +58,7 @@ TEST(Model, MissingAndEmptyFilesLeaveTheDefaults) {
 }
 
 TEST(Model, ArraysGrowInBlocksOfAThousand) {
-    TJGdata jg;
+    Drawing jg;
     for (int i = 0; i < 1000; ++i) jg.ParseLine(QStringLiteral("0 0 %1 1").arg(i));
     EXPECT_EQ(jg.EntLine.size(), 1000u);
     EXPECT_EQ(jg.EntNo.size(), 1000u);
@@ -82,7 +82,7 @@ TEST(Model, ArraysGrowInBlocksOfAThousand) {
 // ---- Tokens ----
 
 TEST(Reader, TokensSplitAtBlanksAndTabsUntilQuoteOrEquals) {
-    TJGdata jg;
+    Drawing jg;
     Read(jg, {u"  0\t0   10\t 20", u"ch 1 2 1 0 \"two  blanks \"quote\" = x",
               u"file=C:\\My Drawings\\a b.jww", u"cn\"$ＭＳ Ｐ明朝 Bold"});
     ASSERT_EQ(jg.EntLineN, 1);
@@ -96,7 +96,7 @@ TEST(Reader, TokensSplitAtBlanksAndTabsUntilQuoteOrEquals) {
 }
 
 TEST(Reader, ControlCharactersAreDroppedAndEmptyLinesIgnored) {
-    TJGdata jg;
+    Drawing jg;
     Read(jg, {u"", u"   ", u"\x01\x02",
               u"1\x01"
               u"0 0 5 5",
@@ -109,7 +109,7 @@ TEST(Reader, ControlCharactersAreDroppedAndEmptyLinesIgnored) {
 }
 
 TEST(Reader, TrailingBlankCountsAnEmptyLastToken) {
-    TJGdata jg;
+    Drawing jg;
     Read(jg, {u"1 2 3 ", u"pt 1 2 "});  // n = 4: a line; n = 4 with "pt": also a line
     EXPECT_EQ(jg.EntLineN, 2);
     EXPECT_EQ(jg.EntPntN, 0);
@@ -117,7 +117,7 @@ TEST(Reader, TrailingBlankCountsAnEmptyLastToken) {
 }
 
 TEST(Reader, OverlongLinesKeepTheFirstFourHundredTokens) {
-    TJGdata jg;
+    Drawing jg;
     QString line = QStringLiteral("hrgb");
     for (int i = 1; i <= 450; ++i) line += QStringLiteral(" %1").arg(i);
     jg.ParseLine(line);
@@ -132,7 +132,7 @@ TEST(Reader, OverlongLinesKeepTheFirstFourHundredTokens) {
 // ---- Header commands ----
 
 TEST(Reader, HeaderCommands) {
-    TJGdata jg;
+    Drawing jg;
     Read(jg, {u"hk 0.5", u"hs 1 2 3 4 5 6 7 8 9 10 11 12 13 14 15 16", u"hzs 420 297",
               u"hcw 1 2 3 4 5 6 7 8 9 10", u"hch 11 12 13 14 15 16 17 18 19 20",
               u"hcd 0.1 0.2 0.3 0.4 0.5 0.6 0.7 0.8 0.9 1", u"hcc 1 2 3 4 5 6 7 8 9 10",
@@ -153,11 +153,11 @@ TEST(Reader, HeaderCommands) {
     EXPECT_EQ(jg.RGB[2], 65280);
     EXPECT_EQ(jg.RGB[8], 8);
     EXPECT_EQ(jg.RGB[9], 0);
-    EXPECT_TRUE(jg.Zusun);
+    EXPECT_TRUE(jg.paperCoordinates);
 }
 
 TEST(Reader, LayerNamesFollowTheCurrentGroupAndLayer) {
-    TJGdata jg;
+    Drawing jg;
     Read(jg, {u"lg2", u"lgn平面 図 A", u"ly5", u"lyn壁", u"lyn", u"lg3", u"lgnX "});
     EXPECT_EQ(jg.LGrpName[2], QString::fromUtf16(u"平面 図 A"));
     EXPECT_EQ(jg.LayName[2 * 16 + 5], QString());  // the later empty "lyn" replaced it
@@ -175,7 +175,7 @@ TEST(Reader, LayerGroupAndLayerDigitsAreHexadecimal) {
     const GroupCase cases[] = {{u"lg0", 0}, {u"lg9", 9}, {u"lgA", 10}, {u"lgf", 15},
                                {u"lgZ", 0}, {u"lg", 0},  {u"lg12", 1}, {u"lg-", 0}};
     for (const GroupCase& c : cases) {
-        TJGdata jg;
+        Drawing jg;
         jg.ParseLine(QString::fromUtf16(c.line));
         EXPECT_EQ(jg.w_LGrp, c.expected) << QString::fromUtf16(c.line).toStdString();
         EXPECT_EQ(jg.CurLGrp, c.expected);
@@ -183,7 +183,7 @@ TEST(Reader, LayerGroupAndLayerDigitsAreHexadecimal) {
 }
 
 TEST(Reader, LayerStatesAndTheFirstCommandOfEachKind) {
-    TJGdata jg;
+    Drawing jg;
     Read(jg, {u"lg1 3", u"ly3 2", u"lc5", u"lt2", u"lw40", u"cn3", u"lg4", u"ly6", u"lc7", u"lt9",
               u"lw10", u"cn0 2.5 3.5 0.5 6", u"cn$Arial", u"cn$Mincho"});
     EXPECT_EQ(jg.LGrpStat[1], 3);
@@ -211,7 +211,7 @@ TEST(Reader, LayerStatesAndTheFirstCommandOfEachKind) {
 }
 
 TEST(Reader, FirstFreeTextSizeSetsTheCurrentOne) {
-    TJGdata jg;
+    Drawing jg;
     Read(jg, {u"cn0 4 5 1 3"});
     EXPECT_EQ(jg.CurMjs, 0);
     EXPECT_EQ(jg.CurMjsW, 4.0);
@@ -221,7 +221,7 @@ TEST(Reader, FirstFreeTextSizeSetsTheCurrentOne) {
 }
 
 TEST(Reader, SolidColourComesWithColourTen) {
-    TJGdata jg;
+    Drawing jg;
     Read(jg, {u"lc10 16711680", u"sl 0 0 1 1", u"sl 0 0 1 0 1 1"});
     EXPECT_EQ(jg.w_Col, 10);
     ASSERT_EQ(jg.EntSld2N, 1);
@@ -234,11 +234,11 @@ TEST(Reader, SolidColourComesWithColourTen) {
 TEST(Reader, AnchorCodesAttributeBitsAndPointColour) {
     const GroupCase anchors[] = {{u"cc4", 4}, {u"cc8", 8}, {u"cc9", 0}, {u"cc", 0}, {u"cc-1", 0}};
     for (const GroupCase& c : anchors) {
-        TJGdata jg;
+        Drawing jg;
         jg.ParseLine(QString::fromUtf16(c.line));
         EXPECT_EQ(jg.w_Mbs, c.expected);
     }
-    TJGdata jg;
+    Drawing jg;
     Read(jg, {u"z1", u"z3", u"z3", u"z5", u"pn7"});
     EXPECT_EQ(jg.w_Attr, 1 + 4 + 16);
     EXPECT_EQ(jg.w_PtCol, 7);
@@ -251,7 +251,7 @@ TEST(Reader, AnchorCodesAttributeBitsAndPointColour) {
 // ---- Blocks ----
 
 TEST(Reader, PolylineBlocksShareANumber) {
-    TJGdata jg;
+    Drawing jg;
     Read(jg, {u"pl", u"0 0 1 0", u"1 0 1 1", u"1 1 0 1", u"#", u"0 1 0 0", u"pl", u"0 0 2 2",
               u"lc3", u"2 2 3 3"});
     ASSERT_EQ(jg.EntLineN, 6);
@@ -264,12 +264,12 @@ TEST(Reader, PolylineBlocksShareANumber) {
 }
 
 TEST(Reader, DimensionBlockMakesOneDimension) {
-    TJGdata jg;
+    Drawing jg;
     Read(jg, {u"lc4", u"lt2", u"msg", u"0 0 9 9", u"0 0 30 0", u"lc6", u"cs 0 5 1 0 \"30"});
     EXPECT_EQ(jg.EntLineN, 0);
     EXPECT_EQ(jg.EntTextN, 0);
     ASSERT_EQ(jg.EntDimN, 1);
-    const TJwwEntDim& d = jg.EntDim[0];
+    const DimensionEntity& d = jg.EntDim[0];
     EXPECT_EQ(d.lin.x2, 30.0);  // the later four-number line replaced the pending one
     EXPECT_EQ(d.lin.att.Col, 4);
     EXPECT_EQ(d.lin.att.Ltp, 2);
@@ -280,7 +280,7 @@ TEST(Reader, DimensionBlockMakesOneDimension) {
     EXPECT_EQ(d.txt.att.Col, 2);  // the text colour of size kind 1
     EXPECT_FALSE(jg.w_DimFl);
 
-    TJGdata plain;
+    Drawing plain;
     Read(plain, {u"0 0 30 0", u"cs 0 5 1 0 \"30"});
     EXPECT_EQ(plain.EntLineN, 1);
     EXPECT_EQ(plain.EntTextN, 1);
@@ -303,7 +303,7 @@ TEST(Reader, HostReferencePoints) {
         {u"hp100ln 10 20", 0, 0}, {u"hp3ln 10", 0, 0},
     };
     for (const RefCase& c : cases) {
-        TJGdata jg;
+        Drawing jg;
         jg.ParseLine(QString::fromUtf16(c.line));
         const std::string name = QString::fromUtf16(c.line).toStdString();
         if (c.index == 0) {
@@ -311,7 +311,7 @@ TEST(Reader, HostReferencePoints) {
             continue;
         }
         EXPECT_EQ(jg.IPointN, 1) << name;
-        const TJwwIndPoint& p = jg.IPoints[c.index];
+        const HostReferencePoint& p = jg.IPoints[c.index];
         EXPECT_TRUE(p.flg) << name;
         EXPECT_EQ(p.x, 10.0);
         EXPECT_EQ(p.y, 20.0);
@@ -323,7 +323,7 @@ TEST(Reader, NextEntityReferencePointLastsOneEntity) {
     const GroupCase cases[] = {
         {u"hhp5ci", 5}, {u"hhp5", 5}, {u"hhp12ch", 12}, {u"hhp7ln", 7}, {u"hhpx", 0}};
     for (const GroupCase& c : cases) {
-        TJGdata jg;
+        Drawing jg;
         Read(jg, {c.line, u"ci 0 0 5", u"ci 0 0 6"});
         EXPECT_EQ(jg.EntCirc[0].att.IPNo, c.expected);
         EXPECT_EQ(jg.EntCirc[1].att.IPNo, 0);
@@ -333,7 +333,7 @@ TEST(Reader, NextEntityReferencePointLastsOneEntity) {
 // ---- Entities ----
 
 TEST(Reader, EntityCommands) {
-    TJGdata jg;
+    Drawing jg;
     Read(jg, {u"lg2", u"ly1", u"lc3", u"lt4", u"ci 1 2 3", u"ci 1 2 3 10 20 0.5 30",
               u"ci 1 2 3 4 5",  // five tokens: ignored
               u"pt 5 6", u"pt 5 6 2 45 -3", u"BL 7 8 door", u"sc 1 2 3 0.5 0.1 0.2 1.5 5",
@@ -346,7 +346,7 @@ TEST(Reader, EntityCommands) {
     EXPECT_EQ(jg.EntCirc[0].att.Col, 3);
     EXPECT_EQ(jg.EntCirc[0].att.Ltp, 4);
     ASSERT_EQ(jg.EntArcN, 1);
-    const TJwwEntArc& a = jg.EntArc[0];
+    const ArcEntity& a = jg.EntArc[0];
     EXPECT_EQ(a.sa, 10.0);
     EXPECT_EQ(a.ea, 20.0);
     EXPECT_EQ(a.he, 0.5);
@@ -385,17 +385,17 @@ TEST(Reader, TextCommandsAndTheirSizes) {
     const TextKindCase kinds[] = {{u"ch", 0}, {u"cv", 1}, {u"cs", 2}, {u"cr", 3}, {u"co", 4},
                                   {u"cp", 5}, {u"ct", 6}, {u"ck", 7}, {u"cz", 8}, {u"c2", 9}};
     for (const TextKindCase& k : kinds) {
-        TJGdata jg;
+        Drawing jg;
         jg.ParseLine(QString::fromUtf16(k.command) + QStringLiteral(" 1 2 3 4 \"x"));
         ASSERT_EQ(jg.EntTextN, 1);
         EXPECT_EQ(jg.EntText[0].no, k.no);
     }
-    TJGdata jg;
+    Drawing jg;
     Read(jg, {u"hcw 1 2 3 4 5 6 7 8 9 10", u"hcc 1 2 3 4 5 6 7 8 9 10", u"cn4", u"cc7",
               u"cn$Gothic", u"ch 1 2 3 4 \"size four", u"cn0 2.5 3.5 0.25 6", u"ch 1 2 3 4 \"free",
               u"ch 1 2 3 4 one two", u"ch 1 2 3 4"});
     ASSERT_EQ(jg.EntTextN, 3);
-    const TJwwEntText& t = jg.EntText[0];
+    const TextEntity& t = jg.EntText[0];
     EXPECT_EQ(t.cn, 4);
     EXPECT_EQ(t.cc, 7);
     EXPECT_EQ(t.mw, 4.0);
@@ -404,7 +404,7 @@ TEST(Reader, TextCommandsAndTheirSizes) {
     EXPECT_EQ(t.fo, "Gothic");
     EXPECT_EQ(t.x2, 3.0);
     EXPECT_EQ(t.st, "size four");
-    const TJwwEntText& f = jg.EntText[1];
+    const TextEntity& f = jg.EntText[1];
     EXPECT_EQ(f.cn, 0);
     EXPECT_EQ(f.mw, 2.5);
     EXPECT_EQ(f.mh, 3.5);
@@ -435,25 +435,25 @@ TEST(Reader, SolidReductions) {
         {u"sl 0 0 5 0 5 5 0 5", kKindSolid4, {0, 0, 5, 0, 5, 5, 0, 5}},
     };
     for (const SolidCase& c : cases) {
-        TJGdata jg;
+        Drawing jg;
         jg.ParseLine(QString::fromUtf16(c.line));
         const std::string name = QString::fromUtf16(c.line).toStdString();
         ASSERT_EQ(jg.EntN, 1) << name;
         EXPECT_EQ(jg.EntNo[0].yn, c.kind) << name;
         if (c.kind == kKindSolid2) {
-            const TJwwEntSld2& s = jg.EntSld2[0];
+            const TwoPointSolidEntity& s = jg.EntSld2[0];
             EXPECT_EQ((std::vector<double>{s.x1, s.y1, s.x2, s.y2}),
                       (std::vector<double>(c.xs, c.xs + 4)))
                 << name;
         } else if (c.kind == kKindSolid3) {
-            const TJwwEntSld3& s = jg.EntSld3[0];
+            const TriangleSolidEntity& s = jg.EntSld3[0];
             EXPECT_EQ((std::vector<double>{s.x1, s.y1, s.x2, s.y2, s.x3, s.y3}),
                       (std::vector<double>(c.xs, c.xs + 6)))
                 << name;
         }
     }
     // Points within 1e-12 count as equal: P1 = P2 and P3 = P4 give one two-point solid P1-P3.
-    TJGdata jg;
+    Drawing jg;
     jg.ParseLine(QStringLiteral("sl 0 0 1e-13 0 5 5 5.0000000000001 5"));
     ASSERT_EQ(jg.EntSld2N, 1);
     EXPECT_EQ(jg.EntSld2[0].x2, 5.0);
@@ -461,7 +461,7 @@ TEST(Reader, SolidReductions) {
 }
 
 TEST(Reader, UnknownAndShortCommandsAreIgnored) {
-    TJGdata jg;
+    Drawing jg;
     Read(jg, {u"hd", u"hq", u"h# a comment line here", u"ci 1 2", u"pt 1", u"sl 1 2", u"sc 1 2",
               u"xyz 1 2 3 4 5", u"ch 1 2 3 \"x"});
     EXPECT_EQ(jg.EntN, 0);
@@ -483,8 +483,8 @@ TEST(ReaderFile, EncodingsReadIntoTheSameTexts) {
                                   {"read_utf16le.txt", false},
                                   {"read_utf16be.txt", false}};
     for (const EncodingCase& c : cases) {
-        TJGdata jg;
-        jg.OpenTempFile(TestData(c.file));
+        Drawing jg;
+        jg.LoadExchangeFile(TestData(c.file));
         EXPECT_EQ(jg.MojiCode, c.mojiCode) << c.file;
         EXPECT_EQ(jg.ZumenFile, QString::fromUtf16(u"C:\\図面\\平面 図.jww")) << c.file;
         EXPECT_EQ(jg.w_Font, QString::fromUtf16(u"ＭＳ 明朝")) << c.file;
@@ -498,8 +498,8 @@ TEST(ReaderFile, EncodingsReadIntoTheSameTexts) {
 }
 
 TEST(ReaderFile, UTF8WithoutMarkIsNotUTF8) {
-    TJGdata jg;
-    jg.OpenTempFile(TestData("read_utf8nobom.txt"));
+    Drawing jg;
+    jg.LoadExchangeFile(TestData("read_utf8nobom.txt"));
     EXPECT_FALSE(jg.MojiCode);
     EXPECT_EQ(jg.EntLineN, 1);
 }
@@ -508,8 +508,8 @@ TEST(ReaderFile, LineEndingsOfEveryKind) {
     QTemporaryDir dir;
     const QString fn = dir.filePath("JWC_TEMP.TXT");
     WriteAll(fn, "0 0 1 1\r\n0 0 2 2\n0 0 3 3\r0 0 4 4\r\n\r\n0 0 5 5");
-    TJGdata jg;
-    jg.OpenTempFile(fn);
+    Drawing jg;
+    jg.LoadExchangeFile(fn);
     ASSERT_EQ(jg.EntLineN, 5);
     EXPECT_EQ(jg.EntLine[4].x2, 5.0);
 }
@@ -536,8 +536,8 @@ TEST(ReaderFile, BadInputNeverCrashes) {
     const int lines[] = {-1, 1, 1, 1, 1, 2};
     for (size_t i = 0; i < std::size(inputs); ++i) {
         WriteAll(fn, inputs[i]);
-        TJGdata jg;
-        jg.OpenTempFile(fn);
+        Drawing jg;
+        jg.LoadExchangeFile(fn);
         if (lines[i] >= 0) {
             EXPECT_EQ(jg.EntLineN, lines[i]) << "input " << i;
         }

@@ -9,13 +9,13 @@
 #include <QTemporaryDir>
 
 #include "editor/PictureFiles.h"
-#include "model/JwwExtentsValues.h"
-#include "model/JwwGaibu2.h"
+#include "model/Drawing.h"
+#include "model/ExtentsValues.h"
+#include "render/DisplayAttributes.h"
+#include "render/Primitives.h"
 #include "render/QtCanvas.h"
 #include "render/RedrawPicture.h"
-#include "render/UnitGra.h"
-#include "render/UnitGraAtt.h"
-#include "render/UnitGval.h"
+#include "render/ScratchPoints.h"
 #include "render/ViewFit.h"
 #include "tests/StateScope.h"
 #include "tests/TestSupport.h"
@@ -36,8 +36,8 @@ class RedrawEqualTest : public ::testing::Test {
         const std::string bytes = GenerateDrawing(o);
         const QString fn = dir_.filePath("JWC_TEMP.TXT");
         WriteAll(fn, QByteArray(bytes.data(), static_cast<qsizetype>(bytes.size())));
-        jg_.OpenTempFile(fn);
-        jg_.GetMinMaxZahyo();
+        jg_.LoadExchangeFile(fn);
+        jg_.ComputeExtents();
         AddPictures();
         ASSERT_TRUE(FitViewToExtents(scope_.View(), kW, kH));
     }
@@ -108,7 +108,7 @@ class RedrawEqualTest : public ::testing::Test {
 
     ProcessStateScope scope_;
     QTemporaryDir dir_;
-    TJGdata jg_;
+    Drawing jg_;
     std::unique_ptr<PictureFiles> files_;
 };
 

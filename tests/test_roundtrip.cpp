@@ -12,11 +12,11 @@
 #include <QStringList>
 #include <QTemporaryDir>
 
-#include "model/JwwGaibu2.h"
-#include "model/JwwVisit.h"
+#include "model/Drawing.h"
+#include "model/EntityVisit.h"
 #include "platform/TextFile.h"
 #include "tests/TestSupport.h"
-#include "util/MyFuncText.h"
+#include "util/TextConvert.h"
 
 namespace {
 
@@ -25,18 +25,18 @@ namespace {
 QByteArray ReadAndWriteBack(const QString& input, const QString& fn) {
     QFile::remove(fn);
     EXPECT_TRUE(QFile::copy(input, fn));
-    TJGdata g;
-    g.OpenTempFile(fn);
-    g.S_Init();
-    g.A_LGrp(g.CurLGrp);
-    g.A_Lay(g.CurLay);
-    g.A_Col(0, 1);
-    g.A_PCol(0, 1);
-    g.A_Ltp(0, 1);
-    g.A_Line(1, 2, 3, 4);
-    g.SendMem(QStringLiteral("hd"));
-    g.S_EntAll(-1, -1, -1, -1, -1, -1, -1, 0);
-    g.SaveTempFile(fn);
+    Drawing g;
+    g.LoadExchangeFile(fn);
+    g.BeginOutput();
+    g.UseLayerGroup(g.CurLGrp);
+    g.UseLayer(g.CurLay);
+    g.UseColour(0, 1);
+    g.UsePointColour(0, 1);
+    g.UseLineType(0, 1);
+    g.AppendLine(1, 2, 3, 4);
+    g.EmitLine(QStringLiteral("hd"));
+    g.WriteAllEntities(-1, -1, -1, -1, -1, -1, -1, 0);
+    g.SaveExchangeFile(fn);
     return ReadAll(fn);
 }
 
@@ -110,8 +110,8 @@ class ModelGen {
         if (a & 16) a &= ~8;  // "z4" and "z5" are one choice
         return a;
     }
-    TJwwEntAttr Attr(bool widF) {
-        TJwwEntAttr a;
+    EntityAttributes Attr(bool widF) {
+        EntityAttributes a;
         a.LGrp = Int(0, 15);
         a.Lay = Int(0, 15);
         a.Col = Colour();
@@ -153,7 +153,7 @@ class ModelGen {
         return Pick(fonts);
     }
     // Text size: a kind 1..10 with the host's sizes of a fresh model, or a free size.
-    void TextStyle(TJwwEntText& t) {
+    void TextStyle(TextEntity& t) {
         t.cc = Int(0, 8);
         t.cn = Int(0, 10);
         if (t.cn == 0) {
@@ -169,7 +169,7 @@ class ModelGen {
         }
         t.fo = Font();
     }
-    void SolidColour(TJwwEntAttr& a, int& color) {
+    void SolidColour(EntityAttributes& a, int& color) {
         if (Int(0, 1)) {
             a.Col = 10;
             color = Int(0, 16777215);
@@ -182,18 +182,18 @@ class ModelGen {
 };
 
 // The fields of one new entity of each kind, after its attributes.
-void Fill(ModelGen& r, TJwwEntLine& e, auto) {
+void Fill(ModelGen& r, LineEntity& e, auto) {
     e.x1 = r.Num();
     e.y1 = r.Num();
     e.x2 = r.Beside(e.x1);
     e.y2 = r.Num();
 }
-void Fill(ModelGen& r, TJwwEntCircle& e, auto) {
+void Fill(ModelGen& r, CircleEntity& e, auto) {
     e.cx = r.Num();
     e.cy = r.Num();
     e.cr = r.Positive();
 }
-void Fill(ModelGen& r, TJwwEntArc& e, auto) {
+void Fill(ModelGen& r, ArcEntity& e, auto) {
     e.cx = r.Num();
     e.cy = r.Num();
     e.cr = r.Positive();
@@ -202,7 +202,7 @@ void Fill(ModelGen& r, TJwwEntArc& e, auto) {
     e.he = r.Int(0, 1) ? 1.0 : -r.Positive();
     e.ka = r.Num();
 }
-void Fill(ModelGen& r, TJwwEntText& e, auto) {
+void Fill(ModelGen& r, TextEntity& e, auto) {
     e.no = r.Int(0, 9);
     r.TextStyle(e);
     e.x1 = r.Num();
@@ -211,18 +211,18 @@ void Fill(ModelGen& r, TJwwEntText& e, auto) {
     e.y2 = r.Num();
     e.st = r.Text();
 }
-void Fill(ModelGen& r, TJwwEntPnt& e, auto) {
+void Fill(ModelGen& r, PointEntity& e, auto) {
     e.px = r.Num();
     e.py = r.Num();
 }
-void Fill(ModelGen& r, TJwwEntMark& e, auto) {
+void Fill(ModelGen& r, MarkEntity& e, auto) {
     e.px = r.Num();
     e.py = r.Num();
     e.bai = r.Positive();
     e.ang = r.Num();
     e.cod = r.Int(-7, 11);
 }
-void Fill(ModelGen& r, TJwwEntDim& e, auto) {
+void Fill(ModelGen& r, DimensionEntity& e, auto) {
     e.lin.att = e.att;
     e.txt.att = e.att;
     e.txt.no = 2;
@@ -247,17 +247,17 @@ void Fill(ModelGen& r, TJwwEntDim& e, auto) {
     e.txt.x2 = r.Num();
     e.txt.y2 = r.Positive();
 }
-void Fill(ModelGen&, TJwwEntBlk& e, auto) {
+void Fill(ModelGen&, BlockEntity& e, auto) {
     e.nam = "blk";  // never written back
 }
-void Fill(ModelGen& r, TJwwEntSld2& e, auto) {
+void Fill(ModelGen& r, TwoPointSolidEntity& e, auto) {
     r.SolidColour(e.att, e.Color);
     e.x1 = r.Num();
     e.y1 = r.Num();
     e.x2 = r.Num();
     e.y2 = r.Beside(e.y1);
 }
-void Fill(ModelGen& r, TJwwEntSld3& e, auto) {
+void Fill(ModelGen& r, TriangleSolidEntity& e, auto) {
     r.SolidColour(e.att, e.Color);
     e.x1 = r.Num();
     e.y1 = r.Num();
@@ -266,7 +266,7 @@ void Fill(ModelGen& r, TJwwEntSld3& e, auto) {
     e.x3 = e.x1;
     e.y3 = r.Beside(e.y1);
 }
-void Fill(ModelGen& r, TJwwEntSld4& e, auto) {
+void Fill(ModelGen& r, QuadSolidEntity& e, auto) {
     r.SolidColour(e.att, e.Color);
     e.x1 = r.Num();
     e.y1 = r.Num();
@@ -292,22 +292,22 @@ void FillArcSolid(ModelGen& r, S& e, double heSign) {
     e.da = r.Num();
 }
 // "sc" and "se".
-void Fill(ModelGen& r, TJwwEntSldC& e, auto kind) {
+void Fill(ModelGen& r, ArcSolidEntity& e, auto kind) {
     FillArcSolid(r, e, 1.0);
     e.fl = kind == kKindSolidC ? r.Pick(std::vector<int>{0, 5, 100, -1})
                                : r.Pick(std::vector<int>{0, 100});
 }
 // "so" and "sg".
-void Fill(ModelGen& r, TJwwEntSldD& e, auto) {
+void Fill(ModelGen& r, RingSolidEntity& e, auto) {
     FillArcSolid(r, e, -1.0);
     e.ri = e.cr * (0.1 + 0.8 * r.Unit());
 }
 
-void Generate(ModelGen& r, TJGdata& g, int count, bool widF) {
+void Generate(ModelGen& r, Drawing& g, int count, bool widF) {
     g.WidF = widF;
     for (int i = 0; i < count; ++i) {
         const int kind = r.Int(1, 15);
-        const TJwwEntAttr at = r.Attr(widF);
+        const EntityAttributes at = r.Attr(widF);
         WithKind(kind, [&](auto k) {
             auto& e = g.NewEntity(KindArray<k>(g), KindCount<k>(g), k);
             e.att = at;
@@ -329,18 +329,18 @@ double Rounded15(double x) {
 // input had none, and the RGB value of solids not painted with colour 10.
 class ModelCompare {
   public:
-    ModelCompare(const TJGdata& want, const TJGdata& got) : w_(want), g_(got) {}
+    ModelCompare(const Drawing& want, const Drawing& got) : w_(want), g_(got) {}
 
     void Run() {
-        std::vector<TJwwEntNo> written;
+        std::vector<EntityRef> written;
         for (int i = 0; i < w_.EntN; ++i)
             if (w_.EntNo[static_cast<size_t>(i)].yn != kKindBlock)
                 written.push_back(w_.EntNo[static_cast<size_t>(i)]);
         ASSERT_EQ(g_.EntN, static_cast<int>(written.size()));
-        EXPECT_EQ(g_.Zusun, w_.Zusun);
+        EXPECT_EQ(g_.paperCoordinates, w_.paperCoordinates);
         for (size_t i = 0; i < written.size(); ++i) {
-            const TJwwEntNo& a = written[i];
-            const TJwwEntNo& b = g_.EntNo[i];
+            const EntityRef& a = written[i];
+            const EntityRef& b = g_.EntNo[i];
             ASSERT_EQ(b.yn, a.yn) << "entity " << i;
             SCOPED_TRACE(testing::Message() << "entity " << i << " kind " << a.yn);
             const bool visited = VisitEntity(w_, a, [&](const auto& w, auto kind) {
@@ -354,20 +354,22 @@ class ModelCompare {
 
   private:
     static void Num(double got, double want) { EXPECT_EQ(got, Rounded15(want)); }
-    void Layer(const TJwwEntAttr& g, const TJwwEntAttr& w) {
+    void Layer(const EntityAttributes& g, const EntityAttributes& w) {
         EXPECT_EQ(g.IPNo, 0);
         EXPECT_EQ(g.LGrp, w.LGrp);
         EXPECT_EQ(g.Lay, w.Lay);
     }
-    void Wid(const TJwwEntAttr& g, const TJwwEntAttr& w) { EXPECT_EQ(g.Wid, w_.WidF ? w.Wid : 0); }
-    void Pen(const TJwwEntAttr& g, const TJwwEntAttr& w) {
+    void Wid(const EntityAttributes& g, const EntityAttributes& w) {
+        EXPECT_EQ(g.Wid, w_.WidF ? w.Wid : 0);
+    }
+    void Pen(const EntityAttributes& g, const EntityAttributes& w) {
         Layer(g, w);
         EXPECT_EQ(g.Col, w.Col);
         EXPECT_EQ(g.Ltp, w.Ltp);
         Wid(g, w);
         EXPECT_EQ(g.Attr, w.Attr);
     }
-    void Text(const TJwwEntText& g, const TJwwEntText& w) {
+    void Text(const TextEntity& g, const TextEntity& w) {
         EXPECT_EQ(g.no, w.no);
         EXPECT_EQ(g.cc, w.cc);
         EXPECT_EQ(g.cn, w.cn);
@@ -406,7 +408,7 @@ class ModelCompare {
     }
 
     // The fields of one entity of each kind: g read back, w written.
-    void Fields(const TJwwEntLine& g, const TJwwEntLine& w, auto) {
+    void Fields(const LineEntity& g, const LineEntity& w, auto) {
         Pen(g.att, w.att);
         EXPECT_EQ(g.CrvNo, 0);
         Num(g.x1, w.x1);
@@ -414,13 +416,13 @@ class ModelCompare {
         Num(g.x2, w.x2);
         Num(g.y2, w.y2);
     }
-    void Fields(const TJwwEntCircle& g, const TJwwEntCircle& w, auto) {
+    void Fields(const CircleEntity& g, const CircleEntity& w, auto) {
         Pen(g.att, w.att);
         Num(g.cx, w.cx);
         Num(g.cy, w.cy);
         Num(g.cr, w.cr);
     }
-    void Fields(const TJwwEntArc& g, const TJwwEntArc& w, auto) {
+    void Fields(const ArcEntity& g, const ArcEntity& w, auto) {
         Pen(g.att, w.att);
         Num(g.cx, w.cx);
         Num(g.cy, w.cy);
@@ -430,11 +432,11 @@ class ModelCompare {
         Num(g.he, w.he);
         Num(g.ka, w.ka);
     }
-    void Fields(const TJwwEntText& g, const TJwwEntText& w, auto) {
+    void Fields(const TextEntity& g, const TextEntity& w, auto) {
         Text(g, w);
         EXPECT_EQ(g.att.Attr, w.att.Attr);
     }
-    void Fields(const TJwwEntPnt& g, const TJwwEntPnt& w, auto) {
+    void Fields(const PointEntity& g, const PointEntity& w, auto) {
         Layer(g.att, w.att);
         EXPECT_EQ(g.att.Col, w.att.Col);
         Wid(g.att, w.att);
@@ -442,7 +444,7 @@ class ModelCompare {
         Num(g.px, w.px);
         Num(g.py, w.py);
     }
-    void Fields(const TJwwEntMark& g, const TJwwEntMark& w, auto) {
+    void Fields(const MarkEntity& g, const MarkEntity& w, auto) {
         Layer(g.att, w.att);
         EXPECT_EQ(g.att.Col, w.att.Col);
         Wid(g.att, w.att);
@@ -453,7 +455,7 @@ class ModelCompare {
         Num(g.ang, w.ang);
         EXPECT_EQ(g.cod, w.cod);
     }
-    void Fields(const TJwwEntDim& g, const TJwwEntDim& w, auto) {
+    void Fields(const DimensionEntity& g, const DimensionEntity& w, auto) {
         Layer(g.att, w.att);
         Pen(g.lin.att, w.lin.att);
         // The bits arrive with the dimension line; the dimension's own are cleared.
@@ -464,10 +466,10 @@ class ModelCompare {
         Num(g.lin.y2, w.lin.y2);
         Text(g.txt, w.txt);
     }
-    void Fields(const TJwwEntBlk&, const TJwwEntBlk&, auto) {
+    void Fields(const BlockEntity&, const BlockEntity&, auto) {
         ADD_FAILURE() << "block inserts are not written back";
     }
-    void Fields(const TJwwEntSld2& g, const TJwwEntSld2& w, auto) {
+    void Fields(const TwoPointSolidEntity& g, const TwoPointSolidEntity& w, auto) {
         Solid(g, w);
         Wid(g.att, w.att);
         Num(g.x1, w.x1);
@@ -475,7 +477,7 @@ class ModelCompare {
         Num(g.x2, w.x2);
         Num(g.y2, w.y2);
     }
-    void Fields(const TJwwEntSld3& g, const TJwwEntSld3& w, auto) {
+    void Fields(const TriangleSolidEntity& g, const TriangleSolidEntity& w, auto) {
         Solid(g, w);
         for (auto [a, b] : {std::pair{g.x1, w.x1},
                             {g.y1, w.y1},
@@ -485,7 +487,7 @@ class ModelCompare {
                             {g.y3, w.y3}})
             Num(a, b);
     }
-    void Fields(const TJwwEntSld4& g, const TJwwEntSld4& w, auto) {
+    void Fields(const QuadSolidEntity& g, const QuadSolidEntity& w, auto) {
         Solid(g, w);
         for (auto [a, b] : {std::pair{g.x1, w.x1},
                             {g.y1, w.y1},
@@ -498,31 +500,31 @@ class ModelCompare {
             Num(a, b);
     }
     // "sc" and "se": only "se" carries a width.
-    void Fields(const TJwwEntSldC& g, const TJwwEntSldC& w, auto kind) {
+    void Fields(const ArcSolidEntity& g, const ArcSolidEntity& w, auto kind) {
         ArcSolid(g, w);
         if (kind == kKindSolidE) Wid(g.att, w.att);
         EXPECT_EQ(g.fl, w.fl);
     }
-    void Fields(const TJwwEntSldD& g, const TJwwEntSldD& w, auto) {
+    void Fields(const RingSolidEntity& g, const RingSolidEntity& w, auto) {
         ArcSolid(g, w);
         Num(g.ri, w.ri);
     }
 
-    const TJGdata& w_;
-    const TJGdata& g_;
+    const Drawing& w_;
+    const Drawing& g_;
 };
 
-TJwwEntAttr AttOf(const TJGdata& g, const TJwwEntNo& e) {
-    TJwwEntAttr at;
+EntityAttributes AttOf(const Drawing& g, const EntityRef& e) {
+    EntityAttributes at;
     VisitEntity(g, e, [&](const auto& rec, auto) { at = rec.att; });
     return at;
 }
 
-QByteArray WriteModel(TJGdata& g, const QString& fn) {
-    g.S_Init();
-    g.SendMem(QStringLiteral("hd"));
-    g.S_EntAll(-1, -1, -1, -1, -1, -1, -1, 0);
-    g.SaveTempFile(fn);
+QByteArray WriteModel(Drawing& g, const QString& fn) {
+    g.BeginOutput();
+    g.EmitLine(QStringLiteral("hd"));
+    g.WriteAllEntities(-1, -1, -1, -1, -1, -1, -1, 0);
+    g.SaveExchangeFile(fn);
     return ReadAll(fn);
 }
 
@@ -541,24 +543,24 @@ TEST_P(RoundTrip, WrittenModelReadsBackAndWritesTheSameBytes) {
     const QString fn = dir.filePath("JWC_TEMP.TXT");
 
     ModelGen r(c.seed);
-    TJGdata gen;
+    Drawing gen;
     Generate(r, gen, 3000, c.widF);
     gen.MojiCode = c.utf8;
-    gen.Zusun = c.zusun;
+    gen.paperCoordinates = c.zusun;
     // The reader takes the first layer commands for the host's current layer; the writer
     // writes the host's layer last. They agree when the first entity is on that layer.
     for (int i = 0; i < gen.EntN; ++i) {
-        const TJwwEntNo& e = gen.EntNo[static_cast<size_t>(i)];
+        const EntityRef& e = gen.EntNo[static_cast<size_t>(i)];
         if (e.yn == kKindBlock) continue;
-        const TJwwEntAttr a = AttOf(gen, e);
+        const EntityAttributes a = AttOf(gen, e);
         gen.CurLGrp = a.LGrp;
         gen.CurLay = a.Lay;
         break;
     }
     const QByteArray first = WriteModel(gen, fn);
 
-    TJGdata back;
-    back.OpenTempFile(fn);
+    Drawing back;
+    back.LoadExchangeFile(fn);
     EXPECT_EQ(back.MojiCode, c.utf8);
     EXPECT_EQ(back.WidF, c.widF);
     {

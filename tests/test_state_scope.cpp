@@ -4,10 +4,10 @@
 
 #include <tuple>
 
-#include "model/JwwExtentsValues.h"
+#include "model/ExtentsValues.h"
 #include "platform/KeyState.h"
+#include "render/Primitives.h"
 #include "render/RecordingCanvas.h"
-#include "render/UnitGra.h"
 #include "tests/StateScope.h"
 
 namespace {

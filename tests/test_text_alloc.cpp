@@ -2,7 +2,7 @@
 // glyph caches, the second asks the heap for nothing, in the layout and in the QImage canvas.
 #include <gtest/gtest.h>
 
-#include "model/JwwGaibu2.h"
+#include "model/Drawing.h"
 #include "render/QtCanvas.h"
 #include "render/RecordingCanvas.h"
 #include "tests/AllocCounter.h"
@@ -14,15 +14,15 @@ namespace {
 // Plain texts of every layout: horizontal, turned, vertical, mirrored, proportional, with
 // style marks in the font field, with kanji, kana and ASCII, and with the characters that
 // vertical faces draw in their vertical forms.
-std::vector<TJwwEntText> Texts() {
-    std::vector<TJwwEntText> out;
+std::vector<TextEntity> Texts() {
+    std::vector<TextEntity> out;
     const QString words[] = {QStringLiteral("居間 LDK"), QStringLiteral("ｶﾅ A-01"),
                              QStringLiteral("寸法 3600"),
                              QStringLiteral("ラーメン（大）、「１」。")};
     const QString fonts[] = {QStringLiteral("ＭＳ ゴシック"), QStringLiteral("<ＭＳ 明朝>!"),
                              QStringLiteral("ＭＳ Ｐゴシック/")};
     for (int i = 0; i < 120; ++i) {
-        TJwwEntText e;
+        TextEntity e;
         e.att.Col = 1 + i % 8;
         e.mw = (i % 5 == 3) ? -4.0 : 4.0;
         e.mh = 4.0;
@@ -50,12 +50,12 @@ long AllocsOfSecondDraw(Canvas& canvas) {
     ProcessStateScope state;
     state.SetView(0, 0, 5, 900, 650);
     state.Use(canvas);
-    TJGdata jg;
-    jg.Zusun = true;
-    const std::vector<TJwwEntText> texts = Texts();
-    for (const TJwwEntText& e : texts) jg.GLDrawText(canvas, false, -1, e);
+    Drawing jg;
+    jg.paperCoordinates = true;
+    const std::vector<TextEntity> texts = Texts();
+    for (const TextEntity& e : texts) jg.DrawTextEntity(canvas, false, -1, e);
     return CountAllocs([&] {
-        for (const TJwwEntText& e : texts) jg.GLDrawText(canvas, false, -1, e);
+        for (const TextEntity& e : texts) jg.DrawTextEntity(canvas, false, -1, e);
     });
 }
 

@@ -4,12 +4,12 @@
 
 #include <cmath>
 
-#include "model/JwwGaibu2.h"
+#include "model/Drawing.h"
+#include "render/Primitives.h"
 #include "render/RecordingCanvas.h"
-#include "render/UnitGra.h"
-#include "render/UnitGval.h"
+#include "render/ScratchPoints.h"
 #include "tests/StateScope.h"
-#include "util/MyFuncGeom.h"
+#include "util/Geometry.h"
 
 namespace {
 
@@ -47,8 +47,8 @@ class TextLayout : public ::testing::Test {
         state_.Use(canvas);
     }
 
-    TJwwEntText Entity(const QString& st) const {
-        TJwwEntText e;
+    TextEntity Entity(const QString& st) const {
+        TextEntity e;
         e.att.LGrp = 0;
         e.att.Lay = 0;
         e.att.Col = 2;
@@ -65,12 +65,12 @@ class TextLayout : public ::testing::Test {
     }
 
     ProcessStateScope state_;
-    TJGdata jg;
+    Drawing jg;
     RecordingCanvas canvas{1000, kHeight};
 };
 
 TEST_F(TextLayout, BasePointCodes) {
-    jg.Zusun = true;
+    jg.paperCoordinates = true;
     // "AB": length L = 2 half-width cells of 2 mm = 4, height H = 5, base point (50, 40).
     struct Case {
         int cc;
@@ -83,9 +83,9 @@ TEST_F(TextLayout, BasePointCodes) {
     for (const Case& c : cases) {
         SCOPED_TRACE(c.cc);
         canvas.Clear();
-        TJwwEntText e = Entity(QStringLiteral("AB"));
+        TextEntity e = Entity(QStringLiteral("AB"));
         e.cc = c.cc;
-        jg.GLDrawText(canvas, false, -1, e);
+        jg.DrawTextEntity(canvas, false, -1, e);
         const auto t = Texts(canvas);
         ASSERT_EQ(t.size(), 2u);
         // The character's cell top is the character height above the start point.
@@ -96,16 +96,16 @@ TEST_F(TextLayout, BasePointCodes) {
 }
 
 TEST_F(TextLayout, RotatedTextAndLayerGroupScale) {
-    jg.Zusun = false;
+    jg.paperCoordinates = false;
     jg.LGrpScale[3] = 2.0;
-    TJwwEntText e = Entity(QStringLiteral("AB"));
+    TextEntity e = Entity(QStringLiteral("AB"));
     e.att.LGrp = 3;
     e.x1 = 100.0;  // base point (50, 40) on the sheet
     e.y1 = 80.0;
     e.x2 = 0.0;  // upwards
     e.y2 = 7.0;
     e.cc = 4;
-    jg.GLDrawText(canvas, false, -1, e);
+    jg.DrawTextEntity(canvas, false, -1, e);
     const auto t = Texts(canvas);
     ASSERT_EQ(t.size(), 2u);
     // Along the text is +y, across it -x: the start is 2 below and 2.5 right of the base
@@ -116,11 +116,11 @@ TEST_F(TextLayout, RotatedTextAndLayerGroupScale) {
 }
 
 TEST_F(TextLayout, TextWithoutDirectionRunsAlongX) {
-    jg.Zusun = true;
-    TJwwEntText e = Entity(QStringLiteral("AB"));
+    jg.paperCoordinates = true;
+    TextEntity e = Entity(QStringLiteral("AB"));
     e.x2 = 0.0;
     e.y2 = 0.0;
-    jg.GLDrawText(canvas, false, -1, e);
+    jg.DrawTextEntity(canvas, false, -1, e);
     const auto t = Texts(canvas);
     ASSERT_EQ(t.size(), 2u);
     EXPECT_EQ(t[1].at, Dev(52, 45));
@@ -128,7 +128,7 @@ TEST_F(TextLayout, TextWithoutDirectionRunsAlongX) {
 }
 
 TEST_F(TextLayout, VerticalTextFontNamesAndFlags) {
-    jg.Zusun = true;
+    jg.paperCoordinates = true;
     struct Case {
         int no;
         QString fo;
@@ -146,10 +146,10 @@ TEST_F(TextLayout, VerticalTextFontNamesAndFlags) {
     for (const Case& c : cases) {
         SCOPED_TRACE(c.fo.toStdString());
         canvas.Clear();
-        TJwwEntText e = Entity(QStringLiteral("漢"));
+        TextEntity e = Entity(QStringLiteral("漢"));
         e.no = c.no;
         e.fo = c.fo;
-        jg.GLDrawText(canvas, false, -1, e);
+        jg.DrawTextEntity(canvas, false, -1, e);
         const auto t = Texts(canvas);
         ASSERT_EQ(t.size(), 1u);
         EXPECT_EQ(t[0].lf.faceName, c.name);
@@ -168,17 +168,17 @@ TEST_F(TextLayout, VerticalTextFontNamesAndFlags) {
 }
 
 TEST_F(TextLayout, ImageReferencesAndColours) {
-    jg.Zusun = true;
-    jg.GLDrawText(canvas, false, -1, Entity(QStringLiteral("^@BMpic.bmp,20,10")));
+    jg.paperCoordinates = true;
+    jg.DrawTextEntity(canvas, false, -1, Entity(QStringLiteral("^@BMpic.bmp,20,10")));
     EXPECT_TRUE(canvas.calls.empty());
-    jg.GLDrawText(canvas, false, -1, Entity(QStringLiteral("^@BMpic")));  // no "," : a text
+    jg.DrawTextEntity(canvas, false, -1, Entity(QStringLiteral("^@BMpic")));  // no "," : a text
     EXPECT_EQ(Texts(canvas).size(), 7u);
 
     canvas.Clear();
-    TJwwEntText e = Entity(QStringLiteral("A"));
+    TextEntity e = Entity(QStringLiteral("A"));
     e.att.Col = 3;
-    jg.GLDrawText(canvas, false, -1, e);
-    jg.GLDrawText(canvas, false, 0x123456, e);
+    jg.DrawTextEntity(canvas, false, -1, e);
+    jg.DrawTextEntity(canvas, false, 0x123456, e);
     const auto t = Texts(canvas);
     ASSERT_EQ(t.size(), 2u);
     EXPECT_EQ(t[0].color, 0x00C000);  // pen 3

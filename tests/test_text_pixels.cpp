@@ -6,13 +6,13 @@
 #include <cmath>
 #include <limits>
 
-#include "model/JwwGaibu2.h"
+#include "model/Drawing.h"
 #include "platform/Locale.h"
 #include "render/QtCanvas.h"
-#include "render/UnitGval.h"
+#include "render/ScratchPoints.h"
 #include "tests/StateScope.h"
 #include "tests/TestSupport.h"
-#include "util/MyFuncGeom.h"
+#include "util/Geometry.h"
 
 namespace {
 
@@ -339,8 +339,8 @@ struct RunBox {
 
 TEST_F(TextPixels, FixtureTextsSitInTheirCells) {
     platform::SetClockOverride(QDateTime(QDate(2019, 5, 1), QTime(10, 0, 0)));
-    TJGdata jg;
-    jg.OpenTempFile(TestData(QStringLiteral("text_sample.txt")));
+    Drawing jg;
+    jg.LoadExchangeFile(TestData(QStringLiteral("text_sample.txt")));
     ASSERT_EQ(jg.EntTextN, 10);
     state_.Context().sp.SpFileName = jg.ZumenFile;
     state_.Context().sp.SpScale = 1.0;
@@ -372,7 +372,7 @@ TEST_F(TextPixels, FixtureTextsSitInTheirCells) {
         SCOPED_TRACE(b.index);
         QtCanvas canvas(kW, kH, kWhite);
         state_.Use(canvas);
-        jg.GLDrawText(canvas, false, -1, jg.EntText[static_cast<size_t>(b.index)]);
+        jg.DrawTextEntity(canvas, false, -1, jg.EntText[static_cast<size_t>(b.index)]);
         const double ca = std::cos(b.a);
         const double sa = std::sin(b.a);
         int ink = 0, outside = 0;

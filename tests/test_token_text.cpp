@@ -6,9 +6,9 @@
 #include <QTemporaryDir>
 
 #include "platform/Locale.h"
+#include "render/ScratchPoints.h"
 #include "render/TokenText.h"
-#include "render/UnitGval.h"
-#include "util/MyFuncJapanese.h"
+#include "util/JapaneseText.h"
 
 namespace {
 

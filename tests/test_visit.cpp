@@ -6,8 +6,8 @@
 #include <string>
 #include <vector>
 
-#include "model/JwwGaibu2.h"
-#include "model/JwwVisit.h"
+#include "model/Drawing.h"
+#include "model/EntityVisit.h"
 
 namespace {
 
@@ -15,49 +15,49 @@ namespace {
 struct KindRow {
     const char* name;
     int kind;
-    std::function<void(TJGdata&)> append;
-    std::function<const void*(const TJGdata&, size_t)> at;
+    std::function<void(Drawing&)> append;
+    std::function<const void*(const Drawing&, size_t)> at;
 };
 
 const KindRow kKindRows[] = {
-    {"Line", kKindLine, [](TJGdata& g) { g.A_Line(0, 0, 1, 1); },
-     [](const TJGdata& g, size_t i) -> const void* { return &g.EntLine[i]; }},
-    {"Circle", kKindCircle, [](TJGdata& g) { g.A_Circle(0, 0, 1); },
-     [](const TJGdata& g, size_t i) -> const void* { return &g.EntCirc[i]; }},
-    {"Arc", kKindArc, [](TJGdata& g) { g.A_Arc(0, 0, 1, 0, 90, 1, 0); },
-     [](const TJGdata& g, size_t i) -> const void* { return &g.EntArc[i]; }},
-    {"Text", kKindText, [](TJGdata& g) { g.A_Text(0, 0, 0, 1, 0, "a"); },
-     [](const TJGdata& g, size_t i) -> const void* { return &g.EntText[i]; }},
-    {"Point", kKindPoint, [](TJGdata& g) { g.A_Ten(0, 0); },
-     [](const TJGdata& g, size_t i) -> const void* { return &g.EntPnt[i]; }},
-    {"Mark", kKindMark, [](TJGdata& g) { g.A_Mark(0, 0, 1, 0, 1); },
-     [](const TJGdata& g, size_t i) -> const void* { return &g.EntMark[i]; }},
-    {"Dim", kKindDim, [](TJGdata& g) { g.A_Dim(0, 0, 1, 0, 0, 0, 1, 0, "x"); },
-     [](const TJGdata& g, size_t i) -> const void* { return &g.EntDim[i]; }},
+    {"Line", kKindLine, [](Drawing& g) { g.AppendLine(0, 0, 1, 1); },
+     [](const Drawing& g, size_t i) -> const void* { return &g.EntLine[i]; }},
+    {"Circle", kKindCircle, [](Drawing& g) { g.AppendCircle(0, 0, 1); },
+     [](const Drawing& g, size_t i) -> const void* { return &g.EntCirc[i]; }},
+    {"Arc", kKindArc, [](Drawing& g) { g.AppendArc(0, 0, 1, 0, 90, 1, 0); },
+     [](const Drawing& g, size_t i) -> const void* { return &g.EntArc[i]; }},
+    {"Text", kKindText, [](Drawing& g) { g.AppendText(0, 0, 0, 1, 0, "a"); },
+     [](const Drawing& g, size_t i) -> const void* { return &g.EntText[i]; }},
+    {"Point", kKindPoint, [](Drawing& g) { g.AppendPoint(0, 0); },
+     [](const Drawing& g, size_t i) -> const void* { return &g.EntPnt[i]; }},
+    {"Mark", kKindMark, [](Drawing& g) { g.AppendMark(0, 0, 1, 0, 1); },
+     [](const Drawing& g, size_t i) -> const void* { return &g.EntMark[i]; }},
+    {"Dim", kKindDim, [](Drawing& g) { g.AppendDimension(0, 0, 1, 0, 0, 0, 1, 0, "x"); },
+     [](const Drawing& g, size_t i) -> const void* { return &g.EntDim[i]; }},
     // Block inserts come only from the reader.
-    {"Block", kKindBlock, [](TJGdata& g) { g.ParseLine(u"BL 1 2 b"); },
-     [](const TJGdata& g, size_t i) -> const void* { return &g.EntBlk[i]; }},
-    {"Solid2", kKindSolid2, [](TJGdata& g) { g.A_Solid2(0, 0, 1, 0); },
-     [](const TJGdata& g, size_t i) -> const void* { return &g.EntSld2[i]; }},
-    {"Solid3", kKindSolid3, [](TJGdata& g) { g.A_Solid3(0, 0, 1, 0, 0, 1); },
-     [](const TJGdata& g, size_t i) -> const void* { return &g.EntSld3[i]; }},
-    {"Solid4", kKindSolid4, [](TJGdata& g) { g.A_Solid4(0, 0, 1, 0, 1, 1, 0, 1); },
-     [](const TJGdata& g, size_t i) -> const void* { return &g.EntSld4[i]; }},
-    {"SolidC", kKindSolidC, [](TJGdata& g) { g.A_SolidC(0, 0, 1, 1, 0, 0, 1, 0); },
-     [](const TJGdata& g, size_t i) -> const void* { return &g.EntSldC[i]; }},
-    {"SolidE", kKindSolidE, [](TJGdata& g) { g.A_SolidD(0, 0, 1, 1, 0, 0, 1, 0); },
-     [](const TJGdata& g, size_t i) -> const void* { return &g.EntSldE[i]; }},
-    {"SolidO", kKindSolidO, [](TJGdata& g) { g.A_SolidO(0, 0, 2, 1, 0, 0, 1, 1); },
-     [](const TJGdata& g, size_t i) -> const void* { return &g.EntSldO[i]; }},
-    {"SolidG", kKindSolidG, [](TJGdata& g) { g.A_SolidG(0, 0, 2, 1, 0, 0, 1, 1); },
-     [](const TJGdata& g, size_t i) -> const void* { return &g.EntSldG[i]; }},
+    {"Block", kKindBlock, [](Drawing& g) { g.ParseLine(u"BL 1 2 b"); },
+     [](const Drawing& g, size_t i) -> const void* { return &g.EntBlk[i]; }},
+    {"Solid2", kKindSolid2, [](Drawing& g) { g.AppendSolid2(0, 0, 1, 0); },
+     [](const Drawing& g, size_t i) -> const void* { return &g.EntSld2[i]; }},
+    {"Solid3", kKindSolid3, [](Drawing& g) { g.AppendSolid3(0, 0, 1, 0, 0, 1); },
+     [](const Drawing& g, size_t i) -> const void* { return &g.EntSld3[i]; }},
+    {"Solid4", kKindSolid4, [](Drawing& g) { g.AppendSolid4(0, 0, 1, 0, 1, 1, 0, 1); },
+     [](const Drawing& g, size_t i) -> const void* { return &g.EntSld4[i]; }},
+    {"SolidC", kKindSolidC, [](Drawing& g) { g.AppendSolidC(0, 0, 1, 1, 0, 0, 1, 0); },
+     [](const Drawing& g, size_t i) -> const void* { return &g.EntSldC[i]; }},
+    {"SolidE", kKindSolidE, [](Drawing& g) { g.AppendSolidD(0, 0, 1, 1, 0, 0, 1, 0); },
+     [](const Drawing& g, size_t i) -> const void* { return &g.EntSldE[i]; }},
+    {"SolidO", kKindSolidO, [](Drawing& g) { g.AppendSolidO(0, 0, 2, 1, 0, 0, 1, 1); },
+     [](const Drawing& g, size_t i) -> const void* { return &g.EntSldO[i]; }},
+    {"SolidG", kKindSolidG, [](Drawing& g) { g.AppendSolidG(0, 0, 2, 1, 0, 0, 1, 1); },
+     [](const Drawing& g, size_t i) -> const void* { return &g.EntSldG[i]; }},
 };
 
 class VisitKind : public testing::TestWithParam<KindRow> {};
 
 TEST_P(VisitKind, EntryLeadsToItsRecordAndNothingElse) {
     const KindRow& row = GetParam();
-    TJGdata g;
+    Drawing g;
     row.append(g);
     row.append(g);
     ASSERT_EQ(g.EntN, 2);
@@ -88,8 +88,8 @@ INSTANTIATE_TEST_SUITE_P(Kinds, VisitKind, testing::ValuesIn(kKindRows),
                          [](const auto& row) { return std::string(row.param.name); });
 
 TEST(Visit, UnknownKindCodesVisitNothing) {
-    TJGdata g;
-    g.A_Line(0, 0, 1, 1);
+    Drawing g;
+    g.AppendLine(0, 0, 1, 1);
     for (const int yn : {0, -1, 16, 1000}) {
         EXPECT_FALSE(VisitEntity(g, {yn, 0}, [](auto&, auto) { ADD_FAILURE(); })) << yn;
         EXPECT_FALSE(WithKind(yn, [](auto) { ADD_FAILURE(); })) << yn;
@@ -97,9 +97,9 @@ TEST(Visit, UnknownKindCodesVisitNothing) {
 }
 
 TEST(Visit, RecordsOfAKindStopAtTheCountAndTheArray) {
-    TJGdata g;
-    g.A_Line(0, 0, 1, 1);
-    g.A_Line(0, 0, 2, 2);
+    Drawing g;
+    g.AppendLine(0, 0, 1, 1);
+    g.AppendLine(0, 0, 2, 2);
     EXPECT_EQ(KindRecords<kKindLine>(g).size(), 2u);
     EXPECT_EQ(KindRecords<kKindLine>(g).data(), g.EntLine.data());
     EXPECT_TRUE(KindRecords<kKindCircle>(g).empty());

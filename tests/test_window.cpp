@@ -30,13 +30,13 @@
 #include <QTimer>
 #include <QWheelEvent>
 
-#include "editor/Unit1.h"
 #include "platform/KeyState.h"
 #include "platform/PenFeedback.h"
 #include "render/QtCanvas.h"
-#include "render/UnitGval.h"
+#include "render/ScratchPoints.h"
 #include "tests/TestSupport.h"
 #include "tests/WindowTestSupport.h"
+#include "ui/MainWindow.h"
 
 namespace {
 
@@ -71,11 +71,11 @@ std::shared_ptr<MessageBoxAnswer> AnswerNextMessageBox() {
 
 // Every control lies wholly inside its panel without overlapping another, every label and
 // item shows its whole text, and the message line has room for each of its texts.
-void ExpectControlsWhole(TForm1& f) {
+void ExpectControlsWhole(MainWindow& f) {
     SCOPED_TRACE(testing::Message() << "client " << f.width() << " x " << f.height());
-    EXPECT_TRUE(f.rect().contains(f.Panel1->geometry()));
-    EXPECT_TRUE(f.rect().contains(f.Panel2->geometry()));
-    for (QWidget* panel : {f.Panel1, f.Panel2, f.Panel3}) {
+    EXPECT_TRUE(f.rect().contains(f.mainPanel->geometry()));
+    EXPECT_TRUE(f.rect().contains(f.buttonStrip->geometry()));
+    for (QWidget* panel : {f.mainPanel, f.buttonStrip, f.sidePanel}) {
         const auto children = panel->findChildren<QWidget*>(Qt::FindDirectChildrenOnly);
         for (QWidget* w : children) {
             const QString name =
@@ -89,21 +89,21 @@ void ExpectControlsWhole(TForm1& f) {
             }
         }
     }
-    EXPECT_GT(f.PaintBox1->width(), 0);
+    EXPECT_GT(f.paintArea->width(), 0);
     for (QLabel* label : f.findChildren<QLabel*>()) {
         if (label->wordWrap() || label->text().isEmpty()) continue;
         EXPECT_LE(label->sizeHint().width(), label->width()) << label->text().toStdString();
         EXPECT_LE(label->sizeHint().height(), label->height()) << label->text().toStdString();
     }
-    for (QRadioButton* item : f.RadioItems)
+    for (QRadioButton* item : f.modeItems)
         EXPECT_LE(item->sizeHint().width(), item->width()) << item->text().toStdString();
-    const QString shown = f.LabelM->text();
+    const QString shown = f.messageLine->text();
     for (const QString& text : EditorCore::MessageLineTexts()) {
-        f.LabelM->setText(text);
-        EXPECT_LE(f.LabelM->heightForWidth(f.LabelM->width()), f.LabelM->height())
+        f.messageLine->setText(text);
+        EXPECT_LE(f.messageLine->heightForWidth(f.messageLine->width()), f.messageLine->height())
             << text.toStdString();
     }
-    f.LabelM->setText(shown);
+    f.messageLine->setText(shown);
 }
 
 }  // namespace
@@ -124,8 +124,8 @@ class WindowTest : public ::testing::Test {
 
     // The window of a program started from the scratch directory, shown and painted: its
     // first picture, drawn in the background, is on screen.
-    TForm1& Open() {
-        form_ = std::make_unique<TForm1>();
+    MainWindow& Open() {
+        form_ = std::make_unique<MainWindow>();
         form_->core().SetExecutablePath(dir_.filePath("vantle"));
         form_->show();
         EXPECT_TRUE(QTest::qWaitForWindowExposed(form_.get()));
@@ -136,112 +136,112 @@ class WindowTest : public ::testing::Test {
 
     QTemporaryDir dir_;
     QByteArray exchange_;
-    std::unique_ptr<TForm1> form_;
+    std::unique_ptr<MainWindow> form_;
 };
 
 TEST_F(WindowTest, DesignLayout) {
-    form_ = std::make_unique<TForm1>();
-    TForm1& f = *form_;
+    form_ = std::make_unique<MainWindow>();
+    MainWindow& f = *form_;
     EXPECT_EQ(f.windowTitle(), QStringLiteral("Vantle－ペン入力？２"));
     EXPECT_EQ(f.size(), QSize(498, 409));
 
-    EXPECT_EQ(f.Button1->text(), QStringLiteral("ＯＫ (&Y)"));
-    EXPECT_EQ(f.Button1->size(), QSize(85, 35));
-    EXPECT_TRUE(f.Button1->isDefault());
-    EXPECT_EQ(f.Button2->text(), QStringLiteral("キャンセル (&N)"));
-    EXPECT_EQ(f.Button2->size(), QSize(130, 35));
-    EXPECT_GT(f.Button2->x(), f.Button1->geometry().right());
+    EXPECT_EQ(f.okButton->text(), QStringLiteral("ＯＫ (&Y)"));
+    EXPECT_EQ(f.okButton->size(), QSize(85, 35));
+    EXPECT_TRUE(f.okButton->isDefault());
+    EXPECT_EQ(f.cancelButton->text(), QStringLiteral("キャンセル (&N)"));
+    EXPECT_EQ(f.cancelButton->size(), QSize(130, 35));
+    EXPECT_GT(f.cancelButton->x(), f.okButton->geometry().right());
 
-    // Panel2 is the bottom strip; in Panel1 the message line runs along the bottom, the side
-    // panel stands at the right above it, and the paint area fills the rest.
-    EXPECT_EQ(f.Panel2->geometry(), QRect(0, 409 - 41, 498, 41));
-    EXPECT_EQ(f.Panel1->geometry(), QRect(0, 0, 498, 409 - 41));
-    EXPECT_EQ(f.LabelM->width(), 498);
-    EXPECT_EQ(f.LabelM->geometry().bottom(), f.Panel1->height() - 1);
-    EXPECT_EQ(f.LabelM->alignment(), Qt::AlignCenter);
-    EXPECT_EQ(f.Panel3->geometry(), QRect(498 - 193, 0, 193, f.LabelM->y()));
-    EXPECT_EQ(f.PaintBox1->geometry(), QRect(0, 0, 498 - 193, f.LabelM->y()));
-    EXPECT_EQ(f.LabelC->geometry().bottom(), f.Panel3->height() - 1);
+    // buttonStrip is the bottom strip; in mainPanel the message line runs along the bottom, the
+    // side panel stands at the right above it, and the paint area fills the rest.
+    EXPECT_EQ(f.buttonStrip->geometry(), QRect(0, 409 - 41, 498, 41));
+    EXPECT_EQ(f.mainPanel->geometry(), QRect(0, 0, 498, 409 - 41));
+    EXPECT_EQ(f.messageLine->width(), 498);
+    EXPECT_EQ(f.messageLine->geometry().bottom(), f.mainPanel->height() - 1);
+    EXPECT_EQ(f.messageLine->alignment(), Qt::AlignCenter);
+    EXPECT_EQ(f.sidePanel->geometry(), QRect(498 - 193, 0, 193, f.messageLine->y()));
+    EXPECT_EQ(f.paintArea->geometry(), QRect(0, 0, 498 - 193, f.messageLine->y()));
+    EXPECT_EQ(f.counterLine->geometry().bottom(), f.sidePanel->height() - 1);
 
-    EXPECT_EQ(f.RadioGroup1->title(), QStringLiteral("モード(&M)"));
-    EXPECT_EQ(f.RadioGroup1->geometry(), QRect(0, 0, 193, 65));
+    EXPECT_EQ(f.modeGroup->title(), QStringLiteral("モード(&M)"));
+    EXPECT_EQ(f.modeGroup->geometry(), QRect(0, 0, 193, 65));
     const QString items[4] = {QStringLiteral("画面操作"), QStringLiteral("目盛基準点"),
                               QStringLiteral("線の作図"), QStringLiteral("円弧作図")};
     for (int i = 0; i < 4; ++i) {
-        EXPECT_EQ(f.RadioItems[i]->text(), items[i]);
-        EXPECT_EQ(f.RadioButtons->id(f.RadioItems[i]), i);
+        EXPECT_EQ(f.modeItems[i]->text(), items[i]);
+        EXPECT_EQ(f.modeButtons->id(f.modeItems[i]), i);
     }
-    EXPECT_TRUE(f.RadioItems[0]->isChecked());
+    EXPECT_TRUE(f.modeItems[0]->isChecked());
     // Two columns filled column by column.
-    EXPECT_EQ(f.RadioItems[0]->x(), f.RadioItems[1]->x());
-    EXPECT_EQ(f.RadioItems[2]->x(), f.RadioItems[3]->x());
-    EXPECT_GT(f.RadioItems[2]->x(), f.RadioItems[0]->geometry().right());
-    EXPECT_EQ(f.RadioItems[0]->y(), f.RadioItems[2]->y());
-    EXPECT_EQ(f.RadioItems[1]->y(), f.RadioItems[3]->y());
-    EXPECT_GT(f.RadioItems[1]->y(), f.RadioItems[0]->geometry().bottom());
+    EXPECT_EQ(f.modeItems[0]->x(), f.modeItems[1]->x());
+    EXPECT_EQ(f.modeItems[2]->x(), f.modeItems[3]->x());
+    EXPECT_GT(f.modeItems[2]->x(), f.modeItems[0]->geometry().right());
+    EXPECT_EQ(f.modeItems[0]->y(), f.modeItems[2]->y());
+    EXPECT_EQ(f.modeItems[1]->y(), f.modeItems[3]->y());
+    EXPECT_GT(f.modeItems[1]->y(), f.modeItems[0]->geometry().bottom());
 
-    EXPECT_EQ(f.Label1->text(), QStringLiteral("線色"));
-    EXPECT_EQ(f.Label2->text(), QStringLiteral("線種"));
-    EXPECT_FALSE(f.ComboBox1->isEditable());
-    EXPECT_FALSE(f.ComboBox2->isEditable());
-    EXPECT_EQ(f.CheckBox1->text(), QStringLiteral("目盛"));
-    EXPECT_EQ(f.Edit1->width(), 57);
-    EXPECT_EQ(f.Edit1->maxLength(), 8);
-    EXPECT_EQ(f.Edit1->toolTip(),
+    EXPECT_EQ(f.colourLabel->text(), QStringLiteral("線色"));
+    EXPECT_EQ(f.lineTypeLabel->text(), QStringLiteral("線種"));
+    EXPECT_FALSE(f.colourBox->isEditable());
+    EXPECT_FALSE(f.lineTypeBox->isEditable());
+    EXPECT_EQ(f.gridCheck->text(), QStringLiteral("目盛"));
+    EXPECT_EQ(f.gridStepEdit->width(), 57);
+    EXPECT_EQ(f.gridStepEdit->maxLength(), 8);
+    EXPECT_EQ(f.gridStepEdit->toolTip(),
               QStringLiteral("作図直前まで指定可能です。作図をすると指定出来ません。"));
-    EXPECT_GT(f.Edit1->x(), f.CheckBox1->geometry().right());
-    EXPECT_GT(f.LabelU->x(), f.Edit1->geometry().right());
-    EXPECT_EQ(f.Label3->text(), QStringLiteral("※外部変形ですので"));
-    EXPECT_EQ(f.Label4->text(), QStringLiteral("ブロック図形は読込めません"));
-    EXPECT_EQ(f.LabelC->toolTip(),
+    EXPECT_GT(f.gridStepEdit->x(), f.gridCheck->geometry().right());
+    EXPECT_GT(f.stepUnitLabel->x(), f.gridStepEdit->geometry().right());
+    EXPECT_EQ(f.noteLine1->text(), QStringLiteral("※外部変形ですので"));
+    EXPECT_EQ(f.noteLine2->text(), QStringLiteral("ブロック図形は読込めません"));
+    EXPECT_EQ(f.counterLine->toolTip(),
               QStringLiteral("現在の作図要素数です。[ESC]キーを押すと直前作図要素を削除します。"));
-    for (QWidget* w : {static_cast<QWidget*>(f.ComboBox1), static_cast<QWidget*>(f.ComboBox2),
-                       static_cast<QWidget*>(f.Edit1)})
+    for (QWidget* w : {static_cast<QWidget*>(f.colourBox), static_cast<QWidget*>(f.lineTypeBox),
+                       static_cast<QWidget*>(f.gridStepEdit)})
         EXPECT_FALSE(w->testAttribute(Qt::WA_InputMethodEnabled)) << w->metaObject()->className();
 
     // Fonts in pixels; the Windows faces resolve to installed ones.
     EXPECT_EQ(f.font().family(), QStringLiteral("Tahoma"));
     EXPECT_EQ(f.font().pixelSize(), 13);
     EXPECT_TRUE(QFontDatabase::hasFamily(QFontInfo(f.font()).family()));
-    EXPECT_EQ(f.RadioGroup1->font().family(), QStringLiteral("ＭＳ ゴシック"));
-    EXPECT_EQ(f.RadioItems[3]->font().pixelSize(), 13);
+    EXPECT_EQ(f.modeGroup->font().family(), QStringLiteral("ＭＳ ゴシック"));
+    EXPECT_EQ(f.modeItems[3]->font().pixelSize(), 13);
     if (!QFontDatabase::hasFamily(QStringLiteral("ＭＳ ゴシック"))) {
-        EXPECT_EQ(QFontInfo(f.RadioGroup1->font()).family(), QStringLiteral("IPAGothic"));
+        EXPECT_EQ(QFontInfo(f.modeGroup->font()).family(), QStringLiteral("IPAGothic"));
     }
 
     // Colours: money green around, cream side panel.
     const QRgb moneyGreen = qRgb(192, 220, 192);
-    EXPECT_EQ(PixelOf(&f, QPoint(480, 409 - 20)), moneyGreen);    // Panel2, right of the buttons
-    EXPECT_EQ(PixelOf(&f, QPoint(4, 409 - 41 - 8)), moneyGreen);  // Panel1 under the message
-    EXPECT_EQ(PixelOf(&f, QPoint(498 - 20, 250)), qRgb(255, 251, 240));  // Panel3
+    EXPECT_EQ(PixelOf(&f, QPoint(480, 409 - 20)), moneyGreen);  // buttonStrip, right of the buttons
+    EXPECT_EQ(PixelOf(&f, QPoint(4, 409 - 41 - 8)), moneyGreen);  // mainPanel under the message
+    EXPECT_EQ(PixelOf(&f, QPoint(498 - 20, 250)), qRgb(255, 251, 240));  // sidePanel
 }
 
 TEST_F(WindowTest, FirstShowingWithoutSettingsFile) {
-    TForm1& f = Open();
+    MainWindow& f = Open();
     // The first run: 800 x 560 (the outer rectangle) centred on the screen, where every
     // control is whole; first entries, grid off.
     const QRect screen = QGuiApplication::primaryScreen()->availableGeometry();
     EXPECT_EQ(f.WindowGeometry(), (WindowRect{screen.x() + (screen.width() - 800) / 2,
                                               screen.y() + (screen.height() - 560) / 2, 800, 560}));
     ExpectControlsWhole(f);
-    EXPECT_EQ(f.ComboBox1->count(), 266);
-    EXPECT_EQ(f.ComboBox2->count(), 51);
-    EXPECT_EQ(f.ComboBox1->currentIndex(), 0);
-    EXPECT_EQ(f.ComboBox2->currentIndex(), 0);
-    EXPECT_EQ(f.ComboBox1->itemText(265), QStringLiteral("SXF-256"));
-    EXPECT_EQ(f.ComboBox2->itemText(50), QStringLiteral("SXF-32"));
-    EXPECT_FALSE(f.CheckBox1->isChecked());
-    EXPECT_EQ(f.Edit1->text(), QStringLiteral("10"));  // the fixture is in paper coordinates
-    EXPECT_EQ(f.LabelU->text(), QStringLiteral("図寸mm"));
-    EXPECT_EQ(f.LabelM->text(),
+    EXPECT_EQ(f.colourBox->count(), 266);
+    EXPECT_EQ(f.lineTypeBox->count(), 51);
+    EXPECT_EQ(f.colourBox->currentIndex(), 0);
+    EXPECT_EQ(f.lineTypeBox->currentIndex(), 0);
+    EXPECT_EQ(f.colourBox->itemText(265), QStringLiteral("SXF-256"));
+    EXPECT_EQ(f.lineTypeBox->itemText(50), QStringLiteral("SXF-32"));
+    EXPECT_FALSE(f.gridCheck->isChecked());
+    EXPECT_EQ(f.gridStepEdit->text(), QStringLiteral("10"));  // the fixture is in paper coordinates
+    EXPECT_EQ(f.stepUnitLabel->text(), QStringLiteral("図寸mm"));
+    EXPECT_EQ(f.messageLine->text(),
               QStringLiteral("【画面操作】マウス左ドラッグ／ペンでの拡大縮小移動が出来ます"));
-    EXPECT_EQ(f.LabelC->text(), QStringLiteral("線:0　点:0"));
+    EXPECT_EQ(f.counterLine->text(), QStringLiteral("線:0　点:0"));
 
     // The paint area shows the core's first picture, blue frame included.
     ASSERT_TRUE(f.core().RepBmp.has_value());
-    EXPECT_EQ(f.core().PaintWidth(), f.PaintBox1->width());
-    EXPECT_EQ(f.core().PaintHeight(), f.PaintBox1->height());
-    const QImage shown = f.PaintBox1->grab().toImage().convertToFormat(QImage::Format_RGB32);
+    EXPECT_EQ(f.core().PaintWidth(), f.paintArea->width());
+    EXPECT_EQ(f.core().PaintHeight(), f.paintArea->height());
+    const QImage shown = f.paintArea->grab().toImage().convertToFormat(QImage::Format_RGB32);
     EXPECT_EQ(shown, f.core().PaintArea().convertToFormat(QImage::Format_RGB32));
     EXPECT_EQ(shown.pixel(0, 0), qRgb(0, 0, 255));
 }
@@ -253,15 +253,15 @@ TEST_F(WindowTest, SettingsFileGivesGeometryAndControlsAndCancelWritesThemBack) 
         "\xEF\xBB\xBF"
         "100\r\n80\r\n700\r\n500\r\n3\r\n2\r\n0\r\n1\r\n5\r\n";
     WriteAll(DatFile(), dat);
-    TForm1& f = Open();
+    MainWindow& f = Open();
     EXPECT_EQ(f.WindowGeometry(), (WindowRect{100, 80, 700, 500}));
     EXPECT_EQ(f.frameGeometry(), QRect(100, 80, 700, 500));
-    EXPECT_EQ(f.ComboBox1->currentIndex(), 3);
-    EXPECT_EQ(f.ComboBox2->currentIndex(), 2);
-    EXPECT_TRUE(f.CheckBox1->isChecked());
-    EXPECT_EQ(f.Edit1->text(), QStringLiteral("5"));
+    EXPECT_EQ(f.colourBox->currentIndex(), 3);
+    EXPECT_EQ(f.lineTypeBox->currentIndex(), 2);
+    EXPECT_TRUE(f.gridCheck->isChecked());
+    EXPECT_EQ(f.gridStepEdit->text(), QStringLiteral("5"));
 
-    f.Button2->click();
+    f.cancelButton->click();
     EXPECT_FALSE(f.isVisible());
     EXPECT_EQ(ReadAll(TempFile()), exchange_);
     EXPECT_EQ(ReadAll(DatFile()), dat);  // unchanged window, unchanged controls: same bytes
@@ -274,10 +274,10 @@ TEST_F(WindowTest, StoredPositionFollowsOnlyTheUsersMove) {
              "\xEF\xBB\xBF"
              "100\r\n80\r\n" +
                  rest);
-    TForm1& f = Open();
+    MainWindow& f = Open();
     f.move(160, 120);  // as the window manager moves it for the user
     QCoreApplication::processEvents();
-    f.Button2->click();
+    f.cancelButton->click();
     EXPECT_EQ(ReadAll(DatFile()),
               "\xEF\xBB\xBF"
               "160\r\n120\r\n" +
@@ -311,11 +311,11 @@ TEST_F(WindowTest, SettingsFileGeometryMadeUsable) {
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         WriteAll(DatFile(), "\xEF\xBB\xBF" + c.lines + "0\r\n0\r\n0\r\n0\r\n10\r\n");
-        TForm1& f = Open();
+        MainWindow& f = Open();
         EXPECT_TRUE(f.isVisible());
         EXPECT_EQ(f.WindowGeometry(), c.expected);
         EXPECT_FALSE(f.grab().isNull());
-        f.Button2->click();
+        f.cancelButton->click();
         const WindowRect& e = c.expected;
         EXPECT_EQ(ReadAll(DatFile()),
                   "\xEF\xBB\xBF" + QByteArray::number(e.left) + "\r\n" + QByteArray::number(e.top) +
@@ -331,13 +331,13 @@ TEST_F(WindowTest, CancelAndTitleBarLeaveExchangeFileAndWriteSettings) {
         "\xEF\xBB\xBF" + QByteArray::number(screen.x() + (screen.width() - 800) / 2) + "\r\n" +
         QByteArray::number(screen.y() + (screen.height() - 560) / 2) +
         "\r\n800\r\n560\r\n0\r\n0\r\n0\r\n0\r\n10\r\n";
-    const std::function<void(TForm1&)> closers[] = {
-        [](TForm1& f) { QTest::mouseClick(f.Button2, Qt::LeftButton); },
-        [](TForm1& f) { f.close(); },  // the title bar's close button
+    const std::function<void(MainWindow&)> closers[] = {
+        [](MainWindow& f) { QTest::mouseClick(f.cancelButton, Qt::LeftButton); },
+        [](MainWindow& f) { f.close(); },  // the title bar's close button
     };
     for (const auto& closeIt : closers) {
         QFile::remove(DatFile());
-        TForm1& f = Open();
+        MainWindow& f = Open();
         closeIt(f);
         EXPECT_FALSE(f.isVisible());
         EXPECT_EQ(ReadAll(TempFile()), exchange_);
@@ -350,91 +350,93 @@ TEST_F(WindowTest, CancelAndTitleBarLeaveExchangeFileAndWriteSettings) {
 }
 
 TEST_F(WindowTest, EnterInTheStepFieldPressesOkWhichOnlyAsksForADrawing) {
-    TForm1& f = Open();
-    f.Edit1->setFocus();
-    ASSERT_EQ(f.focusWidget(), f.Edit1);
+    MainWindow& f = Open();
+    f.gridStepEdit->setFocus();
+    ASSERT_EQ(f.focusWidget(), f.gridStepEdit);
     const auto answer = AnswerNextMessageBox();
-    QTest::keyClick(f.Edit1, Qt::Key_Return);
+    QTest::keyClick(f.gridStepEdit, Qt::Key_Return);
     EXPECT_EQ(answer->shown, 1);
     EXPECT_EQ(answer->text, QStringLiteral("作図していません"));
-    EXPECT_EQ(answer->title, TForm1::Title());
+    EXPECT_EQ(answer->title, MainWindow::Title());
     EXPECT_TRUE(f.isVisible());
     EXPECT_FALSE(QFile::exists(DatFile()));
     EXPECT_EQ(ReadAll(TempFile()), exchange_);
 }
 
 TEST_F(WindowTest, ViewKeysReachTheWindowNotTheFocusedControl) {
-    TForm1& f = Open();
+    MainWindow& f = Open();
     struct Case {
         QWidget* target;
         Qt::Key key;
     };
     const Case cases[] = {
-        {f.Edit1, Qt::Key_Left},     {f.Edit1, Qt::Key_Right},   {f.Edit1, Qt::Key_Up},
-        {f.Edit1, Qt::Key_Down},     {f.Edit1, Qt::Key_Home},    {f.Edit1, Qt::Key_End},
-        {f.Edit1, Qt::Key_Insert},   {f.Edit1, Qt::Key_PageUp},  {f.Edit1, Qt::Key_PageDown},
-        {f.ComboBox1, Qt::Key_Down}, {f.ComboBox2, Qt::Key_End}, {f.ComboBox2, Qt::Key_Up},
+        {f.gridStepEdit, Qt::Key_Left},     {f.gridStepEdit, Qt::Key_Right},
+        {f.gridStepEdit, Qt::Key_Up},       {f.gridStepEdit, Qt::Key_Down},
+        {f.gridStepEdit, Qt::Key_Home},     {f.gridStepEdit, Qt::Key_End},
+        {f.gridStepEdit, Qt::Key_Insert},   {f.gridStepEdit, Qt::Key_PageUp},
+        {f.gridStepEdit, Qt::Key_PageDown}, {f.colourBox, Qt::Key_Down},
+        {f.lineTypeBox, Qt::Key_End},       {f.lineTypeBox, Qt::Key_Up},
     };
-    f.Edit1->setCursorPosition(1);
-    f.ComboBox2->setCurrentIndex(5);
+    f.gridStepEdit->setCursorPosition(1);
+    f.lineTypeBox->setCurrentIndex(5);
     for (const Case& c : cases) {
         SCOPED_TRACE(QKeySequence(c.key).toString().toStdString());
         // Start from a panned view, so that every key of the table changes it.
-        f.core().FormKeyDown({Qt::Key_Right, false});
+        f.core().KeyPressed({Qt::Key_Right, false});
         const View before = CurrentView(f.core());
         c.target->setFocus();
         QTest::keyClick(c.target, c.key);
         EXPECT_FALSE(CurrentView(f.core()) == before);
-        EXPECT_EQ(f.Edit1->text(), QStringLiteral("10"));
-        EXPECT_EQ(f.Edit1->cursorPosition(), 1);
-        EXPECT_EQ(f.ComboBox1->currentIndex(), 0);
-        EXPECT_EQ(f.ComboBox2->currentIndex(), 5);
+        EXPECT_EQ(f.gridStepEdit->text(), QStringLiteral("10"));
+        EXPECT_EQ(f.gridStepEdit->cursorPosition(), 1);
+        EXPECT_EQ(f.colourBox->currentIndex(), 0);
+        EXPECT_EQ(f.lineTypeBox->currentIndex(), 5);
     }
     // Other keys still reach the control.
-    f.Edit1->setFocus();
-    QTest::keyClick(f.Edit1, Qt::Key_5);
-    EXPECT_EQ(f.Edit1->text(), QStringLiteral("150"));
+    f.gridStepEdit->setFocus();
+    QTest::keyClick(f.gridStepEdit, Qt::Key_5);
+    EXPECT_EQ(f.gridStepEdit->text(), QStringLiteral("150"));
 }
 
 // Ctrl+Z and Ctrl+Y take back and put back in the window; in the step field they stay the
 // field's own undo and redo of its text.
 TEST_F(WindowTest, UndoAndRedoKeysExceptInTheStepField) {
-    TForm1& f = Open();
-    f.RadioItems[kModeLine]->click();
+    MainWindow& f = Open();
+    f.modeItems[kModeLine]->click();
     const int lines = f.core().JG->EntLineN;
-    QTest::mousePress(f.PaintBox1, Qt::LeftButton, Qt::NoModifier, QPoint(20, 20));
-    QTest::mouseMove(f.PaintBox1, QPoint(60, 40));
-    QTest::mouseRelease(f.PaintBox1, Qt::LeftButton, Qt::NoModifier, QPoint(90, 60));
+    QTest::mousePress(f.paintArea, Qt::LeftButton, Qt::NoModifier, QPoint(20, 20));
+    QTest::mouseMove(f.paintArea, QPoint(60, 40));
+    QTest::mouseRelease(f.paintArea, Qt::LeftButton, Qt::NoModifier, QPoint(90, 60));
     ASSERT_EQ(f.core().JG->EntLineN, lines + 1);
-    f.Button2->setFocus();
-    QTest::keyClick(f.Button2, Qt::Key_Z, Qt::ControlModifier);
+    f.cancelButton->setFocus();
+    QTest::keyClick(f.cancelButton, Qt::Key_Z, Qt::ControlModifier);
     EXPECT_EQ(f.core().JG->EntLineN, lines);
-    QTest::keyClick(f.Button2, Qt::Key_Y, Qt::ControlModifier);
+    QTest::keyClick(f.cancelButton, Qt::Key_Y, Qt::ControlModifier);
     EXPECT_EQ(f.core().JG->EntLineN, lines + 1);
-    QTest::keyClick(f.Button2, Qt::Key_Z, Qt::ControlModifier);
-    QTest::keyClick(f.Button2, Qt::Key_Z, Qt::ControlModifier | Qt::ShiftModifier);
+    QTest::keyClick(f.cancelButton, Qt::Key_Z, Qt::ControlModifier);
+    QTest::keyClick(f.cancelButton, Qt::Key_Z, Qt::ControlModifier | Qt::ShiftModifier);
     EXPECT_EQ(f.core().JG->EntLineN, lines + 1);
-    EXPECT_EQ(f.LabelC->text(), f.core().CounterText());
+    EXPECT_EQ(f.counterLine->text(), f.core().CounterText());
 
-    f.Edit1->setFocus();
-    f.Edit1->end(false);
-    QTest::keyClicks(f.Edit1, QStringLiteral("5"));
-    ASSERT_EQ(f.Edit1->text(), QStringLiteral("105"));
-    QTest::keyClick(f.Edit1, Qt::Key_Z, Qt::ControlModifier);
-    EXPECT_EQ(f.Edit1->text(), QStringLiteral("10"));
+    f.gridStepEdit->setFocus();
+    f.gridStepEdit->end(false);
+    QTest::keyClicks(f.gridStepEdit, QStringLiteral("5"));
+    ASSERT_EQ(f.gridStepEdit->text(), QStringLiteral("105"));
+    QTest::keyClick(f.gridStepEdit, Qt::Key_Z, Qt::ControlModifier);
+    EXPECT_EQ(f.gridStepEdit->text(), QStringLiteral("10"));
     EXPECT_EQ(f.core().JG->EntLineN, lines + 1);
-    QTest::keyClick(f.Edit1, Qt::Key_Y, Qt::ControlModifier);
-    EXPECT_EQ(f.Edit1->text(), QStringLiteral("105"));
+    QTest::keyClick(f.gridStepEdit, Qt::Key_Y, Qt::ControlModifier);
+    EXPECT_EQ(f.gridStepEdit->text(), QStringLiteral("105"));
     EXPECT_EQ(f.core().JG->EntLineN, lines + 1);
 }
 
 TEST_F(WindowTest, WheelStepsZoomAboutTheCursor) {
-    TForm1& f = Open();
+    MainWindow& f = Open();
     const QPoint pixel(40, 30);
     auto turn = [&](int dy) {
-        QWheelEvent ev(pixel, f.PaintBox1->mapToGlobal(pixel), QPoint(), QPoint(0, dy),
+        QWheelEvent ev(pixel, f.paintArea->mapToGlobal(pixel), QPoint(), QPoint(0, dy),
                        Qt::NoButton, Qt::NoModifier, Qt::NoScrollPhase, false);
-        QApplication::sendEvent(f.PaintBox1, &ev);
+        QApplication::sendEvent(f.paintArea, &ev);
     };
     const double scale = f.core().View().ViewScale;
     const double wx = f.core().DevToWorldX(pixel.x());
@@ -451,41 +453,41 @@ TEST_F(WindowTest, WheelStepsZoomAboutTheCursor) {
     EXPECT_NEAR(f.core().View().ViewScale, scale, 1e-12 * scale);
 
     // Over a list the wheel zooms too and leaves the selection alone.
-    QWheelEvent over(QPointF(5, 5), f.ComboBox1->mapToGlobal(QPoint(5, 5)), QPoint(),
+    QWheelEvent over(QPointF(5, 5), f.colourBox->mapToGlobal(QPoint(5, 5)), QPoint(),
                      QPoint(0, -120), Qt::NoButton, Qt::NoModifier, Qt::NoScrollPhase, false);
-    QApplication::sendEvent(f.ComboBox1, &over);
+    QApplication::sendEvent(f.colourBox, &over);
     EXPECT_NEAR(f.core().View().ViewScale, scale * 1.6, 1e-12 * scale);
-    EXPECT_EQ(f.ComboBox1->currentIndex(), 0);
+    EXPECT_EQ(f.colourBox->currentIndex(), 0);
 }
 
 TEST_F(WindowTest, MouseReachesTheCoreInPaintAreaPixels) {
-    TForm1& f = Open();
+    MainWindow& f = Open();
     // A click in the view mode centres the view on the clicked point.
     const QPoint pixel(30, 20);
     const double wx = f.core().DevToWorldX(pixel.x());
     const double wy = f.core().DevToWorldY(pixel.y());
-    QTest::mouseClick(f.PaintBox1, Qt::LeftButton, Qt::NoModifier, pixel);
+    QTest::mouseClick(f.paintArea, Qt::LeftButton, Qt::NoModifier, pixel);
     EXPECT_NEAR((f.core().View().ViewMinX + f.core().View().ViewMaxX) / 2, wx, 1e-9);
     EXPECT_NEAR((f.core().View().ViewMinY + f.core().View().ViewMaxY) / 2, wy, 1e-9);
     EXPECT_EQ(f.core().MouseBtnState, 0);
 
     // The buttons held (the pressed one included) and the modifiers of each press add up.
-    QTest::mousePress(f.PaintBox1, Qt::LeftButton, Qt::ShiftModifier, QPoint(10, 5));
+    QTest::mousePress(f.paintArea, Qt::LeftButton, Qt::ShiftModifier, QPoint(10, 5));
     EXPECT_EQ(f.core().MouseBtnState, kMouseLeft | kMouseShift);
     EXPECT_EQ(f.core().MouseBtnX, 10);
     QMouseEvent right(QEvent::MouseButtonPress, QPointF(12, 14),
-                      f.PaintBox1->mapToGlobal(QPointF(12, 14)), Qt::RightButton,
+                      f.paintArea->mapToGlobal(QPointF(12, 14)), Qt::RightButton,
                       Qt::LeftButton | Qt::RightButton, Qt::ControlModifier);
-    QApplication::sendEvent(f.PaintBox1, &right);
+    QApplication::sendEvent(f.paintArea, &right);
     EXPECT_EQ(f.core().MouseBtnState, kMouseLeft | kMouseRight | kMouseShift | kMouseCtrl);
     EXPECT_EQ(f.core().MouseBtnX, 10);  // the drag keeps its first position
-    QTest::mouseRelease(f.PaintBox1, Qt::LeftButton, Qt::NoModifier, QPoint(12, 14));
+    QTest::mouseRelease(f.paintArea, Qt::LeftButton, Qt::NoModifier, QPoint(12, 14));
     EXPECT_EQ(f.core().MouseBtnState, 0);
 
     QMouseEvent dbl(QEvent::MouseButtonDblClick, QPointF(5, 6),
-                    f.PaintBox1->mapToGlobal(QPointF(5, 6)), Qt::LeftButton, Qt::LeftButton,
+                    f.paintArea->mapToGlobal(QPointF(5, 6)), Qt::LeftButton, Qt::LeftButton,
                     Qt::AltModifier);
-    QApplication::sendEvent(f.PaintBox1, &dbl);
+    QApplication::sendEvent(f.paintArea, &dbl);
     EXPECT_EQ(f.core().MouseBtnState, kMouseLeft | kMouseDouble | kMouseAlt);
 }
 
@@ -494,24 +496,24 @@ TEST_F(WindowTest, MouseReachesTheCoreInPaintAreaPixels) {
 // pen's press-and-hold and its tap and barrel feedback are switched off over the window.
 TEST_F(WindowTest, HoverMarksWhereAStrokeWouldStartAndPenFeedbackIsOff) {
     WriteAll(TempFile(), "hd\r\nbz\r\nlg0\r\nly0\r\n0 0 100 50\r\n");
-    TForm1& f = Open();
-    f.RadioItems[2]->click();
+    MainWindow& f = Open();
+    f.modeItems[2]->click();
     const ViewWindow& v = f.core().View();
     const QPoint end(v.WorldToDevX(0), v.WorldToDevY(0));
-    const double r = f.PaintBox1->devicePixelRatioF();
+    const double r = f.paintArea->devicePixelRatioF();
     for (int dx : {8, 5, 2}) {
         const QPointF at = QPointF(end + QPoint(dx, -1)) / r;
-        QMouseEvent move(QEvent::MouseMove, at, f.PaintBox1->mapToGlobal(at), Qt::NoButton,
+        QMouseEvent move(QEvent::MouseMove, at, f.paintArea->mapToGlobal(at), Qt::NoButton,
                          Qt::NoButton, Qt::NoModifier);
-        QApplication::sendEvent(f.PaintBox1, &move);
+        QApplication::sendEvent(f.paintArea, &move);
     }
-    QTRY_COMPARE(f.LabelM->text(), QStringLiteral("【スナップ】線の点に合わせます"));
+    QTRY_COMPARE(f.messageLine->text(), QStringLiteral("【スナップ】線の点に合わせます"));
     const QImage& shown = f.core().PaintArea();
     const QRgb ink = QtCanvas::ToRgb32(f.core().JG->aCol);
     EXPECT_EQ(shown.pixel(end.x() - v.DevPixels(5), end.y() + 2), ink);
     QEvent leave(QEvent::Leave);
-    QApplication::sendEvent(f.PaintBox1, &leave);
-    EXPECT_EQ(f.LabelM->text(), EditorCore::ModeMessage(kModeLine));
+    QApplication::sendEvent(f.paintArea, &leave);
+    EXPECT_EQ(f.messageLine->text(), EditorCore::ModeMessage(kModeLine));
     EXPECT_TRUE(f.core().FeedbackMarks().Empty());
 
     // Only the Windows platform gives the window a native window of the system's own (the
@@ -526,23 +528,23 @@ TEST_F(WindowTest, HoverMarksWhereAStrokeWouldStartAndPenFeedbackIsOff) {
 }
 
 TEST_F(WindowTest, SidePanelReachesTheCoreOnlyFromTheUser) {
-    TForm1& f = Open();
+    MainWindow& f = Open();
     // The user's choices reach the core...
-    f.RadioItems[2]->click();
+    f.modeItems[2]->click();
     EXPECT_EQ(f.core().Mode(), kModeLine);
-    EXPECT_EQ(f.LabelM->text(), EditorCore::ModeMessage(kModeLine));
-    f.ComboBox1->activated(4);
+    EXPECT_EQ(f.messageLine->text(), EditorCore::ModeMessage(kModeLine));
+    f.colourBox->activated(4);
     EXPECT_EQ(f.core().col, 4);
-    f.CheckBox1->click();
+    f.gridCheck->click();
     EXPECT_EQ(f.core().grd, 1);
-    QTest::keyClicks(f.Edit1, QStringLiteral("0"));
+    QTest::keyClicks(f.gridStepEdit, QStringLiteral("0"));
     EXPECT_EQ(f.core().grdn, 100.0);
     EXPECT_EQ(f.core().grd, 0);  // editing the step turns the grid off
-    EXPECT_FALSE(f.CheckBox1->isChecked());
+    EXPECT_FALSE(f.gridCheck->isChecked());
 
     // ...while the core's own settings of the controls do not come back to it.
     f.SetModeIndex(kModeArc);
-    EXPECT_TRUE(f.RadioItems[3]->isChecked());
+    EXPECT_TRUE(f.modeItems[3]->isChecked());
     EXPECT_EQ(f.core().Mode(), kModeLine);
     f.SetGridChecked(true);
     EXPECT_EQ(f.core().grd, 0);
@@ -687,16 +689,16 @@ TEST_F(WindowTest, OnePenContactGivesOneEntity) {
     WriteAll(TempFile(), "hd\nhs 1 1 1 1 1 1 1 1 1 1 1 1 1 1 1 1\nlg0\nly0\n0 0 1000 0\n");
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
-        TForm1& f = Open();
-        f.RadioItems[kModeLine]->click();
+        MainWindow& f = Open();
+        f.modeItems[kModeLine]->click();
         const int entities = f.core().JG->EntN;
-        for (const InputStep& s : c.steps) Send(f.PaintBox1, s);
+        for (const InputStep& s : c.steps) Send(f.paintArea, s);
         EXPECT_EQ(f.core().AddLineN, c.lines);
         EXPECT_EQ(f.core().AddTenN, c.points);
         EXPECT_EQ(f.core().JG->EntN, entities + c.lines + c.points);
         EXPECT_EQ(f.core().MouseBtnState, 0);
         if (c.lines == 1) {
-            const TJwwEntLine& line = f.core().JG->EntLine[f.core().JG->EntLineN - 1];
+            const LineEntity& line = f.core().JG->EntLine[f.core().JG->EntLineN - 1];
             EXPECT_NEAR(line.x2, f.core().DevToWorldX(c.end.x()), 1e-9);
             EXPECT_NEAR(line.y2, f.core().DevToWorldY(c.end.y()), 1e-9);
         }
@@ -716,52 +718,52 @@ TEST_F(WindowTest, StepFieldKeepsTheProgramsTextWholeAndLimitsTyping) {
         "\xEF\xBB\xBF"
         "100\r\n80\r\n700\r\n500\r\n0\r\n0\r\n0\r\n1\r\n0.333333333333333\r\n";
     WriteAll(DatFile(), dat);
-    TForm1& f = Open();
-    EXPECT_EQ(f.Edit1->text(), QStringLiteral("9.99999999999999"));
-    EXPECT_EQ(f.LabelU->text(), QStringLiteral("実寸mm"));
-    EXPECT_TRUE(f.CheckBox1->isChecked());
+    MainWindow& f = Open();
+    EXPECT_EQ(f.gridStepEdit->text(), QStringLiteral("9.99999999999999"));
+    EXPECT_EQ(f.stepUnitLabel->text(), QStringLiteral("実寸mm"));
+    EXPECT_TRUE(f.gridCheck->isChecked());
 
     // A stroke snapped to the grid: its ends are whole multiples of 10 real-size millimetres.
-    f.RadioItems[kModeLine]->click();
-    QTest::mousePress(f.PaintBox1, Qt::LeftButton, Qt::NoModifier, QPoint(37, 23));
-    QTest::mouseMove(f.PaintBox1, QPoint(90, 60));
-    QTest::mouseRelease(f.PaintBox1, Qt::LeftButton, Qt::NoModifier, QPoint(143, 101));
+    f.modeItems[kModeLine]->click();
+    QTest::mousePress(f.paintArea, Qt::LeftButton, Qt::NoModifier, QPoint(37, 23));
+    QTest::mouseMove(f.paintArea, QPoint(90, 60));
+    QTest::mouseRelease(f.paintArea, Qt::LeftButton, Qt::NoModifier, QPoint(143, 101));
     ASSERT_EQ(f.core().AddLineN, 1);
-    const TJwwEntLine& line = f.core().JG->EntLine[f.core().JG->EntLineN - 1];
+    const LineEntity& line = f.core().JG->EntLine[f.core().JG->EntLineN - 1];
     for (double v : {line.x1, line.y1, line.x2, line.y2}) {
         SCOPED_TRACE(v);
         EXPECT_NEAR(v / 10.0, std::round(v / 10.0), 1e-9);
     }
     // Closed unchanged, the settings file keeps the step as it was.
-    f.Button2->click();
+    f.cancelButton->click();
     EXPECT_EQ(ReadAll(DatFile()), dat);
     form_.reset();
 
     // What the user types is limited: to 8 characters, or to the program's longer text, which
     // can be shortened but not lengthened.
-    TForm1& g = Open();
-    g.Edit1->setFocus();
-    g.Edit1->end(false);
-    QTest::keyClicks(g.Edit1, QStringLiteral("5"));
-    EXPECT_EQ(g.Edit1->text(), QStringLiteral("9.99999999999999"));
-    QTest::keyClick(g.Edit1, Qt::Key_Backspace);
-    QTest::keyClicks(g.Edit1, QStringLiteral("5"));
-    EXPECT_EQ(g.Edit1->text(), QStringLiteral("9.9999999999999"));
-    g.Edit1->selectAll();
-    QTest::keyClicks(g.Edit1, QStringLiteral("1234567890"));
-    EXPECT_EQ(g.Edit1->text(), QStringLiteral("12345678"));
+    MainWindow& g = Open();
+    g.gridStepEdit->setFocus();
+    g.gridStepEdit->end(false);
+    QTest::keyClicks(g.gridStepEdit, QStringLiteral("5"));
+    EXPECT_EQ(g.gridStepEdit->text(), QStringLiteral("9.99999999999999"));
+    QTest::keyClick(g.gridStepEdit, Qt::Key_Backspace);
+    QTest::keyClicks(g.gridStepEdit, QStringLiteral("5"));
+    EXPECT_EQ(g.gridStepEdit->text(), QStringLiteral("9.9999999999999"));
+    g.gridStepEdit->selectAll();
+    QTest::keyClicks(g.gridStepEdit, QStringLiteral("1234567890"));
+    EXPECT_EQ(g.gridStepEdit->text(), QStringLiteral("12345678"));
     EXPECT_DOUBLE_EQ(g.core().grdn, 12345678.0);
 }
 
 // One press of Esc takes back one entity, however long the key is held: its auto-repeats
 // reach the window and are ignored.
 TEST_F(WindowTest, HeldEscTakesBackOneEntity) {
-    TForm1& f = Open();
-    f.RadioItems[kModeLine]->click();
+    MainWindow& f = Open();
+    f.modeItems[kModeLine]->click();
     for (int y : {20, 40, 60}) {
-        QTest::mousePress(f.PaintBox1, Qt::LeftButton, Qt::NoModifier, QPoint(20, y));
-        QTest::mouseMove(f.PaintBox1, QPoint(60, y + 5));
-        QTest::mouseRelease(f.PaintBox1, Qt::LeftButton, Qt::NoModifier, QPoint(100, y + 10));
+        QTest::mousePress(f.paintArea, Qt::LeftButton, Qt::NoModifier, QPoint(20, y));
+        QTest::mouseMove(f.paintArea, QPoint(60, y + 5));
+        QTest::mouseRelease(f.paintArea, Qt::LeftButton, Qt::NoModifier, QPoint(100, y + 10));
     }
     ASSERT_EQ(f.core().AddLineN, 3);
     platform::SetEscOverride(0);  // the key is up by the time the removal waits for it
@@ -783,14 +785,14 @@ TEST_F(WindowTest, HeldEscTakesBackOneEntity) {
 // After a resize the picture is drawn again for the new size once the size has settled, not
 // at every step of the resize; the view keeps its centre and scale.
 TEST_F(WindowTest, PictureRedrawnOnceTheSizeHasSettled) {
-    TForm1& f = Open();
+    MainWindow& f = Open();
     QTest::qWait(300);                    // the window manager's frame has come
     QTest::keyClick(&f, Qt::Key_PageUp);  // the user has zoomed in
     const View before = CurrentView(f.core());
     const QSize old = f.core().RepBmp->size();
     f.resize(f.width() + 120, f.height() + 80);
     QCoreApplication::processEvents();
-    const QSize now(f.PaintBox1->width(), f.PaintBox1->height());
+    const QSize now(f.paintArea->width(), f.paintArea->height());
     ASSERT_NE(now, old);
     EXPECT_EQ(f.core().RepBmp->size(), old);  // not yet
     EXPECT_DOUBLE_EQ(f.core().View().ViewScale, before.scale);
@@ -801,7 +803,7 @@ TEST_F(WindowTest, PictureRedrawnOnceTheSizeHasSettled) {
     QTest::qWait(300);
     f.core().FinishRedraw();  // the redraw the settled size started, drawn in the background
     EXPECT_EQ(f.core().RepBmp->size(), now);
-    const QImage shown = f.PaintBox1->grab().toImage().convertToFormat(QImage::Format_RGB32);
+    const QImage shown = f.paintArea->grab().toImage().convertToFormat(QImage::Format_RGB32);
     f.core().Redraw();
     f.core().FinishRedraw();
     EXPECT_EQ(shown, f.core().PaintArea().convertToFormat(QImage::Format_RGB32));
@@ -810,14 +812,14 @@ TEST_F(WindowTest, PictureRedrawnOnceTheSizeHasSettled) {
 // The window cannot be made smaller than the size at which the side panel, the bottom strip
 // and the message line, in every mode, are whole.
 TEST_F(WindowTest, SmallestWindowShowsEveryControlWhole) {
-    TForm1& f = Open();
+    MainWindow& f = Open();
     f.resize(100, 100);
     QCoreApplication::processEvents();
     EXPECT_EQ(f.size(), f.minimumSize());
     EXPECT_LT(f.width(), 498);
     ExpectControlsWhole(f);
-    f.RadioItems[kModeArc]->click();
-    EXPECT_GT(f.LabelM->height(), QFontMetrics(f.LabelM->font()).height());  // wrapped
+    f.modeItems[kModeArc]->click();
+    EXPECT_GT(f.messageLine->height(), QFontMetrics(f.messageLine->font()).height());  // wrapped
     // The design size has room too.
     f.resize(498, 409);
     QCoreApplication::processEvents();

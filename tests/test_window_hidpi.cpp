@@ -13,9 +13,9 @@
 #include <QTemporaryDir>
 #include <QTest>
 
-#include "editor/Unit1.h"
-#include "render/UnitGval.h"
+#include "render/ScratchPoints.h"
 #include "tests/WindowTestSupport.h"
+#include "ui/MainWindow.h"
 
 namespace {
 
@@ -29,18 +29,18 @@ class HiDpiWindowTest : public ::testing::Test {
         form_ = OpenWindowOn(dir_,
                              "hd\r\nbz\r\nlg0\r\nly0\r\n0 0 100 0\r\n100 0 100 60\r\n"
                              "100 60 0 60\r\n0 60 0 0\r\n10 20 90 20\r\n");
-        r_ = form_->PaintBox1->devicePixelRatioF();
+        r_ = form_->paintArea->devicePixelRatioF();
     }
     void TearDown() override { form_.reset(); }
 
     void Mouse(QEvent::Type type, QPointF at, Qt::MouseButton button, Qt::MouseButtons held) {
-        QWidget* box = form_->PaintBox1;
+        QWidget* box = form_->paintArea;
         QMouseEvent e(type, at, box->mapToGlobal(at), button, held, Qt::NoModifier);
         QApplication::sendEvent(box, &e);
     }
 
     QTemporaryDir dir_;
-    std::unique_ptr<TForm1> form_;
+    std::unique_ptr<MainWindow> form_;
     double r_ = 1.0;
 };
 
@@ -52,13 +52,13 @@ TEST_F(HiDpiWindowTest, ScreenIsHighDensity) {
     EditorCore& core = form_->core();
     EXPECT_EQ(core.PixelRatio(), r_);
     EXPECT_EQ(core.PaintWidth(),
-              static_cast<int>(std::ceil(form_->PaintBox1->width() * r_ - 1e-6)));
+              static_cast<int>(std::ceil(form_->paintArea->width() * r_ - 1e-6)));
     EXPECT_EQ(core.PaintHeight(),
-              static_cast<int>(std::ceil(form_->PaintBox1->height() * r_ - 1e-6)));
+              static_cast<int>(std::ceil(form_->paintArea->height() * r_ - 1e-6)));
 }
 
 TEST_F(HiDpiWindowTest, ThinLineIsOneDevicePixelOnTheScreen) {
-    const QImage shown = form_->PaintBox1->grab().toImage();
+    const QImage shown = form_->paintArea->grab().toImage();
     ASSERT_EQ(shown.width(), form_->core().PaintWidth());
     const int row = form_->core().View().WorldToDevY(20);
     int inked = 0;
@@ -74,7 +74,7 @@ TEST_F(HiDpiWindowTest, ThinLineIsOneDevicePixelOnTheScreen) {
 
 TEST_F(HiDpiWindowTest, StrokeEndsAreTheDevicePixelsTheyWereMadeOn) {
     EditorCore& core = form_->core();
-    form_->RadioItems[kModeLine]->click();
+    form_->modeItems[kModeLine]->click();
     ASSERT_EQ(core.Mode(), kModeLine);
     // Logical positions with fractions, as a device pixel makes them: (81 / r, 52 / r) and
     // (160.5, 101.25) at any ratio.
@@ -85,7 +85,7 @@ TEST_F(HiDpiWindowTest, StrokeEndsAreTheDevicePixelsTheyWereMadeOn) {
     Mouse(QEvent::MouseMove, to, Qt::NoButton, Qt::LeftButton);
     Mouse(QEvent::MouseButtonRelease, to, Qt::LeftButton, Qt::NoButton);
     ASSERT_EQ(core.JG->EntLineN, 6);
-    const TJwwEntLine& l = core.JG->EntLine[5];
+    const LineEntity& l = core.JG->EntLine[5];
     EXPECT_NEAR(l.x1, form_->core().DevToWorldX(devFrom.x()), 1e-9);
     EXPECT_NEAR(l.y1, form_->core().DevToWorldY(devFrom.y()), 1e-9);
     EXPECT_NEAR(l.x2, form_->core().DevToWorldX(devTo.x()), 1e-9);
@@ -94,7 +94,7 @@ TEST_F(HiDpiWindowTest, StrokeEndsAreTheDevicePixelsTheyWereMadeOn) {
 
 TEST_F(HiDpiWindowTest, StrokeSnapsWithinFiveLogicalPixels) {
     EditorCore& core = form_->core();
-    form_->RadioItems[kModeLine]->click();
+    form_->modeItems[kModeLine]->click();
     // The line's right end, in logical pixels of the paint area.
     const QPointF end(form_->core().View().WorldToDevX(90) / r_,
                       form_->core().View().WorldToDevY(20) / r_);
@@ -105,7 +105,7 @@ TEST_F(HiDpiWindowTest, StrokeSnapsWithinFiveLogicalPixels) {
         Mouse(QEvent::MouseMove, to, Qt::NoButton, Qt::LeftButton);
         Mouse(QEvent::MouseButtonRelease, to, Qt::LeftButton, Qt::NoButton);
         ASSERT_EQ(core.JG->EntLineN, before + 1);
-        const TJwwEntLine& l = core.JG->EntLine[before];
+        const LineEntity& l = core.JG->EntLine[before];
         EXPECT_EQ(l.x2 == 90.0 && l.y2 == 20.0, off < 5) << off;
     }
 }

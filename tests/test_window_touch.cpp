@@ -14,9 +14,9 @@
 #include <QTemporaryDir>
 #include <QTest>
 
-#include "editor/Unit1.h"
-#include "render/UnitGval.h"
+#include "render/ScratchPoints.h"
 #include "tests/WindowTestSupport.h"
+#include "ui/MainWindow.h"
 
 namespace {
 
@@ -27,7 +27,7 @@ class TouchTest : public ::testing::Test {
         form_ = OpenWindowOn(dir_,
                              "hd\r\nbz\r\nlg0\r\nly0\r\n0 0 100 0\r\n100 0 100 60\r\n"
                              "100 60 0 60\r\n0 60 0 0\r\n");
-        box_ = form_->PaintBox1;
+        box_ = form_->paintArea;
     }
     void TearDown() override { form_.reset(); }
 
@@ -81,7 +81,7 @@ class TouchTest : public ::testing::Test {
     }
 
     QTemporaryDir dir_;
-    std::unique_ptr<TForm1> form_;
+    std::unique_ptr<MainWindow> form_;
     QWidget* box_ = nullptr;
 };
 
@@ -132,7 +132,7 @@ TEST_F(TouchTest, TwoFingerDragPansByTheDrag) {
 
 TEST_F(TouchTest, GestureInLineModeAddsNothingWhileOneFingerDraws) {
     EditorCore& core = form_->core();
-    form_->RadioItems[kModeLine]->click();
+    form_->modeItems[kModeLine]->click();
     const int lines = core.JG->EntLineN, all = core.JG->EntN;
     // The first finger strokes, then a second lands: a gesture, and no line.
     QTest::touchEvent(box_, Screen()).press(0, QPoint(60, 60));
@@ -155,14 +155,14 @@ TEST_F(TouchTest, GestureInLineModeAddsNothingWhileOneFingerDraws) {
     QTest::touchEvent(box_, Screen()).release(0, QPoint(150, 90));
     QCoreApplication::processEvents();
     ASSERT_EQ(core.JG->EntLineN, lines + 1);
-    const TJwwEntLine& l = core.JG->EntLine[lines];
+    const LineEntity& l = core.JG->EntLine[lines];
     EXPECT_NEAR(l.x1, form_->core().DevToWorldX(40), 1e-9);
     EXPECT_NEAR(l.x2, form_->core().DevToWorldX(150), 1e-9);
 }
 
 TEST_F(TouchTest, TouchesWhileThePenIsNearChangeNothing) {
     EditorCore& core = form_->core();
-    form_->RadioItems[kModeLine]->click();
+    form_->modeItems[kModeLine]->click();
     const View before = CurrentView(form_->core());
     const int all = core.JG->EntN;
     Proximity(QEvent::TabletEnterProximity);
@@ -183,7 +183,7 @@ TEST_F(TouchTest, WithoutProximityEventsTouchesSoonAfterThePenAreIgnored) {
     // No proximity events: the pen's last event stands for it being near for half a second.
     // The touches that must be ignored come at once after the pen, the ones that must work
     // well after that half second.
-    form_->RadioItems[kModeLine]->click();
+    form_->modeItems[kModeLine]->click();
     Pen(QEvent::TabletPress, QPoint(30, 30), Qt::LeftButton, Qt::LeftButton);
     Pen(QEvent::TabletMove, QPoint(80, 50), Qt::NoButton, Qt::LeftButton);
     Pen(QEvent::TabletRelease, QPoint(120, 70), Qt::LeftButton, Qt::NoButton);

@@ -1,4 +1,4 @@
-// Output buffer and attribute commands: what each command writes after S_Init, the "write
+// Output buffer and attribute commands: what each command writes after BeginOutput, the "write
 // only on change" rule with its flags and cross-effects, the list-index mappings and the
 // display colours.
 #include <functional>
@@ -6,11 +6,11 @@
 #include <gtest/gtest.h>
 #include <QStringList>
 
-#include "model/JwwGaibu2.h"
+#include "model/Drawing.h"
 
 namespace {
 
-QStringList Out(const TJGdata& g) {
+QStringList Out(const Drawing& g) {
     QStringList l;
     for (int i = 0; i < g.t_MemN; ++i) l.append(g.t_Mem[static_cast<size_t>(i)]);
     return l;
@@ -18,7 +18,7 @@ QStringList Out(const TJGdata& g) {
 
 struct CmdCase {
     const char* name;
-    std::function<void(TJGdata&)> run;  // runs on a model right after S_Init
+    std::function<void(Drawing&)> run;  // runs on a model right after BeginOutput
     QStringList expected;
 };
 
@@ -29,8 +29,8 @@ void PrintTo(const CmdCase& c, std::ostream* os) {
 class AttrCommand : public testing::TestWithParam<CmdCase> {};
 
 TEST_P(AttrCommand, WritesExactlyTheseLines) {
-    TJGdata g;
-    g.S_Init();
+    Drawing g;
+    g.BeginOutput();
     GetParam().run(g);
     EXPECT_EQ(Out(g), GetParam().expected);
 }
@@ -42,210 +42,210 @@ INSTANTIATE_TEST_SUITE_P(
     testing::Values(
         // The first command of a kind is written even when it repeats the state.
         CmdCase{"ColourFirstThenOnlyOnChange",
-                [](TJGdata& g) {
-                    g.S_Col(1, 0);
-                    g.S_Col(1, 0);
-                    g.S_Col(3, 0);
-                    g.S_Col(3, 0);
+                [](Drawing& g) {
+                    g.WriteColour(1, 0);
+                    g.WriteColour(1, 0);
+                    g.WriteColour(3, 0);
+                    g.WriteColour(3, 0);
                 },
                 {"lc1", "lc3"}},
         CmdCase{"LayerGroupForcesTheNextLayer",
-                [](TJGdata& g) {
-                    g.S_LGrp(10);
-                    g.S_Lay(0);
-                    g.S_Lay(0);
-                    g.S_LGrp(10);
-                    g.S_Lay(0);
-                    g.S_LGrp(15);
-                    g.S_Lay(0);
-                    g.S_Lay(11);
+                [](Drawing& g) {
+                    g.WriteLayerGroup(10);
+                    g.WriteLayer(0);
+                    g.WriteLayer(0);
+                    g.WriteLayerGroup(10);
+                    g.WriteLayer(0);
+                    g.WriteLayerGroup(15);
+                    g.WriteLayer(0);
+                    g.WriteLayer(11);
                 },
                 {"lgA", "ly0", "lgF", "ly0", "lyB"}},
-        CmdCase{"LayerBeforeAnyGroup", [](TJGdata& g) { g.S_Lay(0); }, {"ly0"}},
+        CmdCase{"LayerBeforeAnyGroup", [](Drawing& g) { g.WriteLayer(0); }, {"ly0"}},
         CmdCase{"LineTypeMapped",
-                [](TJGdata& g) {
+                [](Drawing& g) {
                     g.CurLtp = 4;
-                    g.S_Ltp(0, 1);   // the current line type
-                    g.S_Ltp(10, 1);  // first random line
-                    g.S_Ltp(19, 1);  // first extended type
-                    g.S_Ltp(31, 0);  // the same number unmapped: no change
-                    g.S_Ltp(50, 1);  // last extended type
-                    g.S_Ltp(18, 1);  // last double-length type
+                    g.WriteLineType(0, 1);   // the current line type
+                    g.WriteLineType(10, 1);  // first random line
+                    g.WriteLineType(19, 1);  // first extended type
+                    g.WriteLineType(31, 0);  // the same number unmapped: no change
+                    g.WriteLineType(50, 1);  // last extended type
+                    g.WriteLineType(18, 1);  // last double-length type
                 },
                 {"lt4", "lt11", "lt31", "lt62", "lt19"}},
         CmdCase{"ColourMapped",
-                [](TJGdata& g) {
+                [](Drawing& g) {
                     g.CurCol = 6;
-                    g.S_Col(-2, 1);
-                    g.S_Col(9, 1);
-                    g.S_Col(10, 1);
-                    g.S_Col(265, 1);
+                    g.WriteColour(-2, 1);
+                    g.WriteColour(9, 1);
+                    g.WriteColour(10, 1);
+                    g.WriteColour(265, 1);
                 },
                 {"lc6", "lc9", "lc101", "lc356"}},
         CmdCase{"WidthOnlyWhenTheInputHadWidths",
-                [](TJGdata& g) {
-                    g.S_Wid(5);
-                    g.S_Wid(0);
+                [](Drawing& g) {
+                    g.WriteWidth(5);
+                    g.WriteWidth(0);
                 },
                 {}},
         CmdCase{"WidthNormalised",
-                [](TJGdata& g) {
+                [](Drawing& g) {
                     g.WidF = true;
                     g.CurWid = 7;
-                    g.S_Wid(30001);  // out of range: 0
-                    g.S_Wid(-5);     // 0 again: nothing
-                    g.S_Wid(-1);     // the current width
-                    g.S_Wid(30000);
+                    g.WriteWidth(30001);  // out of range: 0
+                    g.WriteWidth(-5);     // 0 again: nothing
+                    g.WriteWidth(-1);     // the current width
+                    g.WriteWidth(30000);
                 },
                 {"lw0", "lw7", "lw30000"}},
         CmdCase{"FontFallsBackToTheCurrentFont",
-                [](TJGdata& g) {
+                [](Drawing& g) {
                     g.CurFont = kMincho;
-                    g.S_Font(QStringLiteral("<>"));
-                    g.S_Font(kMincho);
-                    g.S_Font(QString());
-                    g.S_Font(QStringLiteral("Arial"));
+                    g.WriteFont(QStringLiteral("<>"));
+                    g.WriteFont(kMincho);
+                    g.WriteFont(QString());
+                    g.WriteFont(QStringLiteral("Arial"));
                 },
                 {QString::fromUtf16(u"cn\"$ＭＳ 明朝"), "cn\"$Arial"}},
         CmdCase{"FontFirstEvenWhenUnchanged",
-                [](TJGdata& g) { g.S_Font(QString::fromUtf16(u"<ＭＳ ゴシック>")); },
+                [](Drawing& g) { g.WriteFont(QString::fromUtf16(u"<ＭＳ ゴシック>")); },
                 {QString::fromUtf16(u"cn\"$<ＭＳ ゴシック>")}},
         CmdCase{"FreeTextSize",
-                [](TJGdata& g) {
-                    g.S_Mjs(0, 2.5, 2.5, 0, 2, 0);
-                    g.S_Mjs(0, 2.5, 2.5, 0, 2, 0);
-                    g.S_Mjs(0, 2.5, 3, 0, 2, 0);
-                    g.S_Mjs(0, 2.5, 3, 0, 3, 0);
-                    g.S_Mjs(0, 2.5, 3, 0.125, 3, 0);
-                    g.S_Mjs(0, 1e-5, 3, 0.125, 12, 1);
+                [](Drawing& g) {
+                    g.WriteTextSize(0, 2.5, 2.5, 0, 2, 0);
+                    g.WriteTextSize(0, 2.5, 2.5, 0, 2, 0);
+                    g.WriteTextSize(0, 2.5, 3, 0, 2, 0);
+                    g.WriteTextSize(0, 2.5, 3, 0, 3, 0);
+                    g.WriteTextSize(0, 2.5, 3, 0.125, 3, 0);
+                    g.WriteTextSize(0, 1e-5, 3, 0.125, 12, 1);
                 },
                 {"cn0 2.5 2.5 0 2", "cn0 2.5 3 0 2", "cn0 2.5 3 0 3", "cn0 2.5 3 0.125 3",
                  "cn0 1E-5 3 0.125 103"}},
         CmdCase{"SizeKindIgnoresSizes",
-                [](TJGdata& g) {
-                    g.S_Mjs(1, 9, 9, 9, 9, 0);  // kind 1 is the state already, but first
-                    g.S_Mjs(1, 8, 8, 8, 8, 0);
-                    g.S_Mjs(4, 8, 8, 8, 8, 0);
-                    g.S_Mjs(0, 2, 2, 0, 1, 0);  // the free size of the state, new kind
+                [](Drawing& g) {
+                    g.WriteTextSize(1, 9, 9, 9, 9, 0);  // kind 1 is the state already, but first
+                    g.WriteTextSize(1, 8, 8, 8, 8, 0);
+                    g.WriteTextSize(4, 8, 8, 8, 8, 0);
+                    g.WriteTextSize(0, 2, 2, 0, 1, 0);  // the free size of the state, new kind
                 },
                 {"cn1", "cn4", "cn0 2 2 0 1"}},
         CmdCase{"SizeKindOutOfRangeTakesTheCurrentKind",
-                [](TJGdata& g) {
+                [](Drawing& g) {
                     g.CurMjs = 3;
-                    g.S_Mjs(11, 1, 1, 1, 1, 0);
-                    g.S_Mjs(-1, 1, 1, 1, 1, 0);
+                    g.WriteTextSize(11, 1, 1, 1, 1, 0);
+                    g.WriteTextSize(-1, 1, 1, 1, 1, 0);
                 },
                 {"cn3"}},
         CmdCase{"SizeKindOutOfRangeTakesTheCurrentFreeSize",
-                [](TJGdata& g) {
+                [](Drawing& g) {
                     g.CurMjs = 0;
                     g.CurMjsW = 4;
                     g.CurMjsH = 5.5;
                     g.CurMjsD = 1;
                     g.CurMjsC = 3;
-                    g.S_Mjs(11, 1, 1, 1, 1, 0);
+                    g.WriteTextSize(11, 1, 1, 1, 1, 0);
                 },
                 {"cn0 4 5.5 1 3"}},
         CmdCase{"Anchor",
-                [](TJGdata& g) {
-                    g.S_Mbs(9);
-                    g.S_Mbs(-1);
-                    g.S_Mbs(8);
-                    g.S_Mbs(0);
+                [](Drawing& g) {
+                    g.WriteTextAnchor(9);
+                    g.WriteTextAnchor(-1);
+                    g.WriteTextAnchor(8);
+                    g.WriteTextAnchor(0);
                 },
                 {"cc0", "cc8", "cc0"}},
         CmdCase{"PointColour",
-                [](TJGdata& g) {
+                [](Drawing& g) {
                     g.CurCol = 3;
-                    g.S_PCol(5, 0);
-                    g.S_PCol(5, 0);
-                    g.S_PCol(0, 1);
-                    g.S_PCol(11, 1);
+                    g.WritePointColour(5, 0);
+                    g.WritePointColour(5, 0);
+                    g.WritePointColour(0, 1);
+                    g.WritePointColour(11, 1);
                 },
                 {"pn5", "pn3", "pn102"}},
         CmdCase{"SolidColourNormalised",
-                [](TJGdata& g) {
-                    g.S_SCol(-5);
-                    g.S_SCol(0);
-                    g.S_SCol(16777216);
-                    g.S_SCol(16777215);
+                [](Drawing& g) {
+                    g.WriteSolidColour(-5);
+                    g.WriteSolidColour(0);
+                    g.WriteSolidColour(16777216);
+                    g.WriteSolidColour(16777215);
                 },
                 {"lc10 0", "lc10 16777215"}},
         // A plain colour clears the solid-colour flag; a solid colour sets colour 10.
         CmdCase{"SolidColourAndPlainColourInterplay",
-                [](TJGdata& g) {
-                    g.S_SCol(255);
-                    g.S_Col(10, 0);  // colour 10 is already the state
-                    g.S_SCol(255);
-                    g.S_Col(1, 0);
-                    g.S_SCol(255);  // same RGB, but the plain colour has changed
-                    g.S_Col(10, 0);
+                [](Drawing& g) {
+                    g.WriteSolidColour(255);
+                    g.WriteColour(10, 0);  // colour 10 is already the state
+                    g.WriteSolidColour(255);
+                    g.WriteColour(1, 0);
+                    g.WriteSolidColour(255);  // same RGB, but the plain colour has changed
+                    g.WriteColour(10, 0);
                 },
                 {"lc10 255", "lc1", "lc10 255"}},
         // A plain "lc10" does not give the host an RGB value: the first solid colour is still
         // due, even when it equals the state's.
         CmdCase{"PlainColourTenDoesNotTellTheSolidColour",
-                [](TJGdata& g) {
-                    g.S_Col(10, 0);
-                    g.S_SCol(0);
-                    g.S_SCol(0);
-                    g.S_Col(3, 0);
-                    g.S_Col(10, 0);
-                    g.S_SCol(0);  // told already
+                [](Drawing& g) {
+                    g.WriteColour(10, 0);
+                    g.WriteSolidColour(0);
+                    g.WriteSolidColour(0);
+                    g.WriteColour(3, 0);
+                    g.WriteColour(10, 0);
+                    g.WriteSolidColour(0);  // told already
                 },
                 {"lc10", "lc10 0", "lc3", "lc10"}},
         CmdCase{"AttributeBits",
-                [](TJGdata& g) {
-                    g.S_Attr(24);
-                    g.S_Attr(8);
-                    g.S_Attr(0);
-                    g.S_Attr(31);
-                    g.S_Attr(24);  // no state: written again
+                [](Drawing& g) {
+                    g.WriteAttributeBits(24);
+                    g.WriteAttributeBits(8);
+                    g.WriteAttributeBits(0);
+                    g.WriteAttributeBits(31);
+                    g.WriteAttributeBits(24);  // no state: written again
                 },
                 {"z5", "z4", "z1", "z2", "z3", "z5", "z5"}},
         CmdCase{"InitForcesEveryKindAgain",
-                [](TJGdata& g) {
+                [](Drawing& g) {
                     g.WidF = true;
-                    g.S_LGrp(0);
-                    g.S_Lay(0);
-                    g.S_Col(1, 0);
-                    g.S_Ltp(1, 0);
-                    g.S_Wid(0);
-                    g.S_Init();
-                    g.S_LGrp(0);
-                    g.S_Lay(0);
-                    g.S_Col(1, 0);
-                    g.S_Ltp(1, 0);
-                    g.S_Wid(0);
-                    g.S_Mjs(1, 0, 0, 0, 0, 0);
-                    g.S_Mbs(0);
-                    g.S_PCol(1, 0);
-                    g.S_SCol(0);
+                    g.WriteLayerGroup(0);
+                    g.WriteLayer(0);
+                    g.WriteColour(1, 0);
+                    g.WriteLineType(1, 0);
+                    g.WriteWidth(0);
+                    g.BeginOutput();
+                    g.WriteLayerGroup(0);
+                    g.WriteLayer(0);
+                    g.WriteColour(1, 0);
+                    g.WriteLineType(1, 0);
+                    g.WriteWidth(0);
+                    g.WriteTextSize(1, 0, 0, 0, 0, 0);
+                    g.WriteTextAnchor(0);
+                    g.WritePointColour(1, 0);
+                    g.WriteSolidColour(0);
                 },
                 {"lg0", "ly0", "lc1", "lt1", "lw0", "lg0", "ly0", "lc1", "lt1", "lw0", "cn1", "cc0",
                  "pn1", "lc10 0"}},
         // Control characters would break the line, and the reader drops them anyway.
         CmdCase{"FontWithoutLineBreaks",
-                [](TJGdata& g) { g.S_Font(QStringLiteral("A\r\nB\tC")); },
+                [](Drawing& g) { g.WriteFont(QStringLiteral("A\r\nB\tC")); },
                 {"cn\"$ABC"}}),
     [](const testing::TestParamInfo<CmdCase>& i) { return std::string(i.param.name); });
 
 TEST(OutputBuffer, SendMemGrowsInBlocksAndKeepsOrder) {
-    TJGdata g;
-    for (int i = 0; i < 1001; ++i) g.SendMem(QString::number(i));
+    Drawing g;
+    for (int i = 0; i < 1001; ++i) g.EmitLine(QString::number(i));
     EXPECT_EQ(g.t_MemN, 1001);
     EXPECT_EQ(g.t_Mem.size(), 2000u);
     EXPECT_EQ(g.t_Mem[0], QStringLiteral("0"));
     EXPECT_EQ(g.t_Mem[1000], QStringLiteral("1000"));
-    g.StopJwwGaibu();
+    g.DropOutput();
     EXPECT_EQ(g.t_MemN, 0);
     EXPECT_TRUE(g.t_Mem.empty());
-    g.SendMem(QStringLiteral("hd"));
+    g.EmitLine(QStringLiteral("hd"));
     EXPECT_EQ(Out(g), QStringList{"hd"});
 }
 
 TEST(OutputBuffer, InitResetsTheStateButNotThePerEntityValues) {
-    TJGdata g;
+    Drawing g;
     g.w_IPNo = 4;
     g.w_Attr = 3;
     g.w_CrvNo = 2;
@@ -253,7 +253,7 @@ TEST(OutputBuffer, InitResetsTheStateButNotThePerEntityValues) {
     g.w_Col = 99;
     g.w_Font = QStringLiteral("x");
     g.w_FlgCol = false;
-    g.S_Init();
+    g.BeginOutput();
     EXPECT_EQ(g.w_Col, 1);
     EXPECT_TRUE(g.w_FlgCol);
     EXPECT_EQ(g.w_Font, QString::fromUtf16(u"<ＭＳ ゴシック>"));
@@ -278,7 +278,7 @@ TEST(DisplayColour, PenAndExtendedColours) {
                 {116, 128, 128, 128}, {0, 0, 0, 0},       {10, 0, 0, 0},       {100, 0, 0, 0},
                 {117, 0, 0, 0},       {356, 0, 0, 0},     {-1, 0, 0, 0}};
     for (const Row& r : rows)
-        EXPECT_EQ(TJGdata::GetColorDisp(r.col), r.r | (r.g << 8) | (r.b << 16)) << r.col;
+        EXPECT_EQ(Drawing::DisplayColour(r.col), r.r | (r.g << 8) | (r.b << 16)) << r.col;
 }
 
 }  // namespace

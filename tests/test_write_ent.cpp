@@ -16,13 +16,13 @@
 #include <unistd.h>
 #endif
 
-#include "model/JwwGaibu2.h"
+#include "model/Drawing.h"
 #include "tests/StateScope.h"
 #include "tests/TestSupport.h"
 
 namespace {
 
-QStringList Out(const TJGdata& g) {
+QStringList Out(const Drawing& g) {
     QStringList l;
     for (int i = 0; i < g.t_MemN; ++i) l.append(g.t_Mem[static_cast<size_t>(i)]);
     return l;
@@ -30,7 +30,7 @@ QStringList Out(const TJGdata& g) {
 
 struct CmdCase {
     const char* name;
-    std::function<void(TJGdata&)> run;
+    std::function<void(Drawing&)> run;
     QStringList expected;
 };
 
@@ -43,7 +43,7 @@ void PrintTo(const CmdCase& c, std::ostream* os) {
 class EntityCommand : public testing::TestWithParam<CmdCase> {};
 
 TEST_P(EntityCommand, WritesExactlyTheseLines) {
-    TJGdata g;
+    Drawing g;
     GetParam().run(g);
     EXPECT_EQ(Out(g), GetParam().expected);
 }
@@ -51,153 +51,160 @@ TEST_P(EntityCommand, WritesExactlyTheseLines) {
 INSTANTIATE_TEST_SUITE_P(
     Cases, EntityCommand,
     testing::Values(
-        CmdCase{"Line", [](TJGdata& g) { g.S_Line(0, -0.5, 3, 4e20); }, {"0 -0.5 3 4E20"}},
-        CmdCase{"LineEndsCloserThanTiny", [](TJGdata& g) { g.S_Line(1, 1, 1 + 9e-11, 1); }, {}},
+        CmdCase{"Line", [](Drawing& g) { g.WriteLine(0, -0.5, 3, 4e20); }, {"0 -0.5 3 4E20"}},
+        CmdCase{"LineEndsCloserThanTiny", [](Drawing& g) { g.WriteLine(1, 1, 1 + 9e-11, 1); }, {}},
         CmdCase{"LineEndsJustApart",
-                [](TJGdata& g) { g.S_Line(1, 1, 1, 1 + 1.5e-10); },
+                [](Drawing& g) { g.WriteLine(1, 1, 1, 1 + 1.5e-10); },
                 {"1 1 1 1.00000000015"}},
-        CmdCase{"Point", [](TJGdata& g) { g.S_Ten(1.5, -2); }, {"pt 1.5 -2"}},
+        CmdCase{"Point", [](Drawing& g) { g.WritePoint(1.5, -2); }, {"pt 1.5 -2"}},
         CmdCase{"MarkCodesAndSize",
-                [](TJGdata& g) {
-                    g.S_Mark(1, 2, 0, 45, 12);
-                    g.S_Mark(1, 2, 1e-10, 0, -8);
-                    g.S_Mark(1, 2, -2, 0, -7);
-                    g.S_Mark(1, 2, 2e-10, 0, 11);
+                [](Drawing& g) {
+                    g.WriteMark(1, 2, 0, 45, 12);
+                    g.WriteMark(1, 2, 1e-10, 0, -8);
+                    g.WriteMark(1, 2, -2, 0, -7);
+                    g.WriteMark(1, 2, 2e-10, 0, 11);
                 },
                 {"pt 1 2 1 45 -3", "pt 1 2 1 0 -3", "pt 1 2 -2 0 -7", "pt 1 2 2E-10 0 11"}},
         CmdCase{"Circle",
-                [](TJGdata& g) {
-                    g.S_Circle(1, 2, 3);
-                    g.S_Circle(1, 2, 1e-10);
-                    g.S_Circle(1, 2, -3);
+                [](Drawing& g) {
+                    g.WriteCircle(1, 2, 3);
+                    g.WriteCircle(1, 2, 1e-10);
+                    g.WriteCircle(1, 2, -3);
                 },
                 {"ci 1 2 3"}},
         CmdCase{"Arc",
-                [](TJGdata& g) {
-                    g.S_Arc(0, 0, 5, 0, 90, 1, 0);
-                    g.S_Arc(0, 0, 5, 0, 90, 1e-10, 0);  // flat
-                    g.S_Arc(0, 0, 0, 0, 90, 1, 0);
-                    g.S_Arc(0, 0, 5, 350, 10, -0.5, 30);
+                [](Drawing& g) {
+                    g.WriteArc(0, 0, 5, 0, 90, 1, 0);
+                    g.WriteArc(0, 0, 5, 0, 90, 1e-10, 0);  // flat
+                    g.WriteArc(0, 0, 0, 0, 90, 1, 0);
+                    g.WriteArc(0, 0, 5, 350, 10, -0.5, 30);
                 },
                 {"ci 0 0 5 0 90 1 0", "ci 0 0 5 350 10 -0.5 30"}},
         CmdCase{"TextCommandsByKind",
-                [](TJGdata& g) {
-                    for (int no = -1; no <= 10; ++no) g.S_Text(no, 1, 2, 0, 1, "a");
+                [](Drawing& g) {
+                    for (int no = -1; no <= 10; ++no) g.WriteText(no, 1, 2, 0, 1, "a");
                 },
                 {"ch 1 2 0 1 \"a", "ch 1 2 0 1 \"a", "cv 1 2 0 1 \"a", "cs 1 2 0 1 \"a",
                  "cr 1 2 0 1 \"a", "co 1 2 0 1 \"a", "cp 1 2 0 1 \"a", "ct 1 2 0 1 \"a",
                  "ck 1 2 0 1 \"a", "cz 1 2 0 1 \"a", "c2 1 2 0 1 \"a", "ch 1 2 0 1 \"a"}},
-        CmdCase{
-            "TextKeptAsItIs",
-            [](TJGdata& g) { g.S_Text(0, 0, 0, 1, 0, QString::fromUtf16(u"  a  \"b\" 漢=字 ")); },
-            {QString::fromUtf16(u"ch 0 0 1 0 \"  a  \"b\" 漢=字 ")}},
+        CmdCase{"TextKeptAsItIs",
+                [](Drawing& g) {
+                    g.WriteText(0, 0, 0, 1, 0, QString::fromUtf16(u"  a  \"b\" 漢=字 "));
+                },
+                {QString::fromUtf16(u"ch 0 0 1 0 \"  a  \"b\" 漢=字 ")}},
         CmdCase{"TextNotWritten",
-                [](TJGdata& g) {
-                    g.S_Text(0, 0, 0, 1e-10, -1e-10, "a");                      // no direction
-                    g.S_Text(0, 0, 0, 1, 0, QString());                         // empty
-                    g.S_Text(0, 0, 0, 1, 0, QString::fromUtf16(u" \u3000\t"));  // blanks only
+                [](Drawing& g) {
+                    g.WriteText(0, 0, 0, 1e-10, -1e-10, "a");                      // no direction
+                    g.WriteText(0, 0, 0, 1, 0, QString());                         // empty
+                    g.WriteText(0, 0, 0, 1, 0, QString::fromUtf16(u" \u3000\t"));  // blanks only
                 },
                 {}},
         CmdCase{"TextLineBreaksLeftOut",
-                [](TJGdata& g) { g.S_Text(0, 0, 0, 1, 0, "a\r\n0 0 9 9\tb"); },
+                [](Drawing& g) { g.WriteText(0, 0, 0, 1, 0, "a\r\n0 0 9 9\tb"); },
                 {"ch 0 0 1 0 \"a0 0 9 9b"}},
         CmdCase{"DimensionWithText",
-                [](TJGdata& g) { g.S_Dim(0, 0, 10, 0, 5, 1, 1, 0, "R 10"); },
+                [](Drawing& g) { g.WriteDimension(0, 0, 10, 0, 5, 1, 1, 0, "R 10"); },
                 {"msg", "0 0 10 0", "cs 5 1 1 0 \"R 10"}},
         CmdCase{
             "DimensionMeasured",
-            [](TJGdata& g) {
-                g.S_Dim(0, 0, 3, 4, 1, 1, 1, 0, QString());
-                g.S_Dim(0, 0, 1, 1, 1, 1, 0, 1, " ");
+            [](Drawing& g) {
+                g.WriteDimension(0, 0, 3, 4, 1, 1, 1, 0, QString());
+                g.WriteDimension(0, 0, 1, 1, 1, 1, 0, 1, " ");
             },
             {"msg", "0 0 3 4", "cs 1 1 1 0 \"5", "msg", "0 0 1 1", "cs 1 1 0 1 \"1.4142135624"}},
         CmdCase{"DimensionNotWritten",
-                [](TJGdata& g) {
-                    g.S_Dim(1, 1, 1 + 5e-11, 1, 1, 1, 1, 0, "x");
-                    g.S_Dim(0, 0, 1, 1, 1, 1, 0, 1e-10, "x");
+                [](Drawing& g) {
+                    g.WriteDimension(1, 1, 1 + 5e-11, 1, 1, 1, 1, 0, "x");
+                    g.WriteDimension(0, 0, 1, 1, 1, 1, 0, 1e-10, "x");
                 },
                 {}},
         CmdCase{"TwoPointSolid",
-                [](TJGdata& g) {
-                    g.S_Solid2(0, 0, 1, 1);
-                    g.S_Solid2(0, 0, 5e-11, 0);
+                [](Drawing& g) {
+                    g.WriteSolid2(0, 0, 1, 1);
+                    g.WriteSolid2(0, 0, 5e-11, 0);
                 },
                 {"sl 0 0 1 1"}},
         CmdCase{"TriangleSolid",
-                [](TJGdata& g) {
-                    g.S_Solid3(0, 0, 1, 0, 1, 1);
-                    g.S_Solid3(0, 0, 0, 0, 1, 1);
-                    g.S_Solid3(0, 0, 1, 1, 0, 0);
-                    g.S_Solid3(0, 0, 1, 1, 1, 1);
+                [](Drawing& g) {
+                    g.WriteSolid3(0, 0, 1, 0, 1, 1);
+                    g.WriteSolid3(0, 0, 0, 0, 1, 1);
+                    g.WriteSolid3(0, 0, 1, 1, 0, 0);
+                    g.WriteSolid3(0, 0, 1, 1, 1, 1);
                 },
                 {"sl 0 0 1 0 1 1"}},
         // The reduction of quadrilaterals, one row per rule in order.
-        CmdCase{
-            "QuadP1P2", [](TJGdata& g) { g.S_Solid4(0, 0, 0, 0, 1, 0, 1, 1); }, {"sl 0 0 1 0 1 1"}},
-        CmdCase{"QuadP3P1", [](TJGdata& g) { g.S_Solid4(0, 0, 1, 0, 0, 0, 1, 1); }, {}},
-        CmdCase{
-            "QuadP4P1", [](TJGdata& g) { g.S_Solid4(0, 0, 1, 0, 1, 1, 0, 0); }, {"sl 0 0 1 0 1 1"}},
-        CmdCase{
-            "QuadP3P2", [](TJGdata& g) { g.S_Solid4(0, 0, 1, 0, 1, 0, 1, 1); }, {"sl 0 0 1 0 1 1"}},
-        CmdCase{"QuadP4P2", [](TJGdata& g) { g.S_Solid4(0, 0, 1, 0, 1, 1, 1, 0); }, {}},
-        CmdCase{
-            "QuadP4P3", [](TJGdata& g) { g.S_Solid4(0, 0, 1, 0, 1, 1, 1, 1); }, {"sl 0 0 1 0 1 1"}},
-        CmdCase{"QuadP1P2P3", [](TJGdata& g) { g.S_Solid4(0, 0, 0, 0, 0, 0, 1, 1); }, {}},
-        CmdCase{
-            "Quad", [](TJGdata& g) { g.S_Solid4(0, 0, 1, 0, 1, 1, 0, 1); }, {"sl 0 0 1 0 1 1 0 1"}},
+        CmdCase{"QuadP1P2",
+                [](Drawing& g) { g.WriteSolid4(0, 0, 0, 0, 1, 0, 1, 1); },
+                {"sl 0 0 1 0 1 1"}},
+        CmdCase{"QuadP3P1", [](Drawing& g) { g.WriteSolid4(0, 0, 1, 0, 0, 0, 1, 1); }, {}},
+        CmdCase{"QuadP4P1",
+                [](Drawing& g) { g.WriteSolid4(0, 0, 1, 0, 1, 1, 0, 0); },
+                {"sl 0 0 1 0 1 1"}},
+        CmdCase{"QuadP3P2",
+                [](Drawing& g) { g.WriteSolid4(0, 0, 1, 0, 1, 0, 1, 1); },
+                {"sl 0 0 1 0 1 1"}},
+        CmdCase{"QuadP4P2", [](Drawing& g) { g.WriteSolid4(0, 0, 1, 0, 1, 1, 1, 0); }, {}},
+        CmdCase{"QuadP4P3",
+                [](Drawing& g) { g.WriteSolid4(0, 0, 1, 0, 1, 1, 1, 1); },
+                {"sl 0 0 1 0 1 1"}},
+        CmdCase{"QuadP1P2P3", [](Drawing& g) { g.WriteSolid4(0, 0, 0, 0, 0, 0, 1, 1); }, {}},
+        CmdCase{"Quad",
+                [](Drawing& g) { g.WriteSolid4(0, 0, 1, 0, 1, 1, 0, 1); },
+                {"sl 0 0 1 0 1 1 0 1"}},
         CmdCase{"ArcSolidScShapeCodes",
-                [](TJGdata& g) {
-                    for (int cod : {0, 5, 100, -1, 3, 1}) g.S_SolidC(1, 2, 3, 0.5, 0, 0.25, 3, cod);
-                    g.S_SolidC(1, 2, 1e-10, 1, 0, 0, 1, 0);
-                    g.S_SolidC(1, 2, 3, -1e-10, 0, 0, 1, 0);
+                [](Drawing& g) {
+                    for (int cod : {0, 5, 100, -1, 3, 1})
+                        g.WriteSolidC(1, 2, 3, 0.5, 0, 0.25, 3, cod);
+                    g.WriteSolidC(1, 2, 1e-10, 1, 0, 0, 1, 0);
+                    g.WriteSolidC(1, 2, 3, -1e-10, 0, 0, 1, 0);
                 },
                 {"sc 1 2 3 0.5 0 0.25 3 0", "sc 1 2 3 0.5 0 0.25 3 5", "sc 1 2 3 0.5 0 0.25 3 100",
                  "sc 1 2 3 0.5 0 0.25 3 -1"}},
         CmdCase{"ArcSolidSeShapeCodes",
-                [](TJGdata& g) {
-                    for (int cod : {0, 5, 100, -1}) g.S_SolidD(1, 2, 3, 0.5, 0, 0.25, 3, cod);
+                [](Drawing& g) {
+                    for (int cod : {0, 5, 100, -1}) g.WriteSolidD(1, 2, 3, 0.5, 0, 0.25, 3, cod);
                 },
                 {"se 1 2 3 0.5 0 0.25 3 0", "se 1 2 3 0.5 0 0.25 3 100"}},
         CmdCase{"RingSolids",
-                [](TJGdata& g) {
-                    g.S_SolidO(1, 2, 3, 1, 0.5, 0, 6.25, 2);
-                    g.S_SolidO(1, 2, 3, 1, 0.5, 0, 6.25, 3 - 5e-11);  // inner not inside
-                    g.S_SolidO(1, 2, 3, 1, 0.5, 0, 6.25, 1e-10);      // no inner radius
-                    g.S_SolidO(1, 2, 3, 0, 0.5, 0, 6.25, 2);          // flat
-                    g.S_SolidG(1, 2, 3, -1, 0.5, 0, 6.25, 2);
-                    g.S_SolidG(1, 2, 3, 1, 0.5, 0, 6.25, 4);
+                [](Drawing& g) {
+                    g.WriteSolidO(1, 2, 3, 1, 0.5, 0, 6.25, 2);
+                    g.WriteSolidO(1, 2, 3, 1, 0.5, 0, 6.25, 3 - 5e-11);  // inner not inside
+                    g.WriteSolidO(1, 2, 3, 1, 0.5, 0, 6.25, 1e-10);      // no inner radius
+                    g.WriteSolidO(1, 2, 3, 0, 0.5, 0, 6.25, 2);          // flat
+                    g.WriteSolidG(1, 2, 3, -1, 0.5, 0, 6.25, 2);
+                    g.WriteSolidG(1, 2, 3, 1, 0.5, 0, 6.25, 4);
                 },
                 {"so 1 2 3 1 0.5 0 6.25 2", "sg 1 2 3 -1 0.5 0 6.25 2"}}),
     [](const testing::TestParamInfo<CmdCase>& i) { return std::string(i.param.name); });
 
 // ---- The walk over all entities ----
 
-// The attributes every entity of the per-kind table is appended with, right after S_Init.
-void StandardAttributes(TJGdata& g) {
-    g.S_Init();
+// The attributes every entity of the per-kind table is appended with, right after BeginOutput.
+void StandardAttributes(Drawing& g) {
+    g.BeginOutput();
     g.WidF = true;
-    g.A_LGrp(1);
-    g.A_Lay(2);
-    g.A_Col(3, 0);
-    g.A_PCol(4, 0);
-    g.A_Ltp(5, 0);
-    g.A_Wid(6);
-    g.A_Attr(1);
-    g.A_SCol(255);
-    g.A_Mjs(0, 2, 3, 0.5, 7, 0);
-    g.A_Mbs(2);
-    g.A_Font("F");
+    g.UseLayerGroup(1);
+    g.UseLayer(2);
+    g.UseColour(3, 0);
+    g.UsePointColour(4, 0);
+    g.UseLineType(5, 0);
+    g.UseWidth(6);
+    g.UseAttributeBits(1);
+    g.UseSolidColour(255);
+    g.UseTextSize(0, 2, 3, 0.5, 7, 0);
+    g.UseTextAnchor(2);
+    g.UseFont("F");
 }
 
 class WriterOfKind : public testing::TestWithParam<CmdCase> {};
 
 // Each writer's attribute commands in their order, then the entity, then the closing commands.
 TEST_P(WriterOfKind, WritesAttributesThenTheEntity) {
-    TJGdata g;
+    Drawing g;
     StandardAttributes(g);
     GetParam().run(g);
-    g.SendMem("hd");
-    g.S_EntAll(-1, -1, -1, -1, -1, -1, -1, 0);
+    g.EmitLine("hd");
+    g.WriteAllEntities(-1, -1, -1, -1, -1, -1, -1, 0);
     QStringList want{"hd", "lg1", "ly2"};
     want += GetParam().expected;
     want += QStringList{"lg0", "ly0"};
@@ -206,116 +213,116 @@ TEST_P(WriterOfKind, WritesAttributesThenTheEntity) {
 
 INSTANTIATE_TEST_SUITE_P(
     Kinds, WriterOfKind,
-    testing::Values(CmdCase{"Line",
-                            [](TJGdata& g) { g.A_Line(0, 0, 1, 2); },
-                            {"lc3", "lt5", "lw6", "z1", "0 0 1 2"}},
-                    CmdCase{"Circle",
-                            [](TJGdata& g) { g.A_Circle(0, 0, 1); },
-                            {"lc3", "lt5", "lw6", "z1", "ci 0 0 1"}},
-                    CmdCase{"Arc",
-                            [](TJGdata& g) { g.A_Arc(0, 0, 1, 0, 90, 1, 0); },
-                            {"lc3", "lt5", "lw6", "z1", "ci 0 0 1 0 90 1 0"}},
-                    CmdCase{"Text",
-                            [](TJGdata& g) { g.A_Text(1, 0, 0, 1, 0, "t"); },
-                            {"cn0 2 3 0.5 7", "cc2", "cn\"$F", "z1", "cv 0 0 1 0 \"t"}},
-                    CmdCase{"TextOfSizeKind",
-                            [](TJGdata& g) {
-                                g.A_Mjs(4, 0, 0, 0, 0, 0);
-                                g.A_Text(0, 0, 0, 1, 0, "t");
-                            },
-                            {"cn4", "cc2", "cn\"$F", "z1", "ch 0 0 1 0 \"t"}},
-                    CmdCase{
-                        "Point", [](TJGdata& g) { g.A_Ten(1, 2); }, {"pn4", "lw6", "z1", "pt 1 2"}},
-                    CmdCase{"Mark",
-                            [](TJGdata& g) { g.A_Mark(1, 2, 1, 0, 3); },
-                            {"pn4", "lw6", "z1", "pt 1 2 1 0 3"}},
-                    CmdCase{"Dimension",
-                            [](TJGdata& g) { g.A_Dim(0, 0, 3, 4, 0, 0, 1, 0, ""); },
-                            {"lc3", "lt5", "lw6", "cn0 2 3 0.5 7", "cc2", "cn\"$F", "z1", "msg",
-                             "0 0 3 4", "cs 0 0 1 0 \"5"}},
-                    CmdCase{"TwoPointSolid",
-                            [](TJGdata& g) { g.A_Solid2(0, 0, 1, 1); },
-                            {"lc3", "lw6", "z1", "sl 0 0 1 1"}},
-                    CmdCase{"TwoPointSolidOwnColour",
-                            [](TJGdata& g) {
-                                g.A_Col(10, 0);
-                                g.A_Solid2(0, 0, 1, 1);
-                            },
-                            {"lc10 255", "lw6", "z1", "sl 0 0 1 1"}},
-                    CmdCase{"TriangleSolid",
-                            [](TJGdata& g) { g.A_Solid3(0, 0, 1, 0, 1, 1); },
-                            {"lc3", "z1", "sl 0 0 1 0 1 1"}},
-                    CmdCase{"QuadSolid",
-                            [](TJGdata& g) { g.A_Solid4(0, 0, 1, 0, 1, 1, 0, 1); },
-                            {"lc3", "z1", "sl 0 0 1 0 1 1 0 1"}},
-                    CmdCase{"ScSolid",
-                            [](TJGdata& g) { g.A_SolidC(0, 0, 1, 1, 0, 0, 3, 0); },
-                            {"lc3", "z1", "sc 0 0 1 1 0 0 3 0"}},
-                    CmdCase{"SeSolid",
-                            [](TJGdata& g) { g.A_SolidD(0, 0, 1, 1, 0, 0, 3, 100); },
-                            {"lc3", "lw6", "z1", "se 0 0 1 1 0 0 3 100"}},
-                    CmdCase{"SoSolid",
-                            [](TJGdata& g) { g.A_SolidO(0, 0, 2, 1, 0, 0, 3, 1); },
-                            {"lc3", "z1", "so 0 0 2 1 0 0 3 1"}},
-                    CmdCase{"SgSolid",
-                            [](TJGdata& g) {
-                                g.A_Col(10, 0);
-                                g.A_SolidG(0, 0, 2, 1, 0, 0, 3, 1);
-                            },
-                            {"lc10 255", "z1", "sg 0 0 2 1 0 0 3 1"}},
-                    // Degenerate geometry: the attribute lines are written, the entity is not,
-                    // and neither are its attribute bits.
-                    CmdCase{"DegenerateLine",
-                            [](TJGdata& g) {
-                                TJwwEntLine& e = g.NewEntity(g.EntLine, g.EntLineN, kKindLine);
-                                e.x1 = e.x2 = 5;
-                            },
-                            {"lc3", "lt5", "lw6"}}),
+    testing::Values(
+        CmdCase{"Line",
+                [](Drawing& g) { g.AppendLine(0, 0, 1, 2); },
+                {"lc3", "lt5", "lw6", "z1", "0 0 1 2"}},
+        CmdCase{"Circle",
+                [](Drawing& g) { g.AppendCircle(0, 0, 1); },
+                {"lc3", "lt5", "lw6", "z1", "ci 0 0 1"}},
+        CmdCase{"Arc",
+                [](Drawing& g) { g.AppendArc(0, 0, 1, 0, 90, 1, 0); },
+                {"lc3", "lt5", "lw6", "z1", "ci 0 0 1 0 90 1 0"}},
+        CmdCase{"Text",
+                [](Drawing& g) { g.AppendText(1, 0, 0, 1, 0, "t"); },
+                {"cn0 2 3 0.5 7", "cc2", "cn\"$F", "z1", "cv 0 0 1 0 \"t"}},
+        CmdCase{"TextOfSizeKind",
+                [](Drawing& g) {
+                    g.UseTextSize(4, 0, 0, 0, 0, 0);
+                    g.AppendText(0, 0, 0, 1, 0, "t");
+                },
+                {"cn4", "cc2", "cn\"$F", "z1", "ch 0 0 1 0 \"t"}},
+        CmdCase{"Point", [](Drawing& g) { g.AppendPoint(1, 2); }, {"pn4", "lw6", "z1", "pt 1 2"}},
+        CmdCase{"Mark",
+                [](Drawing& g) { g.AppendMark(1, 2, 1, 0, 3); },
+                {"pn4", "lw6", "z1", "pt 1 2 1 0 3"}},
+        CmdCase{"Dimension",
+                [](Drawing& g) { g.AppendDimension(0, 0, 3, 4, 0, 0, 1, 0, ""); },
+                {"lc3", "lt5", "lw6", "cn0 2 3 0.5 7", "cc2", "cn\"$F", "z1", "msg", "0 0 3 4",
+                 "cs 0 0 1 0 \"5"}},
+        CmdCase{"TwoPointSolid",
+                [](Drawing& g) { g.AppendSolid2(0, 0, 1, 1); },
+                {"lc3", "lw6", "z1", "sl 0 0 1 1"}},
+        CmdCase{"TwoPointSolidOwnColour",
+                [](Drawing& g) {
+                    g.UseColour(10, 0);
+                    g.AppendSolid2(0, 0, 1, 1);
+                },
+                {"lc10 255", "lw6", "z1", "sl 0 0 1 1"}},
+        CmdCase{"TriangleSolid",
+                [](Drawing& g) { g.AppendSolid3(0, 0, 1, 0, 1, 1); },
+                {"lc3", "z1", "sl 0 0 1 0 1 1"}},
+        CmdCase{"QuadSolid",
+                [](Drawing& g) { g.AppendSolid4(0, 0, 1, 0, 1, 1, 0, 1); },
+                {"lc3", "z1", "sl 0 0 1 0 1 1 0 1"}},
+        CmdCase{"ScSolid",
+                [](Drawing& g) { g.AppendSolidC(0, 0, 1, 1, 0, 0, 3, 0); },
+                {"lc3", "z1", "sc 0 0 1 1 0 0 3 0"}},
+        CmdCase{"SeSolid",
+                [](Drawing& g) { g.AppendSolidD(0, 0, 1, 1, 0, 0, 3, 100); },
+                {"lc3", "lw6", "z1", "se 0 0 1 1 0 0 3 100"}},
+        CmdCase{"SoSolid",
+                [](Drawing& g) { g.AppendSolidO(0, 0, 2, 1, 0, 0, 3, 1); },
+                {"lc3", "z1", "so 0 0 2 1 0 0 3 1"}},
+        CmdCase{"SgSolid",
+                [](Drawing& g) {
+                    g.UseColour(10, 0);
+                    g.AppendSolidG(0, 0, 2, 1, 0, 0, 3, 1);
+                },
+                {"lc10 255", "z1", "sg 0 0 2 1 0 0 3 1"}},
+        // Degenerate geometry: the attribute lines are written, the entity is not,
+        // and neither are its attribute bits.
+        CmdCase{"DegenerateLine",
+                [](Drawing& g) {
+                    LineEntity& e = g.NewEntity(g.EntLine, g.EntLineN, kKindLine);
+                    e.x1 = e.x2 = 5;
+                },
+                {"lc3", "lt5", "lw6"}}),
     [](const testing::TestParamInfo<CmdCase>& i) { return std::string(i.param.name); });
 
 TEST(EntityOutput, EmptyModelWritesOnlyTheHostsLayer) {
-    TJGdata g;
+    Drawing g;
     g.CurLGrp = 2;
     g.CurLay = 11;
-    g.S_Init();
-    g.SendMem("hd");
-    g.S_EntAll(-1, -1, -1, -1, -1, -1, -1, 0);
+    g.BeginOutput();
+    g.EmitLine("hd");
+    g.WriteAllEntities(-1, -1, -1, -1, -1, -1, -1, 0);
     EXPECT_EQ(Out(g), (QStringList{"hd", "lg2", "lyB"}));
 
-    TJGdata z;
-    z.Zusun = true;
-    z.S_Init();
-    z.SendMem("hd");
-    z.S_EntAll(-1, -1, -1, -1, -1, -1, -1, 0);
+    Drawing z;
+    z.paperCoordinates = true;
+    z.BeginOutput();
+    z.EmitLine("hd");
+    z.WriteAllEntities(-1, -1, -1, -1, -1, -1, -1, 0);
     EXPECT_EQ(Out(z), (QStringList{"hd", "bz", "lg0", "ly0"}));
 }
 
 TEST(EntityOutput, UnchangedAttributesAreWrittenOnceAndBlocksAreSkipped) {
-    TJGdata g;
-    g.S_Init();
-    g.A_LGrp(1);
-    g.A_Col(2, 0);
-    g.A_Line(0, 0, 1, 1);
-    TJwwEntBlk& b = g.NewEntity(g.EntBlk, g.EntBlkN, kKindBlock);
+    Drawing g;
+    g.BeginOutput();
+    g.UseLayerGroup(1);
+    g.UseColour(2, 0);
+    g.AppendLine(0, 0, 1, 1);
+    BlockEntity& b = g.NewEntity(g.EntBlk, g.EntBlkN, kKindBlock);
     b.nam = "B";
-    g.A_Line(1, 1, 2, 2);
-    g.A_LGrp(0);
-    g.A_Line(2, 2, 3, 3);
-    g.S_EntAll(-1, -1, -1, -1, -1, -1, -1, 0);
+    g.AppendLine(1, 1, 2, 2);
+    g.UseLayerGroup(0);
+    g.AppendLine(2, 2, 3, 3);
+    g.WriteAllEntities(-1, -1, -1, -1, -1, -1, -1, 0);
     // Width commands stay out: the input had none.
     EXPECT_EQ(Out(g), (QStringList{"lg1", "ly0", "lc2", "lt1", "0 0 1 1", "1 1 2 2", "lg0", "ly0",
                                    "2 2 3 3"}));
 }
 
 TEST(EntityOutput, BrokenIndexEntriesAreSkipped) {
-    TJGdata g;
-    g.S_Init();
-    g.A_Line(0, 0, 1, 1);
-    g.SetEntNo(kKindLine, 5);     // no such line
-    g.SetEntNo(kKindCircle, -1);  // nor such circle
-    g.SetEntNo(99, 0);            // nor such kind
+    Drawing g;
+    g.BeginOutput();
+    g.AppendLine(0, 0, 1, 1);
+    g.AddEntityRef(kKindLine, 5);     // no such line
+    g.AddEntityRef(kKindCircle, -1);  // nor such circle
+    g.AddEntityRef(99, 0);            // nor such kind
     g.EntN = 4;
-    g.S_EntAll(-1, -1, -1, -1, -1, -1, -1, 0);
+    g.WriteAllEntities(-1, -1, -1, -1, -1, -1, -1, 0);
     EXPECT_EQ(Out(g), (QStringList{"lg0", "ly0", "lc1", "lt1", "0 0 1 1"}));
 }
 
@@ -333,19 +340,19 @@ class Overrides : public testing::TestWithParam<OverrideCase> {};
 
 // One line, text, point, dimension and two solids (one with its own RGB) under the overrides.
 TEST_P(Overrides, ReplaceTheEntitiesOwnAttributes) {
-    TJGdata g;
+    Drawing g;
     StandardAttributes(g);
-    g.A_Line(0, 0, 1, 0);
-    g.A_Mjs(3, 0, 0, 0, 0, 0);
-    g.A_Text(0, 0, 0, 1, 0, "t");
-    g.A_Ten(1, 1);
-    g.A_Dim(0, 0, 1, 0, 0, 0, 1, 0, "d");
-    g.A_Col(10, 0);
-    g.A_Solid2(0, 0, 1, 1);
-    g.A_Col(3, 0);
-    g.A_Solid3(0, 0, 1, 0, 1, 1);
+    g.AppendLine(0, 0, 1, 0);
+    g.UseTextSize(3, 0, 0, 0, 0, 0);
+    g.AppendText(0, 0, 0, 1, 0, "t");
+    g.AppendPoint(1, 1);
+    g.AppendDimension(0, 0, 1, 0, 0, 0, 1, 0, "d");
+    g.UseColour(10, 0);
+    g.AppendSolid2(0, 0, 1, 1);
+    g.UseColour(3, 0);
+    g.AppendSolid3(0, 0, 1, 0, 1, 1);
     const int* a = GetParam().a;
-    g.S_EntAll(a[0], a[1], a[2], a[3], a[4], a[5], a[6], a[7]);
+    g.WriteAllEntities(a[0], a[1], a[2], a[3], a[4], a[5], a[6], a[7]);
     EXPECT_EQ(Out(g), GetParam().expected);
 }
 
@@ -441,12 +448,12 @@ INSTANTIATE_TEST_SUITE_P(
     [](const testing::TestParamInfo<OverrideCase>& i) { return std::string(i.param.name); });
 
 TEST(EntityOutput, DimensionKeepsTheAttributeBitsReadBeforeIt) {
-    TJGdata g;
+    Drawing g;
     for (const char* l : {"z2", "z3", "msg", "0 0 3 4", "cs 0 0 1 0 \"x"})
         g.ParseLine(QString::fromLatin1(l));
     ASSERT_EQ(g.EntDimN, 1);
-    g.S_Init();
-    g.S_EntAll(-1, -1, -1, -1, -1, -1, -1, 0);
+    g.BeginOutput();
+    g.WriteAllEntities(-1, -1, -1, -1, -1, -1, -1, 0);
     const QStringList out = Out(g);
     const qsizetype msg = out.indexOf("msg");
     ASSERT_GE(msg, 2);
@@ -477,16 +484,16 @@ TEST(EntityOutput, AttributeBitsOfASkippedEntityDoNotReachTheNextOne) {
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
-        TJGdata g;
+        Drawing g;
         for (const QString& l : QStringList{"z2", "z5"} + c.lines + QStringList{"pt 3 3"})
             g.ParseLine(l);
         ASSERT_EQ(g.EntN, 2);
-        g.S_Init();
-        g.S_EntAll(-1, -1, -1, -1, -1, -1, -1, 0);
+        g.BeginOutput();
+        g.WriteAllEntities(-1, -1, -1, -1, -1, -1, -1, 0);
         const QStringList out = Out(g);
         EXPECT_FALSE(out.contains("z2") || out.contains("z5")) << out.join('|').toStdString();
         EXPECT_EQ(out.filter("pt ").size(), 1);
-        TJGdata back;
+        Drawing back;
         for (const QString& l : out) back.ParseLine(l);
         ASSERT_EQ(back.EntPntN, 1);
         EXPECT_EQ(back.EntPnt[0].att.Attr, 0);
@@ -494,13 +501,13 @@ TEST(EntityOutput, AttributeBitsOfASkippedEntityDoNotReachTheNextOne) {
 
     // The file of the report: the line after the empty one keeps no bits, nor does the point
     // after the blank text; the bits of written entities are kept.
-    TJGdata g;
+    Drawing g;
     for (const char* l :
          {"z2", "0 0 0 0", "0 0 10 10", "z1", "ch 5 5 1 0 \"   ", "pt 3 3", "z3", "pt 4 4"})
         g.ParseLine(QString::fromLatin1(l));
-    g.S_Init();
-    g.S_EntAll(-1, -1, -1, -1, -1, -1, -1, 0);
-    TJGdata back;
+    g.BeginOutput();
+    g.WriteAllEntities(-1, -1, -1, -1, -1, -1, -1, 0);
+    Drawing back;
     for (const QString& l : Out(g)) back.ParseLine(l);
     ASSERT_EQ(back.EntLineN, 1);
     EXPECT_EQ(back.EntLine[0].att.Attr, 0);
@@ -514,45 +521,45 @@ TEST(EntityOutput, AttributeBitsOfASkippedEntityDoNotReachTheNextOne) {
 TEST(EntityOutput, EscAtTheStartLeavesOnlyTheClosingLayerLines) {
     QTemporaryDir dir;
     const QString fn = dir.filePath("JWC_TEMP.TXT");
-    TJGdata g;
+    Drawing g;
     g.CurLGrp = 4;
     g.CurLay = 5;
-    g.Zusun = true;
-    g.S_Init();
-    for (int i = 0; i < 250; ++i) g.A_Line(0, 0, 1, i + 1);
-    g.SendMem("hd");
+    g.paperCoordinates = true;
+    g.BeginOutput();
+    for (int i = 0; i < 250; ++i) g.AppendLine(0, 0, 1, i + 1);
+    g.EmitLine("hd");
     {
         ProcessStateScope state;
         state.HoldEsc(true);
-        g.S_EntAll(-1, -1, -1, -1, -1, -1, -1, 0);
+        g.WriteAllEntities(-1, -1, -1, -1, -1, -1, -1, 0);
     }
     EXPECT_EQ(Out(g), (QStringList{"lg4", "ly5"}));
-    g.SaveTempFile(fn);
+    g.SaveExchangeFile(fn);
     EXPECT_EQ(ReadAll(fn), QByteArray("lg4\r\nly5\r\n"));
 }
 
 TEST(EntityOutput, EscWhenTheHostsLayerIsTheStateLeavesHq) {
     QTemporaryDir dir;
     const QString fn = dir.filePath("JWC_TEMP.TXT");
-    TJGdata g;
-    g.S_Init();
-    g.S_LGrp(0);
-    g.S_Lay(0);
-    g.A_Line(0, 0, 1, 1);
-    g.SendMem("hd");
+    Drawing g;
+    g.BeginOutput();
+    g.WriteLayerGroup(0);
+    g.WriteLayer(0);
+    g.AppendLine(0, 0, 1, 1);
+    g.EmitLine("hd");
     {
         ProcessStateScope state;
         state.HoldEsc(true);
-        g.S_EntAll(-1, -1, -1, -1, -1, -1, -1, 0);
+        g.WriteAllEntities(-1, -1, -1, -1, -1, -1, -1, 0);
     }
     EXPECT_EQ(g.t_MemN, 0);
-    g.SaveTempFile(fn);
+    g.SaveExchangeFile(fn);
     EXPECT_EQ(ReadAll(fn), QByteArray("hq\r\n"));
 }
 
 // ---- Saving ----
 
-TEST(SaveTempFile, EncodingsAndLineEnds) {
+TEST(SaveExchangeFile, EncodingsAndLineEnds) {
     QTemporaryDir dir;
     const QString fn = dir.filePath("JWC_TEMP.TXT");
     const QString kanji = QString::fromUtf16(u"ch 0 0 1 0 \"漢字①");
@@ -569,10 +576,10 @@ TEST(SaveTempFile, EncodingsAndLineEnds) {
     };
     for (const Row& r : rows) {
         WriteAll(fn, QByteArray(5000, 'z'));  // a longer file is replaced entirely
-        TJGdata g;
+        Drawing g;
         g.MojiCode = r.utf8;
-        for (const QString& l : r.lines) g.SendMem(l);
-        g.SaveTempFile(fn);
+        for (const QString& l : r.lines) g.EmitLine(l);
+        g.SaveExchangeFile(fn);
         EXPECT_EQ(ReadAll(fn), r.bytes) << r.lines.join('|').toStdString() << " utf8 " << r.utf8;
         EXPECT_EQ(g.t_MemN, r.lines.size());  // the buffer is kept
     }
@@ -581,7 +588,7 @@ TEST(SaveTempFile, EncodingsAndLineEnds) {
 
 // A file read as UTF-16 keeps its texts: written in CP932 when every text fits it, else as
 // UTF-8 with its mark, never with "?" in place of what CP932 cannot hold.
-TEST(SaveTempFile, Utf16TextsOutsideCp932AreWrittenAsUtf8) {
+TEST(SaveExchangeFile, Utf16TextsOutsideCp932AreWrittenAsUtf8) {
     QTemporaryDir dir;
     const QString fn = dir.filePath("JWC_TEMP.TXT");
     const QString foreign = QString::fromUtf16(u"café \U0001F600 한국어 漢字");
@@ -602,41 +609,41 @@ TEST(SaveTempFile, Utf16TextsOutsideCp932AreWrittenAsUtf8) {
         QStringEncoder encode(r.encoding);
         const QString input = "hd\r\nlg0\r\nly0\r\nch 0 0 1 0 \"" + r.text + "\r\n";
         WriteAll(fn, r.mark + QByteArray(encode(input)));
-        TJGdata g;
-        g.OpenTempFile(fn);
+        Drawing g;
+        g.LoadExchangeFile(fn);
         ASSERT_EQ(g.EntTextN, 1);
-        g.S_Init();
-        g.SendMem("hd");
-        g.S_EntAll(-1, -1, -1, -1, -1, -1, -1, 0);
-        g.SaveTempFile(fn);
+        g.BeginOutput();
+        g.EmitLine("hd");
+        g.WriteAllEntities(-1, -1, -1, -1, -1, -1, -1, 0);
+        g.SaveExchangeFile(fn);
         const QByteArray out = ReadAll(fn);
         EXPECT_EQ(out.startsWith("\xEF\xBB\xBF"), r.utf8);
         EXPECT_FALSE(out.contains('?'));
-        TJGdata back;
-        back.OpenTempFile(fn);
+        Drawing back;
+        back.LoadExchangeFile(fn);
         ASSERT_EQ(back.EntTextN, 1);
         EXPECT_EQ(back.EntText[0].st, r.text);
     }
 }
 
-TEST(SaveTempFile, TargetThatIsADirectoryOrMissingDirectoryFailsQuietly) {
+TEST(SaveExchangeFile, TargetThatIsADirectoryOrMissingDirectoryFailsQuietly) {
     QTemporaryDir dir;
     ASSERT_TRUE(QDir(dir.path()).mkdir("JWC_TEMP.TXT"));
-    TJGdata g;
-    g.SendMem("hd");
-    g.SaveTempFile(dir.filePath("JWC_TEMP.TXT"));
+    Drawing g;
+    g.EmitLine("hd");
+    g.SaveExchangeFile(dir.filePath("JWC_TEMP.TXT"));
     EXPECT_TRUE(QFileInfo(dir.filePath("JWC_TEMP.TXT")).isDir());
     EXPECT_EQ(QDir(dir.path()).entryList(QDir::NoDotAndDotDot | QDir::AllEntries | QDir::Hidden),
               QStringList{"JWC_TEMP.TXT"});
-    g.SaveTempFile(dir.filePath("missing/JWC_TEMP.TXT"));
+    g.SaveExchangeFile(dir.filePath("missing/JWC_TEMP.TXT"));
     EXPECT_FALSE(QFileInfo::exists(dir.filePath("missing")));
-    g.SaveTempFile(QString());
+    g.SaveExchangeFile(QString());
 }
 
 #ifdef Q_OS_UNIX
 // A directory that cannot be written: nothing may be left in it. Root may write anywhere, so
 // the write runs in a child process that gives up root first.
-TEST(SaveTempFile, UnwritableDirectoryLeavesNothingBehind) {
+TEST(SaveExchangeFile, UnwritableDirectoryLeavesNothingBehind) {
     QTemporaryDir dir;
     const QString sub = dir.filePath("ro");
     ASSERT_TRUE(QDir().mkdir(sub));
@@ -647,9 +654,9 @@ TEST(SaveTempFile, UnwritableDirectoryLeavesNothingBehind) {
     if (pid == 0) {
         if (geteuid() == 0 && (setgid(65534) != 0 || setuid(65534) != 0)) _exit(3);
         if (access(subPath.constData(), W_OK) == 0) _exit(2);  // still writable: cannot test
-        TJGdata g;
-        g.SendMem("hd");
-        g.SaveTempFile(sub + "/JWC_TEMP.TXT");
+        Drawing g;
+        g.EmitLine("hd");
+        g.SaveExchangeFile(sub + "/JWC_TEMP.TXT");
         _exit(0);
     }
     int status = 0;

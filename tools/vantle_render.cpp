@@ -18,13 +18,13 @@
 #include <QString>
 
 #include "editor/PictureFiles.h"
-#include "model/JwwGaibu2.h"
+#include "model/Drawing.h"
 #include "platform/KeyState.h"
+#include "render/DisplayAttributes.h"
 #include "render/DrawContext.h"
 #include "render/QtCanvas.h"
 #include "render/RedrawPicture.h"
 #include "render/TokenText.h"
-#include "render/UnitGraAtt.h"
 #include "render/ViewFit.h"
 
 namespace {
@@ -50,7 +50,7 @@ int ParseSide(const char* arg) {
 }
 
 // The values special text tokens show, as the window sets them when it is first shown.
-SpecialTextValues SpecialTextValuesOf(const TJGdata& jg) {
+SpecialTextValues SpecialTextValuesOf(const Drawing& jg) {
     SpecialTextValues sp;
     sp.SpFileName = jg.ZumenFile;
     sp.SpTime = QStringLiteral("0:00");
@@ -106,15 +106,15 @@ int main(int argc, char** argv) {
 
     int status = 0;
     {
-        const std::unique_ptr<TgraAttribute> attr = CreateDrawAttr();
-        TJGdata jg;
-        jg.OpenTempFile(in);
+        const std::unique_ptr<DisplayAttributes> attr = CreateDrawAttr();
+        Drawing jg;
+        jg.LoadExchangeFile(in);
         PictureFiles pictures(PictureFiles::FoldersOf(jg.ZumenFile, QFileInfo(in).absolutePath()));
         DrawContext ctx;
         ctx.attr = attr.get();
         ctx.pictures = &pictures;
         ctx.sp = SpecialTextValuesOf(jg);
-        jg.GetMinMaxZahyo();
+        jg.ComputeExtents();
         FitViewToExtents(ctx.view, width, height);
 
         QtCanvas canvas(width, height);

@@ -1,7 +1,7 @@
 set(VANTLE_UTIL_SOURCES
-  util/MyFuncText.cpp
-  util/MyFuncGeom.cpp
-  util/MyFuncJapanese.cpp
-  util/MyFuncImage.cpp
-  util/graph_f.cpp
+  util/TextConvert.cpp
+  util/Geometry.cpp
+  util/JapaneseText.cpp
+  util/ImageReference.cpp
+  util/PickGeometry.cpp
 )

@@ -1,0 +1,333 @@
+// Drawing: the drawing model of one run. It holds what the host hands over in JWC_TEMP.TXT,
+// the entities the user adds, the running attribute state shared by reading, appending and
+// writing, and the output buffer. Its methods are split over several files by concern:
+// Drawing.cpp (life cycle), ExchangeReader.cpp, ExchangeWriter.cpp, ExchangeWriterEntities.cpp,
+// DrawingAppend.cpp, DrawingExtents.cpp, and the drawing methods under render/.
+#pragma once
+
+#include <array>
+#include <memory>
+#include <vector>
+
+#include <QString>
+#include <QStringView>
+
+#include "model/EntityTypes.h"
+
+class Canvas;
+class DisplayAttributes;
+struct EntityPickIndex;
+template <class C>
+class ExchangeLineParser;
+
+// Grows a model array in blocks of 1000 entries: after the count has been incremented, a
+// count of 1, 1001, 2001, ... sets the length to count + 999. Existing entries stay.
+template <class T>
+inline void GrowBlock(std::vector<T>& v, int count) {
+    if (count % 1000 == 1) v.resize(static_cast<size_t>(count) + 999);
+}
+
+class Drawing {
+  public:
+    Drawing();   // Create: every field zero, false or empty, then Clear
+    ~Drawing();  // Destroy: FreeAll
+    Drawing(const Drawing&) = delete;
+    Drawing& operator=(const Drawing&) = delete;
+
+    // ---- Running attribute state (reading, appending, writing) ----
+    bool w_FlgLGrp = false, w_FlgLay = false, w_FlgCol = false, w_FlgLtp = false, w_FlgWid = false,
+         w_FlgMjs = false, w_FlgMbs = false, w_FlgFont = false, w_FlgPCol = false,
+         w_FlgSCol = false;
+    int w_IPNo = 0;
+    int w_LGrp = 0, w_Lay = 0, w_Col = 0, w_Ltp = 0, w_Wid = 0;
+    int w_Mjs = 0;
+    double w_MjsW = 0.0, w_MjsH = 0.0, w_MjsD = 0.0;
+    int w_MjsC = 0;
+    int w_Mbs = 0;
+    QString w_Font;
+    int w_Attr = 0;
+    int w_CrvNo = 0;
+    bool w_CrvFl = false;
+    bool w_DimFl = false;
+    int w_PtCol = 0;
+    int w_SlCol = 0;
+
+    // ---- Header values and tables ----
+    bool MojiCode = false;  // the file was read as UTF-8 and is written back so
+    double Jikukaku = 0.0;
+    QString ZumenFile;
+    std::array<double, 16> LGrpScale{};  // index 0..15
+    double ZumenXsize = 0.0, ZumenYsize = 0.0;
+    std::array<TextSizeKind, 11> Mojisyu{};  // index 1..10
+    std::array<int, 357> RGB{};              // index 1..356
+    bool paperCoordinates = false;           // coordinates are paper coordinates
+    double AreaX1 = 0.0, AreaY1 = 0.0, AreaX2 = 0.0, AreaY2 = 0.0;
+    int CurLGrp = 0, CurLay = 0, CurCol = 0, CurLtp = 0, CurWid = 0, CurMjs = 0;
+    double CurMjsW = 0.0, CurMjsH = 0.0, CurMjsD = 0.0;
+    int CurMjsC = 0;
+    QString CurFont;
+    std::vector<HostReferencePoint> IPoints;  // 100 entries, 1..99 used
+    int IPointN = 0;
+    bool WidF = false;
+    std::vector<int> LGrpStat;      // 16
+    std::vector<QString> LGrpName;  // 16
+    std::vector<int> LayStat;       // 256, index LGrp * 16 + Lay
+    std::vector<QString> LayName;   // 256
+
+    // ---- Entities and buffers ----
+    int EntN = 0;
+    std::vector<EntityRef> EntNo;
+    int EntLineN = 0;
+    std::vector<LineEntity> EntLine;
+    LineEntity EntSunLine;  // pending dimension line between "msg" and its text
+    int EntCircN = 0;
+    std::vector<CircleEntity> EntCirc;
+    int EntArcN = 0;
+    std::vector<ArcEntity> EntArc;
+    int EntTextN = 0;
+    std::vector<TextEntity> EntText;
+    int EntPntN = 0;
+    std::vector<PointEntity> EntPnt;
+    int EntMarkN = 0;
+    std::vector<MarkEntity> EntMark;
+    int EntDimN = 0;
+    std::vector<DimensionEntity> EntDim;
+    int EntBlkN = 0;
+    std::vector<BlockEntity> EntBlk;
+    int EntSld2N = 0;
+    std::vector<TwoPointSolidEntity> EntSld2;
+    int EntSld3N = 0;
+    std::vector<TriangleSolidEntity> EntSld3;
+    int EntSld4N = 0;
+    std::vector<QuadSolidEntity> EntSld4;
+    int EntSldCN = 0;
+    std::vector<ArcSolidEntity> EntSldC;
+    int EntSldEN = 0;
+    std::vector<ArcSolidEntity> EntSldE;
+    int EntSldON = 0;
+    std::vector<RingSolidEntity> EntSldO;
+    int EntSldGN = 0;
+    std::vector<RingSolidEntity> EntSldG;
+    int t_MemN = 0;
+    std::vector<QString> t_Mem;  // output command lines
+    // The entity commands format their numbers straight into each line, and SaveExchangeFile
+    // encodes and writes the buffer a piece at a time; off, lines are joined from FloatToText
+    // texts and the whole buffer is encoded before it is written. The bytes are the same.
+    bool FastSaveOn = true;
+    int aCol = 0;  // RGB display colour of the last UseColour / UsePointColour
+
+    // ---- Life cycle (Drawing.cpp) ----
+    void Clear();
+    void FreeAll();
+    void AddEntityRef(int a_yn, int a_no);
+    void TakeRunningAttributes(EntityAttributes& at) const;
+    static void CopyAttributes(EntityAttributes& a1, const EntityAttributes& a2);
+    // Creates an entity the way the reader and the append operations both do: its index entry,
+    // the count incremented, the array grown, a fresh record whose att comes from the running
+    // state. Returns the new record (valid until the array grows again).
+    template <class T>
+    T& NewEntity(std::vector<T>& arr, int& count, int kind) {
+        AddEntityRef(kind, count);
+        ++count;
+        GrowBlock(arr, count);
+        T& e = arr[static_cast<size_t>(count) - 1];
+        e = T{};
+        TakeRunningAttributes(e.att);
+        return e;
+    }
+
+    // ---- Reading the exchange file (ExchangeReader.cpp) ----
+    void LoadExchangeFile(const QString& fn);
+    // Interprets one line of the exchange file; LoadExchangeFile calls it once per line.
+    void ParseLine(QStringView line);
+
+    // ---- Output buffer and attribute commands (ExchangeWriter.cpp) ----
+    void BeginOutput();
+    void EmitLine(const QString& s);
+    void EmitLine(QString&& s);
+    void WriteLayerGroup(int lgrp);
+    void WriteLayer(int lay);
+    void WriteColour(int col, int mode);
+    void WriteLineType(int ltp, int mode);
+    void WriteWidth(int wid);
+    void WriteTextSize(int mjs, double mw, double mh, double md, int col, int mode);
+    void WriteTextAnchor(int mbs);
+    void WriteFont(const QString& fnt);
+    void WritePointColour(int col, int mode);
+    void WriteSolidColour(int col);
+    void WriteAttributeBits(int att);
+    static int DisplayColour(int col);
+    void SaveExchangeFile(const QString& fn);
+
+    // ---- Entity output (ExchangeWriterEntities.cpp) ----
+    void WriteAllEntities(int a1, int a2, int a3, int a4, int a5, int a6, int a7, int a8);
+    void DropOutput();
+    void WriteLine(double x1, double y1, double x2, double y2);
+    void WritePoint(double x, double y);
+    void WriteMark(double x, double y, double bai, double ang, int cod);
+    void WriteCircle(double x, double y, double r);
+    void WriteArc(double x, double y, double r, double sa, double ea, double h, double ka);
+    void WriteText(int no, double x1, double y1, double x2, double y2, const QString& m);
+    void WriteDimension(double lx1, double ly1, double lx2, double ly2, double tx1, double ty1,
+                        double tx2, double ty2, const QString& m);
+    void WriteSolid2(double x1, double y1, double x2, double y2);
+    void WriteSolid3(double x1, double y1, double x2, double y2, double x3, double y3);
+    void WriteSolid4(double x1, double y1, double x2, double y2, double x3, double y3, double x4,
+                     double y4);
+    void WriteSolidC(double x, double y, double r, double h, double ka, double sa, double da,
+                     int cod);
+    void WriteSolidD(double x, double y, double r, double h, double ka, double sa, double da,
+                     int cod);
+    void WriteSolidO(double x, double y, double r, double h, double ka, double sa, double da,
+                     double ri);
+    void WriteSolidG(double x, double y, double r, double h, double ka, double sa, double da,
+                     double ri);
+
+    // ---- Appending (DrawingAppend.cpp) ----
+    void UseLayerGroup(int lgrp);
+    void UseLayer(int lay);
+    void UseColour(int col, int mode);
+    void UsePointColour(int col, int mode);
+    void UseLineType(int ltp, int mode);
+    void UseWidth(int wid);
+    void UseTextSize(int mjs, double mw, double mh, double md, int col, int mode);
+    void UseTextAnchor(int mbs);
+    void UseFont(const QString& fnt);
+    void UseSolidColour(int col);
+    void UseSolidColourRgb(int r, int g, int b);
+    void UseAttributeBits(int att);
+    void AppendLine(double ax1, double ay1, double ax2, double ay2);
+    void AppendPoint(double ax, double ay);
+    void AppendArc(double ax, double ay, double ar, double asa, double aea, double ah, double aka);
+    void AppendCircle(double ax, double ay, double ar);
+    void AppendMark(double ax, double ay, double abai, double aang, int acod);
+    void AppendText(int ano, double ax1, double ay1, double ax2, double ay2, const QString& am);
+    void AppendDimension(double lx1, double ly1, double lx2, double ly2, double tx1, double ty1,
+                         double tx2, double ty2, const QString& m);
+    void AppendSolid2(double ax1, double ay1, double ax2, double ay2);
+    void AppendSolid3(double ax1, double ay1, double ax2, double ay2, double ax3, double ay3);
+    void AppendSolid4(double ax1, double ay1, double ax2, double ay2, double ax3, double ay3,
+                      double ax4, double ay4);
+    void AppendSolidC(double ax, double ay, double ar, double ah, double aka, double asa,
+                      double ada, int acod);
+    void AppendSolidD(double ax, double ay, double ar, double ah, double aka, double asa,
+                      double ada, int acod);
+    void AppendSolidO(double ax, double ay, double ar, double ah, double aka, double asa,
+                      double ada, double ari);
+    void AppendSolidG(double ax, double ay, double ar, double ah, double aka, double asa,
+                      double ada, double ari);
+    // The same with a leading attribute record that replaces the appended entity's att.
+    void AppendLine(const EntityAttributes& at, double ax1, double ay1, double ax2, double ay2);
+    void AppendPoint(const EntityAttributes& at, double ax, double ay);
+    void AppendArc(const EntityAttributes& at, double ax, double ay, double ar, double asa,
+                   double aea, double ah, double aka);
+    void AppendCircle(const EntityAttributes& at, double ax, double ay, double ar);
+    void AppendMark(const EntityAttributes& at, double ax, double ay, double abai, double aang,
+                    int acod);
+    void AppendText(const EntityAttributes& at, int ano, double ax1, double ay1, double ax2,
+                    double ay2, const QString& am);
+    void AppendDimension(const EntityAttributes& at, double lx1, double ly1, double lx2, double ly2,
+                         double tx1, double ty1, double tx2, double ty2, const QString& m);
+    void AppendSolid2(const EntityAttributes& at, double ax1, double ay1, double ax2, double ay2);
+    void AppendSolid3(const EntityAttributes& at, double ax1, double ay1, double ax2, double ay2,
+                      double ax3, double ay3);
+    void AppendSolid4(const EntityAttributes& at, double ax1, double ay1, double ax2, double ay2,
+                      double ax3, double ay3, double ax4, double ay4);
+    void AppendSolidC(const EntityAttributes& at, double ax, double ay, double ar, double ah,
+                      double aka, double asa, double ada, int acod);
+    void AppendSolidD(const EntityAttributes& at, double ax, double ay, double ar, double ah,
+                      double aka, double asa, double ada, int acod);
+    void AppendSolidO(const EntityAttributes& at, double ax, double ay, double ar, double ah,
+                      double aka, double asa, double ada, double ari);
+    void AppendSolidG(const EntityAttributes& at, double ax, double ay, double ar, double ah,
+                      double aka, double asa, double ada, double ari);
+
+    // ---- Drawing extents (DrawingExtents.cpp) ----
+    void ComputeExtents();
+
+    // ---- Drawing (render/DrawEntities*.cpp) ----
+    void DrawAll(Canvas& C);
+    // DrawAll skips, before any work, the entities whose drawing lies wholly outside the
+    // view; off, it hands every visible entity to its drawing method. The pixels are the same.
+    bool ViewCullOn = true;
+    void DrawSolid2(Canvas& C, bool dispmode, int dcol, TwoPointSolidEntity e);
+    void DrawSolid3(Canvas& C, bool dispmode, int dcol, TriangleSolidEntity e);
+    void DrawSolid4(Canvas& C, bool dispmode, int dcol, QuadSolidEntity e);
+    void DrawSolidC(Canvas& C, bool dispmode, int dcol, ArcSolidEntity e);
+    void DrawSolidE(Canvas& C, bool dispmode, int dcol, ArcSolidEntity e);
+    void DrawSolidO(Canvas& C, bool dispmode, int dcol, RingSolidEntity e);
+    void DrawSolidG(Canvas& C, bool dispmode, int dcol, RingSolidEntity e);
+    void DrawLine(Canvas& C, bool dispmode, int dcol, LineEntity e);
+    void DrawCircle(Canvas& C, bool dispmode, int dcol, CircleEntity e);
+    void DrawArc(Canvas& C, bool dispmode, int dcol, ArcEntity e);
+    void DrawPoint(Canvas& C, bool dispmode, int dcol, PointEntity e);
+    void DrawMark(Canvas& C, bool dispmode, int dcol, MarkEntity e);
+    void DrawDimension(Canvas& C, bool dispmode, bool hojof, int dcol, const DimensionEntity& e);
+    void DrawTextEntity(Canvas& C, bool dispmode, int dcol, const TextEntity& e);
+    void DrawImageFrame(Canvas& C, bool dispmode, int dcol, const TextEntity& e);
+    // Draws the newest entity (a line, arc or point) as the full redraw draws it, when it is
+    // shown; false for other kinds, which only the full redraw draws.
+    bool DrawNewest(Canvas& C);
+    // True when an entity that the full redraw draws after the newest one, shown on C (its
+    // view, layer states and display settings), may put a pixel where the newest one is drawn
+    // on C: a picture with the newest entity drawn onto it may then differ from a full
+    // redraw. False when none can, or when the newest one is not shown.
+    bool NewestCovered(const Canvas& C) const;
+
+    // ---- Picking (render/PickPoint.cpp) ----
+    // The first defining point of a visible entity near the world point (srx, sry), with sra
+    // the half side of the pick box. Visible by the layer states and auxiliary display of
+    // layers (null: the window's defaults). False, with etp = eno = 0 and (0, 0), when none is.
+    bool PickPoint(double srx, double sry, double sra, int& etp, int& eno, double& picx,
+                   double& picy, const DisplayAttributes* layers = nullptr);
+    // PickPoint finds its candidates through a grid of the entities' reach, built at the
+    // first pick; off, it looks at every entity. Both give the same answer.
+    bool PickIndexOn = true;
+    // Drops the pick grid: for code that moves or edits existing records in place.
+    void ForgetPickIndex();
+    // Builds the pick grid now (it only reads the records: it may run beside a redraw, but not
+    // beside a pick or a change of the drawing).
+    void PreparePickIndex() { PickIndex(); }
+
+    // Scale of an entity's coordinates: 1 in paper coordinates, else its layer group's scale.
+    double EntScale(int lgrp) const;
+
+  private:
+    EntityPickIndex& PickIndex();  // the pick grid, (re)built when missing or out of date
+    std::unique_ptr<EntityPickIndex> pickIndex_;
+
+    // Creates an arc or ring solid (ArcSolidEntity / RingSolidEntity) with the solid colour and its
+    // centre, radius, axis ratio, tilt, start and span; the caller sets the last field.
+    template <class T>
+    T& NewArcSolid(std::vector<T>& arr, int& count, int kind, double cx, double cy, double cr,
+                   double he, double ka, double sa, double da) {
+        T& e = NewEntity(arr, count, kind);
+        e.Color = w_SlCol;
+        e.cx = cx;
+        e.cy = cy;
+        e.cr = cr;
+        e.he = he;
+        e.ka = ka;
+        e.sa = sa;
+        e.da = da;
+        return e;
+    }
+
+    // Reading: the line parser (ExchangeReader.cpp) creates entities as the reader's rules say.
+    template <class C>
+    friend class ExchangeLineParser;
+    // Reserves room in the entity arrays for what the file at fn looks to hold.
+    void ReserveForFile(const QString& fn);
+
+    // Writing (the normalisations are shared with the A_ operations)
+    int ColourNumber(int col) const;
+    void NormaliseTextSize(int& mjs, double& mw, double& mh, double& md, int& col, int mode) const;
+    int NormaliseWidth(int wid) const;
+    int LineTypeNumber(int ltp) const;
+
+    // Extents
+    void SetMinMaxPt(double x, double y, double scale);
+    void AddMinMaxPt(double x, double y, double scale);
+    void AddMinMaxArc(double cx, double cy, double r, double sa, double ea, double he, double ka,
+                      double scale);
+};

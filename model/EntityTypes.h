@@ -1,0 +1,144 @@
+// Entity records of the drawing model, as the exchange file describes them. Coordinates are
+// file coordinates; arc angles are degrees, arc-solid angles radians.
+#pragma once
+
+#include <QString>
+
+// Attributes every entity record begins with.
+struct EntityAttributes {
+    int IPNo = 0;  // host reference point 1..99, 0 = none
+    int LGrp = 0;  // layer group 0..15
+    int Lay = 0;   // layer 0..15
+    int Col = 0;   // pen number (points, marks: point colour; texts: text colour; solids: 10 = RGB)
+    int Ltp = 0;   // line type
+    int Wid = 0;   // width, 0 = the pen's default
+    int Attr = 0;  // attribute bits 1, 2, 4, 8, 16 ("z1" .. "z5")
+};
+
+struct LineEntity {
+    EntityAttributes att;
+    int CrvNo = 0;  // polyline number, 0 = not in a polyline
+    double x1 = 0.0, y1 = 0.0, x2 = 0.0, y2 = 0.0;
+};
+
+struct CircleEntity {
+    EntityAttributes att;
+    double cx = 0.0, cy = 0.0, cr = 0.0;
+};
+
+struct ArcEntity {
+    EntityAttributes att;
+    double cx = 0.0, cy = 0.0, cr = 0.0;
+    double sa = 0.0, ea = 0.0;  // degrees
+    double he = 0.0;            // axis ratio, 1 = circular
+    double ka = 0.0;            // tilt of the axis, degrees
+};
+
+struct TextEntity {
+    EntityAttributes att;
+    int no = 0;  // text kind 0..9 ("ch" .. "c2")
+    int cc = 0;  // anchor code 0..8
+    int cn = 0;  // text size kind 0..10, 0 = free size
+    double mw = 0.0, mh = 0.0, md = 0.0;
+    double x1 = 0.0, y1 = 0.0;  // position
+    double x2 = 0.0, y2 = 0.0;  // direction vector
+    QString fo;                 // font name
+    QString st;                 // the text
+};
+
+struct PointEntity {
+    EntityAttributes att;
+    double px = 0.0, py = 0.0;
+};
+
+struct MarkEntity {
+    EntityAttributes att;
+    double px = 0.0, py = 0.0;
+    double bai = 0.0;  // size factor
+    double ang = 0.0;  // degrees
+    int cod = 0;       // mark code
+};
+
+struct DimensionEntity {
+    EntityAttributes att;
+    LineEntity lin;
+    TextEntity txt;
+};
+
+struct BlockEntity {
+    EntityAttributes att;
+    double px = 0.0, py = 0.0;
+    QString nam;
+};
+
+struct TwoPointSolidEntity {
+    EntityAttributes att;
+    int Color = 0;  // RGB, used when att.Col = 10
+    double x1 = 0.0, y1 = 0.0, x2 = 0.0, y2 = 0.0;
+};
+
+struct TriangleSolidEntity {
+    EntityAttributes att;
+    int Color = 0;
+    double x1 = 0.0, y1 = 0.0, x2 = 0.0, y2 = 0.0, x3 = 0.0, y3 = 0.0;
+};
+
+struct QuadSolidEntity {
+    EntityAttributes att;
+    int Color = 0;
+    double x1 = 0.0, y1 = 0.0, x2 = 0.0, y2 = 0.0, x3 = 0.0, y3 = 0.0, x4 = 0.0, y4 = 0.0;
+};
+
+// "sc" and "se" arc solids: centre, radius, axis ratio, tilt, start, span (radians), shape.
+struct ArcSolidEntity {
+    EntityAttributes att;
+    int Color = 0;
+    double cx = 0.0, cy = 0.0, cr = 0.0, he = 0.0, ka = 0.0, sa = 0.0, da = 0.0;
+    int fl = 0;
+};
+
+// "so" and "sg" ring solids: as ArcSolidEntity with an inner radius.
+struct RingSolidEntity {
+    EntityAttributes att;
+    int Color = 0;
+    double cx = 0.0, cy = 0.0, cr = 0.0, he = 0.0, ka = 0.0, sa = 0.0, da = 0.0;
+    double ri = 0.0;
+};
+
+// One entry of the entity index: kind code and zero-based index in that kind's array.
+struct EntityRef {
+    int yn = 0;
+    int no = 0;
+};
+
+// A host reference point ("hp").
+struct HostReferencePoint {
+    bool flg = false;
+    double x = 0.0, y = 0.0;
+    int sta = 0;  // 0 plain, 1 "-", 2 "ln", 3 "ci", 4 "ch"
+};
+
+// Text size kind of the host ("hcw", "hch", "hcd", "hcc").
+struct TextSizeKind {
+    double W = 0.0, H = 0.0, D = 0.0;
+    int C = 0;
+};
+
+// Kind codes of EntityRef::yn.
+enum EntityKind : int {
+    kKindLine = 1,
+    kKindCircle = 2,
+    kKindArc = 3,
+    kKindText = 4,
+    kKindPoint = 5,
+    kKindMark = 6,
+    kKindDim = 7,
+    kKindBlock = 8,
+    kKindSolid2 = 9,
+    kKindSolid3 = 10,
+    kKindSolid4 = 11,
+    kKindSolidC = 12,
+    kKindSolidE = 13,
+    kKindSolidO = 14,
+    kKindSolidG = 15,
+};

@@ -1,0 +1,722 @@
+// Reading the exchange file JWC_TEMP.TXT into the model, one command line at a time.
+//
+// The file is read a piece at a time and never held whole. A line of ASCII bytes (nearly every
+// line: numbers and commands) is parsed as it lies in the file's buffer; any other line (texts
+// with kanji) is decoded first. Both go through the same parser, which takes tokens as views
+// into the line and reads numbers straight from them.
+#include <array>
+#include <cmath>
+#include <exception>
+#include <memory>
+#include <string_view>
+#include <type_traits>
+
+#include "model/Drawing.h"
+#include "platform/TextFileLines.h"
+#include "util/TextConvert.h"
+
+namespace {
+
+constexpr int kMaxTokens = 400;
+constexpr double kSolidEq = 1e-12;
+
+bool SamePt12(double x1, double y1, double x2, double y2) {
+    return std::fabs(x1 - x2) <= kSolidEq && std::fabs(y1 - y2) <= kSolidEq;
+}
+
+template <class C>
+using TextView = std::basic_string_view<C>;
+
+template <class C>
+unsigned Code(C c) {
+    return static_cast<std::make_unsigned_t<C>>(c);
+}
+
+// The text of a token: an ASCII byte line's bytes are Latin-1 too.
+QString TextOf(TextView<char> v) {
+    return QString::fromLatin1(v.data(), static_cast<qsizetype>(v.size()));
+}
+QString TextOf(TextView<char16_t> v) {
+    return QString(reinterpret_cast<const QChar*>(v.data()), static_cast<qsizetype>(v.size()));
+}
+
+double RealOf(TextView<char> v) {
+    return StrToFloatSafe(std::string_view(v));
+}
+double RealOf(TextView<char16_t> v) {
+    return StrToFloatSafe(QStringView(v.data(), static_cast<qsizetype>(v.size())));
+}
+int IntOf(TextView<char> v) {
+    return StrToIntSafe(std::string_view(v));
+}
+int IntOf(TextView<char16_t> v) {
+    return StrToIntSafe(QStringView(v.data(), static_cast<qsizetype>(v.size())));
+}
+
+template <class C, std::size_t N>
+bool Is(TextView<C> t, const char (&lit)[N]) {
+    if (t.size() != N - 1) return false;
+    for (std::size_t i = 0; i + 1 < N; ++i)
+        if (t[i] != C(lit[i])) return false;
+    return true;
+}
+
+template <class C, std::size_t N>
+bool Begins(TextView<C> t, const char (&lit)[N]) {
+    return t.size() >= N - 1 && Is(t.substr(0, N - 1), lit);
+}
+
+// Position of lit in t at or after from, or npos.
+template <class C, std::size_t N>
+std::size_t Find(TextView<C> t, const char (&lit)[N], std::size_t from = 0) {
+    C pattern[N - 1];
+    for (std::size_t i = 0; i + 1 < N; ++i) pattern[i] = C(lit[i]);
+    return t.find(TextView<C>(pattern, N - 1), from);
+}
+
+// The one-character layer-group or layer number of "lg"/"ly" at position pos: hexadecimal,
+// else 0.
+template <class C>
+int HexDigitAt(TextView<C> t0, std::size_t pos) {
+    if (pos >= t0.size()) return 0;
+    const unsigned c = Code(t0[pos]);
+    if (c >= '0' && c <= '9') return static_cast<int>(c - '0');
+    if (c >= 'a' && c <= 'f') return static_cast<int>(c - 'a' + 10);
+    if (c >= 'A' && c <= 'F') return static_cast<int>(c - 'A' + 10);
+    return 0;
+}
+
+// Text commands and their kind codes.
+template <class C>
+int TextKind(TextView<C> t0) {
+    if (t0.size() != 2 || t0[0] != C('c')) return -1;
+    static constexpr char kSecond[] = "hvsroptkz2";
+    for (int i = 0; i < 10; ++i)
+        if (t0[1] == C(kSecond[i])) return i;
+    return -1;
+}
+
+// The first letters of every named command: a line whose first token starts otherwise can only
+// be a four-number line.
+template <class C>
+bool MayBeCommand(C c) {
+    switch (Code(c)) {
+        case 'f':
+        case 'h':
+        case 'b':
+        case 'l':
+        case 'c':
+        case 'z':
+        case 'p':
+        case 'm':
+        case '#':
+        case 'B':
+        case 's':
+            return true;
+        default:
+            return false;
+    }
+}
+
+}  // namespace
+
+// Splits one line into tokens and applies the reader's rules to them, for lines held as bytes
+// (C = char, ASCII only) or as UTF-16 (C = char16_t).
+template <class C>
+class ExchangeLineParser {
+  public:
+    explicit ExchangeLineParser(Drawing& g) : g_(g) {}
+
+    // Reads one line. inPlace takes the tokens as runs of the line where it can; otherwise
+    // every token is copied out character by character, as the rules put it.
+    void Parse(const C* p, std::size_t len, bool inPlace = true) {
+        if (len == 0) return;
+        if constexpr (sizeof(C) == 1) {
+            if (inPlace && FourPlainNumbers(p, p + len)) return;
+        }
+        if (!inPlace || !TokenizeInPlace(p, p + len)) TokenizeCopy(p, p + len);
+        if (n_ == 1 && tok_[0].n == 0) return;
+        Interpret();
+    }
+
+  private:
+    struct Token {
+        const C* p;
+        std::size_t n;
+    };
+
+    // Most lines of a drawing are four numbers written plainly, one blank between them: such a
+    // line is a four-number line (no command begins with a digit, "-" or "."), read in one
+    // pass. Any other line returns false and is tokenised.
+    bool FourPlainNumbers(const char* p, const char* e) {
+        if (p == e || MayBeCommand(*p)) return false;
+        double v[4];
+        for (int i = 0; i < 4; ++i) {
+            const char* end = ReadPlainDecimal(p, e, v[i]);
+            if (!end) return false;
+            if (i == 3) {
+                if (end != e) return false;
+            } else {
+                if (end == e || *end != ' ') return false;
+                p = end + 1;
+            }
+        }
+        FourNumbers(v[0], v[1], v[2], v[3]);
+        return true;
+    }
+
+    // Tokenising. Blanks and tabs separate tokens until the first double quote (dropped) or
+    // equals sign (kept); everything after it, blanks included, belongs to the current token.
+    // Control characters are dropped everywhere; tokens beyond the 400th are ignored.
+    //
+    // Most lines have tokens that are runs of the line itself; they are taken in place. A line
+    // where a dropped character would join two runs into one token returns false.
+    bool TokenizeInPlace(const C* p, const C* e) {
+        auto separator = [](C c) { return c == C(' ') || c == C('\t'); };
+        // Ends a run of token characters: a blank, a control character, a quote, an equals.
+        auto stop = [](C c) { return Code(c) <= 0x20 || c == C('"') || c == C('='); };
+        int k = 0;
+        const C* q = p;
+        while (q < e && separator(*q)) ++q;
+        for (;;) {
+            const C* const start = q;
+            while (q < e && !stop(*q)) ++q;
+            if (q < e && !separator(*q)) {
+                // A quote that begins a token, or an equals sign: the rest of the line joins
+                // it. Anything else (a control character, a quote inside a token) drops a
+                // character from the middle of a token.
+                const bool quote = *q == C('"');
+                if (!(quote && q == start) && *q != C('=')) return false;
+                for (const C* r = q + 1; r < e; ++r)
+                    if (Code(*r) < 0x20) return false;
+                const C* const from = quote ? q + 1 : start;
+                tok_[k] = {from, static_cast<std::size_t>(e - from)};
+                n_ = k + 1;
+                return true;
+            }
+            tok_[k] = {start, static_cast<std::size_t>(q - start)};
+            if (q == e) break;
+            // A separator after a token: the next token begins, empty if the line ends.
+            if (k + 1 >= kMaxTokens) {
+                n_ = kMaxTokens;
+                return true;
+            }
+            ++k;
+            while (q < e && separator(*q)) ++q;
+        }
+        n_ = k + 1;
+        return true;
+    }
+
+    // The same rules, with the tokens' characters copied out of the line.
+    void TokenizeCopy(const C* p, const C* e) {
+        scratch_.resize(static_cast<std::size_t>(e - p));
+        C* const out = scratch_.data();
+        std::size_t w = 0, from = 0;
+        std::size_t offset[kMaxTokens];
+        int k = 0;
+        bool splitting = true;
+        bool full = false;
+        for (const C* q = p; q < e && !full; ++q) {
+            const C c = *q;
+            if (splitting && c == C('"')) {
+                splitting = false;
+            } else if (splitting && c == C('=')) {
+                out[w++] = c;
+                splitting = false;
+            } else if (splitting && (c == C(' ') || c == C('\t'))) {
+                if (w > from) {
+                    offset[k] = from;
+                    tok_[k].n = w - from;
+                    if (k + 1 >= kMaxTokens) {
+                        full = true;
+                    } else {
+                        ++k;
+                        from = w;
+                    }
+                }
+            } else if (Code(c) >= 0x20) {
+                out[w++] = c;
+            }
+        }
+        if (!full) {
+            offset[k] = from;
+            tok_[k].n = w - from;
+        }
+        n_ = k + 1;
+        for (int i = 0; i < n_; ++i) tok_[i].p = out + offset[i];
+    }
+
+    TextView<C> T(int i) const {
+        return i < n_ ? TextView<C>(tok_[i].p, tok_[i].n) : TextView<C>();
+    }
+    double R(int i) const { return RealOf(T(i)); }
+    int I(int i) const { return IntOf(T(i)); }
+
+    // The rest of t0 after from, followed, for each further token, by one blank and the token.
+    QString JoinRest(std::size_t from) const {
+        const TextView<C> t0 = T(0);
+        QString s = TextOf(from < t0.size() ? t0.substr(from) : TextView<C>());
+        for (int i = 1; i < n_; ++i) s += u' ' + TextOf(T(i));
+        return s;
+    }
+
+    void CloseEntity() {
+        g_.w_Attr = 0;
+        g_.w_IPNo = 0;
+        g_.w_CrvFl = false;
+        g_.w_DimFl = false;
+    }
+
+    void NewText(TextEntity& t, int no) {
+        t.no = no;
+        t.cc = g_.w_Mbs;
+        t.cn = g_.w_Mjs;
+        if (g_.w_Mjs >= 1 && g_.w_Mjs <= 10) {
+            const TextSizeKind& m = g_.Mojisyu[static_cast<std::size_t>(g_.w_Mjs)];
+            t.mw = m.W;
+            t.mh = m.H;
+            t.md = m.D;
+            t.att.Col = m.C;
+        } else {
+            t.mw = g_.w_MjsW;
+            t.mh = g_.w_MjsH;
+            t.md = g_.w_MjsD;
+            t.att.Col = g_.w_MjsC;
+        }
+        t.x1 = R(1);
+        t.y1 = R(2);
+        t.x2 = R(3);
+        t.y2 = R(4);
+        t.fo = g_.w_Font;
+        t.st = TextOf(T(5));
+    }
+
+    void ReadRefPoint(TextView<C> t0) {
+        TextView<C> s = t0.size() > 2 ? t0.substr(2) : TextView<C>();
+        int kind = 0;
+        const std::size_t pos[4] = {Find(t0, "-"), Find(t0, "ln"), Find(t0, "ci"), Find(t0, "ch")};
+        for (int m = 0; m < 4; ++m) {
+            if (pos[m] == TextView<C>::npos) continue;
+            s = pos[m] > 2 ? t0.substr(2, pos[m] - 2) : TextView<C>();
+            kind = m + 1;
+        }
+        const int i = IntOf(s);
+        if (i < 1 || i > 99) return;
+        g_.IPoints[static_cast<std::size_t>(i)] = {true, R(1), R(2), kind};
+        ++g_.IPointN;
+    }
+
+    void ReadNextRefPoint(TextView<C> t0) {
+        std::size_t end = Find(t0, "ch", 3);
+        if (end == TextView<C>::npos) end = Find(t0, "ci", 3);
+        if (end == TextView<C>::npos) end = Find(t0, "ln", 3);
+        if (end == TextView<C>::npos) end = t0.size();
+        g_.w_IPNo = IntOf(t0.substr(3, end - 3));
+    }
+
+    void AddSolid2(double x1, double y1, double x2, double y2) {
+        TwoPointSolidEntity& e = g_.NewEntity(g_.EntSld2, g_.EntSld2N, kKindSolid2);
+        e.Color = g_.w_SlCol;
+        e.x1 = x1;
+        e.y1 = y1;
+        e.x2 = x2;
+        e.y2 = y2;
+    }
+
+    void AddSolid3(double x1, double y1, double x2, double y2, double x3, double y3) {
+        TriangleSolidEntity& e = g_.NewEntity(g_.EntSld3, g_.EntSld3N, kKindSolid3);
+        e.Color = g_.w_SlCol;
+        e.x1 = x1;
+        e.y1 = y1;
+        e.x2 = x2;
+        e.y2 = y2;
+        e.x3 = x3;
+        e.y3 = y3;
+    }
+
+    void AddSolid4(double x1, double y1, double x2, double y2, double x3, double y3, double x4,
+                   double y4) {
+        const bool p12 = SamePt12(x1, y1, x2, y2), p13 = SamePt12(x1, y1, x3, y3);
+        const bool p23 = SamePt12(x2, y2, x3, y3), p24 = SamePt12(x2, y2, x4, y4);
+        const bool p34 = SamePt12(x3, y3, x4, y4), p14 = SamePt12(x1, y1, x4, y4);
+        if (p12 && p13) return AddSolid2(x1, y1, x4, y4);
+        if (p23 && p24) return AddSolid2(x1, y1, x2, y2);
+        if (p12 && p34) return AddSolid2(x1, y1, x3, y3);
+        if (p14 || p24 || p34) return AddSolid3(x1, y1, x2, y2, x3, y3);
+        if (p13 || p23) return AddSolid3(x1, y1, x2, y2, x4, y4);
+        if (p12) return AddSolid3(x1, y1, x3, y3, x4, y4);
+        QuadSolidEntity& e = g_.NewEntity(g_.EntSld4, g_.EntSld4N, kKindSolid4);
+        e.Color = g_.w_SlCol;
+        e.x1 = x1;
+        e.y1 = y1;
+        e.x2 = x2;
+        e.y2 = y2;
+        e.x3 = x3;
+        e.y3 = y3;
+        e.x4 = x4;
+        e.y4 = y4;
+    }
+
+    // The rules in their order; the first that matches is applied.
+    void Interpret() {
+        const TextView<C> t0 = T(0);
+        if (!t0.empty() && MayBeCommand(t0[0])) {
+            if (Header(t0) || Attribute(t0) || Block(t0) || Entity(t0)) return;
+        }
+        if (n_ == 4) FourNumbers(R(0), R(1), R(2), R(3));
+    }
+
+    bool Header(TextView<C> t0) {
+        const int n = n_;
+        Drawing& g = g_;
+        if (Begins(t0, "file=")) {
+            g.ZumenFile = TextOf(t0.substr(5));
+        } else if (Is(t0, "hk") && n >= 2) {
+            g.Jikukaku = R(1);
+        } else if (Is(t0, "hs") && n >= 17) {
+            for (int j = 0; j < 16; ++j) g.LGrpScale[static_cast<std::size_t>(j)] = R(j + 1);
+        } else if (Is(t0, "hzs") && n >= 3) {
+            g.ZumenXsize = R(1);
+            g.ZumenYsize = R(2);
+        } else if ((Is(t0, "hcw") || Is(t0, "hch") || Is(t0, "hcd") || Is(t0, "hcc")) && n >= 11) {
+            const C which = t0[2];
+            for (int j = 1; j <= 10; ++j) {
+                TextSizeKind& m = g.Mojisyu[static_cast<std::size_t>(j)];
+                if (which == C('w'))
+                    m.W = R(j);
+                else if (which == C('h'))
+                    m.H = R(j);
+                else if (which == C('d'))
+                    m.D = R(j);
+                else
+                    m.C = I(j);
+            }
+        } else if (Is(t0, "bz")) {
+            g.paperCoordinates = true;
+        } else if (Is(t0, "hn") && n >= 5) {
+            g.AreaX1 = R(1);
+            g.AreaY1 = R(2);
+            g.AreaX2 = R(3);
+            g.AreaY2 = R(4);
+        } else if (Is(t0, "hrgb") && n >= 9) {
+            for (int j = 1; j <= n - 1 && j <= 356; ++j) g.RGB[static_cast<std::size_t>(j)] = I(j);
+        } else if (Begins(t0, "lgn")) {
+            g.LGrpName[static_cast<std::size_t>(g.w_LGrp)] = JoinRest(3);
+        } else if (Begins(t0, "lyn")) {
+            g.LayName[static_cast<std::size_t>(g.w_LGrp * 16 + g.w_Lay)] = JoinRest(3);
+        } else {
+            return false;
+        }
+        return true;
+    }
+
+    // "First" for the current field of an attribute kind: the first command of its kind sets
+    // it and clears the flag.
+    static void First(bool& flag, int& current, int value) {
+        if (flag) {
+            current = value;
+            flag = false;
+        }
+    }
+
+    bool Attribute(TextView<C> t0) {
+        const int n = n_;
+        Drawing& g = g_;
+        const TextView<C> rest2 = t0.size() > 2 ? t0.substr(2) : TextView<C>();
+        if (Begins(t0, "lg")) {
+            const int grp = HexDigitAt(t0, 2);
+            First(g.w_FlgLGrp, g.CurLGrp, grp);
+            g.w_LGrp = grp;
+            if (n >= 2) g.LGrpStat[static_cast<std::size_t>(grp)] = I(1);
+        } else if (Begins(t0, "ly")) {
+            const int lay = HexDigitAt(t0, 2);
+            First(g.w_FlgLay, g.CurLay, lay);
+            g.w_Lay = lay;
+            if (n >= 2) g.LayStat[static_cast<std::size_t>(g.w_LGrp * 16 + lay)] = I(1);
+        } else if (Begins(t0, "lc")) {
+            const int c = IntOf(rest2);
+            First(g.w_FlgCol, g.CurCol, c);
+            g.w_Col = c;
+            if (c == 10 && n >= 2) g.w_SlCol = I(1);
+        } else if (Begins(t0, "lt")) {
+            const int l = IntOf(rest2);
+            First(g.w_FlgLtp, g.CurLtp, l);
+            g.w_Ltp = l;
+        } else if (Begins(t0, "lw")) {
+            const int w = IntOf(rest2);
+            First(g.w_FlgWid, g.CurWid, w);
+            g.w_Wid = w;
+            g.WidF = true;
+        } else if (Begins(t0, "cn$")) {
+            const QString f = TextOf(t0.substr(3));
+            if (g.CurFont.isEmpty()) g.CurFont = f;
+            g.w_Font = f;
+        } else if (Begins(t0, "cn")) {
+            const int kind = IntOf(rest2);
+            const bool freeSize = kind == 0 && n >= 5;
+            if (g.w_FlgMjs) {
+                g.CurMjs = kind;
+                if (freeSize) {
+                    g.CurMjsW = R(1);
+                    g.CurMjsH = R(2);
+                    g.CurMjsD = R(3);
+                    g.CurMjsC = I(4);
+                }
+                g.w_FlgMjs = false;
+            }
+            g.w_Mjs = kind;
+            if (freeSize) {
+                g.w_MjsW = R(1);
+                g.w_MjsH = R(2);
+                g.w_MjsD = R(3);
+                g.w_MjsC = I(4);
+            }
+        } else if (Begins(t0, "cc")) {
+            // The one character at position 2: a decimal digit, else 0; anchors beyond 8 are 0.
+            const unsigned c = t0.size() > 2 ? Code(t0[2]) : 0;
+            const int a = c >= '0' && c <= '9' ? static_cast<int>(c - '0') : 0;
+            g.w_Mbs = a <= 8 ? a : 0;
+        } else if (t0.size() == 2 && t0[0] == C('z') && t0[1] >= C('1') && t0[1] <= C('5')) {
+            g.w_Attr |= 1 << (Code(t0[1]) - '1');
+            return true;  // the attribute bits stay inside a polyline block
+        } else if (Begins(t0, "pn")) {
+            g.w_PtCol = IntOf(rest2);
+        } else {
+            return false;
+        }
+        g.w_CrvFl = false;
+        return true;
+    }
+
+    bool Block(TextView<C> t0) {
+        Drawing& g = g_;
+        if (Is(t0, "pl")) {
+            ++g.w_CrvNo;
+            g.w_CrvFl = true;
+            g.w_DimFl = false;
+        } else if (Is(t0, "msg")) {
+            g.w_DimFl = true;
+            g.w_CrvFl = false;
+        } else if (Is(t0, "#")) {
+            g.w_CrvFl = false;
+            g.w_DimFl = false;
+        } else if (Begins(t0, "hp") && n_ >= 3) {
+            ReadRefPoint(t0);
+        } else if (Begins(t0, "hhp")) {
+            ReadNextRefPoint(t0);
+        } else {
+            return false;
+        }
+        return true;
+    }
+
+    bool Entity(TextView<C> t0) {
+        const int n = n_;
+        Drawing& g = g_;
+        if (Is(t0, "ci") && n == 4) {
+            CircleEntity& e = g.NewEntity(g.EntCirc, g.EntCircN, kKindCircle);
+            e.cx = R(1);
+            e.cy = R(2);
+            e.cr = R(3);
+        } else if (Is(t0, "ci") && n >= 8) {
+            ArcEntity& e = g.NewEntity(g.EntArc, g.EntArcN, kKindArc);
+            e.cx = R(1);
+            e.cy = R(2);
+            e.cr = R(3);
+            e.sa = R(4);
+            e.ea = R(5);
+            e.he = R(6);
+            e.ka = R(7);
+        } else if (const int kind = TextKind(t0); kind >= 0 && n >= 6) {
+            if (kind == 2 && g.w_DimFl) {
+                DimensionEntity& d = g.NewEntity(g.EntDim, g.EntDimN, kKindDim);
+                d.lin = g.EntSunLine;
+                d.lin.CrvNo = 0;
+                g.TakeRunningAttributes(d.txt.att);
+                NewText(d.txt, 2);
+            } else {
+                NewText(g.NewEntity(g.EntText, g.EntTextN, kKindText), kind);
+            }
+        } else if (Is(t0, "pt") && n == 3) {
+            PointEntity& e = g.NewEntity(g.EntPnt, g.EntPntN, kKindPoint);
+            e.att.Col = g.w_PtCol;
+            e.px = R(1);
+            e.py = R(2);
+        } else if (Is(t0, "pt") && n >= 6) {
+            MarkEntity& e = g.NewEntity(g.EntMark, g.EntMarkN, kKindMark);
+            e.att.Col = g.w_PtCol;
+            e.px = R(1);
+            e.py = R(2);
+            e.bai = R(3);
+            e.ang = R(4);
+            e.cod = I(5);
+        } else if (Is(t0, "BL") && n >= 4) {
+            BlockEntity& e = g.NewEntity(g.EntBlk, g.EntBlkN, kKindBlock);
+            e.px = R(1);
+            e.py = R(2);
+            e.nam = TextOf(T(3));
+        } else if (Is(t0, "sl") && n == 5) {
+            AddSolid2(R(1), R(2), R(3), R(4));
+        } else if (Is(t0, "sl") && n == 7) {
+            const double x1 = R(1), y1 = R(2), x2 = R(3), y2 = R(4), x3 = R(5), y3 = R(6);
+            if (SamePt12(x1, y1, x2, y2))
+                AddSolid2(x1, y1, x3, y3);
+            else if (SamePt12(x2, y2, x3, y3))
+                AddSolid2(x1, y1, x2, y2);
+            else
+                AddSolid3(x1, y1, x2, y2, x3, y3);
+        } else if (Is(t0, "sl") && n >= 9) {
+            AddSolid4(R(1), R(2), R(3), R(4), R(5), R(6), R(7), R(8));
+        } else if ((Is(t0, "sc") || Is(t0, "se")) && n >= 9) {
+            const bool c = Is(t0, "sc");
+            g.NewArcSolid(c ? g.EntSldC : g.EntSldE, c ? g.EntSldCN : g.EntSldEN,
+                          c ? kKindSolidC : kKindSolidE, R(1), R(2), R(3), R(4), R(5), R(6), R(7))
+                .fl = I(8);
+        } else if ((Is(t0, "so") || Is(t0, "sg")) && n >= 9) {
+            const bool o = Is(t0, "so");
+            g.NewArcSolid(o ? g.EntSldO : g.EntSldG, o ? g.EntSldON : g.EntSldGN,
+                          o ? kKindSolidO : kKindSolidG, R(1), R(2), R(3), R(4), R(5), R(6), R(7))
+                .ri = R(8);
+        } else {
+            return false;
+        }
+        CloseEntity();
+        return true;
+    }
+
+    // A four-number line: the pending dimension line inside a dimension block, else a line (a
+    // polyline member inside a polyline block). Neither block is left.
+    void FourNumbers(double x1, double y1, double x2, double y2) {
+        Drawing& g = g_;
+        if (g.w_DimFl) {
+            g.TakeRunningAttributes(g.EntSunLine.att);
+            g.EntSunLine.CrvNo = 0;
+            g.EntSunLine.x1 = x1;
+            g.EntSunLine.y1 = y1;
+            g.EntSunLine.x2 = x2;
+            g.EntSunLine.y2 = y2;
+        } else {
+            LineEntity& e = g.NewEntity(g.EntLine, g.EntLineN, kKindLine);
+            e.CrvNo = g.w_CrvFl ? g.w_CrvNo : 0;
+            e.x1 = x1;
+            e.y1 = y1;
+            e.x2 = x2;
+            e.y2 = y2;
+        }
+        g.w_Attr = 0;
+        g.w_IPNo = 0;
+    }
+
+    Drawing& g_;
+    Token tok_[kMaxTokens];  // the line's tokens; the first n_ are valid
+    int n_ = 0;
+    std::basic_string<C> scratch_;  // the characters of copied tokens
+};
+
+namespace {
+
+// Hands the file's lines to the parser: ASCII lines as bytes, the others as text.
+class FileLines final : public platform::TextLineSink {
+  public:
+    explicit FileLines(Drawing& g) : bytes_(g), text_(g) {}
+    void AsciiLine(std::string_view line) override {
+        any_ = true;
+        bytes_.Parse(line.data(), line.size());
+    }
+    void TextLine(QStringView line) override {
+        any_ = true;
+        text_.Parse(line.utf16(), static_cast<std::size_t>(line.size()));
+    }
+    bool any() const { return any_; }
+
+  private:
+    ExchangeLineParser<char> bytes_;
+    ExchangeLineParser<char16_t> text_;
+    bool any_ = false;
+};
+
+// The length an array reaches for count entries when it grows in blocks of 1000.
+std::size_t BlockLength(std::size_t count) {
+    return (count + 999) / 1000 * 1000;
+}
+
+// Room for more entries. Only a hint: when the room cannot be had (a file of millions of
+// lines that begin like an entity but are none), the array grows as it is filled instead.
+template <class T>
+void ReserveMore(std::vector<T>& v, int count, std::size_t more) {
+    if (more == 0) return;
+    try {
+        v.reserve(BlockLength(static_cast<std::size_t>(count) + more));
+    } catch (const std::exception&) {
+    }
+}
+
+}  // namespace
+
+void Drawing::ReserveForFile(const QString& fn) {
+    // The first two bytes of each line tell which entity it can create. Room for every array
+    // such a line may add to means no array is moved while the file is read; room that stays
+    // unused is never touched, so it costs address space only.
+    auto counts = std::make_unique<platform::LineStartCounts>();
+    if (!platform::CountLineStarts(fn, *counts)) return;
+    auto starting = [&](char a, char b) {
+        return static_cast<std::size_t>(
+            (*counts)[static_cast<unsigned char>(a) * 256 + static_cast<unsigned char>(b)]);
+    };
+    auto startingWith = [&](char a) {
+        std::size_t sum = 0;
+        for (int b = 0; b < 256; ++b) sum += starting(a, static_cast<char>(b));
+        return sum;
+    };
+    std::size_t lines = startingWith('-') + startingWith('+') + startingWith('.');
+    for (char d = '0'; d <= '9'; ++d) lines += startingWith(d);
+    std::size_t texts = 0;
+    for (const char k : {'h', 'v', 's', 'r', 'o', 'p', 't', 'k', 'z', '2'})
+        texts += starting('c', k);
+    const std::size_t ci = starting('c', 'i'), pt = starting('p', 't'), sl = starting('s', 'l');
+    const std::size_t sc = starting('s', 'c'), se = starting('s', 'e');
+    const std::size_t so = starting('s', 'o'), sg = starting('s', 'g');
+    const std::size_t bl = starting('B', 'L');
+    ReserveMore(EntNo, EntN, lines + ci + texts + pt + sl + sc + se + so + sg + bl);
+    ReserveMore(EntLine, EntLineN, lines);
+    ReserveMore(EntCirc, EntCircN, ci);
+    ReserveMore(EntArc, EntArcN, ci);
+    ReserveMore(EntText, EntTextN, texts);
+    ReserveMore(EntDim, EntDimN, starting('c', 's'));
+    ReserveMore(EntPnt, EntPntN, pt);
+    ReserveMore(EntMark, EntMarkN, pt);
+    ReserveMore(EntBlk, EntBlkN, bl);
+    ReserveMore(EntSld2, EntSld2N, sl);
+    ReserveMore(EntSld3, EntSld3N, sl);
+    ReserveMore(EntSld4, EntSld4N, sl);
+    ReserveMore(EntSldC, EntSldCN, sc);
+    ReserveMore(EntSldE, EntSldEN, se);
+    ReserveMore(EntSldO, EntSldON, so);
+    ReserveMore(EntSldG, EntSldGN, sg);
+}
+
+void Drawing::LoadExchangeFile(const QString& fn) {
+    MojiCode = false;
+    if (!FileExistsSafe(fn)) return;
+    ReserveForFile(fn);
+    FileLines lines(*this);
+    platform::TextEncoding encoding = platform::TextEncoding::Cp932;
+    if (!platform::ReadTextFileLines(fn, encoding, lines)) {
+        // A file that cannot be read leaves the model as it was made. One that fails part of
+        // the way has been read into it in part: it is made afresh.
+        if (lines.any()) {
+            Clear();
+            RGB.fill(0);
+        }
+        return;
+    }
+    MojiCode = encoding == platform::TextEncoding::Utf8Bom;
+}
+
+void Drawing::ParseLine(QStringView line) {
+    // One line on its own, the plain way; LoadExchangeFile's lines take the same rules with their
+    // tokens in place.
+    ExchangeLineParser<char16_t>(*this).Parse(line.utf16(), static_cast<std::size_t>(line.size()),
+                                              false);
+}

@@ -1,0 +1,284 @@
+// Output buffer and attribute commands of Drawing. Each attribute command writes its line only
+// when the value differs from what the host was last told, or when its kind's flag forces it,
+// and then records the written value as the new state.
+#include <algorithm>
+#include <utility>
+
+#include <QStringBuilder>
+#include <QStringList>
+
+#include "model/Drawing.h"
+#include "platform/TextFile.h"
+#include "platform/TextFileLines.h"
+#include "util/TextConvert.h"
+
+namespace {
+
+// Upper-case hexadecimal with at least one digit; negative values show their 32-bit pattern.
+QString HexDigits(int v) {
+    return QString::number(static_cast<uint>(v), 16).toUpper();
+}
+
+// A text placed on one exchange-file line: control characters (line breaks above all) would
+// split the line or be dropped by the reader, so they are left out.
+QString OneLine(const QString& s) {
+    for (const QChar c : s) {
+        if (c.unicode() < 0x20) {
+            QString r;
+            r.reserve(s.size());
+            for (const QChar d : s)
+                if (d.unicode() >= 0x20) r.append(d);
+            return r;
+        }
+    }
+    return s;
+}
+
+}  // namespace
+
+void Drawing::BeginOutput() {
+    w_FlgLGrp = w_FlgLay = w_FlgCol = w_FlgLtp = w_FlgWid = true;
+    w_FlgMjs = w_FlgMbs = w_FlgFont = w_FlgPCol = w_FlgSCol = true;
+    w_LGrp = 0;
+    w_Lay = 0;
+    w_Col = 1;
+    w_Ltp = 1;
+    w_Wid = 0;
+    w_Mjs = 1;
+    w_MjsW = 2.0;
+    w_MjsH = 2.0;
+    w_MjsD = 0.0;
+    w_MjsC = 1;
+    w_Mbs = 0;
+    w_Font = QStringLiteral("<ＭＳ ゴシック>");
+    w_PtCol = 1;
+    w_SlCol = 0;
+}
+
+void Drawing::EmitLine(const QString& s) {
+    ++t_MemN;
+    GrowBlock(t_Mem, t_MemN);
+    t_Mem[static_cast<size_t>(t_MemN) - 1] = s;
+}
+
+void Drawing::EmitLine(QString&& s) {
+    ++t_MemN;
+    GrowBlock(t_Mem, t_MemN);
+    t_Mem[static_cast<size_t>(t_MemN) - 1] = std::move(s);
+}
+
+void Drawing::WriteLayerGroup(int lgrp) {
+    if (!w_FlgLGrp && lgrp == w_LGrp) return;
+    EmitLine(u"lg" % HexDigits(lgrp));
+    w_LGrp = lgrp;
+    w_FlgLGrp = false;
+    w_FlgLay = true;  // the host resets the layer with the group: always say the layer again
+}
+
+void Drawing::WriteLayer(int lay) {
+    if (!w_FlgLay && lay == w_Lay) return;
+    EmitLine(u"ly" % HexDigits(lay));
+    w_Lay = lay;
+    w_FlgLay = false;
+}
+
+void Drawing::WriteColour(int col, int mode) {
+    if (mode == 1) col = ColourNumber(col);
+    if (!w_FlgCol && col == w_Col) return;
+    EmitLine(u"lc" % IntToText(col));
+    w_Col = col;
+    w_FlgCol = false;
+    // The solid-colour flag stays: a plain "lc10" does not tell the host the RGB value of
+    // solids, so the first solid colour must still be written even when it equals the state.
+}
+
+void Drawing::WriteLineType(int ltp, int mode) {
+    if (mode == 1) ltp = LineTypeNumber(ltp);
+    if (!w_FlgLtp && ltp == w_Ltp) return;
+    EmitLine(u"lt" % IntToText(ltp));
+    w_Ltp = ltp;
+    w_FlgLtp = false;
+}
+
+void Drawing::WriteWidth(int wid) {
+    if (!WidF) return;
+    wid = NormaliseWidth(wid);
+    if (!w_FlgWid && wid == w_Wid) return;
+    EmitLine(u"lw" % IntToText(wid));
+    w_Wid = wid;
+    w_FlgWid = false;
+}
+
+// -1 stands for the current width; widths outside 0..30000 become 0.
+int Drawing::NormaliseWidth(int wid) const {
+    if (wid == -1) wid = CurWid;
+    return wid < 0 || wid > 30000 ? 0 : wid;
+}
+
+// Maps a list index to a colour in mode 1; a size kind outside 0..10 stands for the current
+// one, with its free size when that is kind 0.
+void Drawing::NormaliseTextSize(int& mjs, double& mw, double& mh, double& md, int& col,
+                                int mode) const {
+    if (mode == 1) col = ColourNumber(col);
+    if (mjs < 0 || mjs > 10) {
+        mjs = CurMjs;
+        if (mjs == 0) {
+            mw = CurMjsW;
+            mh = CurMjsH;
+            md = CurMjsD;
+            col = CurMjsC;
+        }
+    }
+}
+
+void Drawing::WriteTextSize(int mjs, double mw, double mh, double md, int col, int mode) {
+    NormaliseTextSize(mjs, mw, mh, md, col, mode);
+    const bool due = w_FlgMjs || mjs != w_Mjs ||
+                     (mjs == 0 && (mw != w_MjsW || mh != w_MjsH || md != w_MjsD || col != w_MjsC));
+    if (!due) return;
+    if (mjs != 0) {
+        EmitLine(u"cn" % IntToText(mjs));
+    } else {
+        EmitLine(u"cn0 " % FloatToText(mw) % u' ' % FloatToText(mh) % u' ' % FloatToText(md) %
+                 u' ' % FloatToText(static_cast<double>(col)));
+        w_MjsW = mw;
+        w_MjsH = mh;
+        w_MjsD = md;
+        w_MjsC = col;
+    }
+    w_Mjs = mjs;
+    w_FlgMjs = false;
+}
+
+void Drawing::WriteTextAnchor(int mbs) {
+    if (mbs < 0 || mbs > 8) mbs = 0;
+    if (!w_FlgMbs && mbs == w_Mbs) return;
+    EmitLine(u"cc" % IntToText(mbs));
+    w_Mbs = mbs;
+    w_FlgMbs = false;
+}
+
+void Drawing::WriteFont(const QString& fnt) {
+    QString f = (fnt.isEmpty() || fnt == u"<>") ? CurFont : fnt;
+    f = OneLine(f);
+    if (!w_FlgFont && f == w_Font) return;
+    // The quote ends the reader's splitting, so a name with blanks stays one token.
+    EmitLine(u"cn\"$" % f);
+    w_Font = f;
+    w_FlgFont = false;
+}
+
+void Drawing::WritePointColour(int col, int mode) {
+    if (mode == 1) col = ColourNumber(col);
+    if (!w_FlgPCol && col == w_PtCol) return;
+    EmitLine(u"pn" % IntToText(col));
+    w_PtCol = col;
+    w_FlgPCol = false;
+}
+
+void Drawing::WriteSolidColour(int col) {
+    if (col < 0 || col > 16777215) col = 0;
+    if (!w_FlgCol && w_Col == 10 && !w_FlgSCol && col == w_SlCol) return;
+    EmitLine(u"lc10 " % IntToText(col));
+    w_SlCol = col;
+    w_FlgSCol = false;
+    w_Col = 10;
+    w_FlgCol = false;
+}
+
+void Drawing::WriteAttributeBits(int att) {
+    if (att & 1) EmitLine(QStringLiteral("z1"));
+    if (att & 2) EmitLine(QStringLiteral("z2"));
+    if (att & 4) EmitLine(QStringLiteral("z3"));
+    if ((att & 8) && !(att & 16)) EmitLine(QStringLiteral("z4"));
+    if (att & 16) EmitLine(QStringLiteral("z5"));
+}
+
+int Drawing::ColourNumber(int col) const {
+    if (col <= 0) return CurCol;
+    if (col <= 9) return col;
+    return col + 91;
+}
+
+int Drawing::LineTypeNumber(int ltp) const {
+    if (ltp <= 0) return CurLtp;
+    if (ltp <= 9) return ltp;
+    if (ltp <= 18) return ltp + 1;
+    return ltp + 12;
+}
+
+int Drawing::DisplayColour(int col) {
+    struct Rgb {
+        int r, g, b;
+    };
+    static constexpr Rgb kPens[10] = {{0, 0, 0},     {0, 192, 192},  {0, 0, 0},   {0, 192, 0},
+                                      {192, 192, 0}, {192, 0, 192},  {0, 0, 255}, {0, 128, 128},
+                                      {255, 0, 128}, {255, 128, 255}};
+    static constexpr Rgb kSxf[16] = {
+        {0, 0, 0},     {255, 0, 0},    {0, 255, 0},     {0, 0, 255},
+        {255, 255, 0}, {255, 0, 255},  {0, 255, 255},   {0, 0, 0},
+        {192, 0, 128}, {192, 128, 64}, {255, 128, 0},   {128, 192, 128},
+        {0, 128, 255}, {128, 64, 255}, {192, 192, 192}, {128, 128, 128}};
+    Rgb c{0, 0, 0};
+    if (col >= 1 && col <= 9) {
+        c = kPens[col];
+    } else if (col >= 101 && col <= 116) {
+        c = kSxf[col - 101];
+    }
+    return MakeRGB(c.r, c.g, c.b);
+}
+
+namespace {
+
+// Writes the lines whole: encoded into one array of bytes, then written at once.
+bool SaveWhole(const QString& fn, const QStringList& lines, bool utf8) {
+    // A file read as UTF-8 is written as UTF-8. Any other is written in CP932 when every line
+    // fits it; a file read as UTF-16 can hold texts CP932 has no code for (accents, Hangul,
+    // emoji), and rather than turn them into "?" the whole file is then written as UTF-8 with
+    // its byte-order mark, which the host reads as it reads the UTF-8 files it writes itself.
+    bool lossy = false;
+    QByteArray bytes;
+    if (!utf8) bytes = platform::EncodeLines(lines, platform::TextEncoding::Cp932, &lossy);
+    if (utf8 || lossy) bytes = platform::EncodeLines(lines, platform::TextEncoding::Utf8Bom);
+    // The bytes go to a temporary file that is renamed over fn, so fn is never half-written.
+    return platform::WriteFileAtomic(fn, bytes);
+}
+
+// Writes the same bytes a piece at a time as they are encoded. A CP932 file that meets a
+// character CP932 cannot hold is dropped and written as UTF-8 instead.
+bool SaveByPieces(const QString& fn, const QString* lines, int n, bool utf8) {
+    auto write = [&](platform::TextEncoding encoding, bool& lossy) {
+        platform::TextLineWriter out(fn, encoding);
+        for (int i = 0; i < n; ++i) {
+            out.Line(lines[i]);
+            if (out.lossy()) {
+                lossy = true;
+                return false;
+            }
+        }
+        return out.Commit();
+    };
+    bool lossy = false;
+    if (!utf8) {
+        const bool ok = write(platform::TextEncoding::Cp932, lossy);
+        if (!lossy) return ok;
+    }
+    return write(platform::TextEncoding::Utf8Bom, lossy);
+}
+
+}  // namespace
+
+void Drawing::SaveExchangeFile(const QString& fn) {
+    static const QString kEmpty[] = {QStringLiteral("hq")};
+    const QString* lines = kEmpty;
+    int n = 1;
+    if (t_MemN > 0) {
+        lines = t_Mem.data();
+        n = std::min<int>(t_MemN, static_cast<int>(t_Mem.size()));
+    }
+    const bool ok = FastSaveOn ? SaveByPieces(fn, lines, n, MojiCode)
+                               : SaveWhole(fn, QStringList(lines, lines + n), MojiCode);
+    // If writing fails, fn is removed as well: the host must not take its own input for our
+    // answer.
+    if (!ok && FileExistsSafe(fn)) DeleteFileSafe(fn);
+}

@@ -1,0 +1,260 @@
+// The entity renderer: DrawAll walks the entity arrays in a fixed order of kinds, decides
+// which entities are visible and draws each with its own method. Coordinates and lengths are
+// divided by the layer group's scale (unless the drawing is in paper coordinates); angles and
+// ratios are not.
+#include <cmath>
+
+#include "model/Drawing.h"
+#include "model/EntityVisit.h"
+#include "render/DisplayAttributes.h"
+#include "render/DrawContext.h"
+#include "render/EntityVisibility.h"
+#include "render/Primitives.h"
+#include "render/ScratchPoints.h"
+#include "util/Geometry.h"
+
+namespace {
+
+using jwwdraw::LayerIndex;
+using jwwdraw::Shown;
+
+// Pen and brush of a solid: its own RGB colour for pen number 10, else the pen's colour.
+void SolidSetup(Canvas& C, const EntityAttributes& att, int color, int dcol) {
+    if (att.Col == 10) {
+        C.pen.color = color;
+        C.pen.style = PenStyle::Solid;
+        C.pen.width = 0;
+        C.brush.color = color;
+        C.brush.style = BrushStyle::Solid;
+    } else {
+        GrEntPen(C, LayerIndex(att), att.Col, 1, 0.0);
+        GrEntBrush(C, LayerIndex(att), att.Col, 1);
+    }
+    if (dcol >= 0) {
+        C.pen.color = dcol;
+        C.brush.color = dcol;
+    }
+}
+
+// Pen of a line, circle or arc: its width in hundredths of a millimetre, or the pen's default.
+void LineSetup(Canvas& C, const EntityAttributes& att, int dcol) {
+    const double width = att.Wid != 0 ? att.Wid * 0.01 : C.Context().Attr().GetAttrColwid(att.Col);
+    GrEntPen(C, LayerIndex(att), att.Col, att.Ltp, width);
+    if (dcol >= 0) C.pen.color = dcol;
+}
+
+// Draws the valid records of kind K that pass visible(), asking the stop flag after every
+// tenth position (skipped records count) and once after the last. False when the redraw is to
+// stop.
+template <EntityKind K, class Visible, class Draw>
+bool DrawKind(const Drawing& g, const DrawContext& ctx, Visible visible, Draw draw) {
+    const auto records = KindRecords<K>(g);
+    const int n = static_cast<int>(records.size());
+    for (int i = 0; i < n; ++i) {
+        const auto& e = records[static_cast<size_t>(i)];
+        if (visible(e)) draw(e);
+        if (i % 10 == 0 && ctx.Stopped()) return false;
+    }
+    // An empty kind asks nothing, so that with the flag set from the start the first entity of
+    // the first kind that has any is still drawn.
+    return n == 0 || !ctx.Stopped();
+}
+
+}  // namespace
+
+void Drawing::DrawAll(Canvas& C) {
+    const DrawContext& ctx = C.Context();
+    const Shown shown(C, ViewCullOn);
+    const DisplayAttributes& att = shown.Attr();
+    const bool dispmode = att.GetDisplayMode();
+    const bool hide = shown.AuxHidden();
+    auto vis = [&](const auto& e) { return shown.Entity(*this, e); };
+    auto lineVis = [&](const auto& e) { return shown.Line(*this, e); };
+    const int dcol = -1;
+
+    if (!DrawKind<kKindText>(*this, ctx, vis,
+                             [&](const TextEntity& e) { DrawImageFrame(C, dispmode, dcol, e); }))
+        return;
+    if (!DrawKind<kKindSolid2>(*this, ctx, vis, [&](const TwoPointSolidEntity& e) {
+            DrawSolid2(C, dispmode, dcol, e);
+        }))
+        return;
+    if (!DrawKind<kKindSolid3>(*this, ctx, vis, [&](const TriangleSolidEntity& e) {
+            DrawSolid3(C, dispmode, dcol, e);
+        }))
+        return;
+    if (!DrawKind<kKindSolid4>(*this, ctx, vis,
+                               [&](const QuadSolidEntity& e) { DrawSolid4(C, dispmode, dcol, e); }))
+        return;
+    if (!DrawKind<kKindSolidC>(*this, ctx, vis,
+                               [&](const ArcSolidEntity& e) { DrawSolidC(C, dispmode, dcol, e); }))
+        return;
+    if (!DrawKind<kKindSolidE>(*this, ctx, vis,
+                               [&](const ArcSolidEntity& e) { DrawSolidE(C, dispmode, dcol, e); }))
+        return;
+    if (!DrawKind<kKindSolidO>(*this, ctx, vis,
+                               [&](const RingSolidEntity& e) { DrawSolidO(C, dispmode, dcol, e); }))
+        return;
+    if (!DrawKind<kKindSolidG>(*this, ctx, vis,
+                               [&](const RingSolidEntity& e) { DrawSolidG(C, dispmode, dcol, e); }))
+        return;
+
+    C.brush.style = BrushStyle::Clear;
+
+    if (!DrawKind<kKindLine>(*this, ctx, lineVis,
+                             [&](const LineEntity& e) { DrawLine(C, dispmode, dcol, e); }))
+        return;
+    if (!DrawKind<kKindCircle>(*this, ctx, lineVis,
+                               [&](const CircleEntity& e) { DrawCircle(C, dispmode, dcol, e); }))
+        return;
+    if (!DrawKind<kKindArc>(*this, ctx, lineVis,
+                            [&](const ArcEntity& e) { DrawArc(C, dispmode, dcol, e); }))
+        return;
+    if (!DrawKind<kKindPoint>(*this, ctx, vis,
+                              [&](const PointEntity& e) { DrawPoint(C, dispmode, dcol, e); }))
+        return;
+    if (!DrawKind<kKindMark>(*this, ctx, vis,
+                             [&](const MarkEntity& e) { DrawMark(C, dispmode, dcol, e); }))
+        return;
+    if (!DrawKind<kKindText>(*this, ctx, vis,
+                             [&](const TextEntity& e) { DrawTextEntity(C, dispmode, dcol, e); }))
+        return;
+    // Dimensions are filtered by their layer only; DrawDimension hides their auxiliary parts.
+    DrawKind<kKindDim>(
+        *this, ctx,
+        [&](const DimensionEntity& e) { return att.GetAttrLayerState(LayerIndex(e.att)) != 3; },
+        [&](const DimensionEntity& e) { DrawDimension(C, dispmode, hide, dcol, e); });
+}
+
+bool Drawing::DrawNewest(Canvas& C) {
+    if (EntN <= 0 || static_cast<size_t>(EntN) > EntNo.size()) return false;
+    const int kind = EntNo[static_cast<size_t>(EntN) - 1].yn;
+    const Shown shown(C, ViewCullOn);
+    const bool dispmode = shown.Attr().GetDisplayMode();
+    const int dcol = -1;
+    // The brush as the full redraw leaves it for lines and what follows them.
+    C.brush.style = BrushStyle::Clear;
+    auto newest = [&](auto records, auto draw, auto visible) {
+        if (!records.empty() && visible(records.back())) draw(records.back());
+        return true;
+    };
+    switch (kind) {
+        case kKindLine:
+            return newest(
+                KindRecords<kKindLine>(*this),
+                [&](const LineEntity& e) { DrawLine(C, dispmode, dcol, e); },
+                [&](const LineEntity& e) { return shown.Line(*this, e); });
+        case kKindArc:
+            return newest(
+                KindRecords<kKindArc>(*this),
+                [&](const ArcEntity& e) { DrawArc(C, dispmode, dcol, e); },
+                [&](const ArcEntity& e) { return shown.Line(*this, e); });
+        case kKindPoint:
+            return newest(
+                KindRecords<kKindPoint>(*this),
+                [&](const PointEntity& e) { DrawPoint(C, dispmode, dcol, e); },
+                [&](const PointEntity& e) { return shown.Entity(*this, e); });
+        default:
+            return false;
+    }
+}
+
+void Drawing::DrawSolid2(Canvas& C, bool /*dispmode*/, int dcol, TwoPointSolidEntity e) {
+    SolidSetup(C, e.att, e.Color, dcol);
+    const double s = EntScale(e.att.LGrp);
+    PolyPtN = 0;
+    PolyPtAdd(e.x1 / s, e.y1 / s);
+    PolyPtAdd(e.x2 / s, e.y2 / s);
+    GrWPolyline(C);
+    PolyPtN = 0;
+}
+
+void Drawing::DrawSolid3(Canvas& C, bool /*dispmode*/, int dcol, TriangleSolidEntity e) {
+    SolidSetup(C, e.att, e.Color, dcol);
+    const double s = EntScale(e.att.LGrp);
+    PolyPtN = 0;
+    PolyPtAdd(e.x1 / s, e.y1 / s);
+    PolyPtAdd(e.x2 / s, e.y2 / s);
+    PolyPtAdd(e.x3 / s, e.y3 / s);
+    GrWPolygon(C);
+    PolyPtN = 0;
+}
+
+void Drawing::DrawSolid4(Canvas& C, bool /*dispmode*/, int dcol, QuadSolidEntity e) {
+    SolidSetup(C, e.att, e.Color, dcol);
+    const double s = EntScale(e.att.LGrp);
+    PolyPtN = 0;
+    PolyPtAdd(e.x1 / s, e.y1 / s);
+    PolyPtAdd(e.x2 / s, e.y2 / s);
+    PolyPtAdd(e.x3 / s, e.y3 / s);
+    PolyPtAdd(e.x4 / s, e.y4 / s);
+    GrWPolygon(C);
+    PolyPtN = 0;
+}
+
+void Drawing::DrawSolidC(Canvas& C, bool /*dispmode*/, int dcol, ArcSolidEntity e) {
+    SolidSetup(C, e.att, e.Color, dcol);
+    const double s = EntScale(e.att.LGrp);
+    GrWArcSolid(C, 101, e.cx / s, e.cy / s, e.cr / s, e.he, e.ka, e.sa, e.da, e.fl);
+}
+
+void Drawing::DrawSolidE(Canvas& C, bool /*dispmode*/, int dcol, ArcSolidEntity e) {
+    SolidSetup(C, e.att, e.Color, dcol);
+    const double s = EntScale(e.att.LGrp);
+    GrWArcSolid(C, 111, e.cx / s, e.cy / s, e.cr / s, e.he, e.ka, e.sa, e.da, e.fl);
+}
+
+void Drawing::DrawSolidO(Canvas& C, bool /*dispmode*/, int dcol, RingSolidEntity e) {
+    SolidSetup(C, e.att, e.Color, dcol);
+    const double s = EntScale(e.att.LGrp);
+    GrWArcSolid(C, 105, e.cx / s, e.cy / s, e.cr / s, e.he, e.ka, e.sa, e.da, e.ri / s);
+}
+
+void Drawing::DrawSolidG(Canvas& C, bool /*dispmode*/, int dcol, RingSolidEntity e) {
+    SolidSetup(C, e.att, e.Color, dcol);
+    const double s = EntScale(e.att.LGrp);
+    GrWArcSolid(C, 106, e.cx / s, e.cy / s, e.cr / s, e.he, e.ka, e.sa, e.da, e.ri / s);
+}
+
+void Drawing::DrawLine(Canvas& C, bool /*dispmode*/, int dcol, LineEntity e) {
+    LineSetup(C, e.att, dcol);
+    const double s = EntScale(e.att.LGrp);
+    GrWLine(C, e.x1 / s, e.y1 / s, e.x2 / s, e.y2 / s);
+}
+
+void Drawing::DrawCircle(Canvas& C, bool /*dispmode*/, int dcol, CircleEntity e) {
+    LineSetup(C, e.att, dcol);
+    const double s = EntScale(e.att.LGrp);
+    GrWEllipse(C, e.cx / s, e.cy / s, e.cr / s, 1.0, 0.0);
+}
+
+void Drawing::DrawArc(Canvas& C, bool /*dispmode*/, int dcol, ArcEntity e) {
+    LineSetup(C, e.att, dcol);
+    const double s = EntScale(e.att.LGrp);
+    const double start = Norm360(e.sa);
+    const double sweep = Norm360(e.ea - e.sa);
+    // No sweep left after normalising (also ea = sa + 360): the whole ellipse.
+    if (std::fabs(sweep) <= kTiny) {
+        GrWEllipse(C, e.cx / s, e.cy / s, e.cr / s, e.he, e.ka * kDegToRad);
+    } else {
+        GrWArc(C, e.cx / s, e.cy / s, e.cr / s, e.he, e.ka * kDegToRad, start * kDegToRad,
+               sweep * kDegToRad);
+    }
+}
+
+void Drawing::DrawPoint(Canvas& C, bool /*dispmode*/, int dcol, PointEntity e) {
+    const double s = EntScale(e.att.LGrp);
+    GrPointMark(C, 0, e.px / s, e.py / s, 0.0, 1.0, LayerIndex(e.att), e.att.Col, dcol, e.att.Wid);
+}
+
+void Drawing::DrawMark(Canvas& C, bool /*dispmode*/, int dcol, MarkEntity e) {
+    const double s = EntScale(e.att.LGrp);
+    GrPointMark(C, e.cod, e.px / s, e.py / s, e.ang * kDegToRad, e.bai, LayerIndex(e.att),
+                e.att.Col, dcol, e.att.Wid);
+}
+
+void Drawing::DrawDimension(Canvas& C, bool dispmode, bool hojof, int dcol,
+                            const DimensionEntity& e) {
+    if (!(hojof && (e.lin.att.Ltp == 9 || e.lin.att.Col == 9))) DrawLine(C, dispmode, dcol, e.lin);
+    if (!(hojof && e.txt.att.Col == 9)) DrawTextEntity(C, dispmode, dcol, e.txt);
+}

@@ -1,0 +1,70 @@
+// Primitives: the drawing layer between the entity renderer and a Canvas: device-level
+// primitives in pixels, pen and brush set-up from entity attributes, world-level primitives
+// that clip against the view and map to pixels, points and marks, and texts.
+#pragma once
+
+#include <QString>
+
+#include "render/Canvas.h"
+#include "render/DrawContext.h"
+
+class DisplayAttributes;
+
+// ---- Device level (pixels) ----
+void GrClear(Canvas& c, int w, int h);
+void GrPen(Canvas& c, int color, int style, int width);
+void GrBrush(Canvas& c, int color, int style);
+void GrXorMode(Canvas& c);
+void GrLine(Canvas& c, int x1, int y1, int x2, int y2);
+void GrRect(Canvas& c, int x1, int y1, int x2, int y2);
+void GrCircleDev(Canvas& c, int x, int y, int r);
+void GrDevPolyline(Canvas& c);
+void GrDevPolygon(Canvas& c);
+
+// ---- Pen and brush for an entity ----
+// The display attributes of the canvas's context (the window's defaults when it has none).
+const DisplayAttributes& GrAttr(const Canvas& c);
+// Colour of a pen number on a layer: grey on a greyed layer, background on a hidden one.
+int GrLayerColor(const Canvas& c, int layer, int penNo);
+void GrEntPen(Canvas& c, int layer, int penNo, int ltype, double width);
+void GrEntBrush(Canvas& c, int layer, int penNo, int style);
+
+// ---- World level (drawing coordinates) ----
+void GrWLine(Canvas& c, double x1, double y1, double x2, double y2);
+void GrWRect(Canvas& c, double x1, double y1, double x2, double y2);
+void GrWEllipse(Canvas& c, double cx, double cy, double r, double flat, double tilt);
+void GrWArc(Canvas& c, double cx, double cy, double r, double flat, double tilt, double start,
+            double sweep);
+void GrWPolyline(Canvas& c);
+void GrWPolygon(Canvas& c);
+void GrWArcSolid(Canvas& c, int mode, double cx, double cy, double r, double flat, double tilt,
+                 double start, double sweep, double extra);
+// True (the default): a curve wholly inside the view is drawn from the device pixels of its
+// points, which puts exactly the pixels of the full walk of its chords; false: every curve
+// takes the full walk, for the tests and measures that compare the two. Set it only while
+// nothing is being drawn.
+extern bool FastCurvesOn;
+
+// ---- Points and marks ----
+void GrPointMark(Canvas& c, int code, double x, double y, double ang, double bai, int layer,
+                 int penNo, int dcol, int wid);
+
+// ---- Texts ----
+void GrText(Canvas& c, int flags, const QString& font, double sx, double sy, double ex, double ey,
+            double h, double w, double d, const QString& text);
+// An axis-parallel box on the world coordinates: x1 <= x2 and y1 <= y2, infinite sides allowed.
+struct GrBox {
+    double x1, y1, x2, y2;
+};
+// A box that holds every pixel GrText puts on c for these arguments (its layout suffixes and
+// special text resolved as GrText resolves them); false when it puts none.
+bool GrTextBox(const Canvas& c, double sx, double sy, double ex, double ey, double h, double w,
+               double d, const QString& text, GrBox& box);
+void GrTextRun(Canvas& c, int flags, const QString& font, double x, double y, double a, double h,
+               double w, double d, const QString& text);
+void GrTextProp(Canvas& c, int flags, const QString& font, double x, double y, double a, double h,
+                double w, const QString& text);
+void GrChar(Canvas& c, int flags, const QString& font, double x, double y, double h, double w,
+            double a, const QString& ch);
+void GrTextCodes(Canvas& c, int flags, const QString& font, double sx, double sy, double a,
+                 double h, double w, double d, const QString& text);
