@@ -71,6 +71,7 @@ inline std::string BenchDrawingPath(long n, bool utf8 = false,
     std::string kind = utf8 ? "-utf8" : "-cp932";
     if (content == DrawingGenContent::SmallCircles) kind = "-small-circles" + kind;
     if (content == DrawingGenContent::ShortLines) kind = "-short-lines" + kind;
+    if (content == DrawingGenContent::OpenCorner) kind = "-open-corner" + kind;
     const auto path = dir / ("drawing-" + std::to_string(n) + kind + ".txt");
     if (!std::filesystem::exists(path)) {
         DrawingGenOptions o;

@@ -8,7 +8,10 @@
 //     the new view on screen; stall_ms is the longest the main thread went without answering
 //     from then until the exact picture is on screen (the longest gap between the ticks of a
 //     1 ms timer, the taking up of the picture included), and settle_ms the time from the
-//     notch to the exact picture. Baseline: one full redraw of the new view, waited for.
+//     notch to the exact picture; stall_run1 .. stall_runN are each iteration's longest gap
+//     and stalls_over_16ms counts the iterations whose gap was longer than a frame of 60 Hz;
+//     adopt_max_ms is the longest taking up of the picture, a part of the stall.
+//     Baseline: one full redraw of the new view, waited for.
 //   TenNotches100k: ten notches 30 ms apart, in and out in turn about points moving across
 //     the paint area. The program's time runs from the last notch until its exact picture is
 //     on screen; stopped counts the redraws the newer notches stopped, and notch_max_ms is
@@ -21,6 +24,14 @@
 //     iteration); drawn_onto and redraw_after_release tell whether the release drew the line
 //     onto the picture or started a redraw (the drawing has circles and texts, which the
 //     full redraw draws after lines). Baseline: one full redraw, waited for.
+//   StrokeOpenCorner1M: a pen stroke in the line mode in the corner of the 1M drawing where only
+//     lines and solids lie (every kind elsewhere; vantle-gen-drawing --open-corner). The
+//     program's time is the processor time of both cores from the start of the release until
+//     its work has ended: the line drawn onto the picture (or a redraw started for it ended
+//     and shown) and the marks' time passed; cover_ms is the test for entities of later kinds
+//     over the line (Drawing::NewestCovered) alone, in processor time, and drawn_onto and
+//     redraw_after_release tell what the release did. Baseline: the processor time of one
+//     full redraw, waited for.
 // Painting the paint area on the screen is not part of these times: the host only counts
 // the core's requests for it.
 #include <benchmark/benchmark.h>
@@ -44,6 +55,7 @@
 #include "editor/EditorCore.h"
 #include "editor/EditorHost.h"
 #include "platform/KeyState.h"
+#include "render/QtCanvas.h"
 
 namespace {
 
@@ -78,16 +90,19 @@ class BenchHost : public EditorHost {
   public:
     EditorCore* core = nullptr;
     int repaints = 0;
-    // Pictures drawn in the background that the core took up, and the wall-clock time of the
-    // last one; afterAdopt, when set, runs right after each.
+    // Pictures drawn in the background that the core took up, the wall-clock time of the last
+    // one and how long taking it up took; afterAdopt, when set, runs right after each.
     int adoptions = 0;
-    double adoptedAt = 0.0;
+    double adoptedAt = 0.0, adoptMs = 0.0;
     std::function<void()> afterAdopt;
+    // The times the marks of a new entity ended by their timer.
+    int marksEnded = 0;
 
     BenchHost() {
         markTimer_.setSingleShot(true);
         QObject::connect(&markTimer_, &QTimer::timeout, &receiver_, [this] {
             if (core) core->MarkTimeElapsed();
+            ++marksEnded;
         });
     }
 
@@ -128,10 +143,12 @@ class BenchHost : public EditorHost {
     void PictureDrawn() {
         if (!core) return;
         const bool running = core->RedrawRunning();
+        const double t0 = WallMs();
         core->PictureDrawn();
         if (!running || core->RedrawRunning()) return;
         ++adoptions;
         adoptedAt = WallMs();
+        adoptMs = adoptedAt - t0;
         if (afterAdopt) afterAdopt();
     }
 
@@ -184,10 +201,10 @@ struct BenchEditor {
     BenchHost host;
     std::unique_ptr<EditorCore> core;
 
-    explicit BenchEditor(long n) {
+    explicit BenchEditor(long n, DrawingGenContent content = DrawingGenContent::Mixed) {
         EnsureBenchApp();
         platform::SetEscOverride(0);
-        std::filesystem::copy_file(BenchDrawingPath(n),
+        std::filesystem::copy_file(BenchDrawingPath(n, false, content),
                                    dir.filePath(QStringLiteral("JWC_TEMP.TXT")).toStdString());
         core = std::make_unique<EditorCore>(host);
         host.core = core.get();
@@ -232,6 +249,16 @@ struct BenchEditor {
         });
         return ms;
     }
+    // The same in processor time of the whole process (every drawing thread).
+    double RedrawWaitedCpuMs() {
+        double ms = 0.0;
+        Waited([&] {
+            const double t0 = ProcessCpuMs();
+            core->Redraw();
+            ms = ProcessCpuMs() - t0;
+        });
+        return ms;
+    }
 };
 
 // The smallest value of each counter over the iterations (the run least disturbed by the
@@ -260,6 +287,7 @@ void MeasureWheelNotch(benchmark::State& state, long entities) {
     BenchEditor ed(entities);
     EditorCore& core = *ed.core;
     BestOf best;
+    int run = 0, over = 0;
     for (auto _ : state) {
         ed.Fit();
         const QImage before = core.PaintArea().copy();
@@ -283,11 +311,15 @@ void MeasureWheelNotch(benchmark::State& state, long entities) {
         ed.host.afterAdopt = nullptr;
         best.Least("program_ms", t1 - t0);
         best.Least("stall_ms", beat.Longest());
+        state.counters["stall_run" + std::to_string(++run)] = beat.Longest();
+        over += beat.Longest() > 16.0;
+        best.Most("adopt_max_ms", ed.host.adoptMs);
         best.Least("settle_ms", ed.host.adoptedAt - t0);
         best.Least("baseline_ms", ed.RedrawWaitedMs());
     }
     ed.host.afterAdopt = nullptr;
     best.Report(state);
+    state.counters["stalls_over_16ms"] = over;
 }
 
 void Measure_WheelNotch100k(benchmark::State& state) {
@@ -298,7 +330,7 @@ BENCHMARK(Measure_WheelNotch100k)->Unit(benchmark::kMillisecond)->Iterations(5);
 void Measure_WheelNotch1M(benchmark::State& state) {
     MeasureWheelNotch(state, 1000000);
 }
-BENCHMARK(Measure_WheelNotch1M)->Unit(benchmark::kMillisecond)->Iterations(3);
+BENCHMARK(Measure_WheelNotch1M)->Unit(benchmark::kMillisecond)->Iterations(10);
 
 void Measure_TenNotches100k(benchmark::State& state) {
     constexpr int kNotches = 10;
@@ -390,6 +422,54 @@ void Measure_Stroke1M(benchmark::State& state) {
     best.Report(state);
 }
 BENCHMARK(Measure_Stroke1M)->Unit(benchmark::kMillisecond)->Iterations(3);
+
+void Measure_StrokeOpenCorner1M(benchmark::State& state) {
+    BenchEditor ed(1000000, DrawingGenContent::OpenCorner);
+    EditorCore& core = *ed.core;
+    core.SetMode(kModeLine);
+    ed.Fit();
+    // From (40, 30) to (250, 140) on the sheet, in the corner where only lines and solids lie.
+    const ViewWindow& v = core.View();
+    const int x1 = v.WorldToDevX(40), y1 = v.WorldToDevY(30);
+    const int x2 = v.WorldToDevX(250), y2 = v.WorldToDevY(140);
+    BestOf best;
+    for (auto _ : state) {
+        const int marksEnded = ed.host.marksEnded;
+        core.PointerDown(x1, y1, kMouseLeft);
+        for (int i = 1; i <= 8; ++i)
+            core.PointerMove(x1 + (x2 - x1) * i / 8, y1 + (y2 - y1) * i / 8);
+        const EditorCore::RedrawCounts atRelease = core.Counts();
+
+        const double t0 = ProcessCpuMs();
+        core.PointerUp(x2, y2);
+        if (!RunEventsUntil(
+                [&] { return ed.host.marksEnded > marksEnded && !core.RedrawRunning(); })) {
+            state.SkipWithError("the release's work never ended");
+            break;
+        }
+        best.Least("program_ms", ProcessCpuMs() - t0);
+        best.Most("drawn_onto", core.Counts().drawnOnto - atRelease.drawnOnto);
+        best.Most("redraw_after_release", core.Counts().started - atRelease.started);
+
+        // The test alone, on the picture with the line.
+        QImage picture = *core.RepBmp;
+        QtCanvas canvas(&picture);
+        DrawContext at = core.Context();
+        canvas.SetContext(&at);
+        for (int i = 0; i < 5; ++i) {
+            const double c0 = ProcessCpuMs();
+            const bool covered = core.JG->NewestCovered(canvas);
+            best.Least("cover_ms", ProcessCpuMs() - c0);
+            best.Most("covered", covered);
+        }
+
+        // The new line is taken back: the next iteration draws on the same drawing.
+        ed.Waited([&] { core.RemoveLastEntity(); });
+        best.Least("baseline_ms", ed.RedrawWaitedCpuMs());
+    }
+    best.Report(state);
+}
+BENCHMARK(Measure_StrokeOpenCorner1M)->Unit(benchmark::kMillisecond)->Iterations(3);
 
 }  // namespace
 

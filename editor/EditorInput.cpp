@@ -145,20 +145,20 @@ void EditorCore::DrawNewEntity() {
     // The new entity is drawn onto the picture, at the view the picture shows, as the full
     // redraw draws it last of its kind. The screen keeps the trail and the marks until their
     // time is up, and then shows the picture, or the picture moved to the current view.
-    bool drawn = false;
+    // The picture is then the full redraw's when it was that at the current view and no
+    // entity the full redraw draws after the new one lies over it there; else the exact
+    // picture is drawn again, in the background when it can be, and replaces it.
+    bool exact = false;
     if (RepBmp) {
         DrawContext at = ctx_;
         at.view = RepView;
         QtCanvas picture(&*RepBmp);
         picture.SetContext(&at);
         picture.SetPixelRatio(ratio_);
-        drawn = JG->DrawNewest(picture);
+        const bool drawn = JG->DrawNewest(picture);
+        exact = drawn && !job_ && repExact_ && RepView.SamePicture(View()) &&
+                RepBmp->size() == QSize(paintW_, paintH_) && !JG->NewestCovered(picture);
     }
-    // The picture is then the full redraw's when it was that at the current view and no
-    // entity the full redraw draws after the new one is there to lie over it; else the exact
-    // picture is drawn again, in the background when it can be, and replaces it.
-    const bool exact = drawn && !job_ && repExact_ && RepView.SamePicture(View()) &&
-                       RepBmp->size() == QSize(paintW_, paintH_) && !JG->NewestCovered();
     if (exact) {
         ++counts_.drawnOnto;
         return;

@@ -268,9 +268,11 @@ class Drawing {
     // Draws the newest entity (a line, arc or point) as the full redraw draws it, when it is
     // shown; false for other kinds, which only the full redraw draws.
     bool DrawNewest(Canvas& C);
-    // True when the full redraw draws entities after the newest one, which may then lie over
-    // it: a picture with the newest entity drawn last on top may differ from a full redraw.
-    bool NewestCovered() const;
+    // True when an entity that the full redraw draws after the newest one, shown on C (its
+    // view, layer states and display settings), may put a pixel where the newest one is drawn
+    // on C: a picture with the newest entity drawn onto it may then differ from a full
+    // redraw. False when none can, or when the newest one is not shown.
+    bool NewestCovered(const Canvas& C) const;
 
     // ---- Picking (render/PickPoint.cpp) ----
     // The first defining point of a visible entity near the world point (srx, sry), with sra

@@ -3,6 +3,7 @@
 #include <utility>
 
 #include "model/Drawing.h"
+#include "render/EntityVisibility.h"
 #include "render/Primitives.h"
 #include "util/Geometry.h"
 #include "util/JapaneseText.h"
@@ -55,46 +56,69 @@ const FontChoice& FontChoiceOf(const QString& fo, bool vertical) {
     return memo.choice;
 }
 
-}  // namespace
+// Where GrText is to draw a text entity: its start and end points, character height and
+// width. False for image references, which DrawImageFrame frames.
+struct TextPlace {
+    double sx = 0.0, sy = 0.0, ex = 0.0, ey = 0.0, h = 0.0, w = 0.0;
+    bool vertical = false;
+};
 
-void Drawing::DrawTextEntity(Canvas& C, bool /*dispmode*/, int dcol, const TextEntity& e) {
-    // Image references are framed by DrawImageFrame.
-    if (e.st.startsWith(QStringLiteral("^@BM")) && e.st.contains(u',')) return;
+bool PlaceText(const Drawing& g, const TextEntity& e, TextPlace& p) {
+    if (!e.st.isEmpty() && e.st[0] == u'^' && e.st.startsWith(QStringLiteral("^@BM")) &&
+        e.st.contains(u','))
+        return false;
 
-    const double s = EntScale(e.att.LGrp);
-    GrEntPen(C, e.att.LGrp * 16 + e.att.Lay, e.att.Col, 1, 0.0);
-    if (dcol >= 0) {
-        C.pen.color = dcol;
-        C.font.color = dcol;
-    }
-
+    const double s = g.EntScale(e.att.LGrp);
     const bool vertical = e.no == 1;
-    const double px = e.x1 / s;
-    const double py = e.y1 / s;
-    double len = TextRunLength(e.st, e.mw, e.md);
+    const int cc = e.cc >= 0 && e.cc <= 8 ? e.cc : 0;
+    const int col = cc % 3;  // 0 left, 1 centre, 2 right
+    const int row = cc / 3;  // 0 bottom, 1 middle, 2 top
+    // The run's length moves the start point only for a centre or right anchor (of a
+    // vertical text, a middle or top one): a redraw draws many texts anchored at their start.
+    const bool alongRun = vertical ? row != 0 : col != 0;
+    double len = alongRun ? TextRunLength(e.st, e.mw, e.md) : 0.0;
     double ht = e.mh;
     if (vertical) std::swap(len, ht);
 
     // Offset of the start point from the base point, along and across the text.
     double u = 0.0;
     double v = 0.0;
-    const int cc = e.cc >= 0 && e.cc <= 8 ? e.cc : 0;
-    const int col = cc % 3;  // 0 left, 1 centre, 2 right
-    const int row = cc / 3;  // 0 bottom, 1 middle, 2 top
     if (col == 1) u = -len / 2;
     if (col == 2) u = -len;
     if (row == 1) v = -ht / 2;
     if (row == 2) v = -ht;
 
-    const double a = AngleOf(e.x2, e.y2);
-    const double sx = px + RotX(u, v, 0, 0, a);
-    const double sy = py + RotY(u, v, 0, 0, a);
-    const double ex = sx + e.x2 / s;
-    const double ey = sy + e.y2 / s;
+    p.sx = e.x1 / s;
+    p.sy = e.y1 / s;
+    if (u != 0.0 || v != 0.0) {
+        const double a = AngleOf(e.x2, e.y2);
+        p.sx += RotX(u, v, 0, 0, a);
+        p.sy += RotY(u, v, 0, 0, a);
+    }
+    p.ex = p.sx + e.x2 / s;
+    p.ey = p.sy + e.y2 / s;
+    p.h = vertical ? e.mw : e.mh;
+    p.w = vertical ? e.mh : e.mw;
+    p.vertical = vertical;
+    return true;
+}
 
-    const double h = vertical ? e.mw : e.mh;
-    const double w = vertical ? e.mh : e.mw;
+}  // namespace
 
-    const FontChoice& fs = FontChoiceOf(e.fo, vertical);
-    GrText(C, fs.flags, fs.name, sx, sy, ex, ey, h, w, e.md, e.st);
+void Drawing::DrawTextEntity(Canvas& C, bool /*dispmode*/, int dcol, const TextEntity& e) {
+    TextPlace p;
+    if (!PlaceText(*this, e, p)) return;
+
+    GrEntPen(C, e.att.LGrp * 16 + e.att.Lay, e.att.Col, 1, 0.0);
+    if (dcol >= 0) {
+        C.pen.color = dcol;
+        C.font.color = dcol;
+    }
+    const FontChoice& fs = FontChoiceOf(e.fo, p.vertical);
+    GrText(C, fs.flags, fs.name, p.sx, p.sy, p.ex, p.ey, p.h, p.w, e.md, e.st);
+}
+
+bool jwwdraw::TextBox(const Canvas& C, const Drawing& g, const TextEntity& e, GrBox& box) {
+    TextPlace p;
+    return PlaceText(g, e, p) && GrTextBox(C, p.sx, p.sy, p.ex, p.ey, p.h, p.w, e.md, e.st, box);
 }

@@ -52,6 +52,14 @@ void GrPointMark(Canvas& c, int code, double x, double y, double ang, double bai
 // ---- Texts ----
 void GrText(Canvas& c, int flags, const QString& font, double sx, double sy, double ex, double ey,
             double h, double w, double d, const QString& text);
+// An axis-parallel box on the world coordinates: x1 <= x2 and y1 <= y2, infinite sides allowed.
+struct GrBox {
+    double x1, y1, x2, y2;
+};
+// A box that holds every pixel GrText puts on c for these arguments (its layout suffixes and
+// special text resolved as GrText resolves them); false when it puts none.
+bool GrTextBox(const Canvas& c, double sx, double sy, double ex, double ey, double h, double w,
+               double d, const QString& text, GrBox& box);
 void GrTextRun(Canvas& c, int flags, const QString& font, double x, double y, double a, double h,
                double w, double d, const QString& text);
 void GrTextProp(Canvas& c, int flags, const QString& font, double x, double y, double a, double h,

@@ -67,6 +67,28 @@ bool OnDrawingThread() {
     return QThreadPool::globalInstance()->contains(QThread::currentThread());
 }
 
+// A band is drawn below the user-interface thread, so that input and the frames on screen
+// come first while a picture is drawn in the background: Qt's low priority, below normal on
+// Windows; on Linux an unprivileged process's ordinary threads share one level, and Qt leaves
+// them there. The pool's threads serve Qt's own work too (Qt's raster engine hands them the
+// spans of large fills): the thread's priority is put back after the band.
+class BelowInterface {
+  public:
+    BelowInterface() : thread_(QThread::currentThread()), was_(thread_->priority()) {
+        thread_->setPriority(QThread::LowPriority);
+    }
+    ~BelowInterface() {
+        // A thread started to inherit its starter's priority runs at normal priority.
+        thread_->setPriority(was_ == QThread::InheritPriority ? QThread::NormalPriority : was_);
+    }
+    BelowInterface(const BelowInterface&) = delete;
+    BelowInterface& operator=(const BelowInterface&) = delete;
+
+  private:
+    QThread* const thread_;
+    const QThread::Priority was_;
+};
+
 }  // namespace
 
 // What the bands of a job share with the job and with each other; held by every band, so
@@ -143,7 +165,10 @@ PictureJob::PictureJob(Request request, std::function<void()> done)
         const int top = static_cast<int>(static_cast<long long>(h) * b / bands);
         const int bottom = static_cast<int>(static_cast<long long>(h) * (b + 1) / bands) - 1;
         pool->start([state = state_, bits, top, bottom] {
-            if (state->jg) state->DrawBand(bits, top, bottom);
+            {
+                const BelowInterface below;
+                if (state->jg) state->DrawBand(bits, top, bottom);
+            }
             state->BandEnded();
         });
     }

@@ -29,7 +29,8 @@ void DrawFullPicture(Canvas& c, Drawing& jg, int width, int height,
 // pixels only on its own rows: exactly the pixels of DrawFullPicture. The job works on a copy
 // of the context taken when it starts, with a stop flag of its own, so the caller may change
 // its view, or start a newer job, while this one draws. The drawing itself (jg) must not
-// change until the job has ended (Wait).
+// change until the job has ended (Wait). The bands run at a priority below the
+// user-interface thread's where the platform gives threads one (Windows).
 class PictureJob {
   public:
     struct Request {

@@ -118,19 +118,36 @@ const FaceName& FaceNameOf(const QString& font) {
 
 }  // namespace
 
-void GrText(Canvas& c, int flags, const QString& font, double sx, double sy, double ex, double ey,
-            double h, double w, double d, const QString& text) {
+namespace {
+
+// A text as GrText draws it, once the layout suffixes and a special text are resolved: in one
+// of four ways from the start point (sx, sy) along the angle a.
+struct TextLayout {
+    enum Way { kNothing, kBar, kProp, kRun, kCodes };
+    Way way = kNothing;
+    double sx = 0.0, sy = 0.0;
+    double ex = 0.0, ey = 0.0;  // the bar's far end
+    double a = 0.0, h = 0.0, w = 0.0, d = 0.0;
+    QString text;
+};
+
+TextLayout LayOutText(const Canvas& c, double sx, double sy, double ex, double ey, double h,
+                      double w, double d, const QString& text) {
+    TextLayout out;
     const int w0 = DisplayWidth(text);
-    if (w0 == 0) return;
+    if (w0 == 0) return out;
     if (!std::isfinite(sx) || !std::isfinite(sy) || !std::isfinite(ex) || !std::isfinite(ey))
-        return;
+        return out;
     if (!std::isfinite(d)) d = 0.0;
 
     // Too small or too large on screen: a thick line in place of the text.
     if (OutOfDrawableSize(c.View(), h) || OutOfDrawableSize(c.View(), w)) {
-        c.pen.width = c.View().DevPixels(3);
-        GrWLine(c, sx, sy, ex, ey);
-        return;
+        out.way = TextLayout::kBar;
+        out.sx = sx;
+        out.sy = sy;
+        out.ex = ex;
+        out.ey = ey;
+        return out;
     }
 
     double a = AngleOf(ex - sx, ey - sy);
@@ -202,15 +219,99 @@ void GrText(Canvas& c, int flags, const QString& font, double sx, double sy, dou
         }
     }
 
-    const SpecialTextResult sp = SubstSpecialText(c.Context().sp, t, w, d);
+    SpecialTextResult sp = SubstSpecialText(c.Context().sp, t, w, d);
     d = sp.d;
     if (d >= 0.0009999999 && d <= 0.0100000001) {
-        GrTextProp(c, flags, font, sx, sy, a, h, w, sp.text);
+        out.way = TextLayout::kProp;
     } else if (sp.special || !sp.text.contains(u'^')) {
-        GrTextRun(c, flags, font, sx, sy, a, h, w, d, sp.text);
+        out.way = TextLayout::kRun;
     } else {
-        GrTextCodes(c, flags, font, sx, sy, a, h, w, d, sp.text);
+        out.way = TextLayout::kCodes;
     }
+    out.sx = sx;
+    out.sy = sy;
+    out.a = a;
+    out.h = h;
+    out.w = w;
+    out.d = d;
+    out.text = std::move(sp.text);
+    return out;
+}
+
+// The widest a character of a proportional text advances, in character widths: its measured
+// proportion times the width. Glyphs of ordinary fonts advance at most about one height;
+// the widest ligatures and symbols of any font stay well within four.
+constexpr double kWidestProportion = 4.0;
+
+}  // namespace
+
+void GrText(Canvas& c, int flags, const QString& font, double sx, double sy, double ex, double ey,
+            double h, double w, double d, const QString& text) {
+    const TextLayout t = LayOutText(c, sx, sy, ex, ey, h, w, d, text);
+    switch (t.way) {
+        case TextLayout::kBar:
+            c.pen.width = c.View().DevPixels(3);
+            GrWLine(c, t.sx, t.sy, t.ex, t.ey);
+            break;
+        case TextLayout::kProp:
+            GrTextProp(c, flags, font, t.sx, t.sy, t.a, t.h, t.w, t.text);
+            break;
+        case TextLayout::kRun:
+            GrTextRun(c, flags, font, t.sx, t.sy, t.a, t.h, t.w, t.d, t.text);
+            break;
+        case TextLayout::kCodes:
+            GrTextCodes(c, flags, font, t.sx, t.sy, t.a, t.h, t.w, t.d, t.text);
+            break;
+        case TextLayout::kNothing:
+            break;
+    }
+}
+
+bool GrTextBox(const Canvas& c, double sx, double sy, double ex, double ey, double h, double w,
+               double d, const QString& text, GrBox& box) {
+    const TextLayout t = LayOutText(c, sx, sy, ex, ey, h, w, d, text);
+    if (t.way == TextLayout::kNothing) return false;
+    // Eight logical pixels past the farthest cell, as GrTextRun's own test of the view has
+    // them, hold the bar's width and the rounding of every character to device pixels.
+    const double px = c.View().WorldPixels(8.0);
+    if (t.way == TextLayout::kBar) {
+        box = {std::fmin(t.sx, t.ex) - px, std::fmin(t.sy, t.ey) - px, std::fmax(t.sx, t.ex) + px,
+               std::fmax(t.sy, t.ey) + px};
+    } else {
+        // In the text's own frame, u along the angle a from the start point and v across it:
+        // the characters start on u in [-back, along], no farther than a full advance for
+        // every code unit (run), three where codes insert "^w" before characters and placed
+        // ones add half advances, or the widest proportion (proportional); a character placed
+        // over the one before reaches back by a step. Each cell spans a width along and the
+        // height across from its start (up, or down for a negative height), codes raise
+        // placed ones by half a height, and a glyph reaches past its cell by at most a
+        // height and a width: the margin GrTextRun's test gives its ink.
+        const double n = static_cast<double>(t.text.size());
+        const double ah = std::fabs(t.h), aw = std::fabs(t.w);
+        const double ink = ah + aw;
+        const double step = aw + std::fabs(t.d);
+        double along = n * step, back = 0.0, raise = 0.0;
+        if (t.way == TextLayout::kCodes) {
+            along = 3.0 * n * step;
+            back = step;
+            raise = ah / 2;
+        } else if (t.way == TextLayout::kProp) {
+            along = n * kWidestProportion * aw;
+        }
+        const double u1 = -back - ink - px, u2 = along + aw + ink + px;
+        const double v1 = std::fmin(0.0, t.h) - raise - ink - px;
+        const double v2 = std::fmax(0.0, t.h) + raise + ink + px;
+        const double ca = std::cos(t.a), sa = std::sin(t.a);
+        // The box of the frame's rectangle: x = sx + u ca - v sa, y = sy + u sa + v ca.
+        box = {t.sx + std::fmin(u1 * ca, u2 * ca) - std::fmax(v1 * sa, v2 * sa),
+               t.sy + std::fmin(u1 * sa, u2 * sa) + std::fmin(v1 * ca, v2 * ca),
+               t.sx + std::fmax(u1 * ca, u2 * ca) - std::fmin(v1 * sa, v2 * sa),
+               t.sy + std::fmax(u1 * sa, u2 * sa) + std::fmax(v1 * ca, v2 * ca)};
+    }
+    // A value that overflowed, or a NaN, leaves a box that holds everything.
+    if (std::isnan(box.x1) || std::isnan(box.y1) || std::isnan(box.x2) || std::isnan(box.y2))
+        box = {-INFINITY, -INFINITY, INFINITY, INFINITY};
+    return true;
 }
 
 void GrTextRun(Canvas& c, int flags, const QString& font, double x, double y, double a, double h,

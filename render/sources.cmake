@@ -19,6 +19,7 @@ set(VANTLE_RENDER_SOURCES
   render/TextControlCodes.cpp
   render/TokenText.cpp
   render/DrawEntities.cpp
+  render/NewestCover.cpp
   render/DrawImageFrames.cpp
   render/DrawTexts.cpp
   render/PickPoint.cpp

@@ -6,6 +6,7 @@
 
 #include <chrono>
 #include <functional>
+#include <mutex>
 #include <semaphore>
 #include <string>
 #include <thread>
@@ -13,9 +14,12 @@
 
 #include <QCoreApplication>
 #include <QElapsedTimer>
+#include <QThread>
 
 #include "editor/EditorCore.h"
+#include "render/RedrawPicture.h"
 #include "tests/EditorTestHost.h"
+#include "tests/TestSupport.h"
 #include "tools/DrawingGen.h"
 
 namespace {
@@ -307,6 +311,80 @@ TEST_F(BackgroundRedraw, NewEntitiesDrawnOntoThePictureGiveTheFullRedrawsPixels)
             }
         }
     }
+}
+
+// A new line is drawn again with the picture only where an entity of a kind the full redraw
+// draws after lines reaches it on the picture (texts and dimensions by their laid-out run);
+// elsewhere it is drawn onto the picture alone. Either way the picture is the full redraw's.
+TEST_F(BackgroundRedraw, ANewLineIsRedrawnOnlyWhereALaterKindReachesIt) {
+    // Ten pixels a unit; lines of pen 1 below, the later entity in pen 5 over them, texts two
+    // units high. The stroke adds the line from (4, 15) to (36, 15).
+    const QByteArray paper =
+        "hd\r\nbz\r\nlg0\r\nly0\r\n0 2 40 2\r\n2 0 2 30\r\nlc5\r\ncn0 2 2 0 2\r\n";
+    const struct {
+        const char* what;
+        QByteArray entity;
+        bool over;
+    } cases[] = {
+        {"text over it", "ch 10 14 1 0 \"ABC\r\n", true},
+        {"text running onto it from outside the view",
+         "ch -30 14.5 1 0 \"ABCDEFGHIJKLMNOPQRSTUVWXYZABCDEFGHIJKLMN\r\n", true},
+        {"right-aligned text ending on it", "cc2\r\nch 45 14 1 0 \"ABCDEFGHIJKL\r\n", true},
+        {"text turned to cross it", "ch 20 8 0 1 \"ABCDEF\r\n", true},
+        {"text mirrored back across it", "ch 30 14 -1 0 \"ABC\r\n", true},
+        {"dimension text over it", "msg\r\n5 27 35 27\r\ncs 20 14 1 0 \"300\r\n", true},
+        {"dimension line across it", "msg\r\n20 5 20 25\r\ncs 38 27 1 0 \"20\r\n", true},
+        {"circle through it", "ci 20 15 3\r\n", true},
+        {"arc through it", "ci 20 12 5 0 180 1 0\r\n", true},
+        {"point on it", "pt 20 15\r\n", true},
+        {"mark on it", "pt 20 16 1 0 2\r\n", true},
+        {"text above it", "ch 10 25 1 0 \"ABC\r\n", false},
+        {"dimension above it", "msg\r\n5 27 35 27\r\ncs 20 25.5 1 0 \"300\r\n", false},
+        {"circle above it", "ci 20 24 3\r\n", false},
+        {"circle round it", "ci 20 15 25\r\n", false},
+        {"arc turned away from it", "ci 20 12 5 200 340 1 0\r\n", false},
+        {"point beside it", "pt 20 20\r\n", false},
+        {"mark above it", "pt 20 25 1 0 2\r\n", false},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        Start(paper + c.entity, {}, kW, kH);
+        core->View().SetView(0, 0, 10, kW, kH);
+        core->Redraw();
+        core->SetMode(kModeLine);
+        const EditorCore::RedrawCounts before = core->Counts();
+        Drag(40, 150, 360, 150);
+        ASSERT_EQ(core->AddLineN, 1);
+        EXPECT_EQ(core->Counts().started - before.started, c.over ? 1 : 0);
+        EXPECT_EQ(core->Counts().drawnOnto - before.drawnOnto, c.over ? 0 : 1);
+        const QImage picture = *core->RepBmp;
+        EXPECT_EQ(picture, WaitedFor());
+        core->Closed();
+    }
+}
+
+// The bands of a picture are drawn below the user-interface thread; the pool's threads, which
+// serve Qt's own work too, are back at their own priority afterwards.
+TEST(DrawingThreads, BandsAreDrawnBelowTheInterfaceThread) {
+    EnsureGuiApp();
+    Drawing jg;
+    std::mutex m;
+    std::vector<QThread::Priority> seen;
+    PictureJob::Request r;
+    r.jg = &jg;
+    r.width = 100;
+    r.height = 256;
+    r.bands = 2;
+    r.grid = [&](Canvas&) {
+        const std::lock_guard<std::mutex> lock(m);
+        seen.push_back(QThread::currentThread()->priority());
+    };
+    PictureJob(std::move(r)).Wait();
+    ASSERT_EQ(seen.size(), 2u);
+    for (QThread::Priority p : seen) EXPECT_EQ(p, QThread::LowPriority);
+    QThread::Priority after = QThread::LowPriority;
+    RunOnDrawingThread([&] { after = QThread::currentThread()->priority(); });
+    EXPECT_NE(after, QThread::LowPriority);
 }
 
 }  // namespace

@@ -74,7 +74,10 @@ class Writer {
     }
 
   private:
-    bool Mixed() const { return o_.content == DrawingGenContent::Mixed; }
+    bool Mixed() const {
+        return o_.content == DrawingGenContent::Mixed ||
+               o_.content == DrawingGenContent::OpenCorner;
+    }
 
     void Line(const std::string& s) {
         out_ += s;
@@ -103,6 +106,21 @@ class Writer {
     double X() { return rng_.Unit() * (Mixed() ? kSheetW : kSiteW) * scale_; }
     double Y() { return rng_.Unit() * (Mixed() ? kSheetH : kSiteH) * scale_; }
     double Len(double lo, double hi) { return (lo + (hi - lo) * rng_.Unit()) * scale_; }
+    // The position of an entity drawn after lines. With an open corner, a position in the
+    // sheet's lower left quarter is drawn again: the largest of these entities (a text of ten
+    // full-width characters of 10 mm, a dimension of 80 mm, a circle of 30 mm) reaches at most
+    // about 110 mm from it.
+    struct Spot {
+        double x, y;
+    };
+    Spot After() {
+        for (;;) {
+            const double x = X(), y = Y();
+            if (o_.content != DrawingGenContent::OpenCorner || x >= kSheetW / 2 * scale_ ||
+                y >= kSheetH / 2 * scale_)
+                return {x, y};
+        }
+    }
 
     void Header() {
         Line("file=C:\\jww\\generated.jww");
@@ -173,7 +191,8 @@ class Writer {
 
     void CircleOrArc() {
         out_ += "ci ";
-        const double x = X(), y = Y(), r = Len(0.5, 30);
+        const auto [x, y] = After();
+        const double r = Len(0.5, 30);
         if (rng_.Below(2)) {
             Nums({x, y, r});
         } else {
@@ -190,7 +209,8 @@ class Writer {
         const bool vertical = rng_.Below(10) == 0;
         out_ += vertical ? "cv " : "ch ";
         const double a = rng_.Below(5) ? 0.0 : rng_.Unit() * 2 * std::numbers::pi;
-        Nums({X(), Y(), std::cos(a), std::sin(a)});
+        const auto [x, y] = After();
+        Nums({x, y, std::cos(a), std::sin(a)});
         out_ += " \"";
         out_ += texts_[rng_.Below(kTextCount)];
         out_ += "\r\n";
@@ -234,7 +254,7 @@ class Writer {
     }
 
     void PointMarkOrDim() {
-        const double x = X(), y = Y();
+        const auto [x, y] = After();
         switch (rng_.Below(3)) {
             case 0:
                 out_ += "pt ";

@@ -4,7 +4,8 @@
 // groups of different scales that each cover the same area of the sheet, in CP932 or UTF-8
 // with its mark. The same options give the same bytes. Two plainer drawings serve the measures
 // that compare one kind of entity with another: only small circles, or only short lines, over a
-// site of 100 x 70 m.
+// site of 100 x 70 m. A third keeps the mixed drawing's lower left corner to lines and solids,
+// for the measures of a stroke there.
 #pragma once
 
 #include <cstdint>
@@ -15,6 +16,10 @@ enum class DrawingGenContent {
     Mixed,         // entities of every kind over an A1 sheet, in layer groups of four scales
     SmallCircles,  // circles of radius 0.5 to 3 mm spread over a site of 100 x 70 m (1:100)
     ShortLines,    // lines 1 to 6 mm long, of any direction, over the same site
+    // As Mixed, but no circle, arc, point, mark, text or dimension is placed in the sheet's
+    // lower left quarter: none reaches into the part of it within 290 x 170 mm of the corner,
+    // where only lines and solids lie (what the full redraw draws before circles and texts).
+    OpenCorner,
 };
 
 struct DrawingGenOptions {
