@@ -19,7 +19,6 @@
 #include <QGuiApplication>
 
 #include "model/Drawing.h"
-#include "platform/KeyState.h"
 #include "render/DisplayAttributes.h"
 #include "render/DrawContext.h"
 #include "render/QtCanvas.h"
@@ -107,7 +106,7 @@ inline void SetRedrawView(ViewWindow& view, double minX, double minY, double sca
 
 // The generated drawing of n entities read through the program's own reader, and the context
 // it is drawn with: display attributes of its own and the view fitted to the drawing as the
-// window's fit-all fits it. Esc reads as released while the scene lives.
+// window's fit-all fits it.
 struct RedrawScene {
     std::unique_ptr<DisplayAttributes> attr;
     DrawContext ctx;
@@ -116,12 +115,10 @@ struct RedrawScene {
         EnsureBenchApp();
         attr = CreateDrawAttr();
         ctx.attr = attr.get();
-        platform::SetEscOverride(0);
         jg.LoadExchangeFile(QString::fromStdString(BenchDrawingPath(n, false, content)));
         jg.ComputeExtents();
-        FitViewToExtents(ctx.view, kRedrawWidth, kRedrawHeight);
+        FitViewToExtents(ctx.view, jg.Extents(), kRedrawWidth, kRedrawHeight);
     }
-    ~RedrawScene() { platform::SetEscOverride(-1); }
     RedrawScene(const RedrawScene&) = delete;
     RedrawScene& operator=(const RedrawScene&) = delete;
 

@@ -4,6 +4,7 @@
 // shows what the Esc key polling costs against an X server).
 #include <benchmark/benchmark.h>
 
+#include <functional>
 #include <memory>
 
 #include <QGuiApplication>
@@ -23,8 +24,8 @@ constexpr int kWidth = 1600;
 constexpr int kHeight = 1000;
 
 // How a measure draws: the entities alone, the full picture on the calling thread, or the
-// full picture drawn on the drawing pool and waited for, asking for Esc meanwhile as the
-// window's waited redraw does.
+// full picture drawn on the drawing pool and waited for, asking whether to stop meanwhile as
+// the window's waited redraw asks for Esc.
 enum class Drawn { Entities, FullPicture, Waited };
 
 void Redraw(benchmark::State& state, bool withTexts, Drawn drawn, bool realEsc = false) {
@@ -38,12 +39,14 @@ void Redraw(benchmark::State& state, bool withTexts, Drawn drawn, bool realEsc =
     std::unique_ptr<DisplayAttributes> attr = CreateDrawAttr();
     DrawContext ctx;
     ctx.attr = attr.get();
-    platform::SetEscOverride(realEsc ? -1 : 0);
+    // The stop asked while waiting: the real Esc key, or one that is never held.
+    const std::function<bool()> stop = realEsc ? std::function<bool()>(platform::EscKeyDown)
+                                               : std::function<bool()>([] { return false; });
 
     Drawing jg;
     FillBenchDrawing(jg, static_cast<int>(state.range(0)), withTexts);
     jg.ComputeExtents();
-    FitViewToExtents(ctx.view, kWidth, kHeight);
+    FitViewToExtents(ctx.view, jg.Extents(), kWidth, kHeight);
     QtCanvas canvas(kWidth, kHeight);
     canvas.SetContext(&ctx);
     for (auto _ : state) {
@@ -55,13 +58,12 @@ void Redraw(benchmark::State& state, bool withTexts, Drawn drawn, bool realEsc =
                 DrawFullPicture(canvas, jg, kWidth, kHeight);
                 break;
             case Drawn::Waited:
-                DrawFullPictureBands(canvas, jg, kWidth, kHeight, {}, 1);
+                DrawFullPictureBands(canvas, jg, kWidth, kHeight, {}, 1, stop);
                 break;
         }
         benchmark::ClobberMemory();
     }
     state.SetItemsProcessed(state.iterations() * state.range(0));
-    platform::SetEscOverride(-1);
 }
 
 void BM_GLDrawALL(benchmark::State& state) {
@@ -73,8 +75,8 @@ void BM_GLDrawALLWithTexts(benchmark::State& state) {
 void BM_FullPicture(benchmark::State& state) {
     Redraw(state, false, Drawn::FullPicture);
 }
-// The full picture waited for with Esc read as released, against which the next measure
-// shows what asking for the key costs.
+// The full picture waited for, asking a stop that is never true, against which the next
+// measure shows what asking for the key costs.
 void BM_FullPictureWaited(benchmark::State& state) {
     Redraw(state, false, Drawn::Waited);
 }

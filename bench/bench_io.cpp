@@ -32,7 +32,6 @@
 
 #include "bench/BenchMeasure.h"
 #include "model/Drawing.h"
-#include "platform/KeyState.h"
 
 namespace {
 
@@ -193,7 +192,6 @@ void MeasurePairReset(benchmark::State& state, Reset&& reset, Program&& program,
 }
 
 void Load(benchmark::State& state, bool utf8) {
-    platform::SetEscOverride(0);
     const std::string path = BenchDrawingPath(kEntities, utf8);
     const QString fn = QString::fromStdString(path);
     std::unique_ptr<Drawing> jg;
@@ -220,7 +218,6 @@ void Measure_Load1MUtf8(benchmark::State& state) {
 BENCHMARK(Measure_Load1MUtf8)->Unit(benchmark::kMillisecond)->Iterations(5);
 
 void Measure_Save1M(benchmark::State& state) {
-    platform::SetEscOverride(0);
     const std::string path = BenchDrawingPath(kEntities, false);
     Drawing jg;
     jg.LoadExchangeFile(QString::fromStdString(path));

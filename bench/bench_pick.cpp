@@ -10,7 +10,6 @@
 
 #include "bench/BenchDrawing.h"
 #include "model/Drawing.h"
-#include "platform/KeyState.h"
 #include "render/DisplayAttributes.h"
 #include "render/DrawContext.h"
 #include "render/QtCanvas.h"
@@ -39,16 +38,14 @@ struct Setup {
         }
         attr = CreateDrawAttr();
         ctx.attr = attr.get();
-        platform::SetEscOverride(0);
         FillBenchDrawing(jg, n, false);
         jg.ComputeExtents();
-        FitViewToExtents(ctx.view, kWidth, kHeight);
+        FitViewToExtents(ctx.view, jg.Extents(), kWidth, kHeight);
         // The first pick builds the pick grid; BM_PickIndexBuild times that.
         int etp = 0, eno = 0;
         double px = 0, py = 0;
         Pick(0, 0, Tolerance(), etp, eno, px, py);
     }
-    ~Setup() { platform::SetEscOverride(-1); }
     Setup(const Setup&) = delete;
     Setup& operator=(const Setup&) = delete;
 

@@ -25,7 +25,6 @@
 #include "bench/BenchMeasure.h"
 #include "editor/PictureFiles.h"
 #include "model/Drawing.h"
-#include "model/ExtentsValues.h"
 #include "platform/PictureFile.h"
 #include "render/DisplayAttributes.h"
 #include "render/Picture.h"
@@ -66,9 +65,10 @@ struct PictureScene : RedrawScene {
     double cornerX = 0.0, cornerY = 0.0;  // the picture's lower left corner
 
     PictureScene(const QString& picture, int w, int h) : RedrawScene(100000) {
-        const double width = 0.9 * (ExtMaxX - ExtMinX);
-        cornerX = ExtMinX + 0.05 * (ExtMaxX - ExtMinX);
-        cornerY = ExtMinY + 0.05 * (ExtMaxY - ExtMinY);
+        const ExtentsBox& ext = jg.Extents();
+        const double width = 0.9 * (ext.maxX - ext.minX);
+        cornerX = ext.minX + 0.05 * (ext.maxX - ext.minX);
+        cornerY = ext.minY + 0.05 * (ext.maxY - ext.minY);
         auto& t = jg.NewEntity(jg.EntText, jg.EntTextN, kKindText);
         t.att.LGrp = kPictureLayer / 16;
         t.att.Lay = kPictureLayer % 16;

@@ -43,7 +43,6 @@
 
 #include "bench/BenchMeasure.h"
 #include "model/Drawing.h"
-#include "platform/KeyState.h"
 #include "render/DisplayAttributes.h"
 #include "render/QtCanvas.h"
 #include "render/RecordingCanvas.h"
@@ -317,7 +316,7 @@ void Measure_Redraw100kRatio2(benchmark::State& state) {
     auto draw = [&](QtCanvas& canvas) {
         DrawContext ctx = scene.ctx;
         ctx.view.ViewPixelRatio = canvas.PixelRatio();
-        FitViewToExtents(ctx.view, canvas.Width(), canvas.Height());
+        FitViewToExtents(ctx.view, scene.jg.Extents(), canvas.Width(), canvas.Height());
         canvas.SetContext(&ctx);
         RunOnDrawingThread(
             [&] { DrawFullPicture(canvas, scene.jg, canvas.Width(), canvas.Height()); });
@@ -533,7 +532,6 @@ void Measure_Texts10k(benchmark::State& state) {
     std::unique_ptr<DisplayAttributes> attr = CreateDrawAttr();
     DrawContext ctx;
     ctx.attr = attr.get();
-    platform::SetEscOverride(0);
     Drawing jg;
     jg.paperCoordinates = true;
     ctx.view.SetView(0, 0, 4.0, kRedrawWidth, kRedrawHeight);
@@ -558,7 +556,6 @@ void Measure_Texts10k(benchmark::State& state) {
                 p.restore();
             }
         });
-    platform::SetEscOverride(-1);
 }
 BENCHMARK(Measure_Texts10k)->Unit(benchmark::kMillisecond)->Iterations(5);
 

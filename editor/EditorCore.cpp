@@ -9,6 +9,8 @@
 
 #include "editor/PictureFiles.h"
 #include "editor/Snap.h"
+#include "platform/KeyState.h"
+#include "platform/Locale.h"
 #include "render/QtCanvas.h"
 #include "render/RedrawPicture.h"
 #include "render/TokenText.h"
@@ -178,7 +180,7 @@ void EditorCore::Shown() {
     sp.SpM2 = QStringLiteral("%m2");
     sp.SpScale = JG->LGrpScale[static_cast<size_t>(JG->CurLGrp & 15)];
     sp.SpFactor = 1.0;
-    sp.SpFileDate = SpFileDateOf(sp.SpFileName);
+    sp.SpFileDate = SpFileDateOf(sp.SpFileName, platform::LocalNow());
 
     ZoomAll();
 
@@ -222,7 +224,9 @@ void EditorCore::Closed() {
         SetMessage(QStringLiteral("処理中です"));
         JG->EmitLine(QStringLiteral("hd"));
         if (aEntN == 0) MoveAddedByRefPoint();
-        JG->WriteAllEntities(-1, -1, -1, -1, -1, -1, -1, 0);
+        // Esc held while the entities are written drops them: only the closing layer commands
+        // are written.
+        JG->WriteAllEntities(-1, -1, -1, -1, -1, -1, -1, 0, platform::EscKeyDown);
         SetMessage(QStringLiteral("ファイル生成中です"));
         JG->SaveExchangeFile(programDir_ + QStringLiteral("JWC_TEMP.TXT"));
     }

@@ -4,8 +4,8 @@
 #include <cmath>
 
 #include "editor/EditorCore.h"
-#include "model/ExtentsValues.h"
 #include "platform/KeyState.h"
+#include "platform/Locale.h"
 #include "render/Primitives.h"
 #include "render/QtCanvas.h"
 #include "render/RedrawPicture.h"
@@ -56,6 +56,8 @@ void EditorCore::StartRedraw(bool standIn) {
     StopRedraw();
     repExact_ = false;
     ++counts_.started;
+    // The clock is read once for the whole picture: every band shows this moment.
+    ctx_.sp.SpNow = platform::LocalNow();
     PictureJob::Request r;
     r.context = ctx_;
     r.jg = JG.get();
@@ -68,7 +70,7 @@ void EditorCore::StartRedraw(bool standIn) {
     r.stopped = platform::EscKeyDown();
     if (!backgroundRedraw_) {
         job_ = std::make_unique<PictureJob>(std::move(r));
-        job_->WaitAskingEsc();
+        job_->WaitAsking(platform::EscKeyDown);
         AdoptPicture();
         return;
     }
@@ -179,7 +181,7 @@ void EditorCore::Resized() {
     ViewWindow& v = View();
     // A view that could not be fitted while the paint area had no pixels is fitted now.
     if (!v.Fitted()) {
-        FitViewToExtents(v, paintW_, paintH_);
+        FitViewToExtents(v, JG->Extents(), paintW_, paintH_);
         return;
     }
     const double cx = (v.ViewMinX + v.ViewMaxX) / 2.0;
@@ -204,7 +206,7 @@ void EditorCore::ZoomAll() {
     SaveView();
     if (!JG) return;
     JG->ComputeExtents();
-    if (!FitViewToExtents(View(), paintW_, paintH_)) return;
+    if (!FitViewToExtents(View(), JG->Extents(), paintW_, paintH_)) return;
     Redraw();
 }
 
@@ -369,7 +371,8 @@ bool EditorCore::KeyPressed(const EditorKey& k) {
         case Qt::Key_End: {
             if (!View().Fitted()) break;
             SaveView();
-            View().CentreOn((ExtMinX + ExtMaxX) / 2.0, (ExtMinY + ExtMaxY) / 2.0);
+            const ExtentsBox& ext = JG->Extents();
+            View().CentreOn((ext.minX + ext.maxX) / 2.0, (ext.minY + ext.maxY) / 2.0);
             Redraw();
             break;
         }

@@ -20,4 +20,4 @@ set(VANTLE_EDITOR_SOURCES
 file(GLOB VANTLE_EDITOR_HEADERS CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/editor/*.h)
 
 add_library(vantle_editor STATIC ${VANTLE_EDITOR_SOURCES} ${VANTLE_EDITOR_HEADERS})
-target_link_libraries(vantle_editor PUBLIC vantle_render Qt6::Gui)
+target_link_libraries(vantle_editor PUBLIC vantle_render vantle_keys Qt6::Gui)

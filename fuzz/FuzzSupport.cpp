@@ -51,6 +51,7 @@ SpecialTextValues FuzzSpecialTextValues() {
     sp.SpScale = 100.0;
     sp.SpFactor = 1.0;
     sp.SpFileDate = QDateTime(QDate(2024, 2, 29), QTime(13, 5, 8));
+    sp.SpNow = QDateTime(QDate(2025, 12, 31), QTime(23, 59, 59));
     return sp;
 }
 
@@ -94,11 +95,8 @@ void FuzzFitView(ViewWindow& view, double x1, double y1, double x2, double y2, i
         x1 = y1 = -1.0;
         x2 = y2 = 1.0;
     }
-    ExtMinX = std::min(x1, x2);
-    ExtMinY = std::min(y1, y2);
-    ExtMaxX = std::max(x1, x2);
-    ExtMaxY = std::max(y1, y2);
-    FitViewToExtents(view, width, height);
+    const ExtentsBox box{std::min(x1, x2), std::min(y1, y2), std::max(x1, x2), std::max(y1, y2)};
+    FitViewToExtents(view, box, width, height);
     if (!(scale > 0.0) || !std::isfinite(scale)) return;
     const double cx = (view.ViewMinX + view.ViewMaxX) / 2.0;
     const double cy = (view.ViewMinY + view.ViewMaxY) / 2.0;

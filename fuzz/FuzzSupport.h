@@ -28,7 +28,8 @@ class Drawing;
 // a display is set) and Esc released.
 void FuzzInitProcess();
 
-// The special-text values a drawing named "C:\work\plan.jww" gives when the window shows it.
+// The special-text values a drawing named "C:\work\plan.jww" gives when the window shows it,
+// at a fixed moment, so that an input draws the same whenever it runs.
 SpecialTextValues FuzzSpecialTextValues();
 // A context to draw one input with: the default display attributes, those special-text
 // values, no pictures, no stop flag, and no view fitted yet.

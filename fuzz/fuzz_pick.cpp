@@ -10,7 +10,6 @@
 #include "fuzz/FuzzSupport.h"
 #include "model/Drawing.h"
 #include "model/EntityVisit.h"
-#include "model/ExtentsValues.h"
 
 namespace {
 
@@ -19,7 +18,7 @@ struct PickAt {
 };
 
 // The point and tolerance the input asks for (at most ten bytes).
-PickAt FuzzedPick(FuzzInput& in) {
+PickAt FuzzedPick(FuzzInput& in, const ExtentsBox& ext) {
     PickAt p;
     if (in.Byte() & 1) {
         p.x = in.Number();
@@ -27,9 +26,9 @@ PickAt FuzzedPick(FuzzInput& in) {
         p.tol = in.Number();
         return p;
     }
-    const double w = ExtMaxX - ExtMinX, h = ExtMaxY - ExtMinY;
-    p.x = ExtMinX + w * in.Int(-100, 1100) / 1000.0;
-    p.y = ExtMinY + h * in.Int(-100, 1100) / 1000.0;
+    const double w = ext.maxX - ext.minX, h = ext.maxY - ext.minY;
+    p.x = ext.minX + w * in.Int(-100, 1100) / 1000.0;
+    p.y = ext.minY + h * in.Int(-100, 1100) / 1000.0;
     p.tol = std::max(w, h) * in.Int(0, 1000) / 10000.0;
     return p;
 }
@@ -45,7 +44,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     FuzzReadModel(g, in.RestBytes());
     g.ComputeExtents();
     FuzzInput pickIn(pickBytes, sizeof pickBytes);
-    const PickAt at = FuzzedPick(pickIn);
+    const PickAt at = FuzzedPick(pickIn, g.Extents());
 
     int etp = -1, eno = -1;
     double px = -1.0, py = -1.0;

@@ -47,7 +47,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     FuzzReadModel(g, in.RestBytes());
     g.ComputeExtents();
     DrawContext ctx = FuzzDrawContext();
-    FitViewToExtents(ctx.view, kWidth, kHeight);
+    FitViewToExtents(ctx.view, g.Extents(), kWidth, kHeight);
     FuzzInput view(viewBytes, sizeof viewBytes);
     SetFuzzedView(view, ctx.view);
 

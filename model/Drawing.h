@@ -6,6 +6,7 @@
 #pragma once
 
 #include <array>
+#include <functional>
 #include <memory>
 #include <vector>
 
@@ -13,6 +14,7 @@
 #include <QStringView>
 
 #include "model/EntityTypes.h"
+#include "model/ExtentsValues.h"
 
 class Canvas;
 class DisplayAttributes;
@@ -160,7 +162,12 @@ class Drawing {
     void SaveExchangeFile(const QString& fn);
 
     // ---- Entity output (ExchangeWriterEntities.cpp) ----
-    void WriteAllEntities(int a1, int a2, int a3, int a4, int a5, int a6, int a7, int a8);
+    // Sends every entity, then the current layer group and layer. stop, when given, is asked
+    // before the first entity and every hundredth after it: true drops the whole output
+    // (DropOutput) and ends the walk there, so that only the closing layer commands remain.
+    // The window asks whether Esc is held.
+    void WriteAllEntities(int a1, int a2, int a3, int a4, int a5, int a6, int a7, int a8,
+                          const std::function<bool()>& stop = {});
     void DropOutput();
     void WriteLine(double x1, double y1, double x2, double y2);
     void WritePoint(double x, double y);
@@ -243,7 +250,13 @@ class Drawing {
                       double aka, double asa, double ada, double ari);
 
     // ---- Drawing extents (DrawingExtents.cpp) ----
+    // Computes the box around the defining points of every entity (Extents). A drawing
+    // without entities gets -100..100 both ways; one entity alone 100 units of margin on every
+    // side; block inserts do not count, so that a drawing of blocks only keeps the box of the
+    // last computation (all zero at first).
     void ComputeExtents();
+    // The box ComputeExtents computed last, within +-1e8.
+    const ExtentsBox& Extents() const { return ext_; }
 
     // ---- Drawing (render/DrawEntities*.cpp) ----
     void DrawAll(Canvas& C);
@@ -293,6 +306,7 @@ class Drawing {
     double EntScale(int lgrp) const;
 
   private:
+    ExtentsBox ext_;               // the drawing extents (ComputeExtents)
     EntityPickIndex& PickIndex();  // the pick grid, (re)built when missing or out of date
     std::unique_ptr<EntityPickIndex> pickIndex_;
 

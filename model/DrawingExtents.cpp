@@ -6,11 +6,8 @@
 
 #include "model/Drawing.h"
 #include "model/EntityVisit.h"
-#include "model/ExtentsValues.h"
 #include "util/Geometry.h"
 #include "util/ImageReference.h"
-
-double ExtMinX = 0.0, ExtMinY = 0.0, ExtMaxX = 0.0, ExtMaxY = 0.0;
 
 namespace {
 
@@ -43,11 +40,11 @@ ExtentStart FirstPoint(const R& e) {
 }
 
 // Keeps the extents inside +-1e8: a minimum below is raised, a maximum above is lowered.
-void LimitExtents() {
-    if (ExtMinX < -kExtLimit) ExtMinX = -kExtLimit;
-    if (ExtMinY < -kExtLimit) ExtMinY = -kExtLimit;
-    if (ExtMaxX > kExtLimit) ExtMaxX = kExtLimit;
-    if (ExtMaxY > kExtLimit) ExtMaxY = kExtLimit;
+void LimitExtents(ExtentsBox& e) {
+    if (e.minX < -kExtLimit) e.minX = -kExtLimit;
+    if (e.minY < -kExtLimit) e.minY = -kExtLimit;
+    if (e.maxX > kExtLimit) e.maxX = kExtLimit;
+    if (e.maxY > kExtLimit) e.maxY = kExtLimit;
 }
 
 }  // namespace
@@ -62,19 +59,19 @@ double Drawing::EntScale(int lgrp) const {
 }
 
 void Drawing::SetMinMaxPt(double x, double y, double scale) {
-    ExtMinX = ExtMaxX = x / scale;
-    ExtMinY = ExtMaxY = y / scale;
-    LimitExtents();
+    ext_.minX = ext_.maxX = x / scale;
+    ext_.minY = ext_.maxY = y / scale;
+    LimitExtents(ext_);
 }
 
 void Drawing::AddMinMaxPt(double x, double y, double scale) {
     const double wx = x / scale;
     const double wy = y / scale;
-    if (wx < ExtMinX) ExtMinX = wx;
-    if (wx > ExtMaxX) ExtMaxX = wx;
-    if (wy < ExtMinY) ExtMinY = wy;
-    if (wy > ExtMaxY) ExtMaxY = wy;
-    LimitExtents();
+    if (wx < ext_.minX) ext_.minX = wx;
+    if (wx > ext_.maxX) ext_.maxX = wx;
+    if (wy < ext_.minY) ext_.minY = wy;
+    if (wy > ext_.maxY) ext_.maxY = wy;
+    LimitExtents(ext_);
 }
 
 void Drawing::AddMinMaxArc(double cx, double cy, double r, double sa, double ea, double he,
@@ -114,15 +111,15 @@ void Drawing::ComputeExtents() {
 
     // Margins, so that an empty drawing or a single entity still gives a usable box.
     if (EntN == 0) {
-        ExtMinX = ExtMinY = -100.0;
-        ExtMaxX = ExtMaxY = 100.0;
+        ext_.minX = ext_.minY = -100.0;
+        ext_.maxX = ext_.maxY = 100.0;
     } else if (EntN == 1) {
-        ExtMinX -= 100.0;
-        ExtMinY -= 100.0;
-        ExtMaxX += 100.0;
-        ExtMaxY += 100.0;
+        ext_.minX -= 100.0;
+        ext_.minY -= 100.0;
+        ext_.maxX += 100.0;
+        ext_.maxY += 100.0;
     }
-    LimitExtents();
+    LimitExtents(ext_);
 
     // The defining points of every entity: end points and corners, the insertion point of a
     // text and the far corner of its picture, the quadrant points an arc passes.

@@ -266,7 +266,8 @@ void WriteEntity(Drawing& g, const RingSolidEntity& e, EntityKindTag<kKindSolidG
 
 // ---- Walk ----
 
-void Drawing::WriteAllEntities(int a1, int a2, int a3, int a4, int a5, int a6, int a7, int a8) {
+void Drawing::WriteAllEntities(int a1, int a2, int a3, int a4, int a5, int a6, int a7, int a8,
+                               const std::function<bool()>& stop) {
     if (paperCoordinates) EmitLine(QStringLiteral("bz"));
     const int n = std::min<int>(EntN, static_cast<int>(EntNo.size()));
     // About one line per entity and a few attribute lines: room for them at once, rather than
@@ -275,7 +276,7 @@ void Drawing::WriteAllEntities(int a1, int a2, int a3, int a4, int a5, int a6, i
     const Overrides o{a1, a2, a3, a4, a5, a6, a7, a8};
     const Drawing& model = *this;
     for (int i = 0; i < n; ++i) {
-        if (i % 100 == 0 && EscPressed()) {
+        if (i % 100 == 0 && stop && stop()) {
             DropOutput();
             break;
         }

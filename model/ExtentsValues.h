@@ -1,6 +1,7 @@
-// The drawing extents: the box around all entities in world coordinates that ComputeExtents
-// leaves behind and that fitting the view reads. Process-wide, like the view values that are
-// computed from them.
+// The drawing extents: the box in world coordinates around the defining points of every
+// entity, as Drawing::ComputeExtents leaves it in the drawing and fitting the view reads it.
 #pragma once
 
-extern double ExtMinX, ExtMinY, ExtMaxX, ExtMaxY;
+struct ExtentsBox {
+    double minX = 0.0, minY = 0.0, maxX = 0.0, maxY = 0.0;
+};

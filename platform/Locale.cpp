@@ -1,8 +1,6 @@
 // The user's locale settings and the clock for the special texts.
 #include "platform/Locale.h"
 
-#include <optional>
-
 #ifdef _WIN32
 #include <windows.h>
 #endif
@@ -10,9 +8,6 @@
 namespace platform {
 
 namespace {
-
-std::optional<LocaleSettings> g_localeOverride;
-std::optional<QDateTime> g_clockOverride;
 
 // The first character of a Qt date or time format that is neither a field letter nor a
 // quote: the separator between its fields.
@@ -110,32 +105,8 @@ QString UpperText(const QString& s) {
 }
 #endif
 
-const LocaleSettings& CurrentLocale() {
-    if (g_localeOverride) return *g_localeOverride;
-    return SystemLocale();
-}
-
-void SetLocaleOverride(const LocaleSettings& settings) {
-    g_localeOverride = settings;
-}
-void ClearLocaleOverride() {
-    g_localeOverride.reset();
-}
-
 QDateTime LocalNow() {
-    if (g_clockOverride) return *g_clockOverride;
     return QDateTime::currentDateTime();
-}
-
-void SetClockOverride(const QDateTime& now) {
-    g_clockOverride = now;
-}
-void ClearClockOverride() {
-    g_clockOverride.reset();
-}
-
-QString FormatDateTime(const QString& format, const QDateTime& dt) {
-    return FormatDateTime(format, dt, CurrentLocale());
 }
 
 QString FormatDateTime(const QString& format, const QDateTime& dt, const LocaleSettings& loc) {

@@ -6,7 +6,7 @@
 // of its points decide what is drawn. Those pixels are found without a sine and a cosine per
 // point wherever their rounding is certain (DeviceCurve), and the many chords of a small curve
 // that begin and end on one pixel are drawn once (DrawChordRuns): the pixels stay exactly those
-// of the full walk. FastCurvesOn false draws every curve by the full walk.
+// of the full walk. A context with fastCurves off draws every curve by the full walk.
 #include <cmath>
 #include <cstdlib>
 #include <initializer_list>
@@ -92,10 +92,10 @@ bool AllFinite(std::initializer_list<double> vs) {
 // through At and WorldToDev themselves.
 class DeviceCurve {
   public:
-    DeviceCurve(const ViewWindow& v, const EllipseFrame& e, double t0, double dt, int n)
-        : v_(v), e_(e), t0_(t0), dt_(dt) {
+    DeviceCurve(const DrawContext& ctx, const EllipseFrame& e, double t0, double dt, int n)
+        : v_(ctx.view), e_(e), t0_(t0), dt_(dt) {
         const double s = v_.ViewScale;
-        if (!FastCurvesOn || !(s > 0.0 && s < 1e15)) return;
+        if (!ctx.fastCurves || !(s > 0.0 && s < 1e15)) return;
         if (!AllFinite({e.cx, e.cy, e.r, e.flat, e.ct, e.st, t0, dt, v_.ViewMinX, v_.ViewMinY,
                         v_.ViewMaxX, v_.ViewMaxY}))
             return;
@@ -204,7 +204,7 @@ void DrawChordRuns(Canvas& c, const DevPoint* p, int n) {
 
 // Joins the 73 points t0, t0 + step, ... (t grown by repeated addition) by 72 clipped lines.
 void Chords(Canvas& c, const EllipseFrame& e, double t0, double step) {
-    const DeviceCurve dev(c.View(), e, t0, step, kPoints);
+    const DeviceCurve dev(c.Context(), e, t0, step, kPoints);
     if (dev.Ready()) {
         DevPoint one;
         if (dev.OnePixel(one)) {
@@ -249,7 +249,7 @@ struct EllipseAngles {
 // DevPts); with pixels, Add returns false when the curve is not one DeviceCurve handles.
 class SolidPoints {
   public:
-    SolidPoints(const ViewWindow& v, bool device) : v_(v), device_(device) {}
+    SolidPoints(const DrawContext& ctx, bool device) : ctx_(ctx), v_(ctx.view), device_(device) {}
 
     template <class Angle>
     bool Add(const EllipseFrame& e, Angle angle, int n, double t0, double dt) {
@@ -261,7 +261,7 @@ class SolidPoints {
             }
             return true;
         }
-        const DeviceCurve dev(v_, e, t0, dt, n);
+        const DeviceCurve dev(ctx_, e, t0, dt, n);
         if (!dev.Ready()) return false;
         if (static_cast<int>(DevPts.size()) < DevPtN + n) DevPts.resize(DevPtN + n);
         dev.Points(angle, n, DevPts.data() + DevPtN);
@@ -294,6 +294,7 @@ class SolidPoints {
     }
 
   private:
+    const DrawContext& ctx_;
     const ViewWindow& v_;
     bool device_;
 };
@@ -367,8 +368,6 @@ bool ArcSolid(Canvas& c, SolidPoints& pts, int mode, double cx, double cy, doubl
 
 }  // namespace
 
-bool FastCurvesOn = true;
-
 void GrWEllipse(Canvas& c, double cx, double cy, double r, double flat, double tilt) {
     const EllipseFrame e(cx, cy, r, flat, tilt);
     if (OutsideView(c.View(), cx, cy, e.Reach())) return;
@@ -387,10 +386,10 @@ void GrWArcSolid(Canvas& c, int mode, double cx, double cy, double r, double fla
     PolyPtN = 0;
     DevPtN = 0;
     // A solid wholly inside the view is drawn from its pixels; any other by its world points.
-    SolidPoints pixels(c.View(), true);
+    SolidPoints pixels(c.Context(), true);
     if (!ArcSolid(c, pixels, mode, cx, cy, r, flat, tilt, start, sweep, extra)) {
         DevPtN = 0;
-        SolidPoints world(c.View(), false);
+        SolidPoints world(c.Context(), false);
         ArcSolid(c, world, mode, cx, cy, r, flat, tilt, start, sweep, extra);
     }
     PolyPtN = 0;

@@ -1,8 +1,10 @@
 // DrawContext: everything a redraw reads besides the drawing and the canvas: the view, the
-// display attributes with the layer states, the special-text values, where the pictures of
-// image references come from, and the flag that stops the redraw. A canvas carries the
-// context it is drawn with (Canvas::SetContext), and every drawing function reads it from
-// there, so that a redraw can run on a snapshot on another thread while the window goes on.
+// display attributes with the layer states, the special-text values with the moment and the
+// locale they show, where the pictures of image references come from, how curves are drawn,
+// and the flag that stops the redraw. A canvas carries the context it is drawn with
+// (Canvas::SetContext), and every drawing function reads it from there and from nowhere else,
+// so that a redraw can run on a snapshot on other threads while the window goes on, and every
+// band of a picture shows the same.
 #pragma once
 
 #include <atomic>
@@ -10,6 +12,7 @@
 #include <QDateTime>
 #include <QString>
 
+#include "platform/Locale.h"
 #include "render/ViewWindow.h"
 
 class PictureSource;
@@ -24,6 +27,12 @@ struct SpecialTextValues {
     double SpScale = 0.0;
     double SpFactor = 0.0;
     QDateTime SpFileDate;
+    // The moment the tokens of today's date and time show: the clock read once for a whole
+    // picture by whoever starts it, so that all its bands, and all the parts of one text, show
+    // the same time. Invalid (nobody read the clock): their date and time fields stay empty.
+    QDateTime SpNow;
+    // How dates, times and numbers are written: the user's locale unless set otherwise.
+    platform::LocaleSettings SpLocale = platform::SystemLocale();
 };
 
 struct DrawContext {
@@ -36,6 +45,10 @@ struct DrawContext {
     SpecialTextValues sp;
     // Set while the redraw is to stop; asked between entities. Null: it never stops so.
     const std::atomic<bool>* stop = nullptr;
+    // A curve wholly inside the view is drawn from the device pixels of its points, the very
+    // pixels of the full walk of its chords; off, every curve takes the full walk, for the
+    // tests and measures that compare the two.
+    bool fastCurves = true;
 
     // The display attributes in force: attr, or the defaults.
     const DisplayAttributes& Attr() const;

@@ -39,11 +39,9 @@ void GrWPolyline(Canvas& c);
 void GrWPolygon(Canvas& c);
 void GrWArcSolid(Canvas& c, int mode, double cx, double cy, double r, double flat, double tilt,
                  double start, double sweep, double extra);
-// True (the default): a curve wholly inside the view is drawn from the device pixels of its
-// points, which puts exactly the pixels of the full walk of its chords; false: every curve
-// takes the full walk, for the tests and measures that compare the two. Set it only while
-// nothing is being drawn.
-extern bool FastCurvesOn;
+// A curve wholly inside the view is drawn from the device pixels of its points, which puts
+// exactly the pixels of the full walk of its chords, unless the canvas's context has
+// fastCurves off (DrawContext).
 
 // ---- Points and marks ----
 void GrPointMark(Canvas& c, int code, double x, double y, double ang, double bai, int layer,

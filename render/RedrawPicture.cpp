@@ -11,7 +11,6 @@
 #include <QThreadPool>
 
 #include "model/Drawing.h"
-#include "platform/KeyState.h"
 #include "render/Primitives.h"
 #include "render/QtCanvas.h"
 
@@ -197,13 +196,17 @@ void PictureJob::Wait() {
     state_->cv.wait(lock, [this] { return state_->ended; });
 }
 
-void PictureJob::WaitAskingEsc() {
+void PictureJob::WaitAsking(const std::function<bool()>& stop) {
+    if (!stop) {
+        Wait();
+        return;
+    }
     State& s = *state_;
     std::unique_lock<std::mutex> lock(s.m);
     while (!s.cv.wait_for(lock, std::chrono::milliseconds(2), [&s] { return s.ended; })) {
         if (s.stop.load(std::memory_order_relaxed)) continue;
         lock.unlock();
-        if (platform::EscKeyDown()) Stop();
+        if (stop()) Stop();
         lock.lock();
     }
 }
@@ -226,7 +229,8 @@ int RedrawBands() {
 }
 
 void DrawFullPictureBands(QtCanvas& c, Drawing& jg, int width, int height,
-                          const std::function<void(Canvas&)>& grid, int bands) {
+                          const std::function<void(Canvas&)>& grid, int bands,
+                          const std::function<bool()>& stop) {
     if (OnDrawingThread()) {
         DrawFullPicture(c, jg, width, height, grid);
         return;
@@ -240,9 +244,9 @@ void DrawFullPictureBands(QtCanvas& c, Drawing& jg, int width, int height,
     r.bands = bands;
     r.pixelRatio = c.PixelRatio();
     r.target = &c.Image();
-    r.stopped = platform::EscKeyDown();
+    r.stopped = stop && stop();
     PictureJob job(std::move(r));
-    job.WaitAskingEsc();
+    job.WaitAsking(stop);
 }
 
 void RunOnDrawingThread(const std::function<void()>& draw) {

@@ -65,9 +65,9 @@ class PictureJob {
     bool Finished() const;
     // Waits for every band to end and done to return.
     void Wait();
-    // Waits for every band to end, asking for Esc meanwhile as a redraw on one thread does
-    // between entities: Esc held stops the job.
-    void WaitAskingEsc();
+    // Waits for every band to end, asking stop every 2 ms meanwhile (the window asks whether
+    // Esc is held, as a redraw on one thread would between entities): true stops the job.
+    void WaitAsking(const std::function<bool()>& stop);
     // The picture: complete, or what was drawn before a stop. Read it only once Finished.
     const QImage& Image() const;
     QImage& Image();
@@ -80,12 +80,14 @@ class PictureJob {
 };
 
 // Draws the picture of DrawFullPicture into c (whose context gives the view) on the drawing
-// pool in the given number of bands, waiting for it and asking for Esc meanwhile (Esc held
-// from the start still draws the first entity). grid must be safe to call from several
+// pool in the given number of bands and waits for it. stop, when given, is asked when the
+// picture starts and while it is waited for (WaitAsking): true stops it (true from the start
+// still draws the frame and the first entity). grid must be safe to call from several
 // threads at once. With bands <= 1, or a picture too low to split, one thread of the pool
 // draws the whole picture.
 void DrawFullPictureBands(QtCanvas& c, Drawing& jg, int width, int height,
-                          const std::function<void(Canvas&)>& grid, int bands);
+                          const std::function<void(Canvas&)>& grid, int bands,
+                          const std::function<bool()>& stop = {});
 
 // Runs draw on a thread of the same pool and waits for it to end: drawing there keeps Qt's
 // large fills on that thread.

@@ -38,9 +38,9 @@ double RoundOneDecimal(double v) {
 }
 
 // A number as the screen shows it: the general format with the locale's decimal separator.
-QString ScreenNumber(double v) {
+QString ScreenNumber(double v, const SpecialTextValues& sp) {
     QString s = FloatToText(v);
-    const QChar sep = platform::CurrentLocale().decimalSeparator;
+    const QChar sep = sp.SpLocale.decimalSeparator;
     if (sep != u'.') s.replace(u'.', sep);
     return s;
 }
@@ -61,9 +61,9 @@ class TokenResolver {
     bool Resolve(QStringView rest, QString& out, bool& stretch) const;
 
   private:
-    // The date a part is formatted from; now is read anew for every part.
-    QDateTime Date() const { return fileDate_ ? sp_.SpFileDate : platform::LocalNow(); }
-    QString F(const QString& fmt) const { return FormatDateTime(fmt, Date()); }
+    // The date a part is formatted from: the file's, or the picture's moment.
+    const QDateTime& Date() const { return fileDate_ ? sp_.SpFileDate : sp_.SpNow; }
+    QString F(const QString& fmt) const { return FormatDateTime(fmt, Date(), sp_.SpLocale); }
 
     // The padding of a one-character number that the prefix selects.
     QString PadByPrefix(const QString& s) const {
@@ -313,24 +313,24 @@ bool TokenResolver::FixedToken(QStringView rest, QString& out) const {
     const double r = sp_.SpScale / sp_.SpFactor;
     if (rest == u"SS") {
         out = sp_.SpScale >= 1.0
-                  ? QStringLiteral("1/") + ScreenNumber(sp_.SpScale)
-                  : ScreenNumber(RoundOneDecimal(1.0 / sp_.SpScale)) + QStringLiteral("/1");
+                  ? QStringLiteral("1/") + ScreenNumber(sp_.SpScale, sp_)
+                  : ScreenNumber(RoundOneDecimal(1.0 / sp_.SpScale), sp_) + QStringLiteral("/1");
         return true;
     }
     if (rest == u"SP") {
-        out = r >= 1.0 ? QStringLiteral("1/") + ScreenNumber(r)
-                       : ScreenNumber(RoundOneDecimal(sp_.SpFactor / sp_.SpScale)) +
+        out = r >= 1.0 ? QStringLiteral("1/") + ScreenNumber(r, sp_)
+                       : ScreenNumber(RoundOneDecimal(sp_.SpFactor / sp_.SpScale), sp_) +
                              QStringLiteral("/1");
         return true;
     }
     if (rest == u"ss") {
-        out = sp_.SpScale >= 1.0 ? ScreenNumber(sp_.SpScale)
-                                 : ScreenNumber(RoundOneDecimal(1.0 / sp_.SpScale));
+        out = sp_.SpScale >= 1.0 ? ScreenNumber(sp_.SpScale, sp_)
+                                 : ScreenNumber(RoundOneDecimal(1.0 / sp_.SpScale), sp_);
         return true;
     }
     if (rest == u"sp") {
-        out =
-            r >= 1.0 ? ScreenNumber(r) : ScreenNumber(RoundOneDecimal(sp_.SpFactor / sp_.SpScale));
+        out = r >= 1.0 ? ScreenNumber(r, sp_)
+                       : ScreenNumber(RoundOneDecimal(sp_.SpFactor / sp_.SpScale), sp_);
         return true;
     }
     if (rest.size() == 2 && rest[0] == u'f') {
@@ -389,13 +389,14 @@ SpecialTextResult SubstSpecialText(const SpecialTextValues& sp, const QString& t
     return res;
 }
 
-QDateTime SpFileDateOf(const QString& fileName) {
+QDateTime SpFileDateOf(const QString& fileName, const QDateTime& now) {
     QDateTime t;
     if (!fileName.isEmpty()) {
         const QFileInfo info(fileName);
         if (info.isFile()) t = info.lastModified();
     }
-    if (!t.isValid()) t = platform::LocalNow();
+    if (!t.isValid()) t = now;
+    if (!t.isValid()) return t;
     // A packed file date keeps seconds in steps of two and no milliseconds.
     const QTime tm = t.time();
     t.setTime(QTime(tm.hour(), tm.minute(), tm.second() - tm.second() % 2));

@@ -5,6 +5,9 @@
 #   vantle_base (util/, platform/) -> vantle_model -> vantle_render -> vantle_editor
 #     -> vantle_ui -> vantle (app/)
 #
+# and beside them vantle_keys (platform/KeyState.*), which only the editor links: the drawing,
+# the writer and the redraw never ask the keyboard.
+#
 # CMake writes them into LAYERMAP (build/layers.txt: per target its files, the targets and Qt
 # modules it links, and those it hands on to the targets that link it). A file of a target may
 # include the files of the targets it sees: itself, what it links, and what those hand on, on

@@ -1,10 +1,8 @@
 #include "tests/StateScope.h"
 
-#include "model/ExtentsValues.h"
 #include "platform/KeyState.h"
 
 struct ProcessStateScope::Saved {
-    double extMinX = ExtMinX, extMinY = ExtMinY, extMaxX = ExtMaxX, extMaxY = ExtMaxY;
     int escOverride = platform::EscOverride();
 };
 
@@ -16,7 +14,6 @@ ProcessStateScope::ProcessStateScope()
 
 ProcessStateScope::~ProcessStateScope() {
     const Saved& s = *saved_;
-    ExtMinX = s.extMinX, ExtMinY = s.extMinY, ExtMaxX = s.extMaxX, ExtMaxY = s.extMaxY;
     platform::SetEscOverride(s.escOverride);
 }
 

@@ -1,7 +1,7 @@
 // What a test of the renderer or the editor starts from: a drawing context of its own for its
 // canvases (fresh default display attributes, no view until the test sets one), Esc released,
-// and the drawing extents and the Esc state put back as they were when the test ends, so that
-// nothing a test sets reaches the next one.
+// and the Esc state put back as it was when the test ends, so that nothing a test sets reaches
+// the next one.
 #pragma once
 
 #include <memory>
@@ -11,10 +11,10 @@
 
 class ProcessStateScope {
   public:
-    // Saves the extents and the Esc override, releases Esc (a key held on the machine cannot
-    // cut a redraw short) and makes a context with fresh default display attributes.
+    // Saves the Esc override, releases Esc (a key held on the machine cannot cut an editor's
+    // redraw short) and makes a context with fresh default display attributes.
     ProcessStateScope();
-    // Puts the extents and the Esc override back.
+    // Puts the Esc override back.
     ~ProcessStateScope();
     ProcessStateScope(const ProcessStateScope&) = delete;
     ProcessStateScope& operator=(const ProcessStateScope&) = delete;

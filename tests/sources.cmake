@@ -4,7 +4,7 @@ include(GoogleTest)
 
 add_library(vantle_test_support STATIC ${CMAKE_CURRENT_SOURCE_DIR}/tests/TestSupport.cpp
                                        ${CMAKE_CURRENT_SOURCE_DIR}/tests/StateScope.cpp)
-target_link_libraries(vantle_test_support PUBLIC vantle_core Qt6::Gui)
+target_link_libraries(vantle_test_support PUBLIC vantle_core vantle_keys Qt6::Gui)
 target_compile_definitions(vantle_test_support PRIVATE
   VANTLE_TEST_DATA="${CMAKE_CURRENT_SOURCE_DIR}/tests/data")
 

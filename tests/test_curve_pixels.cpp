@@ -120,12 +120,17 @@ class CurvePixelsTest : public ::testing::Test {
                 c.SetPixel(x, y, static_cast<int>((x * 37u + y * 101u) * 2654435u & 0xFFFFFFu));
     }
 
+    // Makes c draw with a copy of the scope's context as it is now (its view and attributes)
+    // that draws every curve by the full walk.
+    QtCanvas& UseWalk(QtCanvas& c) {
+        walk_ = scope_.Context();
+        walk_.fastCurves = false;
+        c.SetContext(&walk_);
+        return c;
+    }
+
     ProcessStateScope scope_;
-    // FastCurvesOn as it was before the test.
-    struct FastCurvesKept {
-        bool saved = FastCurvesOn;
-        ~FastCurvesKept() { FastCurvesOn = saved; }
-    } fastCurves_;
+    DrawContext walk_;
     std::mt19937 rng_{19};
 };
 
@@ -137,13 +142,11 @@ TEST_F(CurvePixelsTest, SmallCurvesPutThePixelsOfTheFullWalk) {
         std::vector<Curve> curves(3);
         for (Curve& k : curves) k = RandomCurve();
         QtCanvas walked(kW, kH), fast(kW, kH);
-        scope_.Use(walked);
+        UseWalk(walked);
         scope_.Use(fast);
         Background(walked);
         Background(fast);
-        FastCurvesOn = false;
         for (const Curve& k : curves) k.Draw(walked);
-        FastCurvesOn = true;
         for (const Curve& k : curves) k.Draw(fast);
         if (!(walked.Image() == fast.Image())) {
             std::string all;
@@ -191,7 +194,7 @@ TEST_F(CurvePixelsTest, SmallCircleDrawingsKeepEveryPixel) {
     jg.LoadExchangeFile(fn);
     jg.ComputeExtents();
     constexpr int w = 300, h = 200;
-    ASSERT_TRUE(FitViewToExtents(scope_.View(), w, h));
+    ASSERT_TRUE(FitViewToExtents(scope_.View(), jg.Extents(), w, h));
     const double minX = scope_.View().ViewMinX, minY = scope_.View().ViewMinY,
                  scale = scope_.View().ViewScale;
     for (double zoom : {1.0, 10.0}) {
@@ -199,11 +202,9 @@ TEST_F(CurvePixelsTest, SmallCircleDrawingsKeepEveryPixel) {
         scope_.SetView(cx - w / (scale * zoom) / 2, cy - h / (scale * zoom) / 2, scale * zoom, w,
                        h);
         QtCanvas walked(w, h), fast(w, h);
-        scope_.Use(walked);
+        UseWalk(walked);
         scope_.Use(fast);
-        FastCurvesOn = false;
         DrawFullPicture(walked, jg, w, h);
-        FastCurvesOn = true;
         DrawFullPicture(fast, jg, w, h);
         EXPECT_TRUE(walked.Image() == fast.Image()) << "zoom " << zoom;
     }

@@ -1,5 +1,5 @@
 // Drawing extents: the start point, the margins for tiny drawings, the quadrant points of
-// arcs, image texts, layer-group scales and the +-1e8 limits.
+// arcs, image texts, layer-group scales and the +-1e8 limits; each drawing keeps its own.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -7,7 +7,6 @@
 #include <functional>
 
 #include "model/Drawing.h"
-#include "model/ExtentsValues.h"
 #include "render/ScratchPoints.h"
 #include "render/ViewFit.h"
 #include "tests/StateScope.h"
@@ -62,9 +61,14 @@ void AddText(Drawing& jg, double x, double y, const QString& st, int lgrp = 0) {
     e.st = st;
 }
 
-struct Box {
-    double minX, minY, maxX, maxY;
-};
+using Box = ExtentsBox;
+
+void ExpectBox(const ExtentsBox& got, const Box& want) {
+    EXPECT_NEAR(got.minX, want.minX, 1e-9);
+    EXPECT_NEAR(got.minY, want.minY, 1e-9);
+    EXPECT_NEAR(got.maxX, want.maxX, 1e-9);
+    EXPECT_NEAR(got.maxY, want.maxY, 1e-9);
+}
 
 struct ExtRow {
     const char* name;
@@ -72,25 +76,14 @@ struct ExtRow {
     Box expected;
 };
 
-class Extents : public ::testing::TestWithParam<ExtRow> {
-  protected:
-    ProcessStateScope state_;
-};
+class Extents : public ::testing::TestWithParam<ExtRow> {};
 
 TEST_P(Extents, Box) {
     const ExtRow& row = GetParam();
-    // Extents left over from an earlier computation; only a drawing without entities keeps them.
-    ExtMinX = 1.0;
-    ExtMinY = 2.0;
-    ExtMaxX = 3.0;
-    ExtMaxY = 4.0;
     Drawing jg;
     row.build(jg);
     jg.ComputeExtents();
-    EXPECT_NEAR(ExtMinX, row.expected.minX, 1e-9);
-    EXPECT_NEAR(ExtMinY, row.expected.minY, 1e-9);
-    EXPECT_NEAR(ExtMaxX, row.expected.maxX, 1e-9);
-    EXPECT_NEAR(ExtMaxY, row.expected.maxY, 1e-9);
+    ExpectBox(jg.Extents(), row.expected);
 }
 
 const ExtRow kRows[] = {
@@ -114,8 +107,20 @@ const ExtRow kRows[] = {
          AddPoint(jg, 5, 5);
      },
      {5, 5, 5, 5}},
+    {"SingleBlockOfANewDrawingMarginAroundZero",
+     [](Drawing& jg) {
+         auto& b = jg.NewEntity(jg.EntBlk, jg.EntBlkN, kKindBlock);
+         b.px = 500;
+         b.py = 500;
+     },
+     {-100, -100, 100, 100}},
     {"SingleBlockKeepsOldBoxPlusMargin",
      [](Drawing& jg) {
+         // The box of an earlier computation, then its points taken back as Esc does.
+         AddPoint(jg, 1, 2);
+         AddPoint(jg, 3, 4);
+         jg.ComputeExtents();
+         jg.EntN = jg.EntPntN = 0;
          auto& b = jg.NewEntity(jg.EntBlk, jg.EntBlkN, kKindBlock);
          b.px = 500;
          b.py = 500;
@@ -247,6 +252,23 @@ const ExtRow kRows[] = {
 INSTANTIATE_TEST_SUITE_P(Cases, Extents, ::testing::ValuesIn(kRows),
                          [](const auto& row) { return std::string(row.param.name); });
 
+// Two drawings side by side: computing the box of one leaves the other's alone, and a view
+// fitted to either shows that drawing.
+TEST(Extents, EachDrawingKeepsItsOwnBox) {
+    Drawing a, b;
+    AddPoint(a, 0, 0);
+    AddPoint(a, 10, 20);
+    AddPoint(b, 500, 500);
+    AddPoint(b, 600, 700);
+    a.ComputeExtents();
+    b.ComputeExtents();
+    ExpectBox(a.Extents(), {0, 0, 10, 20});
+    ExpectBox(b.Extents(), {500, 500, 600, 700});
+    ProcessStateScope state;
+    ASSERT_TRUE(FitViewToExtents(state.View(), a.Extents(), 100, 100));
+    EXPECT_NEAR((state.View().ViewMinX + state.View().ViewMaxX) / 2, 5.0, 1e-9);
+}
+
 }  // namespace
 
 // ---- Fitting the view to the extents ----
@@ -268,11 +290,7 @@ class FitView : public ::testing::TestWithParam<FitRow> {
 // view keeps its invariant max = min + size / scale.
 TEST_P(FitView, BoxFillsNineTenthsCentred) {
     const FitRow& row = GetParam();
-    ExtMinX = row.ext.minX;
-    ExtMinY = row.ext.minY;
-    ExtMaxX = row.ext.maxX;
-    ExtMaxY = row.ext.maxY;
-    ASSERT_TRUE(FitViewToExtents(state_.View(), row.width, row.height));
+    ASSERT_TRUE(FitViewToExtents(state_.View(), row.ext, row.width, row.height));
     EXPECT_EQ(state_.View().ViewWidth, row.width);
     EXPECT_EQ(state_.View().ViewHeight, row.height);
 
@@ -308,14 +326,12 @@ INSTANTIATE_TEST_SUITE_P(Cases, FitView, ::testing::ValuesIn(kFitRows),
 TEST(FitView, FlatBoxUsesTheOtherDirection) {
     ProcessStateScope state;
     // All on one horizontal line: the height counts as 1e-12, so the width decides.
-    ExtMinX = 0, ExtMaxX = 200, ExtMinY = ExtMaxY = 7;
-    ASSERT_TRUE(FitViewToExtents(state.View(), 1000, 1000));
+    ASSERT_TRUE(FitViewToExtents(state.View(), Box{0, 7, 200, 7}, 1000, 1000));
     EXPECT_NEAR(state.View().ViewScale, 1000 / 200.0 * 0.9, 1e-12);
     EXPECT_NEAR((state.View().ViewMinY + state.View().ViewMaxY) / 2, 7.0, 1e-9);
 
     // A single spot: a view about 1e-12 units wide around it, finite.
-    ExtMinX = ExtMaxX = ExtMinY = ExtMaxY = 5;
-    ASSERT_TRUE(FitViewToExtents(state.View(), 1000, 500));
+    ASSERT_TRUE(FitViewToExtents(state.View(), Box{5, 5, 5, 5}, 1000, 500));
     EXPECT_TRUE(std::isfinite(state.View().ViewScale));
     EXPECT_NEAR(500 / state.View().ViewScale, 1e-12 / 0.9, 1e-20);
     EXPECT_NEAR((state.View().ViewMinX + state.View().ViewMaxX) / 2, 5.0, 1e-9);
@@ -324,9 +340,9 @@ TEST(FitView, FlatBoxUsesTheOtherDirection) {
 TEST(FitView, EmptyPaintAreaChangesNothing) {
     ProcessStateScope state;
     state.SetView(1, 2, 3, 300, 200);
-    ExtMinX = ExtMinY = 0, ExtMaxX = ExtMaxY = 10;
-    EXPECT_FALSE(FitViewToExtents(state.View(), 0, 200));
-    EXPECT_FALSE(FitViewToExtents(state.View(), 300, -1));
+    const Box box{0, 0, 10, 10};
+    EXPECT_FALSE(FitViewToExtents(state.View(), box, 0, 200));
+    EXPECT_FALSE(FitViewToExtents(state.View(), box, 300, -1));
     EXPECT_EQ(state.View().ViewScale, 3.0);
     EXPECT_EQ(state.View().ViewMinX, 1.0);
     EXPECT_EQ(state.View().ViewWidth, 300);

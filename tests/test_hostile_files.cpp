@@ -14,7 +14,6 @@
 #include <QTemporaryDir>
 
 #include "model/Drawing.h"
-#include "model/ExtentsValues.h"
 #include "platform/TextFile.h"
 #include "render/QtCanvas.h"
 #include "render/RedrawPicture.h"
@@ -75,9 +74,11 @@ class HostileFile : public ::testing::Test {
         EnsureGuiApp();
         ProcessStateScope state;
         state.Context().sp.SpFileName = g.ZumenFile;
-        state.Context().sp.SpFileDate = SpFileDateOf(state.Context().sp.SpFileName);
+        state.Context().sp.SpNow = QDateTime(QDate(2024, 5, 6), QTime(7, 8, 9));
+        state.Context().sp.SpFileDate =
+            SpFileDateOf(state.Context().sp.SpFileName, state.Context().sp.SpNow);
         g.ComputeExtents();
-        ASSERT_TRUE(FitViewToExtents(state.View(), 240, 160));
+        ASSERT_TRUE(FitViewToExtents(state.View(), g.Extents(), 240, 160));
         QtCanvas c(240, 160);
         state.Use(c);
         DrawFullPicture(c, g, 240, 160);
@@ -280,8 +281,8 @@ TEST_F(HostileFile, MillionTinyCircles) {
     EXPECT_EQ(g.EntCirc[kMillion - 1].cr, 0.001);
     ProcessStateScope state;
     g.ComputeExtents();
-    EXPECT_NEAR(ExtMinX, -0.001, 1e-12);
-    EXPECT_NEAR(ExtMaxY, kMillion / 1000 - 1 + 0.001, 1e-9);
+    EXPECT_NEAR(g.Extents().minX, -0.001, 1e-12);
+    EXPECT_NEAR(g.Extents().maxY, kMillion / 1000 - 1 + 0.001, 1e-9);
 }
 
 }  // namespace

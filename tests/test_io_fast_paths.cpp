@@ -18,7 +18,6 @@
 #include <QTemporaryDir>
 
 #include "model/Drawing.h"
-#include "platform/KeyState.h"
 #include "platform/TextFile.h"
 #include "platform/TextFileLines.h"
 #include "tests/TestSupport.h"
@@ -521,19 +520,15 @@ void ExpectFastSaveAsPlain(const QByteArray& input, bool writesUtf8) {
 }
 
 TEST(Save, BigDrawingWritesThePlainPathsBytes) {
-    platform::SetEscOverride(0);
     ExpectFastSaveAsPlain(Generated(kBigDrawing, false), false);
     ExpectFastSaveAsPlain(Generated(kBigDrawing / 10, true), true);
-    platform::SetEscOverride(-1);
 }
 
 TEST(Save, TextsCp932CannotHoldAreWrittenAsUtf8ByBothPaths) {
-    platform::SetEscOverride(0);
     const QString text = QStringLiteral("ch 1 2 1 0 \"Ä 한 \U0001F600\r\n1 2 3 4\r\n");
     const QByteArray utf16(reinterpret_cast<const char*>(text.utf16()), text.size() * 2);
     ExpectFastSaveAsPlain("\xFF\xFE" + utf16, true);
     ExpectFastSaveAsPlain(platform::EncodeCp932(TrickyLines()), false);
-    platform::SetEscOverride(-1);
 }
 
 }  // namespace

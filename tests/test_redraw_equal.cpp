@@ -3,14 +3,16 @@
 // greyed layer), at the fitted view, zoomed in about many points and panned half off the
 // drawing: skipping the entities whose drawing lies outside the view, drawing curves from the
 // pixels of their points, and drawing the picture on a thread of the drawing pool, whole or in
-// bands on several threads at once.
+// bands on several threads at once. A picture in bands shows its context's moment in every band
+// and stops when its caller says.
 #include <gtest/gtest.h>
+
+#include <atomic>
 
 #include <QTemporaryDir>
 
 #include "editor/PictureFiles.h"
 #include "model/Drawing.h"
-#include "model/ExtentsValues.h"
 #include "render/DisplayAttributes.h"
 #include "render/Primitives.h"
 #include "render/QtCanvas.h"
@@ -39,7 +41,7 @@ class RedrawEqualTest : public ::testing::Test {
         jg_.LoadExchangeFile(fn);
         jg_.ComputeExtents();
         AddPictures();
-        ASSERT_TRUE(FitViewToExtents(scope_.View(), kW, kH));
+        ASSERT_TRUE(FitViewToExtents(scope_.View(), jg_.Extents(), kW, kH));
     }
 
     // A picture of thin lines over most of the drawing, and a partly transparent one over a
@@ -56,15 +58,16 @@ class RedrawEqualTest : public ::testing::Test {
             for (int x = 0; x < 64; ++x) glass.setPixel(x, y, qRgba(200, x * 4, 40, y * 5));
         ASSERT_TRUE(glass.save(dir_.filePath(QStringLiteral("glass.png")), "PNG"));
 
-        const double w = ExtMaxX - ExtMinX, h = ExtMaxY - ExtMinY;
+        const ExtentsBox ext = jg_.Extents();
+        const double w = ext.maxX - ext.minX, h = ext.maxY - ext.minY;
         auto place = [&](double fx, double fy, double fw, double fh, const char* name, int lay) {
             auto& t = jg_.NewEntity(jg_.EntText, jg_.EntTextN, kKindText);
             t.att.LGrp = 0;
             t.att.Lay = lay;
             t.att.Col = 3;
             const double s = jg_.EntScale(0);
-            t.x1 = (ExtMinX + fx * w) * s;
-            t.y1 = (ExtMinY + fy * h) * s;
+            t.x1 = (ext.minX + fx * w) * s;
+            t.y1 = (ext.minY + fy * h) * s;
             t.st = QStringLiteral("^@BM%1,%2,%3").arg(QLatin1String(name)).arg(fw * w).arg(fh * h);
         };
         place(0.1, 0.1, 0.8, 0.7, "lines.bmp", 0);
@@ -121,15 +124,13 @@ TEST_F(RedrawEqualTest, SkippingEntitiesOutsideTheViewKeepsEveryPixel) {
 }
 
 TEST_F(RedrawEqualTest, CurvesDrawnFromTheirPixelsKeepEveryPixel) {
-    const bool saved = FastCurvesOn;
     ForEachView([&](const std::string& view) {
-        FastCurvesOn = false;
+        scope_.Context().fastCurves = false;
         const QImage walked = Draw(true);
-        FastCurvesOn = true;
+        scope_.Context().fastCurves = true;
         const QImage fast = Draw(true);
         EXPECT_TRUE(walked == fast) << view;
     });
-    FastCurvesOn = saved;
 }
 
 TEST_F(RedrawEqualTest, BandsOnSeveralThreadsDrawThePixelsOfOneThread) {
@@ -155,6 +156,71 @@ TEST_F(RedrawEqualTest, BandsOnSeveralThreadsDrawThePixelsOfOneThread) {
             EXPECT_TRUE(one.Image() == many.Image()) << view << " in " << bands << " bands";
         }
     });
+}
+
+// Texts of today's date and of the second, tall enough to cross the boundaries between the
+// bands of a picture drawn in two, three or four bands, show the moment and the locale of the
+// picture's context in every band: the pixels are those of the same texts written out, drawn
+// on one thread.
+TEST(BandedPicture, ClockTextsAcrossTheBandsShowTheContextsMoment) {
+    EnsureGuiApp();
+    ProcessStateScope scope;
+    scope.SetView(0, 0, 1.0, kW, kH);
+    scope.Context().sp.SpNow = QDateTime(QDate(2001, 2, 3), QTime(4, 5, 6));
+    scope.Context().sp.SpLocale.dateSeparator = QStringLiteral("-");
+    // Rows 90 to 210 of the picture: across the boundaries at 150 (two bands), 100 and 200
+    // (three) and 75, 150 and 225 (four).
+    auto drawing = [](Drawing& jg, const QString& date, const QString& second) {
+        for (const QString& line :
+             {QStringLiteral("bz"), QStringLiteral("lg0"), QStringLiteral("ly0"),
+              QStringLiteral("cn\"$ＭＳ ゴシック"), QStringLiteral("cc0"),
+              QStringLiteral("cn0 30 120 0 2"), QStringLiteral("ch 10 90 1 0 \"") + date,
+              QStringLiteral("ch 200 90 1 0 \"") + second})
+            jg.ParseLine(line);
+        ASSERT_EQ(jg.EntTextN, 2);
+    };
+    Drawing token, written, blank;
+    drawing(token, QStringLiteral("$j"), QStringLiteral("%S"));
+    drawing(written, QStringLiteral("2001- 2/ 3"), QStringLiteral("06"));
+
+    QtCanvas one(kW, kH), none(kW, kH);
+    scope.Use(one);
+    scope.Use(none);
+    DrawFullPicture(one, written, kW, kH);
+    DrawFullPicture(none, blank, kW, kH);
+    ASSERT_FALSE(one.Image() == none.Image());
+    for (int bands : {2, 3, 4}) {
+        QtCanvas many(kW, kH, 0x123456);
+        scope.Use(many);
+        DrawFullPictureBands(many, token, kW, kH, {}, bands);
+        EXPECT_TRUE(many.Image() == one.Image()) << bands << " bands";
+    }
+}
+
+// The stop a waited picture is given is asked when it starts: true there draws what one
+// thread draws with the stop flag set from the start (the frame and the first entity); never
+// true, the whole picture.
+TEST_F(RedrawEqualTest, BandsStopWhenTheirCallerSays) {
+    std::atomic<bool> held{true};
+    DrawContext stopped = scope_.Context();
+    stopped.stop = &held;
+    QtCanvas one(kW, kH);
+    one.SetContext(&stopped);
+    DrawFullPicture(one, jg_, kW, kH);
+    const QImage full = Draw(true);
+    ASSERT_FALSE(one.Image() == full);
+
+    for (const bool stop : {true, false}) {
+        QtCanvas many(kW, kH, 0x123456);
+        scope_.Use(many);
+        int asked = 0;
+        DrawFullPictureBands(many, jg_, kW, kH, {}, 3, [&] {
+            ++asked;
+            return stop;
+        });
+        EXPECT_GE(asked, 1);
+        EXPECT_TRUE(many.Image() == (stop ? one.Image() : full)) << stop;
+    }
 }
 
 }  // namespace

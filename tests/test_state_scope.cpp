@@ -1,10 +1,9 @@
 // The scope a test starts from: a context of its own with fresh display attributes, Esc
-// released; afterwards the extents and the Esc state as they were, whatever the test changed.
+// released; afterwards the Esc state as it was, whatever the test changed.
 #include <gtest/gtest.h>
 
 #include <tuple>
 
-#include "model/ExtentsValues.h"
 #include "platform/KeyState.h"
 #include "render/Primitives.h"
 #include "render/RecordingCanvas.h"
@@ -13,12 +12,11 @@
 namespace {
 
 auto Snapshot() {
-    return std::tuple{ExtMinX, ExtMinY, ExtMaxX, ExtMaxY, platform::EscOverride()};
+    return std::tuple{platform::EscOverride()};
 }
 
 TEST(ProcessStateScope, StartsKnownAndPutsEveryValueBack) {
     ProcessStateScope outer;  // keeps this test's own changes from the rest of the process
-    ExtMinX = 10, ExtMinY = 11, ExtMaxX = 12, ExtMaxY = 13;
     platform::SetEscOverride(1);
     const auto before = Snapshot();
     {
@@ -38,7 +36,6 @@ TEST(ProcessStateScope, StartsKnownAndPutsEveryValueBack) {
         EXPECT_EQ(&GrAttr(c), &scope.Attr());
         scope.HoldEsc(true);
         EXPECT_TRUE(platform::EscKeyDown());
-        ExtMinX = ExtMinY = ExtMaxX = ExtMaxY = 7;
     }
     EXPECT_EQ(Snapshot(), before);
 }

@@ -7,7 +7,6 @@
 #include <limits>
 
 #include "model/Drawing.h"
-#include "platform/Locale.h"
 #include "render/QtCanvas.h"
 #include "render/ScratchPoints.h"
 #include "tests/StateScope.h"
@@ -338,13 +337,13 @@ struct RunBox {
 };
 
 TEST_F(TextPixels, FixtureTextsSitInTheirCells) {
-    platform::SetClockOverride(QDateTime(QDate(2019, 5, 1), QTime(10, 0, 0)));
     Drawing jg;
     jg.LoadExchangeFile(TestData(QStringLiteral("text_sample.txt")));
     ASSERT_EQ(jg.EntTextN, 10);
     state_.Context().sp.SpFileName = jg.ZumenFile;
     state_.Context().sp.SpScale = 1.0;
     state_.Context().sp.SpFactor = 1.0;
+    state_.Context().sp.SpNow = QDateTime(QDate(2019, 5, 1), QTime(10, 0, 0));
     state_.SetView(0, 0, kScale, kW, kH);
 
     const RunBox boxes[] = {
@@ -397,7 +396,6 @@ TEST_F(TextPixels, FixtureTextsSitInTheirCells) {
         EXPECT_LT(minAlong, b.a0 + b.first);
         EXPECT_GT(maxAlong, b.a1 - b.last);
     }
-    platform::ClearClockOverride();
 }
 
 }  // namespace

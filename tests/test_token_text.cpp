@@ -34,8 +34,8 @@ struct TokenCase {
 class SpecialText : public ::testing::Test {
   protected:
     void SetUp() override {
-        platform::SetLocaleOverride(TestLocale());
-        platform::SetClockOverride(At(2024, 1, 5, 9, 7, 3));  // a Friday morning, 令和6
+        sp.SpLocale = TestLocale();
+        sp.SpNow = At(2024, 1, 5, 9, 7, 3);  // a Friday morning, 令和6
         sp.SpFileName = QStringLiteral("C:\\work\\plan\\A-01.jww");
         sp.SpFileDate = At(2008, 3, 4, 15, 6, 8);  // a Tuesday afternoon, 平成20
         sp.SpTime = QStringLiteral("0:00");
@@ -43,10 +43,6 @@ class SpecialText : public ::testing::Test {
         sp.SpM2 = QStringLiteral("%m2");
         sp.SpScale = 100.0;
         sp.SpFactor = 1.0;
-    }
-    void TearDown() override {
-        platform::ClearLocaleOverride();
-        platform::ClearClockOverride();
     }
     void ExpectTokens(std::initializer_list<TokenCase> cases) {
         for (const TokenCase& c : cases) {
@@ -149,7 +145,7 @@ TEST_F(SpecialText, FixedAndScaleTokens) {
 
     platform::LocaleSettings comma = TestLocale();
     comma.decimalSeparator = QLatin1Char(',');
-    platform::SetLocaleOverride(comma);
+    sp.SpLocale = comma;
     sp.SpScale = 0.3;
     ExpectTokens({{u"%ss", u"3,3"}});
 }
@@ -182,17 +178,21 @@ TEST_F(SpecialText, ClockDependentTokens) {
         {At(1868, 1, 1, 0, 0, 0), u"$J", u"年 1月 1日"},  // before the eras: no name, no year
     };
     for (const Case& c : cases) {
-        platform::SetClockOverride(c.now);
+        sp.SpNow = c.now;
         const QString token = QString::fromUtf16(c.token);
         const SpecialTextResult r = SubstSpecialText(sp, token, 4.0, 1.0);
         EXPECT_TRUE(r.special) << token.toStdString();
         EXPECT_EQ(r.text, QString::fromUtf16(c.expected))
             << token.toStdString() << " at " << c.now.toString().toStdString();
     }
+    // A moment nobody set leaves the fields empty: the tokens never read the clock themselves.
+    sp.SpNow = QDateTime();
+    EXPECT_EQ(SubstSpecialText(sp, QStringLiteral("$S"), 4, 1).text, QString());
+    EXPECT_EQ(SubstSpecialText(sp, QStringLiteral("%J"), 4, 1).text, QStringLiteral("年月日"));
 }
 
 TEST_F(SpecialText, WeekdayNamesOfOtherLocales) {
-    platform::SetLocaleOverride(platform::LocaleSettingsOf(QLocale(QLocale::English)));
+    sp.SpLocale = platform::LocaleSettingsOf(QLocale(QLocale::English));
     const SpecialTextResult wa = SubstSpecialText(sp, QStringLiteral("$wa"), 4, 1);
     EXPECT_EQ(wa.text, QStringLiteral("Fri"));  // not a Japanese name: unchanged
     EXPECT_EQ(SubstSpecialText(sp, QStringLiteral("$j"), 4, 1).text, QStringLiteral("2024/ 1/ 5"));
@@ -290,12 +290,15 @@ TEST_F(SpecialText, FileDateHasTwoSecondResolution) {
     const QDateTime stamp(QDate(2023, 6, 7), QTime(13, 5, 9, 700));
     ASSERT_TRUE(f.setFileTime(stamp, QFileDevice::FileModificationTime));
     f.close();
-    EXPECT_EQ(SpFileDateOf(path), QDateTime(QDate(2023, 6, 7), QTime(13, 5, 8)));
+    EXPECT_EQ(SpFileDateOf(path, QDateTime(QDate(2030, 1, 1), QTime(0, 0))),
+              QDateTime(QDate(2023, 6, 7), QTime(13, 5, 8)));
+
+    EXPECT_EQ(SpFileDateOf(path, QDateTime()), QDateTime(QDate(2023, 6, 7), QTime(13, 5, 8)));
 
     // No file: the moment of drawing, reduced the same way.
-    platform::SetClockOverride(QDateTime(QDate(2024, 2, 3), QTime(10, 0, 1, 500)));
-    EXPECT_EQ(SpFileDateOf(QString()), QDateTime(QDate(2024, 2, 3), QTime(10, 0, 0)));
-    EXPECT_EQ(SpFileDateOf(dir.filePath(QStringLiteral("missing.jww"))),
+    const QDateTime now(QDate(2024, 2, 3), QTime(10, 0, 1, 500));
+    EXPECT_EQ(SpFileDateOf(QString(), now), QDateTime(QDate(2024, 2, 3), QTime(10, 0, 0)));
+    EXPECT_EQ(SpFileDateOf(dir.filePath(QStringLiteral("missing.jww")), now),
               QDateTime(QDate(2024, 2, 3), QTime(10, 0, 0)));
 }
 

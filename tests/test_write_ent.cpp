@@ -17,7 +17,6 @@
 #endif
 
 #include "model/Drawing.h"
-#include "tests/StateScope.h"
 #include "tests/TestSupport.h"
 
 namespace {
@@ -516,7 +515,11 @@ TEST(EntityOutput, AttributeBitsOfASkippedEntityDoNotReachTheNextOne) {
     EXPECT_EQ(back.EntPnt[1].att.Attr, 4);
 }
 
-// ---- Esc ----
+// ---- Stopping (Esc held in the window) ----
+
+bool Held() {
+    return true;
+}
 
 TEST(EntityOutput, EscAtTheStartLeavesOnlyTheClosingLayerLines) {
     QTemporaryDir dir;
@@ -528,11 +531,7 @@ TEST(EntityOutput, EscAtTheStartLeavesOnlyTheClosingLayerLines) {
     g.BeginOutput();
     for (int i = 0; i < 250; ++i) g.AppendLine(0, 0, 1, i + 1);
     g.EmitLine("hd");
-    {
-        ProcessStateScope state;
-        state.HoldEsc(true);
-        g.WriteAllEntities(-1, -1, -1, -1, -1, -1, -1, 0);
-    }
+    g.WriteAllEntities(-1, -1, -1, -1, -1, -1, -1, 0, Held);
     EXPECT_EQ(Out(g), (QStringList{"lg4", "ly5"}));
     g.SaveExchangeFile(fn);
     EXPECT_EQ(ReadAll(fn), QByteArray("lg4\r\nly5\r\n"));
@@ -547,14 +546,35 @@ TEST(EntityOutput, EscWhenTheHostsLayerIsTheStateLeavesHq) {
     g.WriteLayer(0);
     g.AppendLine(0, 0, 1, 1);
     g.EmitLine("hd");
-    {
-        ProcessStateScope state;
-        state.HoldEsc(true);
-        g.WriteAllEntities(-1, -1, -1, -1, -1, -1, -1, 0);
-    }
+    g.WriteAllEntities(-1, -1, -1, -1, -1, -1, -1, 0, Held);
     EXPECT_EQ(g.t_MemN, 0);
     g.SaveExchangeFile(fn);
     EXPECT_EQ(ReadAll(fn), QByteArray("hq\r\n"));
+}
+
+// The stop is asked before the first entity and every hundredth after it, and nowhere else:
+// never true, the output is that of a walk without a stop; true at the last of those asks,
+// everything written before it is dropped as at the first.
+TEST(EntityOutput, StopIsAskedBeforeEveryHundredthEntity) {
+    auto written = [](int lines, const std::function<bool()>& stop) {
+        Drawing g;
+        g.CurLGrp = 3;
+        g.BeginOutput();
+        for (int i = 0; i < lines; ++i) g.AppendLine(0, 0, 1, i + 1);
+        g.EmitLine("hd");
+        g.WriteAllEntities(-1, -1, -1, -1, -1, -1, -1, 0, stop);
+        return Out(g);
+    };
+    for (const int lines : {1, 100, 101, 250}) {
+        SCOPED_TRACE(lines);
+        const int asks = (lines + 99) / 100;
+        int asked = 0;
+        EXPECT_EQ(written(lines, [&] { return ++asked > asks; }), written(lines, {}));
+        EXPECT_EQ(asked, asks);
+        asked = 0;
+        EXPECT_EQ(written(lines, [&] { return ++asked == asks; }), written(lines, Held));
+        EXPECT_EQ(asked, asks);
+    }
 }
 
 // ---- Saving ----

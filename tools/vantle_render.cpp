@@ -19,7 +19,7 @@
 
 #include "editor/PictureFiles.h"
 #include "model/Drawing.h"
-#include "platform/KeyState.h"
+#include "platform/Locale.h"
 #include "render/DisplayAttributes.h"
 #include "render/DrawContext.h"
 #include "render/QtCanvas.h"
@@ -49,8 +49,10 @@ int ParseSide(const char* arg) {
     return ok && v >= 1 && v <= kMaxSide ? v : 0;
 }
 
-// The values special text tokens show, as the window sets them when it is first shown.
+// The values special text tokens show, as the window sets them when it is first shown, with
+// the moment of the picture.
 SpecialTextValues SpecialTextValuesOf(const Drawing& jg) {
+    const QDateTime now = platform::LocalNow();
     SpecialTextValues sp;
     sp.SpFileName = jg.ZumenFile;
     sp.SpTime = QStringLiteral("0:00");
@@ -58,7 +60,8 @@ SpecialTextValues SpecialTextValuesOf(const Drawing& jg) {
     sp.SpM2 = QStringLiteral("%m2");
     sp.SpScale = jg.LGrpScale[static_cast<size_t>(jg.CurLGrp & 15)];
     sp.SpFactor = 1.0;
-    sp.SpFileDate = SpFileDateOf(sp.SpFileName);
+    sp.SpFileDate = SpFileDateOf(sp.SpFileName, now);
+    sp.SpNow = now;
     return sp;
 }
 
@@ -101,9 +104,6 @@ int main(int argc, char** argv) {
         }
     }
 
-    // A key held on the desktop must not cut the picture short.
-    platform::SetEscOverride(0);
-
     int status = 0;
     {
         const std::unique_ptr<DisplayAttributes> attr = CreateDrawAttr();
@@ -115,7 +115,7 @@ int main(int argc, char** argv) {
         ctx.pictures = &pictures;
         ctx.sp = SpecialTextValuesOf(jg);
         jg.ComputeExtents();
-        FitViewToExtents(ctx.view, width, height);
+        FitViewToExtents(ctx.view, jg.Extents(), width, height);
 
         QtCanvas canvas(width, height);
         canvas.SetContext(&ctx);

@@ -11,7 +11,6 @@
 #include <QFile>
 #include <QFileInfo>
 
-#include "platform/KeyState.h"
 #include "platform/Locale.h"
 
 namespace {
@@ -453,8 +452,4 @@ int MakeRGB(int r, int g, int b) {
     const int64_t v =
         static_cast<int64_t>(r) + static_cast<int64_t>(g) * 256 + static_cast<int64_t>(b) * 65536;
     return static_cast<int>(static_cast<uint32_t>(v));
-}
-
-bool EscPressed() {
-    return platform::EscKeyDown();
 }

@@ -54,6 +54,3 @@ bool FileExistsSafe(const QString& name);
 bool DeleteFileSafe(const QString& name);
 QString ChangeExtSafe(const QString& name, const QString& ext);
 int MakeRGB(int r, int g, int b);
-
-// True while the Esc key is held down at the moment of the call.
-bool EscPressed();

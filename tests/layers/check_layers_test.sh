@@ -14,16 +14,19 @@ put() {  # file, then its lines
     shift
     printf '%s\n' "$@" >"$f"
 }
-# The targets as the build describes them: the base hands on Qt Core only (Qt GUI it links
-# privately), the editor links Qt GUI, the window Qt Widgets.
+# The targets as the build describes them: the base hands on Qt Core only, the key state links
+# Qt GUI privately and only the editor links it, the render layer hands on Qt GUI, the window
+# links Qt Widgets.
 put layers.txt 'target vantle_base STATIC_LIBRARY' 'links Qt6::Core' 'links Qt6::Gui' \
     'hands-on Qt6::Core' 'file util/u.cpp' 'file util/v.h' 'file platform/p.cpp' \
-    'file platform/KeyState.h' \
+    'target vantle_keys STATIC_LIBRARY' 'links vantle_base' 'links Qt6::Gui' \
+    'hands-on vantle_base' 'file platform/KeyState.h' 'file platform/KeyState.cpp' \
     'target vantle_model STATIC_LIBRARY' 'links vantle_base' 'hands-on vantle_base' \
     'file model/m.cpp' 'file model/m.h' 'file model/Drawing.h' 'file model/EntityTypes.h' \
     'target vantle_render STATIC_LIBRARY' 'links vantle_model' 'links Qt6::Gui' \
     'hands-on vantle_model' 'hands-on Qt6::Gui' 'file render/r.cpp' 'file render/Canvas.h' \
-    'target vantle_editor STATIC_LIBRARY' 'links vantle_render' 'hands-on vantle_render' \
+    'target vantle_editor STATIC_LIBRARY' 'links vantle_render' 'links vantle_keys' \
+    'hands-on vantle_render' 'hands-on vantle_keys' \
     'file editor/EditorCore.cpp' 'file editor/EditorCore.h' 'file editor/EditorView.h' \
     'target vantle_ui STATIC_LIBRARY' 'links vantle_editor' 'links Qt6::Widgets' \
     'hands-on vantle_editor' 'hands-on Qt6::Widgets' 'file ui/MainWindow.cpp' \
@@ -37,8 +40,10 @@ put model/m.cpp '#include "model/EntityTypes.h"' '#include "util/v.h"' '#include
     '#include <QImage>' '#  include <QtGui/QPainter>' '#include "render/Canvas.h"' \
     '#include "editor/EditorCore.h"'
 put model/m.h '#include <QColor>'
-put render/r.cpp '#include "model/Drawing.h"' '#include <QPainter>' '#include "editor/EditorCore.h"'
-put editor/EditorCore.cpp '#include "render/Canvas.h"' '#include <QImage>' '#include <QWidget>'
+put render/r.cpp '#include "model/Drawing.h"' '#include <QPainter>' '#include "editor/EditorCore.h"' \
+    '#include "platform/KeyState.h"'
+put editor/EditorCore.cpp '#include "render/Canvas.h"' '#include <QImage>' '#include <QWidget>' \
+    '#include "platform/KeyState.h"'
 put editor/EditorView.h '#include <QtWidgets/QLabel>' '#include "app/main.h"'
 put ui/MainWindow.cpp '#include <QWidget>' '#include <QtWidgets/QPushButton>' \
     '#include "editor/EditorCore.h"' '#include "util/v.h"'
@@ -57,7 +62,9 @@ model/m.cpp:7: #include "editor/EditorCore.h"
 model/m.h:1: #include <QColor>
 platform/p.cpp:2: #include "render/Canvas.h"
 render/r.cpp:3: #include "editor/EditorCore.h"
+render/r.cpp:4: #include "platform/KeyState.h"
 tests/test_x.cpp:2: #include "app/main.h"
+util/u.cpp:2: #include "platform/KeyState.h"
 util/u.cpp:4: #include "model/Drawing.h"'
 
 status=0
@@ -71,12 +78,12 @@ if [ "$status" -ne 1 ] || [ "$got" != "$expected" ]; then
 fi
 
 # Without the forbidden includes the tree passes.
-put util/u.cpp '#include "util/v.h"' '#include "platform/KeyState.h"' '#include <QString>'
+put util/u.cpp '#include "util/v.h"' '#include <QString>'
 put platform/p.cpp '#include <QGuiApplication>'
 put model/m.cpp '#include "model/EntityTypes.h"' '#include "util/v.h"' '#include <QStringList>'
 put model/m.h '#include <QString>'
 put render/r.cpp '#include "model/Drawing.h"' '#include <QPainter>'
-put editor/EditorCore.cpp '#include "render/Canvas.h"'
+put editor/EditorCore.cpp '#include "render/Canvas.h"' '#include "platform/KeyState.h"'
 put editor/EditorView.h '#include "model/m.h"'
 put tests/test_x.cpp '#include "ui/MainWindow.h"'
 if ! bash "$check" layers.txt "$tree" >/dev/null 2>&1; then
