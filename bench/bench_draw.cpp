@@ -14,6 +14,7 @@
 #include "platform/KeyState.h"
 #include "render/DisplayAttributes.h"
 #include "render/DrawContext.h"
+#include "render/DrawEntities.h"
 #include "render/QtCanvas.h"
 #include "render/RedrawPicture.h"
 #include "render/ViewFit.h"
@@ -52,7 +53,7 @@ void Redraw(benchmark::State& state, bool withTexts, Drawn drawn, bool realEsc =
     for (auto _ : state) {
         switch (drawn) {
             case Drawn::Entities:
-                jg.DrawAll(canvas);
+                DrawAll(jg, canvas);
                 break;
             case Drawn::FullPicture:
                 DrawFullPicture(canvas, jg, kWidth, kHeight);

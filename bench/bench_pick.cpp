@@ -12,6 +12,7 @@
 #include "model/Drawing.h"
 #include "render/DisplayAttributes.h"
 #include "render/DrawContext.h"
+#include "render/PickPoint.h"
 #include "render/QtCanvas.h"
 #include "render/RedrawPicture.h"
 #include "render/ViewFit.h"
@@ -27,6 +28,8 @@ struct Setup {
     std::unique_ptr<DisplayAttributes> attr;
     DrawContext ctx;
     Drawing jg;
+    PickIndexCache grid;
+    bool indexed = true;  // picks ask the pick grid; off, they look at every entity
     explicit Setup(int n) {
         static int argc = 1;
         static char name[] = "bench_pick";
@@ -53,7 +56,7 @@ struct Setup {
     double Tolerance() const { return 5.0 / ctx.view.ViewScale; }
     // PickPoint with the layer states of the scene's attributes.
     bool Pick(double x, double y, double sra, int& etp, int& eno, double& px, double& py) {
-        return jg.PickPoint(x, y, sra, etp, eno, px, py, attr.get());
+        return PickPoint(jg, x, y, sra, etp, eno, px, py, attr.get(), indexed ? &grid : nullptr);
     }
 };
 
@@ -61,7 +64,7 @@ struct Setup {
 // every entity instead of asking the pick grid.
 void BM_GetElement2(benchmark::State& state) {
     Setup s(static_cast<int>(state.range(0)));
-    s.jg.PickIndexOn = state.range(1) == 0;
+    s.indexed = state.range(1) == 0;
     BenchLcg r;
     r.state = 777;
     const double sra = s.Tolerance();
@@ -80,7 +83,7 @@ void BM_GetElement2(benchmark::State& state) {
 // A pick that hits nothing: without the grid it visits every entity, the worst case.
 void BM_GetElement2Miss(benchmark::State& state) {
     Setup s(static_cast<int>(state.range(0)));
-    s.jg.PickIndexOn = state.range(1) == 0;
+    s.indexed = state.range(1) == 0;
     const double sra = s.Tolerance();
     for (auto _ : state) {
         int etp = 0, eno = 0;
@@ -102,12 +105,12 @@ void BM_StrokeEnd(benchmark::State& state) {
         if (!s.Pick(2000, 3000, sra, etp, eno, x1, y1)) x1 = 2000, y1 = 3000;
         if (!s.Pick(2600, 3400, sra, etp, eno, x2, y2)) x2 = 2600, y2 = 3400;
         s.jg.AppendLine(x1, y1, x2, y2);
+        s.jg.MarkAddedSince(baseN);
         DrawFullPicture(canvas, s.jg, kWidth, kHeight);
         benchmark::ClobberMemory();
         state.PauseTiming();
         // Take the line back so that every iteration draws the same drawing.
-        s.jg.EntN = baseN;
-        --s.jg.EntLineN;
+        s.jg.TakeBackAddition();
         state.ResumeTiming();
     }
 }
@@ -115,13 +118,7 @@ void BM_StrokeEnd(benchmark::State& state) {
 // The first pick on a drawing, which builds the pick grid.
 void BM_PickIndexBuild(benchmark::State& state) {
     Setup s(static_cast<int>(state.range(0)));
-    const double sra = s.Tolerance();
-    for (auto _ : state) {
-        s.jg.ForgetPickIndex();
-        int etp = 0, eno = 0;
-        double px = 0, py = 0;
-        benchmark::DoNotOptimize(s.Pick(-50000, -50000, sra, etp, eno, px, py));
-    }
+    for (auto _ : state) benchmark::DoNotOptimize(BuildPickIndex(s.jg));
 }
 
 BENCHMARK(BM_GetElement2)->Args({1000000, 0})->Args({1000000, 1})->Unit(benchmark::kMillisecond);

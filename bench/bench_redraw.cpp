@@ -44,6 +44,8 @@
 #include "bench/BenchMeasure.h"
 #include "model/Drawing.h"
 #include "render/DisplayAttributes.h"
+#include "render/DrawEntities.h"
+#include "render/PickPoint.h"
 #include "render/QtCanvas.h"
 #include "render/RecordingCanvas.h"
 #include "render/RedrawPicture.h"
@@ -431,6 +433,7 @@ void Measure_Stroke100k(benchmark::State& state) {
     const DisplayAttributes* layers = scene.attr.get();
     const double sra = 5.0 / v.ViewScale;
     const int baseN = scene.jg.EntN;
+    PickIndexCache grid;
     const double x1 = (v.ViewMinX * 2 + v.ViewMaxX) / 3, y1 = (v.ViewMinY * 2 + v.ViewMaxY) / 3;
     const double x2 = (v.ViewMinX + v.ViewMaxX * 2) / 3, y2 = (v.ViewMinY + v.ViewMaxY * 2) / 3;
     MeasurePair(
@@ -438,13 +441,15 @@ void Measure_Stroke100k(benchmark::State& state) {
         [&] {
             int etp = 0, eno = 0;
             double px1 = x1, py1 = y1, px2 = x2, py2 = y2;
-            if (!scene.jg.PickPoint(x1, y1, sra, etp, eno, px1, py1, layers)) px1 = x1, py1 = y1;
-            if (!scene.jg.PickPoint(x2, y2, sra, etp, eno, px2, py2, layers)) px2 = x2, py2 = y2;
+            if (!PickPoint(scene.jg, x1, y1, sra, etp, eno, px1, py1, layers, &grid))
+                px1 = x1, py1 = y1;
+            if (!PickPoint(scene.jg, x2, y2, sra, etp, eno, px2, py2, layers, &grid))
+                px2 = x2, py2 = y2;
             scene.jg.AppendLine(px1, py1, px2, py2);
+            scene.jg.MarkAddedSince(baseN);
             scene.Draw(canvas);
             // Taken back, so that every round draws the same drawing.
-            scene.jg.EntN = baseN;
-            --scene.jg.EntLineN;
+            scene.jg.TakeBackAddition();
         },
         [&] { scene.Draw(canvas); });
 }
@@ -464,26 +469,26 @@ void Measure_Pick1M(benchmark::State& state) {
     for (auto& p : points)
         p = {v.ViewMinX + next() * (v.ViewMaxX - v.ViewMinX),
              v.ViewMinY + next() * (v.ViewMaxY - v.ViewMinY)};
+    PickIndexCache grid;
     {
         // The first pick builds the pick grid; it is not what this measures.
         int etp = 0, eno = 0;
         double px = 0, py = 0;
-        scene.jg.PickPoint(0, 0, sra, etp, eno, px, py, layers);
+        PickPoint(scene.jg, 0, 0, sra, etp, eno, px, py, layers, &grid);
     }
     auto pickAll = [&](bool indexed) {
-        scene.jg.PickIndexOn = indexed;
         int hits = 0;
         for (const auto& p : points) {
             int etp = 0, eno = 0;
             double px = 0, py = 0;
-            hits += scene.jg.PickPoint(p.first, p.second, sra, etp, eno, px, py, layers);
+            hits += PickPoint(scene.jg, p.first, p.second, sra, etp, eno, px, py, layers,
+                              indexed ? &grid : nullptr);
         }
         return hits;
     };
     int hits = 0;
     MeasurePair(
         state, [&] { hits = pickAll(true); }, [&] { benchmark::DoNotOptimize(pickAll(false)); });
-    scene.jg.PickIndexOn = true;
     state.counters["hits"] = hits;
     state.counters["per_pick_ms"] = state.counters["program_ms"] / points.size();
 }
@@ -542,7 +547,7 @@ void Measure_Texts10k(benchmark::State& state) {
     MeasurePair(
         state,
         [&] {
-            for (const TextSample& t : samples) jg.DrawTextEntity(canvas, false, -1, t.e);
+            for (const TextSample& t : samples) DrawTextEntity(jg, canvas, false, -1, t.e);
         },
         [&] {
             QPainter p(&raw);

@@ -55,6 +55,7 @@
 #include "editor/EditorCore.h"
 #include "editor/EditorHost.h"
 #include "platform/KeyState.h"
+#include "render/DrawEntities.h"
 #include "render/QtCanvas.h"
 
 namespace {
@@ -458,7 +459,7 @@ void Measure_StrokeOpenCorner1M(benchmark::State& state) {
         canvas.SetContext(&at);
         for (int i = 0; i < 5; ++i) {
             const double c0 = ProcessCpuMs();
-            const bool covered = core.JG->NewestCovered(canvas);
+            const bool covered = NewestCovered(*core.JG, canvas);
             best.Least("cover_ms", ProcessCpuMs() - c0);
             best.Most("covered", covered);
         }

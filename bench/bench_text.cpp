@@ -14,6 +14,7 @@
 #include "model/Drawing.h"
 #include "render/DisplayAttributes.h"
 #include "render/DrawContext.h"
+#include "render/DrawEntities.h"
 #include "render/Primitives.h"
 #include "render/QtCanvas.h"
 #include "render/QtCanvasText.h"
@@ -79,7 +80,7 @@ struct Scene {
     Scene& operator=(const Scene&) = delete;
     // Draws every text onto c, whose context is the scene's.
     void DrawAll(Canvas& c) {
-        for (const TextEntity& e : texts) jg.DrawTextEntity(c, false, -1, e);
+        for (const TextEntity& e : texts) DrawTextEntity(jg, c, false, -1, e);
     }
 };
 

@@ -11,6 +11,7 @@
 #include "editor/Snap.h"
 #include "platform/KeyState.h"
 #include "platform/Locale.h"
+#include "render/PickPoint.h"
 #include "render/QtCanvas.h"
 #include "render/RedrawPicture.h"
 #include "render/TokenText.h"
@@ -103,6 +104,7 @@ void EditorCore::PaintAreaResized(int width, int height, double ratio) {
 void EditorCore::Created() {
     StopRedraw();
     JG.reset();
+    pickGrid_.reset();
     FirstDrawFlag = false;
     drawAttr_ = CreateDrawAttr();
     ctx_.attr = drawAttr_.get();
@@ -120,8 +122,6 @@ void EditorCore::Created() {
     WrkBmpFlag = false;
     grdx = grdy = 0.0;
     aEntN = 0;
-    AddLineN = AddTenN = AddArcN = 0;
-    takenBack_.clear();
     mode_ = kModeView;
     modeObj_ = MakeMode(kModeView, *this);
 }
@@ -188,7 +188,9 @@ void EditorCore::Shown() {
     aEntN = JG->EntN;
 
     // Read-only over the drawing, like the first redraw running beside it.
-    pickIndex_ = std::async(std::launch::async, [jg = JG.get()] { jg->PreparePickIndex(); });
+    pickGrid_ = std::make_unique<PickIndexCache>();
+    pickIndex_ =
+        std::async(std::launch::async, [jg = JG.get(), grid = pickGrid_.get()] { grid->For(*jg); });
 
     JG->UseLayerGroup(JG->CurLGrp);
     JG->UseLayer(JG->CurLay);
@@ -200,7 +202,7 @@ void EditorCore::Shown() {
 // ---- OK, Cancel, closing ----
 
 void EditorCore::Ok() {
-    if (AddLineN + AddTenN + AddArcN == 0) {
+    if (Added().Total() == 0) {
         host_.ShowMessageBox(QStringLiteral("作図していません"));
         return;
     }
@@ -223,7 +225,7 @@ void EditorCore::Closed() {
     if (OKflag && JG) {
         SetMessage(QStringLiteral("処理中です"));
         JG->EmitLine(QStringLiteral("hd"));
-        if (aEntN == 0) MoveAddedByRefPoint();
+        if (aEntN == 0) JG->MoveAdditionsByReferencePoint();
         // Esc held while the entities are written drops them: only the closing layer commands
         // are written.
         JG->WriteAllEntities(-1, -1, -1, -1, -1, -1, -1, 0, platform::EscKeyDown);
@@ -232,38 +234,12 @@ void EditorCore::Closed() {
     }
     if (JG) grdn /= JG->EntScale(JG->CurLGrp);
     JG.reset();
+    pickGrid_.reset();
     ctx_.pictures = nullptr;
     pictures_.reset();
     SaveSettings();
     ctx_.attr = nullptr;
     drawAttr_.reset();
-}
-
-void EditorCore::MoveAddedByRefPoint() {
-    if (JG->IPoints.size() < 2) return;
-    const double x = JG->IPoints[1].x;
-    const double y = JG->IPoints[1].y;
-    // Added entities are the last entries of their arrays.
-    for (int i = JG->EntLineN - AddLineN; i < JG->EntLineN; ++i) {
-        if (i < 0) continue;
-        LineEntity& e = JG->EntLine[static_cast<size_t>(i)];
-        e.x1 += x;
-        e.x2 += x;
-        e.y1 += y;
-        e.y2 += y;
-    }
-    for (int i = JG->EntPntN - AddTenN; i < JG->EntPntN; ++i) {
-        if (i < 0) continue;
-        PointEntity& e = JG->EntPnt[static_cast<size_t>(i)];
-        e.px += x;
-        e.py += y;
-    }
-    for (int i = JG->EntArcN - AddArcN; i < JG->EntArcN; ++i) {
-        if (i < 0) continue;
-        ArcEntity& e = JG->EntArc[static_cast<size_t>(i)];
-        e.cx += x;
-        e.cy += y;
-    }
 }
 
 // ---- Side panel ----
@@ -321,8 +297,9 @@ QStringList EditorCore::MessageLineTexts() {
 }
 
 QString EditorCore::CounterText() const {
-    return QStringLiteral("線:") + IntToText(AddLineN) + QStringLiteral("　点:") +
-           IntToText(AddTenN) + QStringLiteral("　円弧:") + IntToText(AddArcN);
+    const Drawing::AddedCounts n = Added();
+    return QStringLiteral("線:") + IntToText(n.lines) + QStringLiteral("　点:") +
+           IntToText(n.points) + QStringLiteral("　円弧:") + IntToText(n.arcs);
 }
 
 double EditorCore::WorldGridStep() const {

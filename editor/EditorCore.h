@@ -21,7 +21,6 @@
 #include <future>
 #include <memory>
 #include <optional>
-#include <variant>
 #include <vector>
 
 #include <QImage>
@@ -36,6 +35,7 @@
 #include "render/DisplayAttributes.h"
 #include "render/DrawContext.h"
 
+class PickIndexCache;
 class PictureFiles;
 class PictureJob;
 class QtCanvas;
@@ -203,7 +203,8 @@ class EditorCore : private ModeSite {
     double grdn = 10.0;
     double grdx = 0.0, grdy = 0.0;
     int aEntN = 0;
-    int AddLineN = 0, AddTenN = 0, AddArcN = 0;
+    // The user's additions by kind (none while no drawing is loaded).
+    Drawing::AddedCounts Added() const { return JG ? JG->Added() : Drawing::AddedCounts{}; }
 
     int Mode() const { return mode_; }
     // True while an arc waits for its second stroke.
@@ -237,7 +238,6 @@ class EditorCore : private ModeSite {
 
   private:
     void SaveView() { ctx_.view.SaveView(); }
-    void MoveAddedByRefPoint();
     void ApplyViewGesture(double x1, double y1, double x2, double y2);
     // The grid lines for the current step and origin, as a drawing step a redraw runs on any
     // of its threads; empty while the grid is off.
@@ -297,9 +297,6 @@ class EditorCore : private ModeSite {
     // and whether a redraw was stopped for it: the new entity is drawn, or the stopped redraw
     // starts again, and the marks stay on screen for a while; the next press clears them.
     void ShowAddition(bool added, bool redrawStopped);
-    // An entity has been appended when the model's count grew from before: counts it in
-    // counter, and what was taken back can no longer be put back. True when it was.
-    bool CountAdded(int before, int& counter);
     bool PaintAreaUsable() const;
 
     EditorHost& host_;
@@ -350,6 +347,5 @@ class EditorCore : private ModeSite {
     // The pick grid of the drawing, built beside the first redraw so that the first hover
     // does not wait for it; waited for before a pick or a change of the drawing.
     std::future<void> pickIndex_;
-    // The entities taken back, newest last, for putting back.
-    std::vector<std::variant<LineEntity, PointEntity, ArcEntity>> takenBack_;
+    std::unique_ptr<PickIndexCache> pickGrid_;  // of JG, made with it
 };

@@ -4,6 +4,8 @@
 #include <cmath>
 
 #include "editor/EditorCore.h"
+#include "render/DrawEntities.h"
+#include "render/PickPoint.h"
 #include "render/Primitives.h"
 #include "render/QtCanvas.h"
 #include "render/RedrawPicture.h"
@@ -37,7 +39,7 @@ SnapPoint EditorCore::Snap(double x, double y) {
     WaitPickIndex();
     int etp = 0, eno = 0;
     double px = 0.0, py = 0.0;
-    if (JG->PickPoint(x, y, PickTolerance(), etp, eno, px, py, drawAttr_.get()))
+    if (PickPoint(*JG, x, y, PickTolerance(), etp, eno, px, py, drawAttr_.get(), pickGrid_.get()))
         return {px, py, SnapKind::kEntity, etp};
     double gx = 0.0, gy = 0.0;
     if (SnapToGrid(x, y, gx, gy)) return {gx, gy, SnapKind::kGrid, 0};
@@ -81,13 +83,6 @@ void EditorCore::ShowFeedback() {
     host_.RepaintPart(dirty);
 }
 
-bool EditorCore::CountAdded(int before, int& counter) {
-    if (JG->EntN <= before) return false;
-    ++counter;
-    takenBack_.clear();
-    return true;
-}
-
 void EditorCore::AddLineOrPoint(double x1, double y1, double x2, double y2) {
     // The redraw in the background reads the drawing.
     const bool redrawStopped = StopRedraw();
@@ -97,11 +92,10 @@ void EditorCore::AddLineOrPoint(double x1, double y1, double x2, double y2) {
     bool added = false;
     if (Coincide(x1, y1, x2, y2)) {
         JG->AppendPoint(x1, y1);
-        added = CountAdded(before, AddTenN);
     } else {
         JG->AppendLine(x1, y1, x2, y2);
-        added = CountAdded(before, AddLineN);
     }
+    added = JG->MarkAddedSince(before);
     ShowAddition(added, redrawStopped);
 }
 
@@ -109,7 +103,7 @@ void EditorCore::AddArc(double cx, double cy, double r, double sa, double ea) {
     const bool redrawStopped = StopRedraw();
     const int before = JG->EntN;
     JG->AppendArc(cx, cy, r, sa, ea, 1.0, 0.0);
-    ShowAddition(CountAdded(before, AddArcN), redrawStopped);
+    ShowAddition(JG->MarkAddedSince(before), redrawStopped);
 }
 
 void EditorCore::DropStroke() {
@@ -155,9 +149,9 @@ void EditorCore::DrawNewEntity() {
         QtCanvas picture(&*RepBmp);
         picture.SetContext(&at);
         picture.SetPixelRatio(ratio_);
-        const bool drawn = JG->DrawNewest(picture);
+        const bool drawn = DrawNewest(*JG, picture);
         exact = drawn && !job_ && repExact_ && RepView.SamePicture(View()) &&
-                RepBmp->size() == QSize(paintW_, paintH_) && !JG->NewestCovered(picture);
+                RepBmp->size() == QSize(paintW_, paintH_) && !NewestCovered(*JG, picture);
     }
     if (exact) {
         ++counts_.drawnOnto;

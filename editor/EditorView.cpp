@@ -6,6 +6,7 @@
 #include "editor/EditorCore.h"
 #include "platform/KeyState.h"
 #include "platform/Locale.h"
+#include "render/PickPoint.h"
 #include "render/Primitives.h"
 #include "render/QtCanvas.h"
 #include "render/RedrawPicture.h"
@@ -61,6 +62,7 @@ void EditorCore::StartRedraw(bool standIn) {
     PictureJob::Request r;
     r.context = ctx_;
     r.jg = JG.get();
+    r.revision = JG->Revision();
     r.width = paintW_;
     r.height = paintH_;
     r.grid = GridStep();
@@ -114,6 +116,15 @@ void EditorCore::PictureDrawn() {
 }
 
 void EditorCore::AdoptPicture() {
+    // The drawing changes only after its redraw was stopped and waited for: a picture always
+    // shows the drawing as it is. One that does not is not shown; a redraw follows.
+    const bool current = JG && job_->Revision() == JG->Revision();
+    Q_ASSERT(current);
+    if (!current) {
+        job_.reset();
+        if (JG) StartRedraw(false);
+        return;
+    }
     RepBmp = std::move(job_->Image());
     RepView = job_->View();
     repExact_ = !job_->StopAsked();
@@ -422,24 +433,12 @@ bool EditorCore::KeyPressed(const EditorKey& k) {
 }
 
 void EditorCore::RemoveLastEntity() {
-    if (AddLineN + AddTenN + AddArcN <= 0 || JG->EntN <= 0) {
+    if (!JG->CanTakeBack()) {
         host_.Beep();
         return;
     }
     StopRedraw();
-    const int kind = JG->EntNo[static_cast<size_t>(JG->EntN) - 1].yn;
-    --JG->EntN;
-    // What is taken back is kept, so that it can be put back.
-    if (kind == kKindLine && AddLineN > 0 && JG->EntLineN > 0) {
-        takenBack_.emplace_back(JG->EntLine[static_cast<size_t>(--JG->EntLineN)]);
-        --AddLineN;
-    } else if (kind == kKindArc && AddArcN > 0 && JG->EntArcN > 0) {
-        takenBack_.emplace_back(JG->EntArc[static_cast<size_t>(--JG->EntArcN)]);
-        --AddArcN;
-    } else if (kind == kKindPoint && AddTenN > 0 && JG->EntPntN > 0) {
-        takenBack_.emplace_back(JG->EntPnt[static_cast<size_t>(--JG->EntPntN)]);
-        --AddTenN;
-    }
+    JG->TakeBackAddition();
     host_.SetCounterLine(CounterText());
     // The picture still shows the entity: nothing more is drawn onto it.
     repExact_ = false;
@@ -463,23 +462,12 @@ void EditorCore::KeyReleased(const EditorKey& k) {
 }
 
 void EditorCore::PutBackEntity() {
-    if (takenBack_.empty()) {
+    if (!JG->CanPutBack()) {
         host_.Beep();
         return;
     }
     StopRedraw();
-    const auto entity = takenBack_.back();
-    takenBack_.pop_back();
-    if (const auto* line = std::get_if<LineEntity>(&entity)) {
-        JG->NewEntity(JG->EntLine, JG->EntLineN, kKindLine) = *line;
-        ++AddLineN;
-    } else if (const auto* point = std::get_if<PointEntity>(&entity)) {
-        JG->NewEntity(JG->EntPnt, JG->EntPntN, kKindPoint) = *point;
-        ++AddTenN;
-    } else if (const auto* arc = std::get_if<ArcEntity>(&entity)) {
-        JG->NewEntity(JG->EntArc, JG->EntArcN, kKindArc) = *arc;
-        ++AddArcN;
-    }
+    JG->PutBackAddition();
     host_.SetCounterLine(CounterText());
     Redraw();
 }

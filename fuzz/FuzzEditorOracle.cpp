@@ -112,15 +112,16 @@ void FuzzEditorOracle::CheckState(const QString& what) {
         arcs += std::holds_alternative<ArcEntity>(a);
     }
     const Counts now = Now();
-    const bool counters =
-        core_.AddLineN == lines && core_.AddTenN == points && core_.AddArcN == arcs &&
-        now.lines == loaded_.lines + lines && now.points == loaded_.points + points &&
-        now.arcs == loaded_.arcs + arcs && now.all == loaded_.all + static_cast<int>(added_.size());
+    const bool counters = core_.Added().lines == lines && core_.Added().points == points &&
+                          core_.Added().arcs == arcs && now.lines == loaded_.lines + lines &&
+                          now.points == loaded_.points + points &&
+                          now.arcs == loaded_.arcs + arcs &&
+                          now.all == loaded_.all + static_cast<int>(added_.size());
     FUZZ_CHECK(counters, what + QStringLiteral(": counters %1 %2 %3, added %4 %5 %6, model %7 "
                                                "%8 %9 of %10")
-                                    .arg(core_.AddLineN)
-                                    .arg(core_.AddTenN)
-                                    .arg(core_.AddArcN)
+                                    .arg(core_.Added().lines)
+                                    .arg(core_.Added().points)
+                                    .arg(core_.Added().arcs)
                                     .arg(lines)
                                     .arg(points)
                                     .arg(arcs)

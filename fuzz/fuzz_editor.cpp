@@ -194,7 +194,7 @@ void EditorRun::Edit(FuzzInput& in) {
 }
 
 void EditorRun::Ok() {
-    const bool hadAdded = core().AddLineN + core().AddTenN + core().AddArcN > 0;
+    const bool hadAdded = core().Added().Total() > 0;
     core().Ok();
     oracle_->AfterOk(hadAdded);
 }

@@ -10,6 +10,8 @@
 #include "fuzz/FuzzSupport.h"
 #include "model/Drawing.h"
 #include "model/EntityVisit.h"
+#include "model/ExtentsValues.h"
+#include "render/PickPoint.h"
 
 namespace {
 
@@ -48,7 +50,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
 
     int etp = -1, eno = -1;
     double px = -1.0, py = -1.0;
-    const bool hit = g.PickPoint(at.x, at.y, at.tol, etp, eno, px, py);
+    PickIndexCache grid;
+    const bool hit = PickPoint(g, at.x, at.y, at.tol, etp, eno, px, py, nullptr, &grid);
     const QString where = QStringLiteral("(%1, %2) tolerance %3: kind %4 number %5")
                               .arg(at.x)
                               .arg(at.y)

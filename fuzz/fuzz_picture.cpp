@@ -19,6 +19,7 @@
 #include "fuzz/FuzzSupport.h"
 #include "model/Drawing.h"
 #include "platform/PictureFile.h"
+#include "render/DrawEntities.h"
 #include "render/Picture.h"
 #include "render/PictureDecode.h"
 #include "render/QtCanvas.h"
@@ -132,8 +133,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     QtCanvas frame(kWidth, kHeight), picture(kWidth, kHeight);
     frame.SetContext(&frameCtx);
     picture.SetContext(&pictureCtx);
-    g.DrawImageFrame(frame, false, -1, t);
-    g.DrawImageFrame(picture, false, -1, t);
+    DrawImageFrame(g, frame, false, -1, t);
+    DrawImageFrame(g, picture, false, -1, t);
 
     int fx0, fy0, fx1, fy1, px0, py0, px1, py1;
     if (!InkBox(frame.Image(), fx0, fy0, fx1, fy1)) {

@@ -277,7 +277,7 @@ void WindowRun::Control(FuzzInput& in) {
 bool WindowRun::Step(FuzzInput& in) {
     oracle_->Before();
     const EditorCore& core = form_->core();
-    const bool hadAdded = core.AddLineN + core.AddTenN + core.AddArcN > 0;
+    const bool hadAdded = core.Added().Total() > 0;
     clicked_ = Clicked::kNone;
     const uint8_t kind = in.Byte();
     switch (kind % 9) {

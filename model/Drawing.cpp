@@ -2,8 +2,6 @@
 
 #include <algorithm>
 
-#include "model/PickGrid.h"
-
 #include <type_traits>
 
 Drawing::Drawing() {
@@ -15,7 +13,9 @@ Drawing::~Drawing() {
 }
 
 void Drawing::Clear() {
-    pickIndex_.reset();
+    Rewritten();
+    added_ = {};
+    takenBack_.clear();
     MojiCode = false;
     Jikukaku = 0.0;
     ZumenFile.clear();
@@ -85,7 +85,6 @@ void Drawing::Clear() {
 void Drawing::FreeAll() {
     // Releases the storage; the counts stay, so this is only for the way to destruction.
     auto release = [](auto& v) { std::decay_t<decltype(v)>().swap(v); };
-    pickIndex_.reset();
     release(LGrpStat);
     release(LGrpName);
     release(LayStat);
@@ -110,17 +109,8 @@ void Drawing::FreeAll() {
     release(t_Mem);
 }
 
-void Drawing::ForgetPickIndex() {
-    pickIndex_.reset();
-}
-
 void Drawing::AddEntityRef(int a_yn, int a_no) {
-    // A record written at or below the grid's end (a slot an undo freed) is looked at one by
-    // one from now on.
-    if (pickIndex_ && a_yn >= 0 && a_yn < static_cast<int>(pickIndex_->builtN.size())) {
-        int& built = pickIndex_->builtN[static_cast<std::size_t>(a_yn)];
-        built = std::max(0, std::min(built, a_no));
-    }
+    Changed();
     ++EntN;
     GrowBlock(EntNo, EntN);
     EntNo[EntN - 1] = {a_yn, a_no};

@@ -2,12 +2,14 @@
 // the entities the user adds, the running attribute state shared by reading, appending and
 // writing, and the output buffer. Its methods are split over several files by concern:
 // Drawing.cpp (life cycle), ExchangeReader.cpp, ExchangeWriter.cpp, ExchangeWriterEntities.cpp,
-// DrawingAppend.cpp, DrawingExtents.cpp, and the drawing methods under render/.
+// DrawingAppend.cpp, DrawingExtents.cpp, DrawingHistory.cpp.
 #pragma once
 
 #include <array>
 #include <functional>
+#include <cstdint>
 #include <memory>
+#include <variant>
 #include <vector>
 
 #include <QString>
@@ -16,9 +18,6 @@
 #include "model/EntityTypes.h"
 #include "model/ExtentsValues.h"
 
-class Canvas;
-class DisplayAttributes;
-struct EntityPickIndex;
 template <class C>
 class ExchangeLineParser;
 
@@ -137,6 +136,39 @@ class Drawing {
         TakeRunningAttributes(e.att);
         return e;
     }
+
+    // ---- Revision and the user's additions (DrawingHistory.cpp) ----
+    // Grows with every change of what drawing and picking read: loading, clearing, each line
+    // read, each entity appended, taken back or put back, the move by the reference point.
+    std::uint64_t Revision() const { return revision_; }
+    // True when records were rewritten in place or dropped wholesale (load, clear, move by the
+    // reference point) after revision since: what was derived from them then is out of date.
+    bool RewrittenSince(std::uint64_t since) const { return rewrittenAt_ > since; }
+    // How many leading records of a kind are as they were at revision since (when not
+    // RewrittenSince): the fewest the kind held since then, as a take back frees the last slot
+    // and the next entity of the kind rewrites it.
+    int UnchangedRecords(int kind, std::uint64_t since) const;
+    // The user's additions of this run by kind, for the counter line.
+    struct AddedCounts {
+        int lines = 0;
+        int points = 0;
+        int arcs = 0;
+        int Total() const { return lines + points + arcs; }
+    };
+    const AddedCounts& Added() const { return added_; }
+    // Marks the newest entity as the user's addition when the entity count grew from before
+    // (an append may refuse its entity): it is counted by its kind, and what was taken back can
+    // no longer be put back. True when it was marked.
+    bool MarkAddedSince(int before);
+    // Takes back the newest entity when additions are left (only lines, points and arcs are
+    // added), keeping it for PutBackAddition. False when there is none.
+    bool TakeBackAddition();
+    bool CanTakeBack() const { return added_.Total() > 0 && EntN > 0; }
+    // Puts back the entity taken back last. False when there is none.
+    bool PutBackAddition();
+    bool CanPutBack() const { return !takenBack_.empty(); }
+    // Moves the additions by the host's first reference point, for writing them back.
+    void MoveAdditionsByReferencePoint();
 
     // ---- Reading the exchange file (ExchangeReader.cpp) ----
     void LoadExchangeFile(const QString& fn);
@@ -258,57 +290,28 @@ class Drawing {
     // The box ComputeExtents computed last, within +-1e8.
     const ExtentsBox& Extents() const { return ext_; }
 
-    // ---- Drawing (render/DrawEntities*.cpp) ----
-    void DrawAll(Canvas& C);
-    // DrawAll skips, before any work, the entities whose drawing lies wholly outside the
-    // view; off, it hands every visible entity to its drawing method. The pixels are the same.
-    bool ViewCullOn = true;
-    void DrawSolid2(Canvas& C, bool dispmode, int dcol, TwoPointSolidEntity e);
-    void DrawSolid3(Canvas& C, bool dispmode, int dcol, TriangleSolidEntity e);
-    void DrawSolid4(Canvas& C, bool dispmode, int dcol, QuadSolidEntity e);
-    void DrawSolidC(Canvas& C, bool dispmode, int dcol, ArcSolidEntity e);
-    void DrawSolidE(Canvas& C, bool dispmode, int dcol, ArcSolidEntity e);
-    void DrawSolidO(Canvas& C, bool dispmode, int dcol, RingSolidEntity e);
-    void DrawSolidG(Canvas& C, bool dispmode, int dcol, RingSolidEntity e);
-    void DrawLine(Canvas& C, bool dispmode, int dcol, LineEntity e);
-    void DrawCircle(Canvas& C, bool dispmode, int dcol, CircleEntity e);
-    void DrawArc(Canvas& C, bool dispmode, int dcol, ArcEntity e);
-    void DrawPoint(Canvas& C, bool dispmode, int dcol, PointEntity e);
-    void DrawMark(Canvas& C, bool dispmode, int dcol, MarkEntity e);
-    void DrawDimension(Canvas& C, bool dispmode, bool hojof, int dcol, const DimensionEntity& e);
-    void DrawTextEntity(Canvas& C, bool dispmode, int dcol, const TextEntity& e);
-    void DrawImageFrame(Canvas& C, bool dispmode, int dcol, const TextEntity& e);
-    // Draws the newest entity (a line, arc or point) as the full redraw draws it, when it is
-    // shown; false for other kinds, which only the full redraw draws.
-    bool DrawNewest(Canvas& C);
-    // True when an entity that the full redraw draws after the newest one, shown on C (its
-    // view, layer states and display settings), may put a pixel where the newest one is drawn
-    // on C: a picture with the newest entity drawn onto it may then differ from a full
-    // redraw. False when none can, or when the newest one is not shown.
-    bool NewestCovered(const Canvas& C) const;
-
-    // ---- Picking (render/PickPoint.cpp) ----
-    // The first defining point of a visible entity near the world point (srx, sry), with sra
-    // the half side of the pick box. Visible by the layer states and auxiliary display of
-    // layers (null: the window's defaults). False, with etp = eno = 0 and (0, 0), when none is.
-    bool PickPoint(double srx, double sry, double sra, int& etp, int& eno, double& picx,
-                   double& picy, const DisplayAttributes* layers = nullptr);
-    // PickPoint finds its candidates through a grid of the entities' reach, built at the
-    // first pick; off, it looks at every entity. Both give the same answer.
-    bool PickIndexOn = true;
-    // Drops the pick grid: for code that moves or edits existing records in place.
-    void ForgetPickIndex();
-    // Builds the pick grid now (it only reads the records: it may run beside a redraw, but not
-    // beside a pick or a change of the drawing).
-    void PreparePickIndex() { PickIndex(); }
+    // Drawing and picking (render/DrawEntities.h, render/PickPoint.h) only read the model.
 
     // Scale of an entity's coordinates: 1 in paper coordinates, else its layer group's scale.
     double EntScale(int lgrp) const;
 
   private:
-    ExtentsBox ext_;               // the drawing extents (ComputeExtents)
-    EntityPickIndex& PickIndex();  // the pick grid, (re)built when missing or out of date
-    std::unique_ptr<EntityPickIndex> pickIndex_;
+    ExtentsBox ext_;  // the drawing extents (ComputeExtents)
+    void Changed() { ++revision_; }
+    // A change that rewrites or drops existing records.
+    void Rewritten();
+    // A kind's count after a take back, at the revision of the take back.
+    struct Shrink {
+        std::uint64_t revision;
+        int kind;
+        int count;
+    };
+    std::uint64_t revision_ = 0;
+    std::uint64_t rewrittenAt_ = 0;
+    std::vector<Shrink> shrinks_;  // since rewrittenAt_
+    AddedCounts added_;
+    // The entities taken back, newest last, for putting back.
+    std::vector<std::variant<LineEntity, PointEntity, ArcEntity>> takenBack_;
 
     // Creates an arc or ring solid (ArcSolidEntity / RingSolidEntity) with the solid colour and its
     // centre, radius, axis ratio, tilt, start and span; the caller sets the last field.

@@ -697,6 +697,7 @@ void Drawing::ReserveForFile(const QString& fn) {
 }
 
 void Drawing::LoadExchangeFile(const QString& fn) {
+    Rewritten();
     MojiCode = false;
     if (!FileExistsSafe(fn)) return;
     ReserveForFile(fn);
@@ -712,9 +713,12 @@ void Drawing::LoadExchangeFile(const QString& fn) {
         return;
     }
     MojiCode = encoding == platform::TextEncoding::Utf8Bom;
+    Rewritten();
 }
 
 void Drawing::ParseLine(QStringView line) {
+    // A line may change header values and records read before it.
+    Rewritten();
     // One line on its own, the plain way; LoadExchangeFile's lines take the same rules with their
     // tokens in place.
     ExchangeLineParser<char16_t>(*this).Parse(line.utf16(), static_cast<std::size_t>(line.size()),

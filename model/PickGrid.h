@@ -50,11 +50,12 @@ class PickGrid {
     std::vector<Item> wide_;  // keys tested by their boxes on every query
 };
 
-// The pick grid of a drawing model and what it was built from. Records appended later, and
-// records rewritten since (an undo followed by a new entity reuses the slot), lie beyond
-// builtN of their kind and are looked at one by one.
+// The pick grid of a drawing model and what it was built from. Records appended later lie
+// beyond builtN of their kind, and records rewritten since (a take back followed by a new
+// entity reuses the slot) beyond the model's UnchangedRecords: both are looked at one by one.
 struct EntityPickIndex {
     PickGrid grid;
+    std::uint64_t revision = 0;    // the drawing's revision it was built for
     std::array<int, 16> builtN{};  // by kind code: records [0, builtN) are in the grid
     bool zusun = false;            // the entity scales the boxes were computed with
     std::array<double, 16> scales{};

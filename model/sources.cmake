@@ -5,5 +5,6 @@ set(VANTLE_MODEL_SOURCES
   model/ExchangeWriterEntities.cpp
   model/DrawingAppend.cpp
   model/DrawingExtents.cpp
+  model/DrawingHistory.cpp
   model/PickGrid.cpp
 )

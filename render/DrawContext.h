@@ -49,6 +49,10 @@ struct DrawContext {
     // pixels of the full walk of its chords; off, every curve takes the full walk, for the
     // tests and measures that compare the two.
     bool fastCurves = true;
+    // DrawAll skips, before any work, the entities whose drawing lies wholly outside the
+    // view; off, it hands every visible entity to its drawing function. The pixels are the
+    // same.
+    bool viewCull = true;
 
     // The display attributes in force: attr, or the defaults.
     const DisplayAttributes& Attr() const;

@@ -8,6 +8,7 @@
 #include "model/EntityVisit.h"
 #include "render/DisplayAttributes.h"
 #include "render/DrawContext.h"
+#include "render/DrawEntities.h"
 #include "render/EntityVisibility.h"
 #include "render/Primitives.h"
 #include "render/ScratchPoints.h"
@@ -62,74 +63,74 @@ bool DrawKind(const Drawing& g, const DrawContext& ctx, Visible visible, Draw dr
 
 }  // namespace
 
-void Drawing::DrawAll(Canvas& C) {
+void DrawAll(const Drawing& g, Canvas& C) {
     const DrawContext& ctx = C.Context();
-    const Shown shown(C, ViewCullOn);
+    const Shown shown(C, C.Context().viewCull);
     const DisplayAttributes& att = shown.Attr();
     const bool dispmode = att.GetDisplayMode();
     const bool hide = shown.AuxHidden();
-    auto vis = [&](const auto& e) { return shown.Entity(*this, e); };
-    auto lineVis = [&](const auto& e) { return shown.Line(*this, e); };
+    auto vis = [&](const auto& e) { return shown.Entity(g, e); };
+    auto lineVis = [&](const auto& e) { return shown.Line(g, e); };
     const int dcol = -1;
 
-    if (!DrawKind<kKindText>(*this, ctx, vis,
-                             [&](const TextEntity& e) { DrawImageFrame(C, dispmode, dcol, e); }))
+    if (!DrawKind<kKindText>(g, ctx, vis,
+                             [&](const TextEntity& e) { DrawImageFrame(g, C, dispmode, dcol, e); }))
         return;
-    if (!DrawKind<kKindSolid2>(*this, ctx, vis, [&](const TwoPointSolidEntity& e) {
-            DrawSolid2(C, dispmode, dcol, e);
+    if (!DrawKind<kKindSolid2>(g, ctx, vis, [&](const TwoPointSolidEntity& e) {
+            DrawSolid2(g, C, dispmode, dcol, e);
         }))
         return;
-    if (!DrawKind<kKindSolid3>(*this, ctx, vis, [&](const TriangleSolidEntity& e) {
-            DrawSolid3(C, dispmode, dcol, e);
+    if (!DrawKind<kKindSolid3>(g, ctx, vis, [&](const TriangleSolidEntity& e) {
+            DrawSolid3(g, C, dispmode, dcol, e);
         }))
         return;
-    if (!DrawKind<kKindSolid4>(*this, ctx, vis,
-                               [&](const QuadSolidEntity& e) { DrawSolid4(C, dispmode, dcol, e); }))
+    if (!DrawKind<kKindSolid4>(
+            g, ctx, vis, [&](const QuadSolidEntity& e) { DrawSolid4(g, C, dispmode, dcol, e); }))
         return;
-    if (!DrawKind<kKindSolidC>(*this, ctx, vis,
-                               [&](const ArcSolidEntity& e) { DrawSolidC(C, dispmode, dcol, e); }))
+    if (!DrawKind<kKindSolidC>(
+            g, ctx, vis, [&](const ArcSolidEntity& e) { DrawSolidC(g, C, dispmode, dcol, e); }))
         return;
-    if (!DrawKind<kKindSolidE>(*this, ctx, vis,
-                               [&](const ArcSolidEntity& e) { DrawSolidE(C, dispmode, dcol, e); }))
+    if (!DrawKind<kKindSolidE>(
+            g, ctx, vis, [&](const ArcSolidEntity& e) { DrawSolidE(g, C, dispmode, dcol, e); }))
         return;
-    if (!DrawKind<kKindSolidO>(*this, ctx, vis,
-                               [&](const RingSolidEntity& e) { DrawSolidO(C, dispmode, dcol, e); }))
+    if (!DrawKind<kKindSolidO>(
+            g, ctx, vis, [&](const RingSolidEntity& e) { DrawSolidO(g, C, dispmode, dcol, e); }))
         return;
-    if (!DrawKind<kKindSolidG>(*this, ctx, vis,
-                               [&](const RingSolidEntity& e) { DrawSolidG(C, dispmode, dcol, e); }))
+    if (!DrawKind<kKindSolidG>(
+            g, ctx, vis, [&](const RingSolidEntity& e) { DrawSolidG(g, C, dispmode, dcol, e); }))
         return;
 
     C.brush.style = BrushStyle::Clear;
 
-    if (!DrawKind<kKindLine>(*this, ctx, lineVis,
-                             [&](const LineEntity& e) { DrawLine(C, dispmode, dcol, e); }))
+    if (!DrawKind<kKindLine>(g, ctx, lineVis,
+                             [&](const LineEntity& e) { DrawLine(g, C, dispmode, dcol, e); }))
         return;
-    if (!DrawKind<kKindCircle>(*this, ctx, lineVis,
-                               [&](const CircleEntity& e) { DrawCircle(C, dispmode, dcol, e); }))
+    if (!DrawKind<kKindCircle>(g, ctx, lineVis,
+                               [&](const CircleEntity& e) { DrawCircle(g, C, dispmode, dcol, e); }))
         return;
-    if (!DrawKind<kKindArc>(*this, ctx, lineVis,
-                            [&](const ArcEntity& e) { DrawArc(C, dispmode, dcol, e); }))
+    if (!DrawKind<kKindArc>(g, ctx, lineVis,
+                            [&](const ArcEntity& e) { DrawArc(g, C, dispmode, dcol, e); }))
         return;
-    if (!DrawKind<kKindPoint>(*this, ctx, vis,
-                              [&](const PointEntity& e) { DrawPoint(C, dispmode, dcol, e); }))
+    if (!DrawKind<kKindPoint>(g, ctx, vis,
+                              [&](const PointEntity& e) { DrawPoint(g, C, dispmode, dcol, e); }))
         return;
-    if (!DrawKind<kKindMark>(*this, ctx, vis,
-                             [&](const MarkEntity& e) { DrawMark(C, dispmode, dcol, e); }))
+    if (!DrawKind<kKindMark>(g, ctx, vis,
+                             [&](const MarkEntity& e) { DrawMark(g, C, dispmode, dcol, e); }))
         return;
-    if (!DrawKind<kKindText>(*this, ctx, vis,
-                             [&](const TextEntity& e) { DrawTextEntity(C, dispmode, dcol, e); }))
+    if (!DrawKind<kKindText>(g, ctx, vis,
+                             [&](const TextEntity& e) { DrawTextEntity(g, C, dispmode, dcol, e); }))
         return;
     // Dimensions are filtered by their layer only; DrawDimension hides their auxiliary parts.
     DrawKind<kKindDim>(
-        *this, ctx,
+        g, ctx,
         [&](const DimensionEntity& e) { return att.GetAttrLayerState(LayerIndex(e.att)) != 3; },
-        [&](const DimensionEntity& e) { DrawDimension(C, dispmode, hide, dcol, e); });
+        [&](const DimensionEntity& e) { DrawDimension(g, C, dispmode, hide, dcol, e); });
 }
 
-bool Drawing::DrawNewest(Canvas& C) {
-    if (EntN <= 0 || static_cast<size_t>(EntN) > EntNo.size()) return false;
-    const int kind = EntNo[static_cast<size_t>(EntN) - 1].yn;
-    const Shown shown(C, ViewCullOn);
+bool DrawNewest(const Drawing& g, Canvas& C) {
+    if (g.EntN <= 0 || static_cast<size_t>(g.EntN) > g.EntNo.size()) return false;
+    const int kind = g.EntNo[static_cast<size_t>(g.EntN) - 1].yn;
+    const Shown shown(C, C.Context().viewCull);
     const bool dispmode = shown.Attr().GetDisplayMode();
     const int dcol = -1;
     // The brush as the full redraw leaves it for lines and what follows them.
@@ -141,27 +142,27 @@ bool Drawing::DrawNewest(Canvas& C) {
     switch (kind) {
         case kKindLine:
             return newest(
-                KindRecords<kKindLine>(*this),
-                [&](const LineEntity& e) { DrawLine(C, dispmode, dcol, e); },
-                [&](const LineEntity& e) { return shown.Line(*this, e); });
+                KindRecords<kKindLine>(g),
+                [&](const LineEntity& e) { DrawLine(g, C, dispmode, dcol, e); },
+                [&](const LineEntity& e) { return shown.Line(g, e); });
         case kKindArc:
             return newest(
-                KindRecords<kKindArc>(*this),
-                [&](const ArcEntity& e) { DrawArc(C, dispmode, dcol, e); },
-                [&](const ArcEntity& e) { return shown.Line(*this, e); });
+                KindRecords<kKindArc>(g),
+                [&](const ArcEntity& e) { DrawArc(g, C, dispmode, dcol, e); },
+                [&](const ArcEntity& e) { return shown.Line(g, e); });
         case kKindPoint:
             return newest(
-                KindRecords<kKindPoint>(*this),
-                [&](const PointEntity& e) { DrawPoint(C, dispmode, dcol, e); },
-                [&](const PointEntity& e) { return shown.Entity(*this, e); });
+                KindRecords<kKindPoint>(g),
+                [&](const PointEntity& e) { DrawPoint(g, C, dispmode, dcol, e); },
+                [&](const PointEntity& e) { return shown.Entity(g, e); });
         default:
             return false;
     }
 }
 
-void Drawing::DrawSolid2(Canvas& C, bool /*dispmode*/, int dcol, TwoPointSolidEntity e) {
+void DrawSolid2(const Drawing& g, Canvas& C, bool /*dispmode*/, int dcol, TwoPointSolidEntity e) {
     SolidSetup(C, e.att, e.Color, dcol);
-    const double s = EntScale(e.att.LGrp);
+    const double s = g.EntScale(e.att.LGrp);
     PolyPtN = 0;
     PolyPtAdd(e.x1 / s, e.y1 / s);
     PolyPtAdd(e.x2 / s, e.y2 / s);
@@ -169,9 +170,9 @@ void Drawing::DrawSolid2(Canvas& C, bool /*dispmode*/, int dcol, TwoPointSolidEn
     PolyPtN = 0;
 }
 
-void Drawing::DrawSolid3(Canvas& C, bool /*dispmode*/, int dcol, TriangleSolidEntity e) {
+void DrawSolid3(const Drawing& g, Canvas& C, bool /*dispmode*/, int dcol, TriangleSolidEntity e) {
     SolidSetup(C, e.att, e.Color, dcol);
-    const double s = EntScale(e.att.LGrp);
+    const double s = g.EntScale(e.att.LGrp);
     PolyPtN = 0;
     PolyPtAdd(e.x1 / s, e.y1 / s);
     PolyPtAdd(e.x2 / s, e.y2 / s);
@@ -180,9 +181,9 @@ void Drawing::DrawSolid3(Canvas& C, bool /*dispmode*/, int dcol, TriangleSolidEn
     PolyPtN = 0;
 }
 
-void Drawing::DrawSolid4(Canvas& C, bool /*dispmode*/, int dcol, QuadSolidEntity e) {
+void DrawSolid4(const Drawing& g, Canvas& C, bool /*dispmode*/, int dcol, QuadSolidEntity e) {
     SolidSetup(C, e.att, e.Color, dcol);
-    const double s = EntScale(e.att.LGrp);
+    const double s = g.EntScale(e.att.LGrp);
     PolyPtN = 0;
     PolyPtAdd(e.x1 / s, e.y1 / s);
     PolyPtAdd(e.x2 / s, e.y2 / s);
@@ -192,45 +193,45 @@ void Drawing::DrawSolid4(Canvas& C, bool /*dispmode*/, int dcol, QuadSolidEntity
     PolyPtN = 0;
 }
 
-void Drawing::DrawSolidC(Canvas& C, bool /*dispmode*/, int dcol, ArcSolidEntity e) {
+void DrawSolidC(const Drawing& g, Canvas& C, bool /*dispmode*/, int dcol, ArcSolidEntity e) {
     SolidSetup(C, e.att, e.Color, dcol);
-    const double s = EntScale(e.att.LGrp);
+    const double s = g.EntScale(e.att.LGrp);
     GrWArcSolid(C, 101, e.cx / s, e.cy / s, e.cr / s, e.he, e.ka, e.sa, e.da, e.fl);
 }
 
-void Drawing::DrawSolidE(Canvas& C, bool /*dispmode*/, int dcol, ArcSolidEntity e) {
+void DrawSolidE(const Drawing& g, Canvas& C, bool /*dispmode*/, int dcol, ArcSolidEntity e) {
     SolidSetup(C, e.att, e.Color, dcol);
-    const double s = EntScale(e.att.LGrp);
+    const double s = g.EntScale(e.att.LGrp);
     GrWArcSolid(C, 111, e.cx / s, e.cy / s, e.cr / s, e.he, e.ka, e.sa, e.da, e.fl);
 }
 
-void Drawing::DrawSolidO(Canvas& C, bool /*dispmode*/, int dcol, RingSolidEntity e) {
+void DrawSolidO(const Drawing& g, Canvas& C, bool /*dispmode*/, int dcol, RingSolidEntity e) {
     SolidSetup(C, e.att, e.Color, dcol);
-    const double s = EntScale(e.att.LGrp);
+    const double s = g.EntScale(e.att.LGrp);
     GrWArcSolid(C, 105, e.cx / s, e.cy / s, e.cr / s, e.he, e.ka, e.sa, e.da, e.ri / s);
 }
 
-void Drawing::DrawSolidG(Canvas& C, bool /*dispmode*/, int dcol, RingSolidEntity e) {
+void DrawSolidG(const Drawing& g, Canvas& C, bool /*dispmode*/, int dcol, RingSolidEntity e) {
     SolidSetup(C, e.att, e.Color, dcol);
-    const double s = EntScale(e.att.LGrp);
+    const double s = g.EntScale(e.att.LGrp);
     GrWArcSolid(C, 106, e.cx / s, e.cy / s, e.cr / s, e.he, e.ka, e.sa, e.da, e.ri / s);
 }
 
-void Drawing::DrawLine(Canvas& C, bool /*dispmode*/, int dcol, LineEntity e) {
+void DrawLine(const Drawing& g, Canvas& C, bool /*dispmode*/, int dcol, LineEntity e) {
     LineSetup(C, e.att, dcol);
-    const double s = EntScale(e.att.LGrp);
+    const double s = g.EntScale(e.att.LGrp);
     GrWLine(C, e.x1 / s, e.y1 / s, e.x2 / s, e.y2 / s);
 }
 
-void Drawing::DrawCircle(Canvas& C, bool /*dispmode*/, int dcol, CircleEntity e) {
+void DrawCircle(const Drawing& g, Canvas& C, bool /*dispmode*/, int dcol, CircleEntity e) {
     LineSetup(C, e.att, dcol);
-    const double s = EntScale(e.att.LGrp);
+    const double s = g.EntScale(e.att.LGrp);
     GrWEllipse(C, e.cx / s, e.cy / s, e.cr / s, 1.0, 0.0);
 }
 
-void Drawing::DrawArc(Canvas& C, bool /*dispmode*/, int dcol, ArcEntity e) {
+void DrawArc(const Drawing& g, Canvas& C, bool /*dispmode*/, int dcol, ArcEntity e) {
     LineSetup(C, e.att, dcol);
-    const double s = EntScale(e.att.LGrp);
+    const double s = g.EntScale(e.att.LGrp);
     const double start = Norm360(e.sa);
     const double sweep = Norm360(e.ea - e.sa);
     // No sweep left after normalising (also ea = sa + 360): the whole ellipse.
@@ -242,19 +243,20 @@ void Drawing::DrawArc(Canvas& C, bool /*dispmode*/, int dcol, ArcEntity e) {
     }
 }
 
-void Drawing::DrawPoint(Canvas& C, bool /*dispmode*/, int dcol, PointEntity e) {
-    const double s = EntScale(e.att.LGrp);
+void DrawPoint(const Drawing& g, Canvas& C, bool /*dispmode*/, int dcol, PointEntity e) {
+    const double s = g.EntScale(e.att.LGrp);
     GrPointMark(C, 0, e.px / s, e.py / s, 0.0, 1.0, LayerIndex(e.att), e.att.Col, dcol, e.att.Wid);
 }
 
-void Drawing::DrawMark(Canvas& C, bool /*dispmode*/, int dcol, MarkEntity e) {
-    const double s = EntScale(e.att.LGrp);
+void DrawMark(const Drawing& g, Canvas& C, bool /*dispmode*/, int dcol, MarkEntity e) {
+    const double s = g.EntScale(e.att.LGrp);
     GrPointMark(C, e.cod, e.px / s, e.py / s, e.ang * kDegToRad, e.bai, LayerIndex(e.att),
                 e.att.Col, dcol, e.att.Wid);
 }
 
-void Drawing::DrawDimension(Canvas& C, bool dispmode, bool hojof, int dcol,
-                            const DimensionEntity& e) {
-    if (!(hojof && (e.lin.att.Ltp == 9 || e.lin.att.Col == 9))) DrawLine(C, dispmode, dcol, e.lin);
-    if (!(hojof && e.txt.att.Col == 9)) DrawTextEntity(C, dispmode, dcol, e.txt);
+void DrawDimension(const Drawing& g, Canvas& C, bool dispmode, bool hojof, int dcol,
+                   const DimensionEntity& e) {
+    if (!(hojof && (e.lin.att.Ltp == 9 || e.lin.att.Col == 9)))
+        DrawLine(g, C, dispmode, dcol, e.lin);
+    if (!(hojof && e.txt.att.Col == 9)) DrawTextEntity(g, C, dispmode, dcol, e.txt);
 }

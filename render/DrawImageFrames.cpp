@@ -7,6 +7,7 @@
 #include "model/Drawing.h"
 #include "render/DisplayAttributes.h"
 #include "render/DrawContext.h"
+#include "render/DrawEntities.h"
 #include "render/Picture.h"
 #include "render/Primitives.h"
 #include "render/ScratchPoints.h"
@@ -71,14 +72,14 @@ bool DrawPicture(Canvas& C, QStringView name, int layer, double x1, double y1, d
 
 }  // namespace
 
-void Drawing::DrawImageFrame(Canvas& C, bool /*dispmode*/, int dcol, const TextEntity& e) {
+void DrawImageFrame(const Drawing& g, Canvas& C, bool /*dispmode*/, int dcol, const TextEntity& e) {
     QStringView name;
     double width = 0.0;
     double height = 0.0;
     if (!ImageSpecRef(e.st, name, width, height)) return;
 
     // The base point is in file coordinates; the size is in sheet millimetres already.
-    const double s = EntScale(e.att.LGrp);
+    const double s = g.EntScale(e.att.LGrp);
     const double x = e.x1 / s;
     const double y = e.y1 / s;
 

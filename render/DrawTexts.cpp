@@ -3,6 +3,7 @@
 #include <utility>
 
 #include "model/Drawing.h"
+#include "render/DrawEntities.h"
 #include "render/EntityVisibility.h"
 #include "render/Primitives.h"
 #include "util/Geometry.h"
@@ -105,9 +106,9 @@ bool PlaceText(const Drawing& g, const TextEntity& e, TextPlace& p) {
 
 }  // namespace
 
-void Drawing::DrawTextEntity(Canvas& C, bool /*dispmode*/, int dcol, const TextEntity& e) {
+void DrawTextEntity(const Drawing& g, Canvas& C, bool /*dispmode*/, int dcol, const TextEntity& e) {
     TextPlace p;
-    if (!PlaceText(*this, e, p)) return;
+    if (!PlaceText(g, e, p)) return;
 
     GrEntPen(C, e.att.LGrp * 16 + e.att.Lay, e.att.Col, 1, 0.0);
     if (dcol >= 0) {

@@ -14,6 +14,7 @@
 #include "model/Drawing.h"
 #include "model/EntityVisit.h"
 #include "render/DisplayAttributes.h"
+#include "render/DrawEntities.h"
 #include "render/EntityVisibility.h"
 #include "render/Primitives.h"
 #include "util/Geometry.h"
@@ -202,12 +203,12 @@ GrBox ArcRecordBox(const ArcEntity& e, double s) {
 
 }  // namespace
 
-bool Drawing::NewestCovered(const Canvas& C) const {
-    if (EntN <= 0 || static_cast<size_t>(EntN) > EntNo.size()) return true;
-    const int kind = EntNo[static_cast<size_t>(EntN) - 1].yn;
+bool NewestCovered(const Drawing& g, const Canvas& C) {
+    if (g.EntN <= 0 || static_cast<size_t>(g.EntN) > g.EntNo.size()) return true;
+    const int kind = g.EntNo[static_cast<size_t>(g.EntN) - 1].yn;
     const ViewWindow& v = C.View();
     if (!v.Fitted()) return true;
-    const Shown shown(C, ViewCullOn);
+    const Shown shown(C, C.Context().viewCull);
     const DisplayAttributes& attr = shown.Attr();
     const double margin = v.WorldPixels(kApartPixels);
     const double onePixel = v.WorldPixels(1.0);
@@ -216,28 +217,28 @@ bool Drawing::NewestCovered(const Canvas& C) const {
     std::optional<NewArea> area;
     switch (kind) {
         case kKindLine: {
-            const auto records = KindRecords<kKindLine>(*this);
+            const auto records = KindRecords<kKindLine>(g);
             if (records.empty()) return true;
             const LineEntity& e = records.back();
-            if (!shown.Line(*this, e)) return false;
-            const double s = EntScale(e.att.LGrp);
+            if (!shown.Line(g, e)) return false;
+            const double s = g.EntScale(e.att.LGrp);
             area.emplace(v, margin, e.x1 / s, e.y1 / s, e.x2 / s, e.y2 / s);
             break;
         }
         case kKindArc: {
-            const auto records = KindRecords<kKindArc>(*this);
+            const auto records = KindRecords<kKindArc>(g);
             if (records.empty()) return true;
             const ArcEntity& e = records.back();
-            if (!shown.Line(*this, e)) return false;
-            area.emplace(v, margin, ArcRecordBox(e, EntScale(e.att.LGrp)));
+            if (!shown.Line(g, e)) return false;
+            area.emplace(v, margin, ArcRecordBox(e, g.EntScale(e.att.LGrp)));
             break;
         }
         case kKindPoint: {
-            const auto records = KindRecords<kKindPoint>(*this);
+            const auto records = KindRecords<kKindPoint>(g);
             if (records.empty()) return true;
             const PointEntity& e = records.back();
-            if (!shown.Entity(*this, e)) return false;
-            const double s = EntScale(e.att.LGrp);
+            if (!shown.Entity(g, e)) return false;
+            const double s = g.EntScale(e.att.LGrp);
             area.emplace(v, margin, Disc(e.px / s, e.py / s, PointReach(attr, e.att, onePixel)));
             break;
         }
@@ -249,9 +250,9 @@ bool Drawing::NewestCovered(const Canvas& C) const {
     // The kinds the full redraw draws after the newest one's, as it shows them.
     const bool hide = shown.AuxHidden();
     auto circles = [&] {
-        for (const CircleEntity& e : KindRecords<kKindCircle>(*this)) {
-            if (!shown.Line(*this, e)) continue;
-            const double s = EntScale(e.att.LGrp);
+        for (const CircleEntity& e : KindRecords<kKindCircle>(g)) {
+            if (!shown.Line(g, e)) continue;
+            const double s = g.EntScale(e.att.LGrp);
             const double cx = e.cx / s, cy = e.cy / s, r = std::fabs(e.cr / s);
             // Well inside the ring the circle puts no pixel: its chords cut inside it by a
             // thousandth of its radius, a hundredth leaves room.
@@ -261,11 +262,11 @@ bool Drawing::NewestCovered(const Canvas& C) const {
         return false;
     };
     auto arcs = [&] {
-        for (const ArcEntity& e : KindRecords<kKindArc>(*this)) {
-            if (!shown.Line(*this, e)) continue;
+        for (const ArcEntity& e : KindRecords<kKindArc>(g)) {
+            if (!shown.Line(g, e)) continue;
             // The ellipse's reach first: most arcs lie far away, and the arc's own box costs
             // its trigonometry.
-            const double s = EntScale(e.att.LGrp);
+            const double s = g.EntScale(e.att.LGrp);
             if (area->Meets(Disc(e.cx / s, e.cy / s, jwwdraw::EllipseReach(e.cr / s, e.he))) &&
                 area->Meets(ArcRecordBox(e, s)))
                 return true;
@@ -273,39 +274,39 @@ bool Drawing::NewestCovered(const Canvas& C) const {
         return false;
     };
     auto points = [&] {
-        for (const PointEntity& e : KindRecords<kKindPoint>(*this)) {
-            if (!shown.Entity(*this, e)) continue;
-            const double s = EntScale(e.att.LGrp);
+        for (const PointEntity& e : KindRecords<kKindPoint>(g)) {
+            if (!shown.Entity(g, e)) continue;
+            const double s = g.EntScale(e.att.LGrp);
             if (area->Meets(Disc(e.px / s, e.py / s, PointReach(attr, e.att, onePixel))))
                 return true;
         }
         return false;
     };
     auto marks = [&] {
-        for (const MarkEntity& e : KindRecords<kKindMark>(*this)) {
-            if (!shown.Entity(*this, e)) continue;
-            const double s = EntScale(e.att.LGrp);
+        for (const MarkEntity& e : KindRecords<kKindMark>(g)) {
+            if (!shown.Entity(g, e)) continue;
+            const double s = g.EntScale(e.att.LGrp);
             if (area->Meets(Disc(e.px / s, e.py / s, MarkReach(attr, e, onePixel)))) return true;
         }
         return false;
     };
     auto textMeets = [&](const TextEntity& e) {
         GrBox b{};
-        return jwwdraw::TextBox(C, *this, e, b) && area->Meets(b);
+        return jwwdraw::TextBox(C, g, e, b) && area->Meets(b);
     };
     auto texts = [&] {
-        for (const TextEntity& e : KindRecords<kKindText>(*this))
-            if (shown.Entity(*this, e) && textMeets(e)) return true;
+        for (const TextEntity& e : KindRecords<kKindText>(g))
+            if (shown.Entity(g, e) && textMeets(e)) return true;
         return false;
     };
     auto dims = [&] {
-        for (const DimensionEntity& e : KindRecords<kKindDim>(*this)) {
+        for (const DimensionEntity& e : KindRecords<kKindDim>(g)) {
             // As DrawAll and DrawDimension show them: by the dimension's layer, the auxiliary
             // parts hidden with auxiliary display off.
             if (attr.GetAttrLayerState(jwwdraw::LayerIndex(e.att)) == 3) continue;
             const LineEntity& l = e.lin;
             if (!(hide && (l.att.Ltp == 9 || l.att.Col == 9))) {
-                const double s = EntScale(l.att.LGrp);
+                const double s = g.EntScale(l.att.LGrp);
                 if (area->Meets(SegmentBox(l.x1 / s, l.y1 / s, l.x2 / s, l.y2 / s))) return true;
             }
             if (!(hide && e.txt.att.Col == 9) && textMeets(e.txt)) return true;

@@ -11,6 +11,7 @@
 #include "model/EntityVisit.h"
 #include "model/PickGrid.h"
 #include "render/DisplayAttributes.h"
+#include "render/PickPoint.h"
 #include "render/Primitives.h"
 #include "render/ScratchPoints.h"
 #include "util/Geometry.h"
@@ -163,8 +164,8 @@ void ReachBoxes(const Drawing& g, const R& e, Kind, Add&& add) {
 
 }  // namespace
 
-bool Drawing::PickPoint(double srx, double sry, double sra, int& etp, int& eno, double& picx,
-                        double& picy, const DisplayAttributes* layers) {
+bool PickPoint(const Drawing& g, double srx, double sry, double sra, int& etp, int& eno,
+               double& picx, double& picy, const DisplayAttributes* layers, PickIndexCache* grid) {
     picx = 0.0;
     picy = 0.0;
     etp = 0;
@@ -187,14 +188,14 @@ bool Drawing::PickPoint(double srx, double sry, double sra, int& etp, int& eno, 
         if constexpr (k == kKindDim) {
             const LineEntity& l = e.lin;
             if (lineHidden(l.att)) return false;
-            const double s = EntScale(l.att.LGrp);
+            const double s = g.EntScale(l.att.LGrp);
             if (pick.Point(l.x1, l.y1, s) || pick.Point(l.x2, l.y2, s)) return true;
             const TextEntity& t = e.txt;
-            return !hidden(t.att) && pick.Point(t.x1, t.y1, EntScale(t.att.LGrp));
+            return !hidden(t.att) && pick.Point(t.x1, t.y1, g.EntScale(t.att.LGrp));
         } else {
             constexpr bool lineKind = k == kKindLine || k == kKindCircle || k == kKindArc;
             if (lineKind ? lineHidden(e.att) : hidden(e.att)) return false;
-            const double s = EntScale(e.att.LGrp);
+            const double s = g.EntScale(e.att.LGrp);
             if constexpr (k == kKindPoint || k == kKindMark) {
                 return pick.Point(e.px, e.py, s);
             } else if constexpr (k == kKindLine || k == kKindSolid2) {
@@ -247,14 +248,15 @@ bool Drawing::PickPoint(double srx, double sry, double sra, int& etp, int& eno, 
     const double m = 1.5 * q.r * (1.0 + 1e-9) + 1e-9 * (std::fabs(q.x) + std::fabs(q.y));
     const PickBox query{q.x - m, q.y - m, q.x + m, q.y + m};
     std::vector<std::uint32_t>* found = nullptr;
-    if (PickIndexOn && std::isfinite(m)) {
-        EntityPickIndex& index = PickIndex();
-        index.found.clear();
-        if (index.grid.Query(query, index.found)) {
-            std::sort(index.found.begin(), index.found.end());
-            index.found.erase(std::unique(index.found.begin(), index.found.end()),
-                              index.found.end());
-            found = &index.found;
+    EntityPickIndex* index = nullptr;
+    if (grid && std::isfinite(m)) {
+        index = &grid->For(g);
+        index->found.clear();
+        if (index->grid.Query(query, index->found)) {
+            std::sort(index->found.begin(), index->found.end());
+            index->found.erase(std::unique(index->found.begin(), index->found.end()),
+                               index->found.end());
+            found = &index->found;
         }
     }
 
@@ -262,14 +264,17 @@ bool Drawing::PickPoint(double srx, double sry, double sra, int& etp, int& eno, 
     if (found) {
         // Kind by kind in the pick order: the grid's candidates by rising index (the keys sort
         // so), then the records beyond the grid's end.
-        const EntityPickIndex& index = *pickIndex_;
         auto key = found->begin();
         std::uint32_t rank = 0;
         none = ForEachKind(kPickOrder, [&](auto kind) {
             constexpr EntityKind k = decltype(kind)::value;
-            const auto records = KindRecords<k>(*this);
-            const std::size_t built = std::min(
-                records.size(), static_cast<std::size_t>(index.builtN[static_cast<int>(k)]));
+            const auto records = KindRecords<k>(g);
+            // Records past the grid's end, or rewritten since it was built (a take back freed
+            // the slot and a new entity took it), are looked at one by one.
+            const int unchanged = std::min(index->builtN[static_cast<int>(k)],
+                                           g.UnchangedRecords(k, index->revision));
+            const std::size_t built =
+                std::min(records.size(), static_cast<std::size_t>(std::max(0, unchanged)));
             auto hit = [&](std::size_t i) {
                 if (!candidates(records[i], kind)) return false;
                 etp = k;
@@ -287,7 +292,7 @@ bool Drawing::PickPoint(double srx, double sry, double sra, int& etp, int& eno, 
         });
     } else {
         none = ForEachKind(kPickOrder, [&](auto kind) {
-            const auto records = KindRecords<decltype(kind)::value>(*this);
+            const auto records = KindRecords<decltype(kind)::value>(g);
             for (std::size_t i = 0; i < records.size(); ++i) {
                 if (candidates(records[i], kind)) {
                     etp = decltype(kind)::value;
@@ -308,33 +313,37 @@ bool Drawing::PickPoint(double srx, double sry, double sra, int& etp, int& eno, 
     return true;
 }
 
-EntityPickIndex& Drawing::PickIndex() {
-    std::array<double, 16> scales{};
-    for (int g = 0; g < 16; ++g) scales[static_cast<std::size_t>(g)] = EntScale(g);
-    if (pickIndex_ && pickIndex_->zusun == paperCoordinates && pickIndex_->scales == scales)
-        return *pickIndex_;
-
+std::unique_ptr<EntityPickIndex> BuildPickIndex(const Drawing& g) {
     auto index = std::make_unique<EntityPickIndex>();
-    index->zusun = paperCoordinates;
-    index->scales = scales;
+    index->revision = g.Revision();
+    index->zusun = g.paperCoordinates;
+    for (int lg = 0; lg < 16; ++lg) index->scales[static_cast<std::size_t>(lg)] = g.EntScale(lg);
     std::vector<PickGrid::Item> items;
-    items.reserve(2 * static_cast<std::size_t>(std::max(0, EntN)));
+    items.reserve(2 * static_cast<std::size_t>(std::max(0, g.EntN)));
     std::uint32_t rank = 0;
     ForEachKind(kPickOrder, [&](auto kind) {
         constexpr EntityKind k = decltype(kind)::value;
-        const auto records = KindRecords<k>(*this);
+        const auto records = KindRecords<k>(g);
         // Kinds with more records than a key can name are looked at one by one.
         const std::size_t n = records.size() <= kPickKeyIndex ? records.size() : 0;
         index->builtN[static_cast<int>(k)] = static_cast<int>(n);
         for (std::size_t i = 0; i < n; ++i) {
             const std::uint32_t key = rank << kPickKeyShift | static_cast<std::uint32_t>(i);
-            ReachBoxes(*this, records[i], kind, [&](const PickBox& box) {
+            ReachBoxes(g, records[i], kind, [&](const PickBox& box) {
                 items.push_back({key, box});
             });
         }
         ++rank;
     });
     index->grid.Build(items);
-    pickIndex_ = std::move(index);
-    return *pickIndex_;
+    return index;
+}
+
+EntityPickIndex& PickIndexCache::For(const Drawing& g) {
+    std::array<double, 16> scales{};
+    for (int lg = 0; lg < 16; ++lg) scales[static_cast<std::size_t>(lg)] = g.EntScale(lg);
+    if (!index_ || g.RewrittenSince(index_->revision) || index_->zusun != g.paperCoordinates ||
+        index_->scales != scales)
+        index_ = BuildPickIndex(g);
+    return *index_;
 }

@@ -11,6 +11,7 @@
 #include <QThreadPool>
 
 #include "model/Drawing.h"
+#include "render/DrawEntities.h"
 #include "render/Primitives.h"
 #include "render/QtCanvas.h"
 
@@ -34,12 +35,12 @@ void DrawOriginMark(Canvas& c) {
     GrWLine(c, 0.0, -s, 0.0, s);
 }
 
-void DrawFullPicture(Canvas& c, Drawing& jg, int width, int height,
+void DrawFullPicture(Canvas& c, const Drawing& jg, int width, int height,
                      const std::function<void(Canvas&)>& grid) {
     DrawViewFrame(c, width, height);
     if (grid) grid(c);
     DrawOriginMark(c);
-    jg.DrawAll(c);
+    DrawAll(jg, c);
 }
 
 namespace {
@@ -95,7 +96,8 @@ class BelowInterface {
 struct PictureJob::State {
     DrawContext context;
     std::atomic<bool> stop{false};
-    Drawing* jg = nullptr;
+    const Drawing* jg = nullptr;
+    std::uint64_t revision = 0;
     int width = 0, height = 0;
     std::function<void(Canvas&)> grid;
     double pixelRatio = 1.0;
@@ -139,6 +141,7 @@ PictureJob::PictureJob(Request request, std::function<void()> done)
     s.context.stop = &s.stop;
     s.stop = request.stopped;
     s.jg = request.jg;
+    s.revision = request.revision;
     s.width = request.width;
     s.height = request.height;
     s.grid = std::move(request.grid);
@@ -221,6 +224,10 @@ QImage& PictureJob::Image() {
 
 const ViewWindow& PictureJob::View() const {
     return state_->context.view;
+}
+
+std::uint64_t PictureJob::Revision() const {
+    return state_->revision;
 }
 
 int RedrawBands() {

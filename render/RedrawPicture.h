@@ -4,6 +4,7 @@
 // attributes from the canvas's context.
 #pragma once
 
+#include <cstdint>
 #include <functional>
 #include <memory>
 
@@ -21,7 +22,7 @@ void DrawViewFrame(Canvas& c, int width, int height);
 void DrawOriginMark(Canvas& c);
 // Frame, then grid (when given), origin mark and every entity of jg. The drawing stops early
 // when the context's stop flag is set; what was drawn stays.
-void DrawFullPicture(Canvas& c, Drawing& jg, int width, int height,
+void DrawFullPicture(Canvas& c, const Drawing& jg, int width, int height,
                      const std::function<void(Canvas&)>& grid = {});
 
 // A full picture drawn on threads of a pool kept for drawing, in horizontal bands at the same
@@ -29,13 +30,17 @@ void DrawFullPicture(Canvas& c, Drawing& jg, int width, int height,
 // pixels only on its own rows: exactly the pixels of DrawFullPicture. The job works on a copy
 // of the context taken when it starts, with a stop flag of its own, so the caller may change
 // its view, or start a newer job, while this one draws. The drawing itself (jg) must not
-// change until the job has ended (Wait). The bands run at a priority below the
+// change until the job has ended (Wait); a picture whose Revision() differs from the
+// drawing's shows an older drawing. The bands run at a priority below the
 // user-interface thread's where the platform gives threads one (Windows).
 class PictureJob {
   public:
     struct Request {
         DrawContext context;  // copied; its stop flag is replaced by the job's own
-        Drawing* jg = nullptr;
+        const Drawing* jg = nullptr;
+        // The drawing's revision the picture is drawn for (Drawing::Revision()): the caller
+        // compares it with the drawing's before it takes the picture.
+        std::uint64_t revision = 0;
         int width = 0, height = 0;  // the picture's size in pixels (at least 1 x 1)
         // Drawn by every band after the frame; must be safe to call from several threads.
         std::function<void(Canvas&)> grid;
@@ -73,6 +78,8 @@ class PictureJob {
     QImage& Image();
     // The view the picture shows.
     const ViewWindow& View() const;
+    // The drawing's revision the picture shows.
+    std::uint64_t Revision() const;
 
   private:
     struct State;

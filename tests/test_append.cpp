@@ -382,14 +382,14 @@ TEST(AppendEntity, ArraysGrowInBlocksAndRemovalReusesSlots) {
     for (int i = 0; i < 1000; ++i) jg.AppendLine(i, 0, i, 1);
     EXPECT_EQ(jg.EntLine.size(), 1000u);
     jg.AppendLine(0, 0, 5, 5);
+    ASSERT_TRUE(jg.MarkAddedSince(jg.EntN - 1));
     EXPECT_EQ(jg.EntLineN, 1001);
     EXPECT_EQ(jg.EntN, 1001);
     EXPECT_EQ(jg.EntLine.size(), 2000u);
     EXPECT_EQ(jg.EntNo.size(), 2000u);
     EXPECT_EQ(jg.EntNo[1000].no, 1000);
     // The editor's undo drops the newest entity; the next one takes its slots.
-    --jg.EntN;
-    --jg.EntLineN;
+    ASSERT_TRUE(jg.TakeBackAddition());
     jg.AppendLine(0, 0, 7, 7);
     EXPECT_EQ(jg.EntLineN, 1001);
     EXPECT_EQ(jg.EntLine[1000].x2, 7.0);

@@ -236,7 +236,7 @@ TEST_F(BackgroundRedraw, AStrokeDuringARedrawIsAddedAndInTheSettledPicture) {
     core->WheelUp(kW / 2, kH / 2);
     ASSERT_TRUE(core->RedrawRunning());
     Drag(40, 40, 300, 250);
-    EXPECT_EQ(core->AddLineN, 1);
+    EXPECT_EQ(core->Added().lines, 1);
     // The redraw that the stroke stopped runs again, for the drawing with the line; the trail
     // and the marks stay on screen meanwhile.
     EXPECT_TRUE(core->RedrawRunning());
@@ -255,7 +255,7 @@ TEST_F(BackgroundRedraw, ANewLineStaysOnScreenWhileTheExactPictureIsDrawn) {
     core->SetMode(kModeLine);
     const QImage before = core->PaintArea().copy();
     Drag(40, 40, 300, 250);
-    ASSERT_EQ(core->AddLineN, 1);
+    ASSERT_EQ(core->Added().lines, 1);
     ASSERT_TRUE(core->RedrawRunning());
     EXPECT_NE(core->PaintArea(), before);
     // Along the line's way many pixels differ from the picture before (the others were
@@ -301,7 +301,7 @@ TEST_F(BackgroundRedraw, NewEntitiesDrawnOntoThePictureGiveTheFullRedrawsPixels)
                 Drag(200, 60, 350, 250);
                 core->SetMode(kModeLine);
                 Click(200, 150);  // a point on the solid
-                ASSERT_EQ(core->AddLineN + core->AddTenN + core->AddArcN, 3);
+                ASSERT_EQ(core->Added().Total(), 3);
                 EXPECT_EQ(core->Counts().drawnOnto - before.drawnOnto, d.drawnOnto);
                 EXPECT_EQ(core->Counts().started - before.started, d.redrawn);
                 const QImage onto = *core->RepBmp;
@@ -354,7 +354,7 @@ TEST_F(BackgroundRedraw, ANewLineIsRedrawnOnlyWhereALaterKindReachesIt) {
         core->SetMode(kModeLine);
         const EditorCore::RedrawCounts before = core->Counts();
         Drag(40, 150, 360, 150);
-        ASSERT_EQ(core->AddLineN, 1);
+        ASSERT_EQ(core->Added().lines, 1);
         EXPECT_EQ(core->Counts().started - before.started, c.over ? 1 : 0);
         EXPECT_EQ(core->Counts().drawnOnto - before.drawnOnto, c.over ? 0 : 1);
         const QImage picture = *core->RepBmp;

@@ -11,6 +11,7 @@
 
 #include "model/Drawing.h"
 #include "render/DisplayAttributes.h"
+#include "render/DrawEntities.h"
 #include "render/RecordingCanvas.h"
 #include "render/ScratchPoints.h"
 #include "tests/StateScope.h"
@@ -63,7 +64,7 @@ class Draw : public ::testing::Test {
 // ---- Order of kinds ----
 
 TEST_F(Draw, EmptyDrawingDrawsNothing) {
-    jg_.DrawAll(canvas_);
+    DrawAll(jg_, canvas_);
     EXPECT_TRUE(canvas_.calls.empty());
 }
 
@@ -130,7 +131,7 @@ TEST_F(Draw, KindsInTheirFixedOrder) {
     Attr(txt.att, penOf("text"));
     txt.x1 = 100, txt.y1 = 600, txt.x2 = 1, txt.mw = txt.mh = 20, txt.st = QStringLiteral("AB");
 
-    jg_.DrawAll(canvas_);
+    DrawAll(jg_, canvas_);
 
     std::vector<std::string> seen;
     for (const auto& c : canvas_.calls) {
@@ -160,7 +161,7 @@ TEST_F(Draw, SolidsAreDrawnWithTheirShapes) {
     auto& g = jg_.NewEntity(jg_.EntSldG, jg_.EntSldGN, kKindSolidG);
     Attr(g.att, 1);
     g.cx = 800, g.cy = 200, g.cr = 50, g.he = 0.5, g.da = kPi / 2, g.ri = 25;
-    jg_.DrawAll(canvas_);
+    DrawAll(jg_, canvas_);
 
     const auto polys = canvas_.Of(Op::Polygon);
     const auto lines = canvas_.Of(Op::Polyline);
@@ -251,7 +252,7 @@ TEST_P(Visibility, DrawnOrNot) {
             break;
         }
     }
-    jg_.DrawAll(canvas_);
+    DrawAll(jg_, canvas_);
     EXPECT_EQ(!canvas_.calls.empty(), r.drawn);
 }
 
@@ -325,7 +326,7 @@ TEST_F(Draw, StoppedFromTheStartDrawsOnlyTheFirstEntity) {
     c.cx = c.cy = 300, c.cr = 10;
     std::atomic<bool> stop{true};
     state_.Context().stop = &stop;
-    jg_.DrawAll(canvas_);
+    DrawAll(jg_, canvas_);
     ASSERT_EQ(LinesDrawn(canvas_), 1);
     EXPECT_EQ(canvas_.Segments()[0].first, Dev(10, 10));
 }
@@ -336,7 +337,7 @@ TEST_F(Draw, StoppedFromTheStartStopsEvenWhenTheFirstEntityIsHidden) {
     state_.Attr().SetDispHojo(0);
     std::atomic<bool> stop{true};
     state_.Context().stop = &stop;
-    jg_.DrawAll(canvas_);
+    DrawAll(jg_, canvas_);
     EXPECT_TRUE(canvas_.calls.empty());
 }
 
@@ -363,14 +364,14 @@ TEST_F(Draw, StopIsAskedAtEveryTenthPositionAndAfterEachKind) {
         state_.Context().stop = &stop;
         StopAfterCanvas canvas(r.escAt, stop);
         state_.Use(canvas);
-        jg.DrawAll(canvas);
+        DrawAll(jg, canvas);
         EXPECT_EQ(LinesDrawn(canvas), r.linesDrawn) << r.lines << " lines, Esc at " << r.escAt;
     }
 }
 
 TEST_F(Draw, WithoutStopEverythingIsDrawn) {
     for (int i = 0; i < 25; ++i) Line(10, 10 + i * 10, 500, 10 + i * 10);
-    jg_.DrawAll(canvas_);
+    DrawAll(jg_, canvas_);
     EXPECT_EQ(LinesDrawn(canvas_), 25);
 }
 
@@ -381,7 +382,7 @@ TEST_F(Draw, CoordinatesAndLengthsAreDividedByTheLayerGroupScale) {
     LineEntity line;
     Attr(line.att, 1, 1, 2);
     line.x1 = 1000, line.y1 = 500, line.x2 = 30000, line.y2 = 15000;
-    jg_.DrawLine(canvas_, false, -1, line);
+    DrawLine(jg_, canvas_, false, -1, line);
     ASSERT_EQ(canvas_.Segments().size(), 1u);
     EXPECT_EQ(canvas_.Segments()[0].first, Dev(10, 5));
     EXPECT_EQ(canvas_.Segments()[0].second, Dev(300, 150));
@@ -390,7 +391,7 @@ TEST_F(Draw, CoordinatesAndLengthsAreDividedByTheLayerGroupScale) {
     CircleEntity circ;
     Attr(circ.att, 1, 1, 2);
     circ.cx = 50000, circ.cy = 40000, circ.cr = 10000;  // (500, 400) radius 100
-    jg_.DrawCircle(canvas_, false, -1, circ);
+    DrawCircle(jg_, canvas_, false, -1, circ);
     ASSERT_EQ(canvas_.Segments().size(), 72u);
     for (const auto& seg : canvas_.Segments())
         EXPECT_NEAR(DevDist(seg.first, 500, kH - 400), 100, 1.0);
@@ -400,7 +401,7 @@ TEST_F(Draw, CoordinatesAndLengthsAreDividedByTheLayerGroupScale) {
     Attr(ring.att, 1, 1, 2);
     ring.cx = 50000, ring.cy = 40000, ring.cr = 10000, ring.ri = 5000, ring.he = 1;
     ring.da = kPi;
-    jg_.DrawSolidO(canvas_, false, -1, ring);
+    DrawSolidO(jg_, canvas_, false, -1, ring);
     const auto polys = canvas_.Of(Op::Polygon);
     ASSERT_EQ(polys.size(), 1u);
     ASSERT_EQ(polys[0].pts.size(), 146u);
@@ -411,7 +412,7 @@ TEST_F(Draw, CoordinatesAndLengthsAreDividedByTheLayerGroupScale) {
     PointEntity pnt;
     Attr(pnt.att, 1, 1, 2);
     pnt.px = 20000, pnt.py = 30000;
-    jg_.DrawPoint(canvas_, false, -1, pnt);
+    DrawPoint(jg_, canvas_, false, -1, pnt);
     ASSERT_FALSE(canvas_.Segments().empty());
     double sx = 0, sy = 0;
     for (const auto& seg : canvas_.Segments()) sx += seg.first.x, sy += seg.first.y;
@@ -426,7 +427,7 @@ TEST_F(Draw, PaperCoordinatesAreNotDivided) {
     LineEntity line;
     Attr(line.att, 1, 1, 2);
     line.x1 = 10, line.y1 = 5, line.x2 = 300, line.y2 = 150;
-    jg_.DrawLine(canvas_, false, -1, line);
+    DrawLine(jg_, canvas_, false, -1, line);
     ASSERT_EQ(canvas_.Segments().size(), 1u);
     EXPECT_EQ(canvas_.Segments()[0].second, Dev(300, 150));
 }
@@ -445,7 +446,7 @@ TEST_P(ArcAngles, StartAndSweep) {
     ArcEntity arc;
     Attr(arc.att, 1);
     arc.cx = 500, arc.cy = 400, arc.cr = 300, arc.he = 1, arc.sa = r.sa, arc.ea = r.ea;
-    jg_.DrawArc(canvas_, false, -1, arc);
+    DrawArc(jg_, canvas_, false, -1, arc);
     const auto segs = canvas_.Segments();
     ASSERT_EQ(segs.size(), 72u);
     auto at = [&](double deg) {
@@ -473,7 +474,7 @@ TEST_F(Draw, TiltedFlatEllipse) {
     ArcEntity arc;
     Attr(arc.att, 1);
     arc.cx = 500, arc.cy = 400, arc.cr = 300, arc.he = 0.5, arc.ka = 90, arc.sa = arc.ea = 0;
-    jg_.DrawArc(canvas_, false, -1, arc);
+    DrawArc(jg_, canvas_, false, -1, arc);
     const auto segs = canvas_.Segments();
     ASSERT_EQ(segs.size(), 72u);
     EXPECT_EQ(segs.front().first, Dev(500, 700));
@@ -498,7 +499,7 @@ TEST_F(Draw, DimensionLineHiddenOnlyWhenAuxiliaryAndHojof) {
         DimensionEntity dim;
         Attr(dim.lin.att, r.col, r.ltp);
         dim.lin.x1 = 100, dim.lin.y1 = 100, dim.lin.x2 = 400, dim.lin.y2 = 100;
-        jg_.DrawDimension(canvas_, false, r.hojof, -1, dim);
+        DrawDimension(jg_, canvas_, false, r.hojof, -1, dim);
         EXPECT_EQ(canvas_.Segments().size(), r.drawn ? 1u : 0u)
             << "hojof " << r.hojof << " col " << r.col << " ltp " << r.ltp;
     }
@@ -509,11 +510,11 @@ TEST_F(Draw, DimensionLineWithCol9ShownWhenAuxiliaryDisplayIsOn) {
     Attr(dim.att, 1);
     Attr(dim.lin.att, 9);
     dim.lin.x1 = 100, dim.lin.y1 = 100, dim.lin.x2 = 400, dim.lin.y2 = 100;
-    jg_.DrawAll(canvas_);
+    DrawAll(jg_, canvas_);
     EXPECT_EQ(canvas_.Segments().size(), 1u);
     state_.Attr().SetDispHojo(0);
     canvas_.Clear();
-    jg_.DrawAll(canvas_);
+    DrawAll(jg_, canvas_);
     EXPECT_TRUE(canvas_.Segments().empty());
 }
 
@@ -544,7 +545,7 @@ TEST_F(Draw, SolidColours) {
         Attr(s.att, r.col, 1, 0, r.layer);
         s.Color = r.color;
         s.x1 = 100, s.y1 = 100, s.x2 = 300, s.y2 = 100, s.x3 = 200, s.y3 = 300;
-        jg_.DrawSolid3(canvas_, false, r.dcol, s);
+        DrawSolid3(jg_, canvas_, false, r.dcol, s);
         const auto polys = canvas_.Of(Op::Polygon);
         ASSERT_EQ(polys.size(), 1u);
         EXPECT_EQ(polys[0].pen.color, r.pen) << "col " << r.col << " layer " << r.layer;
@@ -558,7 +559,7 @@ TEST_F(Draw, LineOverrideColourAndLineType) {
     LineEntity line;
     Attr(line.att, 2, 2);
     line.x1 = 100, line.y1 = 100, line.x2 = 400, line.y2 = 100;
-    jg_.DrawLine(canvas_, false, 0x00AA00, line);
+    DrawLine(jg_, canvas_, false, 0x00AA00, line);
     const auto lt = canvas_.Of(Op::LineTo);
     ASSERT_EQ(lt.size(), 1u);
     EXPECT_EQ(lt[0].pen.color, 0x00AA00);

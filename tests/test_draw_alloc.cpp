@@ -6,6 +6,7 @@
 
 #include "model/Drawing.h"
 #include "render/DisplayAttributes.h"
+#include "render/DrawEntities.h"
 #include "render/QtCanvas.h"
 #include "render/ScratchPoints.h"
 #include "render/ViewFit.h"
@@ -121,8 +122,8 @@ long AllocsOfRedraw(Canvas& canvas) {
     state.SetView(0, 0, 1, 800, 600);
     state.Use(canvas);
 
-    jg.DrawAll(canvas);  // sizes the scratch buffers
-    return CountAllocs([&] { jg.DrawAll(canvas); });
+    DrawAll(jg, canvas);  // sizes the scratch buffers
+    return CountAllocs([&] { DrawAll(jg, canvas); });
 }
 
 // The counter itself: a zero below must mean "no allocation", not "nothing counted".

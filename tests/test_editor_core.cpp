@@ -188,7 +188,7 @@ TEST_F(EditorCoreTest, ColourAndLineTypeOutsideTheListsSelectTheFirstEntry) {
         EXPECT_EQ(host.ltype, c.selectedLtp);
         core->SetMode(kModeLine);
         Drag(10, 10, 110, 10);
-        ASSERT_EQ(core->AddLineN, 1);
+        ASSERT_EQ(core->Added().lines, 1);
         core->Ok();
         const QByteArray out = ReadAll(Path("JWC_TEMP.TXT"));
         const QList<QByteArray> lines = out.split('\n');
@@ -257,9 +257,9 @@ TEST_F(EditorCoreTest, OkWithNothingAddedOnlyShowsTheMessage) {
 
     // A line added and taken back with Esc leaves nothing to write either.
     core->JG->AppendLine(0, 0, 10, 0);
-    core->AddLineN = 1;
+    core->JG->MarkAddedSince(core->JG->EntN - 1);
     EXPECT_TRUE(Key(Qt::Key_Escape));
-    EXPECT_EQ(core->AddLineN, 0);
+    EXPECT_EQ(core->Added().lines, 0);
     EXPECT_EQ(core->JG->EntN, 2);
     core->Ok();
     EXPECT_EQ(host.boxes.size(), 2);
@@ -283,7 +283,7 @@ TEST_F(EditorCoreTest, OkWritesEntitiesMovedByReferencePointWhenHostPassedNone) 
         SCOPED_TRACE(c.name);
         Start(c.temp, DatBytes("1\r\n2\r\n300\r\n200\r\n0\r\n0\r\n0\r\n1\r\n10\r\n"));
         core->JG->AppendLine(0, 0, 10, 0);
-        core->AddLineN = 1;
+        core->JG->MarkAddedSince(core->JG->EntN - 1);
         host.color = 2;
         host.step = QStringLiteral("x");  // not a number: the step floor
         core->Ok();

@@ -275,7 +275,7 @@ TEST_F(EditorFeedbackTest, ArcPreviewRunsThroughTheFirstStagesPoints) {
         nearest = std::min(nearest, std::hypot(p.x() - Px(20), p.y() - Py(20)));
     EXPECT_LT(nearest, 8.0);
     core->PointerUp(Px(30), Py(12));
-    EXPECT_EQ(core->AddArcN, 1);
+    EXPECT_EQ(core->Added().arcs, 1);
     EXPECT_FALSE(core->ArcPending());
 }
 

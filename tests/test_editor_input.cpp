@@ -99,7 +99,7 @@ TEST_F(EditorInputTest, EscTakesBackNewestFirst) {
     EXPECT_EQ(core->JG->EntN, 4);
     for (int left : {2, 1, 0}) {
         EXPECT_TRUE(core->KeyPressed({Qt::Key_Escape, false}));
-        EXPECT_EQ(core->AddLineN + core->AddTenN, left);
+        EXPECT_EQ(core->Added().lines + core->Added().points, left);
     }
     EXPECT_EQ(core->JG->EntN, 1);  // the drawing as the host passed it
     EXPECT_EQ(core->JG->EntPntN, 1);
@@ -116,13 +116,13 @@ TEST_F(EditorInputTest, EscAutoRepeatsTakeNothingBack) {
     StartAt(kPaper + "pt 30 30\r\n");
     core->SetMode(kModeLine);
     for (int y : {1, 20, 40}) Stroke(1, y, 11, y);
-    ASSERT_EQ(core->AddLineN, 3);
+    ASSERT_EQ(core->Added().lines, 3);
     EXPECT_TRUE(core->KeyPressed({Qt::Key_Escape, false, false}));
     for (int i = 0; i < 10; ++i) EXPECT_TRUE(core->KeyPressed({Qt::Key_Escape, false, true}));
-    EXPECT_EQ(core->AddLineN, 2);
+    EXPECT_EQ(core->Added().lines, 2);
     EXPECT_EQ(host.beeps, 0);
     EXPECT_TRUE(core->KeyPressed({Qt::Key_Escape, false, false}));
-    EXPECT_EQ(core->AddLineN, 1);
+    EXPECT_EQ(core->Added().lines, 1);
 }
 
 // Where the system sends the repeats of a held key as a release and a new press, the key is
@@ -132,7 +132,7 @@ TEST_F(EditorInputTest, EscRepeatsSentAsReleaseAndPressTakeNothingBack) {
     StartAt(kPaper + "pt 30 30\r\n");
     core->SetMode(kModeLine);
     for (int y : {1, 20, 40}) Stroke(1, y, 11, y);
-    ASSERT_EQ(core->AddLineN, 3);
+    ASSERT_EQ(core->Added().lines, 3);
     ProcessStateScope::HoldEsc(true);
     const int started = core->Counts().started;
     core->KeyPressed({Qt::Key_Escape});
@@ -140,14 +140,14 @@ TEST_F(EditorInputTest, EscRepeatsSentAsReleaseAndPressTakeNothingBack) {
         core->KeyReleased({Qt::Key_Escape});
         core->KeyPressed({Qt::Key_Escape});
     }
-    EXPECT_EQ(core->AddLineN, 2);
+    EXPECT_EQ(core->Added().lines, 2);
     EXPECT_EQ(core->Counts().started, started);  // nothing drawn while the key is down
     ProcessStateScope::HoldEsc(false);
     core->KeyReleased({Qt::Key_Escape});
     EXPECT_EQ(core->Counts().started, started + 1);
     EXPECT_EQ(core->PaintArea(), *core->RepBmp);
     core->KeyPressed({Qt::Key_Escape});
-    EXPECT_EQ(core->AddLineN, 1);
+    EXPECT_EQ(core->Added().lines, 1);
 }
 
 // With Shift held at the release, a line's end lies on the nearest direction from its start
@@ -254,8 +254,8 @@ TEST_F(EditorInputTest, UndoAndRedoSequences) {
                     break;
             }
         }
-        EXPECT_EQ(core->AddLineN, row.lines);
-        EXPECT_EQ(core->AddTenN, row.points);
+        EXPECT_EQ(core->Added().lines, row.lines);
+        EXPECT_EQ(core->Added().points, row.points);
         EXPECT_EQ(host.beeps, row.beeps);
         EXPECT_EQ(core->JG->EntLineN, row.lines);
         EXPECT_EQ(core->JG->EntPntN, row.points + 1);  // the host's point stays

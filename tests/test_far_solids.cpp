@@ -7,6 +7,7 @@
 #include <initializer_list>
 
 #include "model/Drawing.h"
+#include "render/DrawEntities.h"
 #include "render/QtCanvas.h"
 #include "render/RecordingCanvas.h"
 #include "render/ScratchPoints.h"
@@ -33,8 +34,8 @@ class FarSolids : public ::testing::Test {
         jg_.ParseLine(u"lc10 255");
         for (const char* l : lines) jg_.ParseLine(QString::fromLatin1(l));
         state_.SetView(cx - kSize / 2.0 / scale, cy - kSize / 2.0 / scale, scale, kSize, kSize);
-        jg_.DrawAll(canvas_);
-        jg_.DrawAll(recorded_);
+        DrawAll(jg_, canvas_);
+        DrawAll(jg_, recorded_);
     }
     // The colour at a world point.
     int At(double x, double y) const {
@@ -82,8 +83,8 @@ TEST_F(FarSolids, ZoomedInRingAndSectorStayFilled) {
     canvas_.Image().fill(Qt::white);
     recorded_.Clear();
     state_.SetView(-2, 49998, 100, kSize, kSize);
-    jg_.DrawAll(canvas_);
-    jg_.DrawAll(recorded_);
+    DrawAll(jg_, canvas_);
+    DrawAll(jg_, recorded_);
     EXPECT_EQ(At(1, 50001), kRed);
     EXPECT_EQ(At(-1, 49999), kWhite);  // the sector runs from -1 to 1 radian
     ExpectNoHugeCoordinates();

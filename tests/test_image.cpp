@@ -16,6 +16,7 @@
 #include "editor/PictureFiles.h"
 #include "model/Drawing.h"
 #include "render/DisplayAttributes.h"
+#include "render/DrawEntities.h"
 #include "render/QtCanvas.h"
 #include "render/RecordingCanvas.h"
 #include "render/ScratchPoints.h"
@@ -134,7 +135,7 @@ TEST_F(ImageFrame, HatchedRectangleFromScaledBasePoint) {
     // Scale 100: the base point (1000, 500) is the sheet point (10, 5); the size 40 x 30 is
     // added in sheet millimetres, so the frame runs to (50, 35).
     jg_.LGrpScale[1] = 100.0;
-    jg_.DrawImageFrame(canvas_, false, -1, Text(1000, 500, "^@BMpic.bmp,40,30"));
+    DrawImageFrame(jg_, canvas_, false, -1, Text(1000, 500, "^@BMpic.bmp,40,30"));
 
     const auto rects = canvas_.Of(RecordingCanvas::Op::Rectangle);
     ASSERT_EQ(rects.size(), 1u);
@@ -151,7 +152,7 @@ TEST_F(ImageFrame, HatchedFramePixels) {
     // The frame (10, 5)-(50, 35) covers the device box x 20..100, y 30..90.
     QtCanvas canvas(200, 100);
     state_.Use(canvas);
-    jg_.DrawImageFrame(canvas, false, -1, Text(10, 5, "^@BMpic.bmp,40,30"));
+    DrawImageFrame(jg_, canvas, false, -1, Text(10, 5, "^@BMpic.bmp,40,30"));
     const int pen5 = 192 + 0 * 256 + 192 * 65536;
     const int white = 0xFFFFFF;
     auto near = [&](int x0, int x1, int y0, int y1) {  // pen colour somewhere in the box
@@ -192,7 +193,7 @@ TEST_F(ImageFrame, HatchedFramePixels) {
 TEST_F(ImageFrame, PaperCoordinatesIgnoreTheScale) {
     jg_.LGrpScale[1] = 100.0;
     jg_.paperCoordinates = true;
-    jg_.DrawImageFrame(canvas_, false, -1, Text(10, 5, "^@BMpic.bmp,40,30"));
+    DrawImageFrame(jg_, canvas_, false, -1, Text(10, 5, "^@BMpic.bmp,40,30"));
     const auto rects = canvas_.Of(RecordingCanvas::Op::Rectangle);
     ASSERT_EQ(rects.size(), 1u);
     EXPECT_EQ(rects[0].pts[0], (DevPoint{20, 90}));
@@ -200,7 +201,7 @@ TEST_F(ImageFrame, PaperCoordinatesIgnoreTheScale) {
 }
 
 TEST_F(ImageFrame, OverrideColourReplacesPenAndBrush) {
-    jg_.DrawImageFrame(canvas_, false, 0x123456, Text(10, 5, "^@BMpic.bmp,40,30"));
+    DrawImageFrame(jg_, canvas_, false, 0x123456, Text(10, 5, "^@BMpic.bmp,40,30"));
     const auto rects = canvas_.Of(RecordingCanvas::Op::Rectangle);
     ASSERT_EQ(rects.size(), 1u);
     EXPECT_EQ(rects[0].pen.color, 0x123456);
@@ -210,13 +211,13 @@ TEST_F(ImageFrame, OverrideColourReplacesPenAndBrush) {
 
 TEST_F(ImageFrame, OrdinaryTextsDrawNothing) {
     for (const char* st : {"^@BMpic.bmp 40 30", "pic.bmp,40,30", "plain text"})
-        jg_.DrawImageFrame(canvas_, false, -1, Text(10, 5, st));
+        DrawImageFrame(jg_, canvas_, false, -1, Text(10, 5, st));
     EXPECT_TRUE(canvas_.calls.empty());
 }
 
 TEST_F(ImageFrame, WidthWithTrailingBlankCollapsesToALine) {
     // "40 " reads as 0: the frame is a vertical line at the base point.
-    jg_.DrawImageFrame(canvas_, false, -1, Text(10, 5, "^@BMpic.bmp,40 ,30"));
+    DrawImageFrame(jg_, canvas_, false, -1, Text(10, 5, "^@BMpic.bmp,40 ,30"));
     EXPECT_TRUE(canvas_.Of(RecordingCanvas::Op::Rectangle).empty());
     const auto segs = canvas_.Segments();
     ASSERT_EQ(segs.size(), 1u);
@@ -226,7 +227,7 @@ TEST_F(ImageFrame, WidthWithTrailingBlankCollapsesToALine) {
 
 TEST_F(ImageFrame, PartlyOutsideTheViewIsAHatchedPolygon) {
     // From (80, 40) over 40 x 30: it leaves the view on the right and at the top.
-    jg_.DrawImageFrame(canvas_, false, -1, Text(80, 40, "^@BMpic.bmp,40,30"));
+    DrawImageFrame(jg_, canvas_, false, -1, Text(80, 40, "^@BMpic.bmp,40,30"));
     const auto polys = canvas_.Of(RecordingCanvas::Op::Polygon);
     ASSERT_EQ(polys.size(), 1u);
     EXPECT_EQ(polys[0].brush.style, BrushStyle::BDiagonal);
@@ -236,7 +237,7 @@ TEST_F(ImageFrame, PartlyOutsideTheViewIsAHatchedPolygon) {
 }
 
 TEST_F(ImageFrame, EntirelyOutsideTheViewDrawsNothing) {
-    jg_.DrawImageFrame(canvas_, false, -1, Text(200, 5, "^@BMpic.bmp,40,30"));
+    DrawImageFrame(jg_, canvas_, false, -1, Text(200, 5, "^@BMpic.bmp,40,30"));
     EXPECT_TRUE(canvas_.calls.empty());
 }
 
@@ -295,7 +296,7 @@ class PictureDraw : public ::testing::Test {
         QtCanvas canvas(200, 100);
         state_.Use(canvas);
         state_.Context().pictures = framesOnly ? nullptr : files_.get();
-        jg_.DrawImageFrame(canvas, false, -1, ref);
+        DrawImageFrame(jg_, canvas, false, -1, ref);
         state_.Context().pictures = files_.get();
         return canvas.Image();
     }
@@ -353,7 +354,7 @@ TEST_F(PictureDraw, HiddenLayerHidesItGreyedLayerFadesIt) {
     hidden = Ref(10, 5, QStringLiteral("^@BMquarters.bmp,40,30"), 1);
     QtCanvas canvas(200, 100);
     state_.Use(canvas);
-    jg_.DrawAll(canvas);
+    DrawAll(jg_, canvas);
     for (int y = 0; y < 100; ++y)
         for (int x = 0; x < 200; ++x) ASSERT_EQ(canvas.PixelAt(x, y), kWhite) << x << ", " << y;
 
@@ -466,7 +467,7 @@ TEST_F(PictureDraw, ZoomedFarInOnlyTheVisiblePartIsDrawn) {
     state_.SetView(30 - 100 / scale, 20 - 50 / scale, scale, 200, 100);
     QtCanvas canvas(200, 100);
     state_.Use(canvas);
-    jg_.DrawImageFrame(canvas, false, -1, Ref(10, 5, QStringLiteral("^@BMquarters.png,40,30")));
+    DrawImageFrame(jg_, canvas, false, -1, Ref(10, 5, QStringLiteral("^@BMquarters.png,40,30")));
     EXPECT_EQ(canvas.PixelAt(0, 0), kRed);
     EXPECT_EQ(canvas.PixelAt(99, 49), kRed);
     EXPECT_EQ(canvas.PixelAt(100, 49), kWhite);

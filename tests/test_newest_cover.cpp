@@ -13,6 +13,7 @@
 
 #include "model/Drawing.h"
 #include "render/DisplayAttributes.h"
+#include "render/DrawEntities.h"
 #include "render/QtCanvas.h"
 #include "render/RedrawPicture.h"
 #include "tests/StateScope.h"
@@ -105,8 +106,8 @@ class NewestCover : public ::testing::Test {
             newest(jg, p, across);
             QtCanvas c(&onto);
             state_.Use(c);
-            EXPECT_TRUE(jg.DrawNewest(c));
-            if (jg.NewestCovered(c)) {
+            EXPECT_TRUE(DrawNewest(jg, c));
+            if (NewestCovered(jg, c)) {
                 ++covered;
                 return true;
             }

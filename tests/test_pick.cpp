@@ -7,6 +7,7 @@
 
 #include "model/Drawing.h"
 #include "render/DisplayAttributes.h"
+#include "render/PickPoint.h"
 #include "tests/StateScope.h"
 #include "util/PickGeometry.h"
 
@@ -40,7 +41,8 @@ TEST_P(PickTest, FindsTheFirstCandidate) {
 
     int etp = -1, eno = -1;
     double px = -1, py = -1;
-    EXPECT_EQ(g.PickPoint(c.x, c.y, 5.0, etp, eno, px, py, &scope.Attr()), c.found);
+    PickIndexCache grid;
+    EXPECT_EQ(PickPoint(g, c.x, c.y, 5.0, etp, eno, px, py, &scope.Attr(), &grid), c.found);
     EXPECT_EQ(etp, c.etp);
     EXPECT_EQ(eno, c.eno);
     EXPECT_NEAR(px, c.px, 1e-9);
@@ -239,7 +241,8 @@ TEST(PickTest2, LayerGroupScaleDividesCoordinates) {
     g.ParseLine(u"100 0 200 0");
     int etp = 0, eno = 0;
     double px = 0, py = 0;
-    ASSERT_TRUE(g.PickPoint(50, 1, 5, etp, eno, px, py));
+    PickIndexCache grid;
+    ASSERT_TRUE(PickPoint(g, 50, 1, 5, etp, eno, px, py, nullptr, &grid));
     EXPECT_DOUBLE_EQ(px, 50.0);  // file x 100 on a layer group of scale 2
 }
 

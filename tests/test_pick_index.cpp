@@ -11,6 +11,7 @@
 
 #include "model/Drawing.h"
 #include "render/DisplayAttributes.h"
+#include "render/PickPoint.h"
 #include "tests/StateScope.h"
 
 namespace {
@@ -24,10 +25,10 @@ struct Pick {
     bool operator==(const Pick&) const = default;
 };
 
-Pick PickAt(Drawing& g, double x, double y, double r, bool indexed) {
-    g.PickIndexOn = indexed;
+// With a grid the candidates come from it; without, every entity is looked at.
+Pick PickAt(const Drawing& g, double x, double y, double r, PickIndexCache* grid) {
     Pick p{};
-    p.found = g.PickPoint(x, y, r, p.etp, p.eno, p.px, p.py);
+    p.found = PickPoint(g, x, y, r, p.etp, p.eno, p.px, p.py, nullptr, grid);
     return p;
 }
 
@@ -125,8 +126,8 @@ class PickIndexTest : public ::testing::Test {
                 y = l.y1 / s + (u(rnd) - 0.5) * 8;
             }
             const double r = sizes[(i / 4) % 4];
-            const Pick want = PickAt(g, x, y, r, false);
-            const Pick got = PickAt(g, x, y, r, true);
+            const Pick want = PickAt(g, x, y, r, nullptr);
+            const Pick got = PickAt(g, x, y, r, &grid);
             EXPECT_EQ(got, want) << "at " << x << ", " << y << " with half side " << r;
             if (got != want) break;
             hits += want.found;
@@ -136,6 +137,7 @@ class PickIndexTest : public ::testing::Test {
 
     ProcessStateScope scope;
     Drawing g;
+    PickIndexCache grid;  // kept from pick to pick, as the editor keeps it
     std::mt19937 rnd{20261216};
 };
 
@@ -144,7 +146,10 @@ TEST_F(PickIndexTest, SameAnswerAsEveryEntityLookedAt) {
 
     // Appended after the grid was built.
     EntityAttributes at;
-    for (int i = 0; i < 50; ++i) g.AppendLine(at, 10.0 * i, 5, 10.0 * i, 600);
+    for (int i = 0; i < 50; ++i) {
+        g.AppendLine(at, 10.0 * i, 5, 10.0 * i, 600);
+        ASSERT_TRUE(g.MarkAddedSince(g.EntN - 1));
+    }
     EXPECT_GT(ExpectSameAnswers(600), 100);
 
     // A changed layer-group scale moves every entity of the group: the grid is built again,
@@ -154,12 +159,19 @@ TEST_F(PickIndexTest, SameAnswerAsEveryEntityLookedAt) {
 
     // Taken back the way Esc does it, and others appended in the freed slots: the grid must
     // not answer for the old records.
-    for (int i = 0; i < 50; ++i) {
-        --g.EntN;
-        --g.EntLineN;
-    }
+    for (int i = 0; i < 50; ++i) ASSERT_TRUE(g.TakeBackAddition());
     g.AppendPoint(at, 500, 300);
-    for (int i = 0; i < 50; ++i) g.AppendLine(at, 7, 10.0 * i, 900, 10.0 * i);
+    for (int i = 0; i < 50; ++i) {
+        g.AppendLine(at, 7, 10.0 * i, 900, 10.0 * i);
+        ASSERT_TRUE(g.MarkAddedSince(g.EntN - 1));
+    }
+    EXPECT_GT(ExpectSameAnswers(600), 100);
+
+    // The move by the reference point rewrites the additions in place, after the grid was
+    // built for the drawing with the reference point read: the grid is built again.
+    g.ParseLine(u"hp1 300 -200");
+    EXPECT_GT(ExpectSameAnswers(100), 10);
+    g.MoveAdditionsByReferencePoint();
     EXPECT_GT(ExpectSameAnswers(600), 100);
 }
 
@@ -172,8 +184,8 @@ TEST_F(PickIndexTest, EntitiesBeyondEveryGridCell) {
     g.AppendLine(at, std::nan(""), 3, 5, 5);
     EXPECT_GT(ExpectSameAnswers(600), 100);
     for (double x : {1e300, -1e12, 1e6 + 500}) {
-        EXPECT_EQ(PickAt(g, x, 350, 5, true), PickAt(g, x, 350, 5, false)) << x;
-        EXPECT_EQ(PickAt(g, x, -1e300, 1e290, true), PickAt(g, x, -1e300, 1e290, false)) << x;
+        EXPECT_EQ(PickAt(g, x, 350, 5, &grid), PickAt(g, x, 350, 5, nullptr)) << x;
+        EXPECT_EQ(PickAt(g, x, -1e300, 1e290, &grid), PickAt(g, x, -1e300, 1e290, nullptr)) << x;
     }
 }
 
@@ -184,7 +196,8 @@ TEST_F(PickIndexTest, EntitiesSpreadWiderThanTheDoubleRange) {
     g.AppendPoint(at, -1.7e308, -1.7e308);
     g.AppendPoint(at, 1.7e308, 1.7e308);
     EXPECT_GT(ExpectSameAnswers(600), 100);
-    EXPECT_EQ(PickAt(g, 1.7e308, 1.7e308, 1e300, true), PickAt(g, 1.7e308, 1.7e308, 1e300, false));
+    EXPECT_EQ(PickAt(g, 1.7e308, 1.7e308, 1e300, &grid),
+              PickAt(g, 1.7e308, 1.7e308, 1e300, nullptr));
 }
 
 TEST_F(PickIndexTest, NegativeHalfSideFindsWhatTheWalkFinds) {
@@ -194,7 +207,7 @@ TEST_F(PickIndexTest, NegativeHalfSideFindsWhatTheWalkFinds) {
     // right to left.
     for (double r : {-5.0, -300.0, -1.2e10}) {
         for (double y : {300.0, 1e9, -1e9}) {
-            EXPECT_EQ(PickAt(g, 500, y, r, true), PickAt(g, 500, y, r, false)) << y << " " << r;
+            EXPECT_EQ(PickAt(g, 500, y, r, &grid), PickAt(g, 500, y, r, nullptr)) << y << " " << r;
         }
     }
 }

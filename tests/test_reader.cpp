@@ -70,8 +70,8 @@ TEST(Model, ArraysGrowInBlocksOfAThousand) {
     EXPECT_EQ(jg.EntNo[1000].no, 1000);
 
     // Taking back the newest entity and adding another reuses the same slots.
-    --jg.EntN;
-    --jg.EntLineN;
+    ASSERT_TRUE(jg.MarkAddedSince(jg.EntN - 1));
+    ASSERT_TRUE(jg.TakeBackAddition());
     jg.ParseLine(QStringLiteral("5 5 6 6"));
     EXPECT_EQ(jg.EntN, 1001);
     EXPECT_EQ(jg.EntLine.size(), 2000u);

@@ -78,7 +78,7 @@ class RedrawEqualTest : public ::testing::Test {
     }
 
     QImage Draw(bool cull) {
-        jg_.ViewCullOn = cull;
+        scope_.Context().viewCull = cull;
         QtCanvas c(kW, kH);
         scope_.Use(c);
         DrawFullPicture(c, jg_, kW, kH);

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "model/Drawing.h"
+#include "render/DrawEntities.h"
 #include "render/QtCanvas.h"
 #include "render/RecordingCanvas.h"
 #include "tests/AllocCounter.h"
@@ -53,9 +54,9 @@ long AllocsOfSecondDraw(Canvas& canvas) {
     Drawing jg;
     jg.paperCoordinates = true;
     const std::vector<TextEntity> texts = Texts();
-    for (const TextEntity& e : texts) jg.DrawTextEntity(canvas, false, -1, e);
+    for (const TextEntity& e : texts) DrawTextEntity(jg, canvas, false, -1, e);
     return CountAllocs([&] {
-        for (const TextEntity& e : texts) jg.DrawTextEntity(canvas, false, -1, e);
+        for (const TextEntity& e : texts) DrawTextEntity(jg, canvas, false, -1, e);
     });
 }
 

@@ -5,6 +5,7 @@
 #include <cmath>
 
 #include "model/Drawing.h"
+#include "render/DrawEntities.h"
 #include "render/Primitives.h"
 #include "render/RecordingCanvas.h"
 #include "render/ScratchPoints.h"
@@ -85,7 +86,7 @@ TEST_F(TextLayout, BasePointCodes) {
         canvas.Clear();
         TextEntity e = Entity(QStringLiteral("AB"));
         e.cc = c.cc;
-        jg.DrawTextEntity(canvas, false, -1, e);
+        DrawTextEntity(jg, canvas, false, -1, e);
         const auto t = Texts(canvas);
         ASSERT_EQ(t.size(), 2u);
         // The character's cell top is the character height above the start point.
@@ -105,7 +106,7 @@ TEST_F(TextLayout, RotatedTextAndLayerGroupScale) {
     e.x2 = 0.0;  // upwards
     e.y2 = 7.0;
     e.cc = 4;
-    jg.DrawTextEntity(canvas, false, -1, e);
+    DrawTextEntity(jg, canvas, false, -1, e);
     const auto t = Texts(canvas);
     ASSERT_EQ(t.size(), 2u);
     // Along the text is +y, across it -x: the start is 2 below and 2.5 right of the base
@@ -120,7 +121,7 @@ TEST_F(TextLayout, TextWithoutDirectionRunsAlongX) {
     TextEntity e = Entity(QStringLiteral("AB"));
     e.x2 = 0.0;
     e.y2 = 0.0;
-    jg.DrawTextEntity(canvas, false, -1, e);
+    DrawTextEntity(jg, canvas, false, -1, e);
     const auto t = Texts(canvas);
     ASSERT_EQ(t.size(), 2u);
     EXPECT_EQ(t[1].at, Dev(52, 45));
@@ -149,7 +150,7 @@ TEST_F(TextLayout, VerticalTextFontNamesAndFlags) {
         TextEntity e = Entity(QStringLiteral("漢"));
         e.no = c.no;
         e.fo = c.fo;
-        jg.DrawTextEntity(canvas, false, -1, e);
+        DrawTextEntity(jg, canvas, false, -1, e);
         const auto t = Texts(canvas);
         ASSERT_EQ(t.size(), 1u);
         EXPECT_EQ(t[0].lf.faceName, c.name);
@@ -169,16 +170,16 @@ TEST_F(TextLayout, VerticalTextFontNamesAndFlags) {
 
 TEST_F(TextLayout, ImageReferencesAndColours) {
     jg.paperCoordinates = true;
-    jg.DrawTextEntity(canvas, false, -1, Entity(QStringLiteral("^@BMpic.bmp,20,10")));
+    DrawTextEntity(jg, canvas, false, -1, Entity(QStringLiteral("^@BMpic.bmp,20,10")));
     EXPECT_TRUE(canvas.calls.empty());
-    jg.DrawTextEntity(canvas, false, -1, Entity(QStringLiteral("^@BMpic")));  // no "," : a text
+    DrawTextEntity(jg, canvas, false, -1, Entity(QStringLiteral("^@BMpic")));  // no "," : a text
     EXPECT_EQ(Texts(canvas).size(), 7u);
 
     canvas.Clear();
     TextEntity e = Entity(QStringLiteral("A"));
     e.att.Col = 3;
-    jg.DrawTextEntity(canvas, false, -1, e);
-    jg.DrawTextEntity(canvas, false, 0x123456, e);
+    DrawTextEntity(jg, canvas, false, -1, e);
+    DrawTextEntity(jg, canvas, false, 0x123456, e);
     const auto t = Texts(canvas);
     ASSERT_EQ(t.size(), 2u);
     EXPECT_EQ(t[0].color, 0x00C000);  // pen 3

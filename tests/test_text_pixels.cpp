@@ -7,6 +7,8 @@
 #include <limits>
 
 #include "model/Drawing.h"
+#include "platform/Locale.h"
+#include "render/DrawEntities.h"
 #include "render/QtCanvas.h"
 #include "render/ScratchPoints.h"
 #include "tests/StateScope.h"
@@ -371,7 +373,7 @@ TEST_F(TextPixels, FixtureTextsSitInTheirCells) {
         SCOPED_TRACE(b.index);
         QtCanvas canvas(kW, kH, kWhite);
         state_.Use(canvas);
-        jg.DrawTextEntity(canvas, false, -1, jg.EntText[static_cast<size_t>(b.index)]);
+        DrawTextEntity(jg, canvas, false, -1, jg.EntText[static_cast<size_t>(b.index)]);
         const double ca = std::cos(b.a);
         const double sa = std::sin(b.a);
         int ink = 0, outside = 0;

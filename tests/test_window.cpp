@@ -696,8 +696,8 @@ TEST_F(WindowTest, OnePenContactGivesOneEntity) {
         f.modeItems[kModeLine]->click();
         const int entities = f.core().JG->EntN;
         for (const InputStep& s : c.steps) Send(f.paintArea, s);
-        EXPECT_EQ(f.core().AddLineN, c.lines);
-        EXPECT_EQ(f.core().AddTenN, c.points);
+        EXPECT_EQ(f.core().Added().lines, c.lines);
+        EXPECT_EQ(f.core().Added().points, c.points);
         EXPECT_EQ(f.core().JG->EntN, entities + c.lines + c.points);
         EXPECT_EQ(f.core().MouseBtnState, 0);
         if (c.lines == 1) {
@@ -799,7 +799,7 @@ TEST_F(WindowTest, StepFieldKeepsTheProgramsTextWholeAndLimitsTyping) {
     QTest::mousePress(f.paintArea, Qt::LeftButton, Qt::NoModifier, QPoint(37, 23));
     QTest::mouseMove(f.paintArea, QPoint(90, 60));
     QTest::mouseRelease(f.paintArea, Qt::LeftButton, Qt::NoModifier, QPoint(143, 101));
-    ASSERT_EQ(f.core().AddLineN, 1);
+    ASSERT_EQ(f.core().Added().lines, 1);
     const LineEntity& line = f.core().JG->EntLine[f.core().JG->EntLineN - 1];
     for (double v : {line.x1, line.y1, line.x2, line.y2}) {
         SCOPED_TRACE(v);
@@ -836,7 +836,7 @@ TEST_F(WindowTest, HeldEscTakesBackOneEntity) {
         QTest::mouseMove(f.paintArea, QPoint(60, y + 5));
         QTest::mouseRelease(f.paintArea, Qt::LeftButton, Qt::NoModifier, QPoint(100, y + 10));
     }
-    ASSERT_EQ(f.core().AddLineN, 3);
+    ASSERT_EQ(f.core().Added().lines, 3);
     platform::SetEscOverride(0);  // the key is up by the time the removal waits for it
     QWidget* focused = f.focusWidget() ? f.focusWidget() : &f;
     auto esc = [&](QEvent::Type type, bool repeat) {
@@ -846,10 +846,10 @@ TEST_F(WindowTest, HeldEscTakesBackOneEntity) {
     esc(QEvent::KeyPress, false);
     for (int i = 0; i < 10; ++i) esc(QEvent::KeyPress, true);
     esc(QEvent::KeyRelease, false);
-    EXPECT_EQ(f.core().AddLineN, 2);
+    EXPECT_EQ(f.core().Added().lines, 2);
     esc(QEvent::KeyPress, false);
     esc(QEvent::KeyRelease, false);
-    EXPECT_EQ(f.core().AddLineN, 1);
+    EXPECT_EQ(f.core().Added().lines, 1);
     platform::SetEscOverride(-1);
 }
 

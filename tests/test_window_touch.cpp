@@ -144,7 +144,7 @@ TEST_F(TouchTest, GestureInLineModeAddsNothingWhileOneFingerDraws) {
     QTest::touchEvent(box_, Screen()).release(1, QPoint(200, 130));
     QCoreApplication::processEvents();
     EXPECT_EQ(core.JG->EntN, all);
-    EXPECT_EQ(core.AddLineN + core.AddTenN + core.AddArcN, 0);
+    EXPECT_EQ(core.Added().Total(), 0);
     // A pinch from the start adds nothing either.
     TwoFingers(QPointF(50, 50), QPointF(150, 120), QPointF(30, 40), QPointF(180, 140));
     EXPECT_EQ(core.JG->EntN, all);
