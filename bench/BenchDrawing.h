@@ -21,51 +21,51 @@ inline void FillBenchDrawing(Drawing& jg, int n, bool withTexts) {
     for (int i = 0; i < n; ++i) {
         const double x = r.Next() * 10000, y = r.Next() * 7000;
         const double a = r.Next(), b = r.Next();
-        jg.w_Col = 1 + i % 8;
+        jg.EditRunning([&](RunningAttributes& running) { running.colour = 1 + i % 8; });
         switch (i % 20) {
             case 0:
             case 1: {
-                auto& e = jg.NewEntity(jg.EntCirc, jg.EntCircN, kKindCircle);
+                auto& e = jg.AppendRecord<kKindCircle>();
                 e.cx = x, e.cy = y, e.cr = 5 + 60 * a;
                 break;
             }
             case 2:
             case 3: {
-                auto& e = jg.NewEntity(jg.EntArc, jg.EntArcN, kKindArc);
+                auto& e = jg.AppendRecord<kKindArc>();
                 e.cx = x, e.cy = y, e.cr = 5 + 60 * a, e.sa = 360 * b, e.ea = e.sa + 120;
                 e.he = 1;
                 break;
             }
             case 4: {
-                auto& e = jg.NewEntity(jg.EntPnt, jg.EntPntN, kKindPoint);
+                auto& e = jg.AppendRecord<kKindPoint>();
                 e.px = x, e.py = y;
                 break;
             }
             case 5: {
-                auto& e = jg.NewEntity(jg.EntMark, jg.EntMarkN, kKindMark);
+                auto& e = jg.AppendRecord<kKindMark>();
                 e.px = x, e.py = y, e.bai = 1 + 3 * a, e.ang = 360 * b, e.cod = 1 + i % 11;
                 break;
             }
             case 6: {
-                auto& e = jg.NewEntity(jg.EntSld3, jg.EntSld3N, kKindSolid3);
+                auto& e = jg.AppendRecord<kKindSolid3>();
                 e.x1 = x, e.y1 = y, e.x2 = x + 40 * a, e.y2 = y, e.x3 = x, e.y3 = y + 40 * b;
                 break;
             }
             case 7: {
-                auto& e = jg.NewEntity(jg.EntSldC, jg.EntSldCN, kKindSolidC);
+                auto& e = jg.AppendRecord<kKindSolidC>();
                 e.cx = x, e.cy = y, e.cr = 5 + 30 * a, e.he = 1, e.da = 1.5, e.fl = 0;
                 break;
             }
             case 8:
                 if (withTexts) {
-                    auto& e = jg.NewEntity(jg.EntText, jg.EntTextN, kKindText);
+                    auto& e = jg.AppendRecord<kKindText>();
                     e.x1 = x, e.y1 = y, e.x2 = 1, e.mw = e.mh = 3;
                     e.st = (i % 3 == 0) ? QStringLiteral("平面図 A-12") : QStringLiteral("W=900");
                     break;
                 }
                 [[fallthrough]];
             default: {
-                auto& e = jg.NewEntity(jg.EntLine, jg.EntLineN, kKindLine);
+                auto& e = jg.AppendRecord<kKindLine>();
                 e.x1 = x, e.y1 = y, e.x2 = x + 300 * (a - 0.5), e.y2 = y + 300 * (b - 0.5);
                 break;
             }

@@ -59,7 +59,7 @@ void Read(benchmark::State& state, QByteArray (*make)()) {
     for (auto _ : state) {
         Drawing jg;
         jg.LoadExchangeFile(fn);
-        benchmark::DoNotOptimize(jg.EntN);
+        benchmark::DoNotOptimize(jg.Entities().order.Count());
     }
     state.SetBytesProcessed(state.iterations() * size);
 }

@@ -204,7 +204,7 @@ void Load(benchmark::State& state, bool utf8) {
         },
         [&] { sum += LoadBaseline(path); });
     benchmark::DoNotOptimize(sum);
-    state.counters["entities"] = jg ? jg->EntN : 0;
+    state.counters["entities"] = jg ? jg->Entities().order.Count() : 0;
 }
 
 void Measure_Load1M(benchmark::State& state) {
@@ -242,7 +242,7 @@ void Measure_Save1M(benchmark::State& state) {
             jg.SaveExchangeFile(fn);
         },
         [&] { SaveBaseline(tokens, out, basePath); });
-    state.counters["lines"] = jg.t_MemN;
+    state.counters["lines"] = jg.Output().Count();
 }
 BENCHMARK(Measure_Save1M)->Unit(benchmark::kMillisecond)->Iterations(5);
 
@@ -277,7 +277,7 @@ long long LoadPeakInChild(const QString& fn) {
             Drawing jg;
             jg.LoadExchangeFile(fn);
             peak = StatusBytes("VmHWM");
-            if (jg.EntN < kEntities) peak = -1;
+            if (jg.Entities().order.Count() < kEntities) peak = -1;
         }
         const long long delta = (before < 0 || peak < 0) ? -1 : peak - before;
         const ssize_t w = ::write(fds[1], &delta, sizeof delta);

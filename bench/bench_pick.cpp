@@ -98,7 +98,7 @@ void BM_StrokeEnd(benchmark::State& state) {
     QtCanvas canvas(kWidth, kHeight);
     canvas.SetContext(&s.ctx);
     const double sra = s.Tolerance();
-    const int baseN = s.jg.EntN;
+    const int baseN = s.jg.Entities().order.Count();
     for (auto _ : state) {
         int etp = 0, eno = 0;
         double x1 = 0, y1 = 0, x2 = 0, y2 = 0;

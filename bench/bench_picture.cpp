@@ -69,7 +69,7 @@ struct PictureScene : RedrawScene {
         const double width = 0.9 * (ext.maxX - ext.minX);
         cornerX = ext.minX + 0.05 * (ext.maxX - ext.minX);
         cornerY = ext.minY + 0.05 * (ext.maxY - ext.minY);
-        auto& t = jg.NewEntity(jg.EntText, jg.EntTextN, kKindText);
+        auto& t = jg.AppendRecord<kKindText>();
         t.att.LGrp = kPictureLayer / 16;
         t.att.Lay = kPictureLayer % 16;
         t.att.Col = 2;

@@ -47,7 +47,7 @@ void Read(benchmark::State& state, bool mixed) {
     for (auto _ : state) {
         Drawing jg;
         jg.LoadExchangeFile(fn);
-        benchmark::DoNotOptimize(jg.EntN);
+        benchmark::DoNotOptimize(jg.Entities().order.Count());
     }
     state.SetItemsProcessed(state.iterations() * state.range(0));
 }

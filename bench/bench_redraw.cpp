@@ -432,7 +432,7 @@ void Measure_Stroke100k(benchmark::State& state) {
     const ViewWindow& v = scene.View();
     const DisplayAttributes* layers = scene.attr.get();
     const double sra = 5.0 / v.ViewScale;
-    const int baseN = scene.jg.EntN;
+    const int baseN = scene.jg.Entities().order.Count();
     PickIndexCache grid;
     const double x1 = (v.ViewMinX * 2 + v.ViewMaxX) / 3, y1 = (v.ViewMinY * 2 + v.ViewMaxY) / 3;
     const double x2 = (v.ViewMinX + v.ViewMaxX * 2) / 3, y2 = (v.ViewMinY + v.ViewMaxY * 2) / 3;
@@ -538,7 +538,7 @@ void Measure_Texts10k(benchmark::State& state) {
     DrawContext ctx;
     ctx.attr = attr.get();
     Drawing jg;
-    jg.paperCoordinates = true;
+    jg.EditHeader([&](DrawingHeader& header) { header.paperCoordinates = true; });
     ctx.view.SetView(0, 0, 4.0, kRedrawWidth, kRedrawHeight);
     const std::vector<TextSample> samples = MakeTextSamples();
     QtCanvas canvas(kRedrawWidth, kRedrawHeight);

@@ -73,7 +73,7 @@ struct Scene {
     std::vector<TextEntity> texts = MakeTexts();
     Scene() {
         ctx.attr = attr.get();
-        jg.paperCoordinates = true;
+        jg.EditHeader([&](DrawingHeader& header) { header.paperCoordinates = true; });
         ctx.view.SetView(0, 0, 4.0, kW, kH);
     }
     Scene(const Scene&) = delete;

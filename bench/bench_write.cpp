@@ -20,7 +20,7 @@ void Fill(Drawing& g) {
     std::mt19937 rng(7);
     std::uniform_real_distribution<double> coord(-50000.0, 50000.0);
     std::uniform_int_distribution<int> pick(0, 99);
-    g.WidF = true;
+    g.EditHeader([&](DrawingHeader& header) { header.widthsGiven = true; });
     for (int i = 0; i < kEntities; ++i) {
         if (i % 50 == 0) {
             g.UseLayerGroup(pick(rng) % 16);
@@ -73,15 +73,15 @@ void BM_EntAll(benchmark::State& state) {
     for (auto _ : state) {
         Reset(state, g);
         WriteAll(g);
-        benchmark::DoNotOptimize(g.t_MemN);
+        benchmark::DoNotOptimize(g.Output().Count());
     }
-    state.counters["lines"] = g.t_MemN;
+    state.counters["lines"] = g.Output().Count();
 }
 BENCHMARK(BM_EntAll)->Unit(benchmark::kMillisecond)->Iterations(3);
 
 void BM_EntAllAndSave(benchmark::State& state) {
     Drawing& g = Model();
-    g.MojiCode = state.range(0) != 0;
+    g.EditHeader([&](DrawingHeader& header) { header.utf8 = state.range(0) != 0; });
     QTemporaryDir dir;
     const QString fn = dir.filePath("JWC_TEMP.TXT");
     for (auto _ : state) {
@@ -90,7 +90,7 @@ void BM_EntAllAndSave(benchmark::State& state) {
         g.SaveExchangeFile(fn);
     }
     state.counters["MB"] = static_cast<double>(QFile(fn).size()) / 1e6;
-    state.SetLabel(g.MojiCode ? "UTF-8" : "CP932");
+    state.SetLabel(g.Header().utf8 ? "UTF-8" : "CP932");
 }
 BENCHMARK(BM_EntAllAndSave)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond)->Iterations(3);
 

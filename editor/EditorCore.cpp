@@ -139,12 +139,13 @@ void EditorCore::Shown() {
     JG = std::make_unique<Drawing>();
     JG->LoadExchangeFile(programDir_ + QStringLiteral("JWC_TEMP.TXT"));
     // Pictures named relative to the drawing file, or else to the program's folder.
-    pictures_ = std::make_unique<PictureFiles>(PictureFiles::FoldersOf(JG->ZumenFile, programDir_));
+    pictures_ = std::make_unique<PictureFiles>(
+        PictureFiles::FoldersOf(JG->Header().drawingFile, programDir_));
     ctx_.pictures = pictures_.get();
     JG->BeginOutput();
 
     // The step field shows real-size millimetres unless the drawing is in paper coordinates.
-    const double scale = JG->EntScale(JG->CurLGrp);
+    const double scale = JG->EntScale(JG->Current().layerGroup);
     grdn *= scale;
 
     const QStringList colors = ColorListItems();
@@ -158,7 +159,8 @@ void EditorCore::Shown() {
     if (ltp < 0 || ltp >= ltypes.size()) ltp = 0;
     host_.SelectColor(col);
     host_.SelectLtype(ltp);
-    host_.SetUnitLabel(JG->paperCoordinates ? QStringLiteral("図寸mm") : QStringLiteral("実寸mm"));
+    host_.SetUnitLabel(JG->Header().paperCoordinates ? QStringLiteral("図寸mm")
+                                                     : QStringLiteral("実寸mm"));
 
     host_.SetGridChecked(grd != 0);
     SetGridShown(grd != 0);
@@ -174,26 +176,26 @@ void EditorCore::Shown() {
     host_.SetCounterLine(QStringLiteral("線:0　点:0"));
 
     SpecialTextValues& sp = ctx_.sp;
-    sp.SpFileName = JG->ZumenFile;
+    sp.SpFileName = JG->Header().drawingFile;
     sp.SpTime = QStringLiteral("0:00");
     sp.SpM1 = QStringLiteral("%m1");
     sp.SpM2 = QStringLiteral("%m2");
-    sp.SpScale = JG->LGrpScale[static_cast<size_t>(JG->CurLGrp & 15)];
+    sp.SpScale = JG->Header().layerGroupScale[static_cast<size_t>(JG->Current().layerGroup & 15)];
     sp.SpFactor = 1.0;
     sp.SpFileDate = SpFileDateOf(sp.SpFileName, platform::LocalNow());
 
     ZoomAll();
 
     FirstDrawFlag = true;
-    aEntN = JG->EntN;
+    aEntN = JG->Entities().order.Count();
 
     // Read-only over the drawing, like the first redraw running beside it.
     pickGrid_ = std::make_unique<PickIndexCache>();
     pickIndex_ =
         std::async(std::launch::async, [jg = JG.get(), grid = pickGrid_.get()] { grid->For(*jg); });
 
-    JG->UseLayerGroup(JG->CurLGrp);
-    JG->UseLayer(JG->CurLay);
+    JG->UseLayerGroup(JG->Current().layerGroup);
+    JG->UseLayer(JG->Current().layer);
     JG->UseColour(col, 1);
     JG->UsePointColour(col, 1);
     JG->UseLineType(ltp, 1);
@@ -232,7 +234,7 @@ void EditorCore::Closed() {
         SetMessage(QStringLiteral("ファイル生成中です"));
         JG->SaveExchangeFile(programDir_ + QStringLiteral("JWC_TEMP.TXT"));
     }
-    if (JG) grdn /= JG->EntScale(JG->CurLGrp);
+    if (JG) grdn /= JG->EntScale(JG->Current().layerGroup);
     JG.reset();
     pickGrid_.reset();
     ctx_.pictures = nullptr;
@@ -303,5 +305,5 @@ QString EditorCore::CounterText() const {
 }
 
 double EditorCore::WorldGridStep() const {
-    return JG ? grdn / JG->EntScale(JG->CurLGrp) : grdn;
+    return JG ? grdn / JG->EntScale(JG->Current().layerGroup) : grdn;
 }

@@ -48,13 +48,13 @@ SnapPoint EditorCore::Snap(double x, double y) {
 
 void EditorCore::ToFileUnits(double& x, double& y) const {
     // The model keeps the exchange file's units; new entities join the current layer group.
-    const double scale = JG->EntScale(JG->CurLGrp);
+    const double scale = JG->EntScale(JG->Current().layerGroup);
     x *= scale;
     y *= scale;
 }
 
 int EditorCore::NewEntityColour() const {
-    return JG ? JG->aCol : 0;
+    return JG ? JG->LastDisplayColour() : 0;
 }
 
 int EditorCore::BandColour() const {
@@ -86,7 +86,7 @@ void EditorCore::ShowFeedback() {
 void EditorCore::AddLineOrPoint(double x1, double y1, double x2, double y2) {
     // The redraw in the background reads the drawing.
     const bool redrawStopped = StopRedraw();
-    const int before = JG->EntN;
+    const int before = JG->Entities().order.Count();
     // The counters follow only what the model really took, so that Esc never removes an
     // entity the host passed.
     bool added = false;
@@ -101,7 +101,7 @@ void EditorCore::AddLineOrPoint(double x1, double y1, double x2, double y2) {
 
 void EditorCore::AddArc(double cx, double cy, double r, double sa, double ea) {
     const bool redrawStopped = StopRedraw();
-    const int before = JG->EntN;
+    const int before = JG->Entities().order.Count();
     JG->AppendArc(cx, cy, r, sa, ea, 1.0, 0.0);
     ShowAddition(JG->MarkAddedSince(before), redrawStopped);
 }

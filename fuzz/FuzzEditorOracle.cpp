@@ -43,7 +43,8 @@ bool FuzzEditorOracle::Open() const {
 
 FuzzEditorOracle::Counts FuzzEditorOracle::Now() const {
     const Drawing& g = *core_.JG;
-    return {g.EntLineN, g.EntPntN, g.EntArcN, g.EntN};
+    return {g.Entities().lines.Count(), g.Entities().points.Count(), g.Entities().arcs.Count(),
+            g.Entities().order.Count()};
 }
 
 void FuzzEditorOracle::Before() {
@@ -74,10 +75,14 @@ void FuzzEditorOracle::Follow(const QString& what) {
     const Counts now = Now();
     const Counts& before = before_;
     if (now.all == before.all + 1) {
-        const EntityRef last = g.EntNo[static_cast<size_t>(g.EntN) - 1];
-        if (last.yn == kKindLine) added_.emplace_back(g.EntLine[static_cast<size_t>(last.no)]);
-        if (last.yn == kKindPoint) added_.emplace_back(g.EntPnt[static_cast<size_t>(last.no)]);
-        if (last.yn == kKindArc) added_.emplace_back(g.EntArc[static_cast<size_t>(last.no)]);
+        const EntityRef last =
+            g.Entities().order[static_cast<size_t>(g.Entities().order.Count()) - 1];
+        if (last.yn == kKindLine)
+            added_.emplace_back(g.Entities().lines[static_cast<size_t>(last.no)]);
+        if (last.yn == kKindPoint)
+            added_.emplace_back(g.Entities().points[static_cast<size_t>(last.no)]);
+        if (last.yn == kKindArc)
+            added_.emplace_back(g.Entities().arcs[static_cast<size_t>(last.no)]);
         FUZZ_CHECK(last.yn == kKindLine || last.yn == kKindPoint || last.yn == kKindArc,
                    what + QStringLiteral(": added an entity of kind %1").arg(last.yn));
     } else if (now.all == before.all - 1) {
@@ -131,7 +136,7 @@ void FuzzEditorOracle::CheckState(const QString& what) {
                                     .arg(now.all));
     // The added entities are the last entries of the index, in the order they were added.
     for (size_t i = 0; i < added_.size(); ++i) {
-        const EntityRef e = g.EntNo[static_cast<size_t>(loaded_.all) + i];
+        const EntityRef e = g.Entities().order[static_cast<size_t>(loaded_.all) + i];
         const int kind = std::holds_alternative<LineEntity>(added_[i])    ? kKindLine
                          : std::holds_alternative<PointEntity>(added_[i]) ? kKindPoint
                                                                           : kKindArc;
@@ -147,9 +152,10 @@ void FuzzEditorOracle::CheckState(const QString& what) {
 void FuzzEditorOracle::CheckWritten() {
     Drawing want;
     FuzzReadModel(want, drawing_);
-    const bool movedByRefPoint = want.EntN == 0 && want.IPoints.size() >= 2;
-    const double mx = movedByRefPoint ? want.IPoints[1].x : 0.0;
-    const double my = movedByRefPoint ? want.IPoints[1].y : 0.0;
+    const bool movedByRefPoint =
+        want.Entities().order.Count() == 0 && want.Header().referencePoints.size() >= 2;
+    const double mx = movedByRefPoint ? want.Header().referencePoints[1].x : 0.0;
+    const double my = movedByRefPoint ? want.Header().referencePoints[1].y : 0.0;
     want.BeginOutput();
     for (Added a : added_) {
         if (auto* l = std::get_if<LineEntity>(&a)) {
@@ -157,15 +163,15 @@ void FuzzEditorOracle::CheckWritten() {
             l->x2 += mx;
             l->y1 += my;
             l->y2 += my;
-            want.NewEntity(want.EntLine, want.EntLineN, kKindLine) = *l;
+            want.AppendRecord<kKindLine>() = *l;
         } else if (auto* p = std::get_if<PointEntity>(&a)) {
             p->px += mx;
             p->py += my;
-            want.NewEntity(want.EntPnt, want.EntPntN, kKindPoint) = *p;
+            want.AppendRecord<kKindPoint>() = *p;
         } else if (auto* c = std::get_if<ArcEntity>(&a)) {
             c->cx += mx;
             c->cy += my;
-            want.NewEntity(want.EntArc, want.EntArcN, kKindArc) = *c;
+            want.AppendRecord<kKindArc>() = *c;
         }
     }
     want.EmitLine(QStringLiteral("hd"));

@@ -122,18 +122,21 @@ QString FuzzFontName(uint8_t choice) {
 void FuzzCheckModel(const Drawing& g) {
     long long sum = 0;
     ForEachKind(kAllKinds, [&](auto kind) {
-        const int n = KindCount<kind>(g);
-        const auto& arr = KindArray<kind>(g);
-        FUZZ_CHECK(n >= 0 && static_cast<size_t>(n) <= arr.size(),
-                   QStringLiteral("kind %1: count %2, array %3").arg(kind).arg(n).arg(arr.size()));
+        const auto& list = KindList<kind>(g);
+        const int n = list.Count();
+        FUZZ_CHECK(
+            n >= 0 && static_cast<size_t>(n) <= list.Allocated(),
+            QStringLiteral("kind %1: count %2, array %3").arg(kind).arg(n).arg(list.Allocated()));
         sum += n;
     });
-    FUZZ_CHECK(sum == g.EntN, QStringLiteral("EntN %1, kinds %2").arg(g.EntN).arg(sum));
-    FUZZ_CHECK(static_cast<size_t>(g.EntN) <= g.EntNo.size(), QStringLiteral("EntNo short"));
-    for (int i = 0; i < g.EntN; ++i) {
-        const EntityRef& e = g.EntNo[static_cast<size_t>(i)];
+    FUZZ_CHECK(sum == g.Entities().order.Count(),
+               QStringLiteral("EntN %1, kinds %2").arg(g.Entities().order.Count()).arg(sum));
+    FUZZ_CHECK(static_cast<size_t>(g.Entities().order.Count()) <= g.Entities().order.Allocated(),
+               QStringLiteral("EntNo short"));
+    for (int i = 0; i < g.Entities().order.Count(); ++i) {
+        const EntityRef& e = g.Entities().order[static_cast<size_t>(i)];
         const bool known = WithKind(e.yn, [&](auto kind) {
-            FUZZ_CHECK(e.no >= 0 && e.no < KindCount<kind>(g),
+            FUZZ_CHECK(e.no >= 0 && e.no < KindList<kind>(g).Count(),
                        QStringLiteral("entry %1: kind %2 number %3").arg(i).arg(e.yn).arg(e.no));
         });
         FUZZ_CHECK(known, QStringLiteral("entry %1: kind %2").arg(i).arg(e.yn));

@@ -127,8 +127,9 @@ QPoint EditorRun::NearEntityPoint(FuzzInput& in) {
     const Drawing& g = *core().JG;
     const int dx = in.Int(-4, 4), dy = in.Int(-4, 4);
     const uint8_t pick = in.Byte();
-    if (g.EntLineN > 0 && static_cast<size_t>(g.EntLineN) <= g.EntLine.size()) {
-        const LineEntity& e = g.EntLine[pick % g.EntLineN];
+    if (g.Entities().lines.Count() > 0 &&
+        static_cast<size_t>(g.Entities().lines.Count()) <= g.Entities().lines.Allocated()) {
+        const LineEntity& e = g.Entities().lines[pick % g.Entities().lines.Count()];
         const double scale = g.EntScale(e.att.LGrp);
         const double wx = (pick & 128) ? e.x2 : e.x1, wy = (pick & 128) ? e.y2 : e.y1;
         const ViewWindow& v = core().View();

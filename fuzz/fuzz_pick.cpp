@@ -64,7 +64,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     }
     bool pickable = false;
     ForEachKind(kPickOrder, [&](auto kind) {
-        if (kind == etp) pickable = eno >= 0 && eno < KindCount<kind>(g);
+        if (kind == etp) pickable = eno >= 0 && eno < KindList<kind>(g).Count();
     });
     FUZZ_CHECK(pickable, where);
     return 0;

@@ -126,7 +126,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
                           kHeight);
 
     Drawing g;
-    g.paperCoordinates = true;
+    g.EditHeader([&](DrawingHeader& header) { header.paperCoordinates = true; });
     PictureFiles files({dir}, limits);
     DrawContext pictureCtx = frameCtx;
     pictureCtx.pictures = &files;

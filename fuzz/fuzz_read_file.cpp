@@ -15,6 +15,6 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     FuzzReadModel(g, bytes);
     FuzzCheckModel(g);
     if (bytes.startsWith("\xEF\xBB\xBF"))
-        FUZZ_CHECK(g.MojiCode, QStringLiteral("a UTF-8 file is not written back in UTF-8"));
+        FUZZ_CHECK(g.Header().utf8, QStringLiteral("a UTF-8 file is not written back in UTF-8"));
     return 0;
 }

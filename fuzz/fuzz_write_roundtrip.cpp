@@ -31,10 +31,10 @@ QByteArray ReadAndWriteBack(const QByteArray& in, Current& cur) {
     Drawing g;
     FuzzReadModel(g, in);
     if (cur.lgrp >= 0) {
-        g.CurLGrp = cur.lgrp;
-        g.CurLay = cur.lay;
+        g.EditCurrent([&](CurrentAttributes& current) { current.layerGroup = cur.lgrp; });
+        g.EditCurrent([&](CurrentAttributes& current) { current.layer = cur.lay; });
     }
-    cur = {g.CurLGrp, g.CurLay};
+    cur = {g.Current().layerGroup, g.Current().layer};
     g.BeginOutput();
     g.EmitLine(QStringLiteral("hd"));
     g.WriteAllEntities(-1, -1, -1, -1, -1, -1, -1, 0);

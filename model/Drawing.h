@@ -1,141 +1,89 @@
 // Drawing: the drawing model of one run. It holds what the host hands over in JWC_TEMP.TXT,
 // the entities the user adds, the running attribute state shared by reading, appending and
-// writing, and the output buffer. Its methods are split over several files by concern:
-// Drawing.cpp (life cycle), ExchangeReader.cpp, ExchangeWriter.cpp, ExchangeWriterEntities.cpp,
-// DrawingAppend.cpp, DrawingExtents.cpp, DrawingHistory.cpp.
+// writing, and the output buffer. All of it is private: it is read through the const
+// accessors and changed only through the operations below, each of which moves the revision
+// on, so that drawing threads holding a const drawing cannot change it and what was derived
+// from it (the pick index, a picture) knows when it is out of date. Its methods are split
+// over several files by concern: Drawing.cpp (life cycle), ExchangeReader.cpp,
+// ExchangeWriter.cpp, ExchangeWriterEntities.cpp, DrawingAppend.cpp, DrawingExtents.cpp,
+// DrawingHistory.cpp.
 #pragma once
 
-#include <array>
-#include <functional>
 #include <cstdint>
-#include <memory>
+#include <functional>
 #include <variant>
 #include <vector>
 
 #include <QString>
 #include <QStringView>
 
+#include "model/BlockList.h"
+#include "model/DrawingHeader.h"
+#include "model/EntityTables.h"
 #include "model/EntityTypes.h"
 #include "model/ExtentsValues.h"
 
 template <class C>
 class ExchangeLineParser;
 
-// Grows a model array in blocks of 1000 entries: after the count has been incremented, a
-// count of 1, 1001, 2001, ... sets the length to count + 999. Existing entries stay.
-template <class T>
-inline void GrowBlock(std::vector<T>& v, int count) {
-    if (count % 1000 == 1) v.resize(static_cast<size_t>(count) + 999);
-}
-
 class Drawing {
   public:
-    Drawing();   // Create: every field zero, false or empty, then Clear
-    ~Drawing();  // Destroy: FreeAll
+    Drawing();   // every value at its start, as Clear leaves it
+    ~Drawing();  // releases the storage
     Drawing(const Drawing&) = delete;
     Drawing& operator=(const Drawing&) = delete;
 
-    // ---- Running attribute state (reading, appending, writing) ----
-    bool w_FlgLGrp = false, w_FlgLay = false, w_FlgCol = false, w_FlgLtp = false, w_FlgWid = false,
-         w_FlgMjs = false, w_FlgMbs = false, w_FlgFont = false, w_FlgPCol = false,
-         w_FlgSCol = false;
-    int w_IPNo = 0;
-    int w_LGrp = 0, w_Lay = 0, w_Col = 0, w_Ltp = 0, w_Wid = 0;
-    int w_Mjs = 0;
-    double w_MjsW = 0.0, w_MjsH = 0.0, w_MjsD = 0.0;
-    int w_MjsC = 0;
-    int w_Mbs = 0;
-    QString w_Font;
-    int w_Attr = 0;
-    int w_CrvNo = 0;
-    bool w_CrvFl = false;
-    bool w_DimFl = false;
-    int w_PtCol = 0;
-    int w_SlCol = 0;
+    // ---- Reading the drawing ----
+    // The entity records by kind and the index of all entities in their order.
+    const EntityTables& Entities() const { return entities_; }
+    // What the exchange file's header said.
+    const DrawingHeader& Header() const { return header_; }
+    // The host's current attributes.
+    const CurrentAttributes& Current() const { return current_; }
+    // The attribute state the next entity read, appended or written takes.
+    const RunningAttributes& Running() const { return running_; }
+    // The dimension line read after "msg", waiting for its text.
+    const LineEntity& PendingDimensionLine() const { return pendingDimensionLine_; }
+    // The command lines written so far (WriteAllEntities and the Write operations).
+    const BlockList<QString>& Output() const { return output_; }
+    // The RGB display colour of the last UseColour / UsePointColour.
+    int LastDisplayColour() const { return displayColour_; }
 
-    // ---- Header values and tables ----
-    bool MojiCode = false;  // the file was read as UTF-8 and is written back so
-    double Jikukaku = 0.0;
-    QString ZumenFile;
-    std::array<double, 16> LGrpScale{};  // index 0..15
-    double ZumenXsize = 0.0, ZumenYsize = 0.0;
-    std::array<TextSizeKind, 11> Mojisyu{};  // index 1..10
-    std::array<int, 357> RGB{};              // index 1..356
-    bool paperCoordinates = false;           // coordinates are paper coordinates
-    double AreaX1 = 0.0, AreaY1 = 0.0, AreaX2 = 0.0, AreaY2 = 0.0;
-    int CurLGrp = 0, CurLay = 0, CurCol = 0, CurLtp = 0, CurWid = 0, CurMjs = 0;
-    double CurMjsW = 0.0, CurMjsH = 0.0, CurMjsD = 0.0;
-    int CurMjsC = 0;
-    QString CurFont;
-    std::vector<HostReferencePoint> IPoints;  // 100 entries, 1..99 used
-    int IPointN = 0;
-    bool WidF = false;
-    std::vector<int> LGrpStat;      // 16
-    std::vector<QString> LGrpName;  // 16
-    std::vector<int> LayStat;       // 256, index LGrp * 16 + Lay
-    std::vector<QString> LayName;   // 256
+    // ---- Building a drawing record by record (tools, tests, measures) ----
+    // A fresh record of kind K at the end of its list, with the running attributes, for the
+    // caller to fill in at once; the reference is valid until the list grows again.
+    template <EntityKind K>
+    auto& AppendRecord() {
+        return NewEntity(entities_.*EntityKindSlot<K>::List, K);
+    }
 
-    // ---- Entities and buffers ----
-    int EntN = 0;
-    std::vector<EntityRef> EntNo;
-    int EntLineN = 0;
-    std::vector<LineEntity> EntLine;
-    LineEntity EntSunLine;  // pending dimension line between "msg" and its text
-    int EntCircN = 0;
-    std::vector<CircleEntity> EntCirc;
-    int EntArcN = 0;
-    std::vector<ArcEntity> EntArc;
-    int EntTextN = 0;
-    std::vector<TextEntity> EntText;
-    int EntPntN = 0;
-    std::vector<PointEntity> EntPnt;
-    int EntMarkN = 0;
-    std::vector<MarkEntity> EntMark;
-    int EntDimN = 0;
-    std::vector<DimensionEntity> EntDim;
-    int EntBlkN = 0;
-    std::vector<BlockEntity> EntBlk;
-    int EntSld2N = 0;
-    std::vector<TwoPointSolidEntity> EntSld2;
-    int EntSld3N = 0;
-    std::vector<TriangleSolidEntity> EntSld3;
-    int EntSld4N = 0;
-    std::vector<QuadSolidEntity> EntSld4;
-    int EntSldCN = 0;
-    std::vector<ArcSolidEntity> EntSldC;
-    int EntSldEN = 0;
-    std::vector<ArcSolidEntity> EntSldE;
-    int EntSldON = 0;
-    std::vector<RingSolidEntity> EntSldO;
-    int EntSldGN = 0;
-    std::vector<RingSolidEntity> EntSldG;
-    int t_MemN = 0;
-    std::vector<QString> t_Mem;  // output command lines
+    // ---- Changing the values besides the entities ----
+    // Each calls edit with the values to change in place. A header change may change every
+    // entity's place on the picture, so it counts as a rewrite of the records.
+    template <class F>
+    void EditHeader(F&& edit) {
+        edit(header_);
+        Rewritten();
+    }
+    template <class F>
+    void EditCurrent(F&& edit) {
+        edit(current_);
+        Changed();
+    }
+    template <class F>
+    void EditRunning(F&& edit) {
+        edit(running_);
+        Changed();
+    }
     // The entity commands format their numbers straight into each line, and SaveExchangeFile
     // encodes and writes the buffer a piece at a time; off, lines are joined from FloatToText
     // texts and the whole buffer is encoded before it is written. The bytes are the same.
-    bool FastSaveOn = true;
-    int aCol = 0;  // RGB display colour of the last UseColour / UsePointColour
+    bool FastSave() const { return fastSave_; }
+    void SetFastSave(bool on) { fastSave_ = on; }
 
     // ---- Life cycle (Drawing.cpp) ----
+    // Back to an empty drawing with the header's defaults.
     void Clear();
-    void FreeAll();
-    void AddEntityRef(int a_yn, int a_no);
-    void TakeRunningAttributes(EntityAttributes& at) const;
-    static void CopyAttributes(EntityAttributes& a1, const EntityAttributes& a2);
-    // Creates an entity the way the reader and the append operations both do: its index entry,
-    // the count incremented, the array grown, a fresh record whose att comes from the running
-    // state. Returns the new record (valid until the array grows again).
-    template <class T>
-    T& NewEntity(std::vector<T>& arr, int& count, int kind) {
-        AddEntityRef(kind, count);
-        ++count;
-        GrowBlock(arr, count);
-        T& e = arr[static_cast<size_t>(count) - 1];
-        e = T{};
-        TakeRunningAttributes(e.att);
-        return e;
-    }
 
     // ---- Revision and the user's additions (DrawingHistory.cpp) ----
     // Grows with every change of what drawing and picking read: loading, clearing, each line
@@ -163,7 +111,7 @@ class Drawing {
     // Takes back the newest entity when additions are left (only lines, points and arcs are
     // added), keeping it for PutBackAddition. False when there is none.
     bool TakeBackAddition();
-    bool CanTakeBack() const { return added_.Total() > 0 && EntN > 0; }
+    bool CanTakeBack() const { return added_.Total() > 0 && entities_.order.Count() > 0; }
     // Puts back the entity taken back last. False when there is none.
     bool PutBackAddition();
     bool CanPutBack() const { return !takenBack_.empty(); }
@@ -201,6 +149,8 @@ class Drawing {
     void WriteAllEntities(int a1, int a2, int a3, int a4, int a5, int a6, int a7, int a8,
                           const std::function<bool()>& stop = {});
     void DropOutput();
+    // Drops the command lines written after the first count.
+    void DropOutputAfter(int count);
     void WriteLine(double x1, double y1, double x2, double y2);
     void WritePoint(double x, double y);
     void WriteMark(double x, double y, double bai, double ang, int cod);
@@ -296,6 +246,32 @@ class Drawing {
     double EntScale(int lgrp) const;
 
   private:
+    // ---- Life cycle (Drawing.cpp) ----
+    void FreeAll();
+    void AddEntityRef(int kind, int index);
+    void TakeRunningAttributes(EntityAttributes& at) const;
+    // Creates an entity the way the reader and the append operations both do: its index entry,
+    // a fresh record at the end of its list whose attributes come from the running state.
+    // Returns the new record (valid until the list grows again).
+    template <class T>
+    T& NewEntity(BlockList<T>& list, int kind) {
+        AddEntityRef(kind, list.Count());
+        T& e = list.Append();
+        TakeRunningAttributes(e.att);
+        return e;
+    }
+    // Gives the newest entity (when the count grew from before) the attributes at. For a
+    // dimension its line takes them too, and its text all but the colour.
+    void ReplaceNewestAttributes(int before, const EntityAttributes& at);
+
+    EntityTables entities_;
+    DrawingHeader header_;
+    CurrentAttributes current_;
+    RunningAttributes running_;
+    LineEntity pendingDimensionLine_;  // the dimension line between "msg" and its text
+    BlockList<QString> output_;        // the command lines written
+    bool fastSave_ = true;
+    int displayColour_ = 0;
     ExtentsBox ext_;  // the drawing extents (ComputeExtents)
     void Changed() { ++revision_; }
     // A change that rewrites or drops existing records.
@@ -316,10 +292,10 @@ class Drawing {
     // Creates an arc or ring solid (ArcSolidEntity / RingSolidEntity) with the solid colour and its
     // centre, radius, axis ratio, tilt, start and span; the caller sets the last field.
     template <class T>
-    T& NewArcSolid(std::vector<T>& arr, int& count, int kind, double cx, double cy, double cr,
-                   double he, double ka, double sa, double da) {
-        T& e = NewEntity(arr, count, kind);
-        e.Color = w_SlCol;
+    T& NewArcSolid(BlockList<T>& list, int kind, double cx, double cy, double cr, double he,
+                   double ka, double sa, double da) {
+        T& e = NewEntity(list, kind);
+        e.Color = running_.solidColour;
         e.cx = cx;
         e.cy = cy;
         e.cr = cr;

@@ -50,8 +50,10 @@ void LimitExtents(ExtentsBox& e) {
 }  // namespace
 
 double Drawing::EntScale(int lgrp) const {
-    if (paperCoordinates || lgrp < 0 || lgrp >= static_cast<int>(LGrpScale.size())) return 1.0;
-    const double s = LGrpScale[static_cast<size_t>(lgrp)];
+    if (header_.paperCoordinates || lgrp < 0 ||
+        lgrp >= static_cast<int>(header_.layerGroupScale.size()))
+        return 1.0;
+    const double s = header_.layerGroupScale[static_cast<size_t>(lgrp)];
     // A scale of 0 (or a broken one) would send every coordinate to infinity; draw such a
     // layer group at paper size instead.
     if (s == 0.0 || !std::isfinite(s)) return 1.0;
@@ -110,10 +112,10 @@ void Drawing::ComputeExtents() {
     });
 
     // Margins, so that an empty drawing or a single entity still gives a usable box.
-    if (EntN == 0) {
+    if (entities_.order.Count() == 0) {
         ext_.minX = ext_.minY = -100.0;
         ext_.maxX = ext_.maxY = 100.0;
-    } else if (EntN == 1) {
+    } else if (entities_.order.Count() == 1) {
         ext_.minX -= 100.0;
         ext_.minY -= 100.0;
         ext_.maxX += 100.0;

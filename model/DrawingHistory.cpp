@@ -16,13 +16,13 @@ int Drawing::UnchangedRecords(int kind, std::uint64_t since) const {
     int n = 0;
     switch (kind) {
         case kKindLine:
-            n = EntLineN;
+            n = entities_.lines.Count();
             break;
         case kKindPoint:
-            n = EntPntN;
+            n = entities_.points.Count();
             break;
         case kKindArc:
-            n = EntArcN;
+            n = entities_.arcs.Count();
             break;
         default:
             return std::numeric_limits<int>::max();  // never taken back: all of them
@@ -33,8 +33,8 @@ int Drawing::UnchangedRecords(int kind, std::uint64_t since) const {
 }
 
 bool Drawing::MarkAddedSince(int before) {
-    if (EntN <= before) return false;
-    switch (EntNo[static_cast<size_t>(EntN) - 1].yn) {
+    if (entities_.order.Count() <= before) return false;
+    switch (entities_.order.Last().yn) {
         case kKindLine:
             ++added_.lines;
             break;
@@ -54,21 +54,24 @@ bool Drawing::MarkAddedSince(int before) {
 bool Drawing::TakeBackAddition() {
     if (!CanTakeBack()) return false;
     Changed();
-    const int kind = EntNo[static_cast<size_t>(EntN) - 1].yn;
-    --EntN;
+    const int kind = entities_.order.Last().yn;
+    entities_.order.RemoveLast();
     // What is taken back is kept, so that it can be put back.
-    if (kind == kKindLine && added_.lines > 0 && EntLineN > 0) {
-        takenBack_.emplace_back(EntLine[static_cast<size_t>(--EntLineN)]);
+    if (kind == kKindLine && added_.lines > 0 && entities_.lines.Count() > 0) {
+        takenBack_.emplace_back(entities_.lines.Last());
+        entities_.lines.RemoveLast();
         --added_.lines;
-        shrinks_.push_back({revision_, kind, EntLineN});
-    } else if (kind == kKindArc && added_.arcs > 0 && EntArcN > 0) {
-        takenBack_.emplace_back(EntArc[static_cast<size_t>(--EntArcN)]);
+        shrinks_.push_back({revision_, kind, entities_.lines.Count()});
+    } else if (kind == kKindArc && added_.arcs > 0 && entities_.arcs.Count() > 0) {
+        takenBack_.emplace_back(entities_.arcs.Last());
+        entities_.arcs.RemoveLast();
         --added_.arcs;
-        shrinks_.push_back({revision_, kind, EntArcN});
-    } else if (kind == kKindPoint && added_.points > 0 && EntPntN > 0) {
-        takenBack_.emplace_back(EntPnt[static_cast<size_t>(--EntPntN)]);
+        shrinks_.push_back({revision_, kind, entities_.arcs.Count()});
+    } else if (kind == kKindPoint && added_.points > 0 && entities_.points.Count() > 0) {
+        takenBack_.emplace_back(entities_.points.Last());
+        entities_.points.RemoveLast();
         --added_.points;
-        shrinks_.push_back({revision_, kind, EntPntN});
+        shrinks_.push_back({revision_, kind, entities_.points.Count()});
     }
     return true;
 }
@@ -78,38 +81,41 @@ bool Drawing::PutBackAddition() {
     const auto entity = takenBack_.back();
     takenBack_.pop_back();
     if (const auto* line = std::get_if<LineEntity>(&entity)) {
-        NewEntity(EntLine, EntLineN, kKindLine) = *line;
+        NewEntity(entities_.lines, kKindLine) = *line;
         ++added_.lines;
     } else if (const auto* point = std::get_if<PointEntity>(&entity)) {
-        NewEntity(EntPnt, EntPntN, kKindPoint) = *point;
+        NewEntity(entities_.points, kKindPoint) = *point;
         ++added_.points;
     } else if (const auto* arc = std::get_if<ArcEntity>(&entity)) {
-        NewEntity(EntArc, EntArcN, kKindArc) = *arc;
+        NewEntity(entities_.arcs, kKindArc) = *arc;
         ++added_.arcs;
     }
     return true;
 }
 
 void Drawing::MoveAdditionsByReferencePoint() {
-    if (IPoints.size() < 2) return;
+    if (header_.referencePoints.size() < 2) return;
     Rewritten();
-    const double x = IPoints[1].x;
-    const double y = IPoints[1].y;
+    const double x = header_.referencePoints[1].x;
+    const double y = header_.referencePoints[1].y;
     // The additions are the last entries of their arrays.
-    for (int i = std::max(0, EntLineN - added_.lines); i < EntLineN; ++i) {
-        LineEntity& e = EntLine[static_cast<size_t>(i)];
+    for (int i = std::max(0, entities_.lines.Count() - added_.lines); i < entities_.lines.Count();
+         ++i) {
+        LineEntity& e = entities_.lines[static_cast<size_t>(i)];
         e.x1 += x;
         e.x2 += x;
         e.y1 += y;
         e.y2 += y;
     }
-    for (int i = std::max(0, EntPntN - added_.points); i < EntPntN; ++i) {
-        PointEntity& e = EntPnt[static_cast<size_t>(i)];
+    for (int i = std::max(0, entities_.points.Count() - added_.points);
+         i < entities_.points.Count(); ++i) {
+        PointEntity& e = entities_.points[static_cast<size_t>(i)];
         e.px += x;
         e.py += y;
     }
-    for (int i = std::max(0, EntArcN - added_.arcs); i < EntArcN; ++i) {
-        ArcEntity& e = EntArc[static_cast<size_t>(i)];
+    for (int i = std::max(0, entities_.arcs.Count() - added_.arcs); i < entities_.arcs.Count();
+         ++i) {
+        ArcEntity& e = entities_.arcs[static_cast<size_t>(i)];
         e.cx += x;
         e.cy += y;
     }

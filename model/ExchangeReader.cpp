@@ -262,33 +262,34 @@ class ExchangeLineParser {
     }
 
     void CloseEntity() {
-        g_.w_Attr = 0;
-        g_.w_IPNo = 0;
-        g_.w_CrvFl = false;
-        g_.w_DimFl = false;
+        g_.running_.bits = 0;
+        g_.running_.referencePoint = 0;
+        g_.running_.inPolyline = false;
+        g_.running_.inDimension = false;
     }
 
     void NewText(TextEntity& t, int no) {
         t.no = no;
-        t.cc = g_.w_Mbs;
-        t.cn = g_.w_Mjs;
-        if (g_.w_Mjs >= 1 && g_.w_Mjs <= 10) {
-            const TextSizeKind& m = g_.Mojisyu[static_cast<std::size_t>(g_.w_Mjs)];
+        t.cc = g_.running_.textAnchor;
+        t.cn = g_.running_.textSize;
+        if (g_.running_.textSize >= 1 && g_.running_.textSize <= 10) {
+            const TextSizeKind& m =
+                g_.header_.textSizeKinds[static_cast<std::size_t>(g_.running_.textSize)];
             t.mw = m.W;
             t.mh = m.H;
             t.md = m.D;
             t.att.Col = m.C;
         } else {
-            t.mw = g_.w_MjsW;
-            t.mh = g_.w_MjsH;
-            t.md = g_.w_MjsD;
-            t.att.Col = g_.w_MjsC;
+            t.mw = g_.running_.textWidth;
+            t.mh = g_.running_.textHeight;
+            t.md = g_.running_.textSpacing;
+            t.att.Col = g_.running_.textColour;
         }
         t.x1 = R(1);
         t.y1 = R(2);
         t.x2 = R(3);
         t.y2 = R(4);
-        t.fo = g_.w_Font;
+        t.fo = g_.running_.font;
         t.st = TextOf(T(5));
     }
 
@@ -303,8 +304,8 @@ class ExchangeLineParser {
         }
         const int i = IntOf(s);
         if (i < 1 || i > 99) return;
-        g_.IPoints[static_cast<std::size_t>(i)] = {true, R(1), R(2), kind};
-        ++g_.IPointN;
+        g_.header_.referencePoints[static_cast<std::size_t>(i)] = {true, R(1), R(2), kind};
+        ++g_.header_.referencePointCount;
     }
 
     void ReadNextRefPoint(TextView<C> t0) {
@@ -312,12 +313,12 @@ class ExchangeLineParser {
         if (end == TextView<C>::npos) end = Find(t0, "ci", 3);
         if (end == TextView<C>::npos) end = Find(t0, "ln", 3);
         if (end == TextView<C>::npos) end = t0.size();
-        g_.w_IPNo = IntOf(t0.substr(3, end - 3));
+        g_.running_.referencePoint = IntOf(t0.substr(3, end - 3));
     }
 
     void AddSolid2(double x1, double y1, double x2, double y2) {
-        TwoPointSolidEntity& e = g_.NewEntity(g_.EntSld2, g_.EntSld2N, kKindSolid2);
-        e.Color = g_.w_SlCol;
+        TwoPointSolidEntity& e = g_.NewEntity(g_.entities_.twoPointSolids, kKindSolid2);
+        e.Color = g_.running_.solidColour;
         e.x1 = x1;
         e.y1 = y1;
         e.x2 = x2;
@@ -325,8 +326,8 @@ class ExchangeLineParser {
     }
 
     void AddSolid3(double x1, double y1, double x2, double y2, double x3, double y3) {
-        TriangleSolidEntity& e = g_.NewEntity(g_.EntSld3, g_.EntSld3N, kKindSolid3);
-        e.Color = g_.w_SlCol;
+        TriangleSolidEntity& e = g_.NewEntity(g_.entities_.triangleSolids, kKindSolid3);
+        e.Color = g_.running_.solidColour;
         e.x1 = x1;
         e.y1 = y1;
         e.x2 = x2;
@@ -346,8 +347,8 @@ class ExchangeLineParser {
         if (p14 || p24 || p34) return AddSolid3(x1, y1, x2, y2, x3, y3);
         if (p13 || p23) return AddSolid3(x1, y1, x2, y2, x4, y4);
         if (p12) return AddSolid3(x1, y1, x3, y3, x4, y4);
-        QuadSolidEntity& e = g_.NewEntity(g_.EntSld4, g_.EntSld4N, kKindSolid4);
-        e.Color = g_.w_SlCol;
+        QuadSolidEntity& e = g_.NewEntity(g_.entities_.quadSolids, kKindSolid4);
+        e.Color = g_.running_.solidColour;
         e.x1 = x1;
         e.y1 = y1;
         e.x2 = x2;
@@ -371,18 +372,19 @@ class ExchangeLineParser {
         const int n = n_;
         Drawing& g = g_;
         if (Begins(t0, "file=")) {
-            g.ZumenFile = TextOf(t0.substr(5));
+            g.header_.drawingFile = TextOf(t0.substr(5));
         } else if (Is(t0, "hk") && n >= 2) {
-            g.Jikukaku = R(1);
+            g.header_.axisAngle = R(1);
         } else if (Is(t0, "hs") && n >= 17) {
-            for (int j = 0; j < 16; ++j) g.LGrpScale[static_cast<std::size_t>(j)] = R(j + 1);
+            for (int j = 0; j < 16; ++j)
+                g.header_.layerGroupScale[static_cast<std::size_t>(j)] = R(j + 1);
         } else if (Is(t0, "hzs") && n >= 3) {
-            g.ZumenXsize = R(1);
-            g.ZumenYsize = R(2);
+            g.header_.paperWidth = R(1);
+            g.header_.paperHeight = R(2);
         } else if ((Is(t0, "hcw") || Is(t0, "hch") || Is(t0, "hcd") || Is(t0, "hcc")) && n >= 11) {
             const C which = t0[2];
             for (int j = 1; j <= 10; ++j) {
-                TextSizeKind& m = g.Mojisyu[static_cast<std::size_t>(j)];
+                TextSizeKind& m = g.header_.textSizeKinds[static_cast<std::size_t>(j)];
                 if (which == C('w'))
                     m.W = R(j);
                 else if (which == C('h'))
@@ -393,18 +395,21 @@ class ExchangeLineParser {
                     m.C = I(j);
             }
         } else if (Is(t0, "bz")) {
-            g.paperCoordinates = true;
+            g.header_.paperCoordinates = true;
         } else if (Is(t0, "hn") && n >= 5) {
-            g.AreaX1 = R(1);
-            g.AreaY1 = R(2);
-            g.AreaX2 = R(3);
-            g.AreaY2 = R(4);
+            g.header_.areaX1 = R(1);
+            g.header_.areaY1 = R(2);
+            g.header_.areaX2 = R(3);
+            g.header_.areaY2 = R(4);
         } else if (Is(t0, "hrgb") && n >= 9) {
-            for (int j = 1; j <= n - 1 && j <= 356; ++j) g.RGB[static_cast<std::size_t>(j)] = I(j);
+            for (int j = 1; j <= n - 1 && j <= 356; ++j)
+                g.header_.penRgb[static_cast<std::size_t>(j)] = I(j);
         } else if (Begins(t0, "lgn")) {
-            g.LGrpName[static_cast<std::size_t>(g.w_LGrp)] = JoinRest(3);
+            g.header_.layerGroupNames[static_cast<std::size_t>(g.running_.layerGroup)] =
+                JoinRest(3);
         } else if (Begins(t0, "lyn")) {
-            g.LayName[static_cast<std::size_t>(g.w_LGrp * 16 + g.w_Lay)] = JoinRest(3);
+            g.header_.layerNames[static_cast<std::size_t>(g.running_.layerGroup * 16 +
+                                                          g.running_.layer)] = JoinRest(3);
         } else {
             return false;
         }
@@ -426,81 +431,83 @@ class ExchangeLineParser {
         const TextView<C> rest2 = t0.size() > 2 ? t0.substr(2) : TextView<C>();
         if (Begins(t0, "lg")) {
             const int grp = HexDigitAt(t0, 2);
-            First(g.w_FlgLGrp, g.CurLGrp, grp);
-            g.w_LGrp = grp;
-            if (n >= 2) g.LGrpStat[static_cast<std::size_t>(grp)] = I(1);
+            First(g.running_.layerGroupDue, g.current_.layerGroup, grp);
+            g.running_.layerGroup = grp;
+            if (n >= 2) g.header_.layerGroupStates[static_cast<std::size_t>(grp)] = I(1);
         } else if (Begins(t0, "ly")) {
             const int lay = HexDigitAt(t0, 2);
-            First(g.w_FlgLay, g.CurLay, lay);
-            g.w_Lay = lay;
-            if (n >= 2) g.LayStat[static_cast<std::size_t>(g.w_LGrp * 16 + lay)] = I(1);
+            First(g.running_.layerDue, g.current_.layer, lay);
+            g.running_.layer = lay;
+            if (n >= 2)
+                g.header_.layerStates[static_cast<std::size_t>(g.running_.layerGroup * 16 + lay)] =
+                    I(1);
         } else if (Begins(t0, "lc")) {
             const int c = IntOf(rest2);
-            First(g.w_FlgCol, g.CurCol, c);
-            g.w_Col = c;
-            if (c == 10 && n >= 2) g.w_SlCol = I(1);
+            First(g.running_.colourDue, g.current_.colour, c);
+            g.running_.colour = c;
+            if (c == 10 && n >= 2) g.running_.solidColour = I(1);
         } else if (Begins(t0, "lt")) {
             const int l = IntOf(rest2);
-            First(g.w_FlgLtp, g.CurLtp, l);
-            g.w_Ltp = l;
+            First(g.running_.lineTypeDue, g.current_.lineType, l);
+            g.running_.lineType = l;
         } else if (Begins(t0, "lw")) {
             const int w = IntOf(rest2);
-            First(g.w_FlgWid, g.CurWid, w);
-            g.w_Wid = w;
-            g.WidF = true;
+            First(g.running_.widthDue, g.current_.width, w);
+            g.running_.width = w;
+            g.header_.widthsGiven = true;
         } else if (Begins(t0, "cn$")) {
             const QString f = TextOf(t0.substr(3));
-            if (g.CurFont.isEmpty()) g.CurFont = f;
-            g.w_Font = f;
+            if (g.current_.font.isEmpty()) g.current_.font = f;
+            g.running_.font = f;
         } else if (Begins(t0, "cn")) {
             const int kind = IntOf(rest2);
             const bool freeSize = kind == 0 && n >= 5;
-            if (g.w_FlgMjs) {
-                g.CurMjs = kind;
+            if (g.running_.textSizeDue) {
+                g.current_.textSize = kind;
                 if (freeSize) {
-                    g.CurMjsW = R(1);
-                    g.CurMjsH = R(2);
-                    g.CurMjsD = R(3);
-                    g.CurMjsC = I(4);
+                    g.current_.textWidth = R(1);
+                    g.current_.textHeight = R(2);
+                    g.current_.textSpacing = R(3);
+                    g.current_.textColour = I(4);
                 }
-                g.w_FlgMjs = false;
+                g.running_.textSizeDue = false;
             }
-            g.w_Mjs = kind;
+            g.running_.textSize = kind;
             if (freeSize) {
-                g.w_MjsW = R(1);
-                g.w_MjsH = R(2);
-                g.w_MjsD = R(3);
-                g.w_MjsC = I(4);
+                g.running_.textWidth = R(1);
+                g.running_.textHeight = R(2);
+                g.running_.textSpacing = R(3);
+                g.running_.textColour = I(4);
             }
         } else if (Begins(t0, "cc")) {
             // The one character at position 2: a decimal digit, else 0; anchors beyond 8 are 0.
             const unsigned c = t0.size() > 2 ? Code(t0[2]) : 0;
             const int a = c >= '0' && c <= '9' ? static_cast<int>(c - '0') : 0;
-            g.w_Mbs = a <= 8 ? a : 0;
+            g.running_.textAnchor = a <= 8 ? a : 0;
         } else if (t0.size() == 2 && t0[0] == C('z') && t0[1] >= C('1') && t0[1] <= C('5')) {
-            g.w_Attr |= 1 << (Code(t0[1]) - '1');
+            g.running_.bits |= 1 << (Code(t0[1]) - '1');
             return true;  // the attribute bits stay inside a polyline block
         } else if (Begins(t0, "pn")) {
-            g.w_PtCol = IntOf(rest2);
+            g.running_.pointColour = IntOf(rest2);
         } else {
             return false;
         }
-        g.w_CrvFl = false;
+        g.running_.inPolyline = false;
         return true;
     }
 
     bool Block(TextView<C> t0) {
         Drawing& g = g_;
         if (Is(t0, "pl")) {
-            ++g.w_CrvNo;
-            g.w_CrvFl = true;
-            g.w_DimFl = false;
+            ++g.running_.polyline;
+            g.running_.inPolyline = true;
+            g.running_.inDimension = false;
         } else if (Is(t0, "msg")) {
-            g.w_DimFl = true;
-            g.w_CrvFl = false;
+            g.running_.inDimension = true;
+            g.running_.inPolyline = false;
         } else if (Is(t0, "#")) {
-            g.w_CrvFl = false;
-            g.w_DimFl = false;
+            g.running_.inPolyline = false;
+            g.running_.inDimension = false;
         } else if (Begins(t0, "hp") && n_ >= 3) {
             ReadRefPoint(t0);
         } else if (Begins(t0, "hhp")) {
@@ -515,12 +522,12 @@ class ExchangeLineParser {
         const int n = n_;
         Drawing& g = g_;
         if (Is(t0, "ci") && n == 4) {
-            CircleEntity& e = g.NewEntity(g.EntCirc, g.EntCircN, kKindCircle);
+            CircleEntity& e = g.NewEntity(g.entities_.circles, kKindCircle);
             e.cx = R(1);
             e.cy = R(2);
             e.cr = R(3);
         } else if (Is(t0, "ci") && n >= 8) {
-            ArcEntity& e = g.NewEntity(g.EntArc, g.EntArcN, kKindArc);
+            ArcEntity& e = g.NewEntity(g.entities_.arcs, kKindArc);
             e.cx = R(1);
             e.cy = R(2);
             e.cr = R(3);
@@ -529,30 +536,30 @@ class ExchangeLineParser {
             e.he = R(6);
             e.ka = R(7);
         } else if (const int kind = TextKind(t0); kind >= 0 && n >= 6) {
-            if (kind == 2 && g.w_DimFl) {
-                DimensionEntity& d = g.NewEntity(g.EntDim, g.EntDimN, kKindDim);
-                d.lin = g.EntSunLine;
+            if (kind == 2 && g.running_.inDimension) {
+                DimensionEntity& d = g.NewEntity(g.entities_.dimensions, kKindDim);
+                d.lin = g.pendingDimensionLine_;
                 d.lin.CrvNo = 0;
                 g.TakeRunningAttributes(d.txt.att);
                 NewText(d.txt, 2);
             } else {
-                NewText(g.NewEntity(g.EntText, g.EntTextN, kKindText), kind);
+                NewText(g.NewEntity(g.entities_.texts, kKindText), kind);
             }
         } else if (Is(t0, "pt") && n == 3) {
-            PointEntity& e = g.NewEntity(g.EntPnt, g.EntPntN, kKindPoint);
-            e.att.Col = g.w_PtCol;
+            PointEntity& e = g.NewEntity(g.entities_.points, kKindPoint);
+            e.att.Col = g.running_.pointColour;
             e.px = R(1);
             e.py = R(2);
         } else if (Is(t0, "pt") && n >= 6) {
-            MarkEntity& e = g.NewEntity(g.EntMark, g.EntMarkN, kKindMark);
-            e.att.Col = g.w_PtCol;
+            MarkEntity& e = g.NewEntity(g.entities_.marks, kKindMark);
+            e.att.Col = g.running_.pointColour;
             e.px = R(1);
             e.py = R(2);
             e.bai = R(3);
             e.ang = R(4);
             e.cod = I(5);
         } else if (Is(t0, "BL") && n >= 4) {
-            BlockEntity& e = g.NewEntity(g.EntBlk, g.EntBlkN, kKindBlock);
+            BlockEntity& e = g.NewEntity(g.entities_.blocks, kKindBlock);
             e.px = R(1);
             e.py = R(2);
             e.nam = TextOf(T(3));
@@ -570,12 +577,12 @@ class ExchangeLineParser {
             AddSolid4(R(1), R(2), R(3), R(4), R(5), R(6), R(7), R(8));
         } else if ((Is(t0, "sc") || Is(t0, "se")) && n >= 9) {
             const bool c = Is(t0, "sc");
-            g.NewArcSolid(c ? g.EntSldC : g.EntSldE, c ? g.EntSldCN : g.EntSldEN,
+            g.NewArcSolid(c ? g.entities_.arcSolidsSc : g.entities_.arcSolidsSe,
                           c ? kKindSolidC : kKindSolidE, R(1), R(2), R(3), R(4), R(5), R(6), R(7))
                 .fl = I(8);
         } else if ((Is(t0, "so") || Is(t0, "sg")) && n >= 9) {
             const bool o = Is(t0, "so");
-            g.NewArcSolid(o ? g.EntSldO : g.EntSldG, o ? g.EntSldON : g.EntSldGN,
+            g.NewArcSolid(o ? g.entities_.ringSolidsSo : g.entities_.ringSolidsSg,
                           o ? kKindSolidO : kKindSolidG, R(1), R(2), R(3), R(4), R(5), R(6), R(7))
                 .ri = R(8);
         } else {
@@ -589,23 +596,23 @@ class ExchangeLineParser {
     // polyline member inside a polyline block). Neither block is left.
     void FourNumbers(double x1, double y1, double x2, double y2) {
         Drawing& g = g_;
-        if (g.w_DimFl) {
-            g.TakeRunningAttributes(g.EntSunLine.att);
-            g.EntSunLine.CrvNo = 0;
-            g.EntSunLine.x1 = x1;
-            g.EntSunLine.y1 = y1;
-            g.EntSunLine.x2 = x2;
-            g.EntSunLine.y2 = y2;
+        if (g.running_.inDimension) {
+            g.TakeRunningAttributes(g.pendingDimensionLine_.att);
+            g.pendingDimensionLine_.CrvNo = 0;
+            g.pendingDimensionLine_.x1 = x1;
+            g.pendingDimensionLine_.y1 = y1;
+            g.pendingDimensionLine_.x2 = x2;
+            g.pendingDimensionLine_.y2 = y2;
         } else {
-            LineEntity& e = g.NewEntity(g.EntLine, g.EntLineN, kKindLine);
-            e.CrvNo = g.w_CrvFl ? g.w_CrvNo : 0;
+            LineEntity& e = g.NewEntity(g.entities_.lines, kKindLine);
+            e.CrvNo = g.running_.inPolyline ? g.running_.polyline : 0;
             e.x1 = x1;
             e.y1 = y1;
             e.x2 = x2;
             e.y2 = y2;
         }
-        g.w_Attr = 0;
-        g.w_IPNo = 0;
+        g.running_.bits = 0;
+        g.running_.referencePoint = 0;
     }
 
     Drawing& g_;
@@ -636,22 +643,6 @@ class FileLines final : public platform::TextLineSink {
     bool any_ = false;
 };
 
-// The length an array reaches for count entries when it grows in blocks of 1000.
-std::size_t BlockLength(std::size_t count) {
-    return (count + 999) / 1000 * 1000;
-}
-
-// Room for more entries. Only a hint: when the room cannot be had (a file of millions of
-// lines that begin like an entity but are none), the array grows as it is filled instead.
-template <class T>
-void ReserveMore(std::vector<T>& v, int count, std::size_t more) {
-    if (more == 0) return;
-    try {
-        v.reserve(BlockLength(static_cast<std::size_t>(count) + more));
-    } catch (const std::exception&) {
-    }
-}
-
 }  // namespace
 
 void Drawing::ReserveForFile(const QString& fn) {
@@ -678,27 +669,27 @@ void Drawing::ReserveForFile(const QString& fn) {
     const std::size_t sc = starting('s', 'c'), se = starting('s', 'e');
     const std::size_t so = starting('s', 'o'), sg = starting('s', 'g');
     const std::size_t bl = starting('B', 'L');
-    ReserveMore(EntNo, EntN, lines + ci + texts + pt + sl + sc + se + so + sg + bl);
-    ReserveMore(EntLine, EntLineN, lines);
-    ReserveMore(EntCirc, EntCircN, ci);
-    ReserveMore(EntArc, EntArcN, ci);
-    ReserveMore(EntText, EntTextN, texts);
-    ReserveMore(EntDim, EntDimN, starting('c', 's'));
-    ReserveMore(EntPnt, EntPntN, pt);
-    ReserveMore(EntMark, EntMarkN, pt);
-    ReserveMore(EntBlk, EntBlkN, bl);
-    ReserveMore(EntSld2, EntSld2N, sl);
-    ReserveMore(EntSld3, EntSld3N, sl);
-    ReserveMore(EntSld4, EntSld4N, sl);
-    ReserveMore(EntSldC, EntSldCN, sc);
-    ReserveMore(EntSldE, EntSldEN, se);
-    ReserveMore(EntSldO, EntSldON, so);
-    ReserveMore(EntSldG, EntSldGN, sg);
+    entities_.order.ReserveMore(lines + ci + texts + pt + sl + sc + se + so + sg + bl);
+    entities_.lines.ReserveMore(lines);
+    entities_.circles.ReserveMore(ci);
+    entities_.arcs.ReserveMore(ci);
+    entities_.texts.ReserveMore(texts);
+    entities_.dimensions.ReserveMore(starting('c', 's'));
+    entities_.points.ReserveMore(pt);
+    entities_.marks.ReserveMore(pt);
+    entities_.blocks.ReserveMore(bl);
+    entities_.twoPointSolids.ReserveMore(sl);
+    entities_.triangleSolids.ReserveMore(sl);
+    entities_.quadSolids.ReserveMore(sl);
+    entities_.arcSolidsSc.ReserveMore(sc);
+    entities_.arcSolidsSe.ReserveMore(se);
+    entities_.ringSolidsSo.ReserveMore(so);
+    entities_.ringSolidsSg.ReserveMore(sg);
 }
 
 void Drawing::LoadExchangeFile(const QString& fn) {
     Rewritten();
-    MojiCode = false;
+    header_.utf8 = false;
     if (!FileExistsSafe(fn)) return;
     ReserveForFile(fn);
     FileLines lines(*this);
@@ -708,11 +699,11 @@ void Drawing::LoadExchangeFile(const QString& fn) {
         // the way has been read into it in part: it is made afresh.
         if (lines.any()) {
             Clear();
-            RGB.fill(0);
+            header_.penRgb.fill(0);
         }
         return;
     }
-    MojiCode = encoding == platform::TextEncoding::Utf8Bom;
+    header_.utf8 = encoding == platform::TextEncoding::Utf8Bom;
     Rewritten();
 }
 

@@ -37,81 +37,80 @@ QString OneLine(const QString& s) {
 }  // namespace
 
 void Drawing::BeginOutput() {
-    w_FlgLGrp = w_FlgLay = w_FlgCol = w_FlgLtp = w_FlgWid = true;
-    w_FlgMjs = w_FlgMbs = w_FlgFont = w_FlgPCol = w_FlgSCol = true;
-    w_LGrp = 0;
-    w_Lay = 0;
-    w_Col = 1;
-    w_Ltp = 1;
-    w_Wid = 0;
-    w_Mjs = 1;
-    w_MjsW = 2.0;
-    w_MjsH = 2.0;
-    w_MjsD = 0.0;
-    w_MjsC = 1;
-    w_Mbs = 0;
-    w_Font = QStringLiteral("<ＭＳ ゴシック>");
-    w_PtCol = 1;
-    w_SlCol = 0;
+    running_.layerGroupDue = running_.layerDue = running_.colourDue = running_.lineTypeDue =
+        running_.widthDue = true;
+    running_.textSizeDue = running_.textAnchorDue = running_.fontDue = running_.pointColourDue =
+        running_.solidColourDue = true;
+    running_.layerGroup = 0;
+    running_.layer = 0;
+    running_.colour = 1;
+    running_.lineType = 1;
+    running_.width = 0;
+    running_.textSize = 1;
+    running_.textWidth = 2.0;
+    running_.textHeight = 2.0;
+    running_.textSpacing = 0.0;
+    running_.textColour = 1;
+    running_.textAnchor = 0;
+    running_.font = QStringLiteral("<ＭＳ ゴシック>");
+    running_.pointColour = 1;
+    running_.solidColour = 0;
 }
 
 void Drawing::EmitLine(const QString& s) {
-    ++t_MemN;
-    GrowBlock(t_Mem, t_MemN);
-    t_Mem[static_cast<size_t>(t_MemN) - 1] = s;
+    output_.Append() = s;
 }
 
 void Drawing::EmitLine(QString&& s) {
-    ++t_MemN;
-    GrowBlock(t_Mem, t_MemN);
-    t_Mem[static_cast<size_t>(t_MemN) - 1] = std::move(s);
+    output_.Append() = std::move(s);
 }
 
 void Drawing::WriteLayerGroup(int lgrp) {
-    if (!w_FlgLGrp && lgrp == w_LGrp) return;
+    if (!running_.layerGroupDue && lgrp == running_.layerGroup) return;
     EmitLine(u"lg" % HexDigits(lgrp));
-    w_LGrp = lgrp;
-    w_FlgLGrp = false;
-    w_FlgLay = true;  // the host resets the layer with the group: always say the layer again
+    running_.layerGroup = lgrp;
+    running_.layerGroupDue = false;
+    running_.layerDue =
+        true;  // the host resets the layer with the group: always say the layer again
 }
 
 void Drawing::WriteLayer(int lay) {
-    if (!w_FlgLay && lay == w_Lay) return;
+    if (!running_.layerDue && lay == running_.layer) return;
     EmitLine(u"ly" % HexDigits(lay));
-    w_Lay = lay;
-    w_FlgLay = false;
+    running_.layer = lay;
+    running_.layerDue = false;
 }
 
 void Drawing::WriteColour(int col, int mode) {
     if (mode == 1) col = ColourNumber(col);
-    if (!w_FlgCol && col == w_Col) return;
+    if (!running_.colourDue && col == running_.colour) return;
     EmitLine(u"lc" % IntToText(col));
-    w_Col = col;
-    w_FlgCol = false;
+    running_.colour = col;
+    running_.colourDue = false;
     // The solid-colour flag stays: a plain "lc10" does not tell the host the RGB value of
     // solids, so the first solid colour must still be written even when it equals the state.
 }
 
 void Drawing::WriteLineType(int ltp, int mode) {
     if (mode == 1) ltp = LineTypeNumber(ltp);
-    if (!w_FlgLtp && ltp == w_Ltp) return;
+    if (!running_.lineTypeDue && ltp == running_.lineType) return;
     EmitLine(u"lt" % IntToText(ltp));
-    w_Ltp = ltp;
-    w_FlgLtp = false;
+    running_.lineType = ltp;
+    running_.lineTypeDue = false;
 }
 
 void Drawing::WriteWidth(int wid) {
-    if (!WidF) return;
+    if (!header_.widthsGiven) return;
     wid = NormaliseWidth(wid);
-    if (!w_FlgWid && wid == w_Wid) return;
+    if (!running_.widthDue && wid == running_.width) return;
     EmitLine(u"lw" % IntToText(wid));
-    w_Wid = wid;
-    w_FlgWid = false;
+    running_.width = wid;
+    running_.widthDue = false;
 }
 
 // -1 stands for the current width; widths outside 0..30000 become 0.
 int Drawing::NormaliseWidth(int wid) const {
-    if (wid == -1) wid = CurWid;
+    if (wid == -1) wid = current_.width;
     return wid < 0 || wid > 30000 ? 0 : wid;
 }
 
@@ -121,69 +120,72 @@ void Drawing::NormaliseTextSize(int& mjs, double& mw, double& mh, double& md, in
                                 int mode) const {
     if (mode == 1) col = ColourNumber(col);
     if (mjs < 0 || mjs > 10) {
-        mjs = CurMjs;
+        mjs = current_.textSize;
         if (mjs == 0) {
-            mw = CurMjsW;
-            mh = CurMjsH;
-            md = CurMjsD;
-            col = CurMjsC;
+            mw = current_.textWidth;
+            mh = current_.textHeight;
+            md = current_.textSpacing;
+            col = current_.textColour;
         }
     }
 }
 
 void Drawing::WriteTextSize(int mjs, double mw, double mh, double md, int col, int mode) {
     NormaliseTextSize(mjs, mw, mh, md, col, mode);
-    const bool due = w_FlgMjs || mjs != w_Mjs ||
-                     (mjs == 0 && (mw != w_MjsW || mh != w_MjsH || md != w_MjsD || col != w_MjsC));
+    const bool due = running_.textSizeDue || mjs != running_.textSize ||
+                     (mjs == 0 && (mw != running_.textWidth || mh != running_.textHeight ||
+                                   md != running_.textSpacing || col != running_.textColour));
     if (!due) return;
     if (mjs != 0) {
         EmitLine(u"cn" % IntToText(mjs));
     } else {
         EmitLine(u"cn0 " % FloatToText(mw) % u' ' % FloatToText(mh) % u' ' % FloatToText(md) %
                  u' ' % FloatToText(static_cast<double>(col)));
-        w_MjsW = mw;
-        w_MjsH = mh;
-        w_MjsD = md;
-        w_MjsC = col;
+        running_.textWidth = mw;
+        running_.textHeight = mh;
+        running_.textSpacing = md;
+        running_.textColour = col;
     }
-    w_Mjs = mjs;
-    w_FlgMjs = false;
+    running_.textSize = mjs;
+    running_.textSizeDue = false;
 }
 
 void Drawing::WriteTextAnchor(int mbs) {
     if (mbs < 0 || mbs > 8) mbs = 0;
-    if (!w_FlgMbs && mbs == w_Mbs) return;
+    if (!running_.textAnchorDue && mbs == running_.textAnchor) return;
     EmitLine(u"cc" % IntToText(mbs));
-    w_Mbs = mbs;
-    w_FlgMbs = false;
+    running_.textAnchor = mbs;
+    running_.textAnchorDue = false;
 }
 
 void Drawing::WriteFont(const QString& fnt) {
-    QString f = (fnt.isEmpty() || fnt == u"<>") ? CurFont : fnt;
+    QString f = (fnt.isEmpty() || fnt == u"<>") ? current_.font : fnt;
     f = OneLine(f);
-    if (!w_FlgFont && f == w_Font) return;
+    if (!running_.fontDue && f == running_.font) return;
     // The quote ends the reader's splitting, so a name with blanks stays one token.
     EmitLine(u"cn\"$" % f);
-    w_Font = f;
-    w_FlgFont = false;
+    running_.font = f;
+    running_.fontDue = false;
 }
 
 void Drawing::WritePointColour(int col, int mode) {
     if (mode == 1) col = ColourNumber(col);
-    if (!w_FlgPCol && col == w_PtCol) return;
+    if (!running_.pointColourDue && col == running_.pointColour) return;
     EmitLine(u"pn" % IntToText(col));
-    w_PtCol = col;
-    w_FlgPCol = false;
+    running_.pointColour = col;
+    running_.pointColourDue = false;
 }
 
 void Drawing::WriteSolidColour(int col) {
     if (col < 0 || col > 16777215) col = 0;
-    if (!w_FlgCol && w_Col == 10 && !w_FlgSCol && col == w_SlCol) return;
+    if (!running_.colourDue && running_.colour == 10 && !running_.solidColourDue &&
+        col == running_.solidColour)
+        return;
     EmitLine(u"lc10 " % IntToText(col));
-    w_SlCol = col;
-    w_FlgSCol = false;
-    w_Col = 10;
-    w_FlgCol = false;
+    running_.solidColour = col;
+    running_.solidColourDue = false;
+    running_.colour = 10;
+    running_.colourDue = false;
 }
 
 void Drawing::WriteAttributeBits(int att) {
@@ -195,13 +197,13 @@ void Drawing::WriteAttributeBits(int att) {
 }
 
 int Drawing::ColourNumber(int col) const {
-    if (col <= 0) return CurCol;
+    if (col <= 0) return current_.colour;
     if (col <= 9) return col;
     return col + 91;
 }
 
 int Drawing::LineTypeNumber(int ltp) const {
-    if (ltp <= 0) return CurLtp;
+    if (ltp <= 0) return current_.lineType;
     if (ltp <= 9) return ltp;
     if (ltp <= 18) return ltp + 1;
     return ltp + 12;
@@ -272,12 +274,12 @@ void Drawing::SaveExchangeFile(const QString& fn) {
     static const QString kEmpty[] = {QStringLiteral("hq")};
     const QString* lines = kEmpty;
     int n = 1;
-    if (t_MemN > 0) {
-        lines = t_Mem.data();
-        n = std::min<int>(t_MemN, static_cast<int>(t_Mem.size()));
+    if (output_.Count() > 0) {
+        lines = output_.begin();
+        n = output_.Count();
     }
-    const bool ok = FastSaveOn ? SaveByPieces(fn, lines, n, MojiCode)
-                               : SaveWhole(fn, QStringList(lines, lines + n), MojiCode);
+    const bool ok = fastSave_ ? SaveByPieces(fn, lines, n, header_.utf8)
+                              : SaveWhole(fn, QStringList(lines, lines + n), header_.utf8);
     // If writing fails, fn is removed as well: the host must not take its own input for our
     // answer.
     if (!ok && FileExistsSafe(fn)) DeleteFileSafe(fn);

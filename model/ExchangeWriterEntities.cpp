@@ -55,7 +55,7 @@ QString NumLinePlain(QStringView head, std::initializer_list<double> xs, QString
 QString NumLine(const Drawing& g, QStringView head, std::initializer_list<double> xs,
                 QStringView tail1 = {}, QStringView tail2 = {}) {
     const bool fits = head.size() <= kMaxHead && xs.size() <= kMaxNumbers;
-    return g.FastSaveOn && fits ? NumLineFast(head, xs, tail1, tail2)
+    return g.FastSave() && fits ? NumLineFast(head, xs, tail1, tail2)
                                 : NumLinePlain(head, xs, tail1, tail2);
 }
 
@@ -129,11 +129,11 @@ void PenHead(Drawing& g, const EntityAttributes& att, const Overrides& o) {
 // following entities are written against.
 template <class Write>
 void AttrThenEntity(Drawing& g, int attr, Write&& write) {
-    const int before = g.t_MemN;
+    const int before = g.Output().Count();
     g.WriteAttributeBits(attr);
-    const int afterAttr = g.t_MemN;
+    const int afterAttr = g.Output().Count();
     write();
-    if (g.t_MemN == afterAttr) g.t_MemN = before;
+    if (g.Output().Count() == afterAttr) g.DropOutputAfter(before);
 }
 
 // Solids start with their layer and colour.
@@ -268,11 +268,11 @@ void WriteEntity(Drawing& g, const RingSolidEntity& e, EntityKindTag<kKindSolidG
 
 void Drawing::WriteAllEntities(int a1, int a2, int a3, int a4, int a5, int a6, int a7, int a8,
                                const std::function<bool()>& stop) {
-    if (paperCoordinates) EmitLine(QStringLiteral("bz"));
-    const int n = std::min<int>(EntN, static_cast<int>(EntNo.size()));
+    if (header_.paperCoordinates) EmitLine(QStringLiteral("bz"));
+    const int n = entities_.order.Count();
     // About one line per entity and a few attribute lines: room for them at once, rather than
     // moving the whole buffer each time it doubles.
-    t_Mem.reserve(static_cast<size_t>(t_MemN) + static_cast<size_t>(n) * 9 / 8 + 1000);
+    output_.ReserveMore(static_cast<size_t>(n) * 9 / 8 + 1000);
     const Overrides o{a1, a2, a3, a4, a5, a6, a7, a8};
     const Drawing& model = *this;
     for (int i = 0; i < n; ++i) {
@@ -280,16 +280,19 @@ void Drawing::WriteAllEntities(int a1, int a2, int a3, int a4, int a5, int a6, i
             DropOutput();
             break;
         }
-        VisitEntity(model, EntNo[static_cast<size_t>(i)],
+        VisitEntity(model, entities_.order[static_cast<size_t>(i)],
                     [&](const auto& e, auto kind) { WriteEntity(*this, e, kind, o); });
     }
-    WriteLayerGroup(CurLGrp);
-    WriteLayer(CurLay);
+    WriteLayerGroup(current_.layerGroup);
+    WriteLayer(current_.layer);
 }
 
 void Drawing::DropOutput() {
-    t_MemN = 0;
-    std::vector<QString>().swap(t_Mem);
+    output_.Release();
+}
+
+void Drawing::DropOutputAfter(int count) {
+    while (output_.Count() > count) output_.RemoveLast();
 }
 
 // ---- Entity commands ----

@@ -128,8 +128,8 @@ void DrawAll(const Drawing& g, Canvas& C) {
 }
 
 bool DrawNewest(const Drawing& g, Canvas& C) {
-    if (g.EntN <= 0 || static_cast<size_t>(g.EntN) > g.EntNo.size()) return false;
-    const int kind = g.EntNo[static_cast<size_t>(g.EntN) - 1].yn;
+    if (g.Entities().order.Empty()) return false;
+    const int kind = g.Entities().order.Last().yn;
     const Shown shown(C, C.Context().viewCull);
     const bool dispmode = shown.Attr().GetDisplayMode();
     const int dcol = -1;

@@ -204,8 +204,8 @@ GrBox ArcRecordBox(const ArcEntity& e, double s) {
 }  // namespace
 
 bool NewestCovered(const Drawing& g, const Canvas& C) {
-    if (g.EntN <= 0 || static_cast<size_t>(g.EntN) > g.EntNo.size()) return true;
-    const int kind = g.EntNo[static_cast<size_t>(g.EntN) - 1].yn;
+    if (g.Entities().order.Empty()) return true;
+    const int kind = g.Entities().order.Last().yn;
     const ViewWindow& v = C.View();
     if (!v.Fitted()) return true;
     const Shown shown(C, C.Context().viewCull);

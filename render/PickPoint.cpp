@@ -316,10 +316,10 @@ bool PickPoint(const Drawing& g, double srx, double sry, double sra, int& etp, i
 std::unique_ptr<EntityPickIndex> BuildPickIndex(const Drawing& g) {
     auto index = std::make_unique<EntityPickIndex>();
     index->revision = g.Revision();
-    index->zusun = g.paperCoordinates;
+    index->zusun = g.Header().paperCoordinates;
     for (int lg = 0; lg < 16; ++lg) index->scales[static_cast<std::size_t>(lg)] = g.EntScale(lg);
     std::vector<PickGrid::Item> items;
-    items.reserve(2 * static_cast<std::size_t>(std::max(0, g.EntN)));
+    items.reserve(2 * static_cast<std::size_t>(std::max(0, g.Entities().order.Count())));
     std::uint32_t rank = 0;
     ForEachKind(kPickOrder, [&](auto kind) {
         constexpr EntityKind k = decltype(kind)::value;
@@ -342,8 +342,8 @@ std::unique_ptr<EntityPickIndex> BuildPickIndex(const Drawing& g) {
 EntityPickIndex& PickIndexCache::For(const Drawing& g) {
     std::array<double, 16> scales{};
     for (int lg = 0; lg < 16; ++lg) scales[static_cast<std::size_t>(lg)] = g.EntScale(lg);
-    if (!index_ || g.RewrittenSince(index_->revision) || index_->zusun != g.paperCoordinates ||
-        index_->scales != scales)
+    if (!index_ || g.RewrittenSince(index_->revision) ||
+        index_->zusun != g.Header().paperCoordinates || index_->scales != scales)
         index_ = BuildPickIndex(g);
     return *index_;
 }

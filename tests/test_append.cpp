@@ -19,61 +19,61 @@ struct IntCase {
 
 TEST(AppendAttr, ColourIndexMapsToHostNumberAndDisplayColour) {
     Drawing jg;
-    jg.CurCol = 7;
+    jg.EditCurrent([&](CurrentAttributes& current) { current.colour = 7; });
     // Colour list: 0 the current colour, 1..9 the pens, then the 256 extended colours.
     const IntCase rows[] = {{0, 7}, {-4, 7}, {1, 1}, {9, 9}, {10, 101}, {12, 103}, {265, 356}};
     for (const IntCase& r : rows) {
         jg.UseColour(r.in, 1);
-        EXPECT_EQ(jg.w_Col, r.out) << "index " << r.in;
+        EXPECT_EQ(jg.Running().colour, r.out) << "index " << r.in;
         jg.UsePointColour(r.in, 1);
-        EXPECT_EQ(jg.w_PtCol, r.out) << "index " << r.in;
+        EXPECT_EQ(jg.Running().pointColour, r.out) << "index " << r.in;
     }
     jg.UseColour(12, 1);
-    EXPECT_EQ(jg.aCol, 0x00FF00);  // extended colour 3 is pure green
+    EXPECT_EQ(jg.LastDisplayColour(), 0x00FF00);  // extended colour 3 is pure green
     jg.UsePointColour(6, 1);
-    EXPECT_EQ(jg.aCol, 0xFF0000);  // pen 6 is pure blue (blue in the high byte)
-    jg.UseColour(12, 0);           // mode 0: the number as it stands
-    EXPECT_EQ(jg.w_Col, 12);
-    EXPECT_EQ(jg.aCol, 0);
+    EXPECT_EQ(jg.LastDisplayColour(), 0xFF0000);  // pen 6 is pure blue (blue in the high byte)
+    jg.UseColour(12, 0);                          // mode 0: the number as it stands
+    EXPECT_EQ(jg.Running().colour, 12);
+    EXPECT_EQ(jg.LastDisplayColour(), 0);
 }
 
 TEST(AppendAttr, LineTypeIndexMapsToHostNumber) {
     Drawing jg;
-    jg.CurLtp = 5;
+    jg.EditCurrent([&](CurrentAttributes& current) { current.lineType = 5; });
     // Line-type list: current, 9 standard, 5 random, 4 double-length, 32 extended.
     const IntCase rows[] = {{0, 5},   {-1, 5},  {1, 1},   {9, 9},   {10, 11},
                             {14, 15}, {15, 16}, {18, 19}, {19, 31}, {50, 62}};
     for (const IntCase& r : rows) {
         jg.UseLineType(r.in, 1);
-        EXPECT_EQ(jg.w_Ltp, r.out) << "index " << r.in;
+        EXPECT_EQ(jg.Running().lineType, r.out) << "index " << r.in;
     }
     jg.UseLineType(19, 0);
-    EXPECT_EQ(jg.w_Ltp, 19);
+    EXPECT_EQ(jg.Running().lineType, 19);
 }
 
 TEST(AppendAttr, RangesAreClampedToZero) {
     Drawing jg;
-    jg.CurWid = 7;
+    jg.EditCurrent([&](CurrentAttributes& current) { current.width = 7; });
     const IntCase wid[] = {{-1, 7}, {-2, 0}, {0, 0}, {30000, 30000}, {30001, 0}};
     for (const IntCase& r : wid) {
         jg.UseWidth(r.in);
-        EXPECT_EQ(jg.w_Wid, r.out) << "width " << r.in;
+        EXPECT_EQ(jg.Running().width, r.out) << "width " << r.in;
     }
     const IntCase mbs[] = {{-1, 0}, {0, 0}, {8, 8}, {9, 0}};
     for (const IntCase& r : mbs) {
         jg.UseTextAnchor(r.in);
-        EXPECT_EQ(jg.w_Mbs, r.out) << "anchor " << r.in;
+        EXPECT_EQ(jg.Running().textAnchor, r.out) << "anchor " << r.in;
     }
     const IntCase scol[] = {{-1, 0}, {0, 0}, {16777215, 16777215}, {16777216, 0}};
     for (const IntCase& r : scol) {
         jg.UseSolidColour(r.in);
-        EXPECT_EQ(jg.w_SlCol, r.out) << "solid colour " << r.in;
+        EXPECT_EQ(jg.Running().solidColour, r.out) << "solid colour " << r.in;
     }
     // Attribute bits: 1, 2, 4, 16 as given; 8 only without 16; other bits dropped.
     const IntCase att[] = {{0, 0}, {8, 8}, {24, 16}, {31, 23}, {12, 12}, {32, 0}, {-1, 23}};
     for (const IntCase& r : att) {
         jg.UseAttributeBits(r.in);
-        EXPECT_EQ(jg.w_Attr, r.out) << "bits " << r.in;
+        EXPECT_EQ(jg.Running().bits, r.out) << "bits " << r.in;
     }
 }
 
@@ -88,54 +88,64 @@ TEST(AppendAttr, SolidColourFromComponents) {
     Drawing jg;
     for (const Row& r : rows) {
         jg.UseSolidColourRgb(r.r, r.g, r.b);
-        EXPECT_EQ(jg.w_SlCol, r.out) << r.r << "," << r.g << "," << r.b;
+        EXPECT_EQ(jg.Running().solidColour, r.out) << r.r << "," << r.g << "," << r.b;
     }
 }
 
 TEST(AppendAttr, FontAndTextSizeFallBackToTheCurrentOnes) {
     Drawing jg;
-    jg.CurFont = QString::fromUtf16(u"ＭＳ 明朝");
+    jg.EditCurrent(
+        [&](CurrentAttributes& current) { current.font = QString::fromUtf16(u"ＭＳ 明朝"); });
     jg.UseFont(QString());
-    EXPECT_EQ(jg.w_Font, jg.CurFont);
+    EXPECT_EQ(jg.Running().font, jg.Current().font);
     jg.UseFont(QStringLiteral("Arial"));
-    EXPECT_EQ(jg.w_Font, QStringLiteral("Arial"));
+    EXPECT_EQ(jg.Running().font, QStringLiteral("Arial"));
     jg.UseFont(QStringLiteral("<>"));
-    EXPECT_EQ(jg.w_Font, jg.CurFont);
+    EXPECT_EQ(jg.Running().font, jg.Current().font);
 
     jg.UseTextSize(0, 2.5, 3.5, 0.5, 12, 1);  // free size, colour index 12 = colour 103
-    EXPECT_EQ(jg.w_Mjs, 0);
-    EXPECT_EQ(jg.w_MjsW, 2.5);
-    EXPECT_EQ(jg.w_MjsH, 3.5);
-    EXPECT_EQ(jg.w_MjsD, 0.5);
-    EXPECT_EQ(jg.w_MjsC, 103);
-    EXPECT_EQ(jg.aCol, 0x00FF00);
+    EXPECT_EQ(jg.Running().textSize, 0);
+    EXPECT_EQ(jg.Running().textWidth, 2.5);
+    EXPECT_EQ(jg.Running().textHeight, 3.5);
+    EXPECT_EQ(jg.Running().textSpacing, 0.5);
+    EXPECT_EQ(jg.Running().textColour, 103);
+    EXPECT_EQ(jg.LastDisplayColour(), 0x00FF00);
 
-    jg.CurMjs = 0;  // out-of-range kind takes the current free size
-    jg.CurMjsW = 4;
-    jg.CurMjsH = 5;
-    jg.CurMjsD = 1;
-    jg.CurMjsC = 3;
+    jg.EditCurrent([&](CurrentAttributes& current) {
+        current.textSize = 0;
+    });  // out-of-range kind takes the current free size
+    jg.EditCurrent([&](CurrentAttributes& current) { current.textWidth = 4; });
+    jg.EditCurrent([&](CurrentAttributes& current) { current.textHeight = 5; });
+    jg.EditCurrent([&](CurrentAttributes& current) { current.textSpacing = 1; });
+    jg.EditCurrent([&](CurrentAttributes& current) { current.textColour = 3; });
     jg.UseTextSize(11, 9, 9, 9, 9, 0);
-    EXPECT_EQ(jg.w_Mjs, 0);
-    EXPECT_EQ(jg.w_MjsW, 4.0);
-    EXPECT_EQ(jg.w_MjsH, 5.0);
-    EXPECT_EQ(jg.w_MjsD, 1.0);
-    EXPECT_EQ(jg.w_MjsC, 3);
+    EXPECT_EQ(jg.Running().textSize, 0);
+    EXPECT_EQ(jg.Running().textWidth, 4.0);
+    EXPECT_EQ(jg.Running().textHeight, 5.0);
+    EXPECT_EQ(jg.Running().textSpacing, 1.0);
+    EXPECT_EQ(jg.Running().textColour, 3);
 
-    jg.CurMjs = 4;  // out-of-range kind takes the current kind, sizes as given
+    jg.EditCurrent([&](CurrentAttributes& current) {
+        current.textSize = 4;
+    });  // out-of-range kind takes the current kind, sizes as given
     jg.UseTextSize(-1, 9, 8, 7, 6, 0);
-    EXPECT_EQ(jg.w_Mjs, 4);
-    EXPECT_EQ(jg.w_MjsW, 9.0);
-    EXPECT_EQ(jg.w_MjsC, 6);
+    EXPECT_EQ(jg.Running().textSize, 4);
+    EXPECT_EQ(jg.Running().textWidth, 9.0);
+    EXPECT_EQ(jg.Running().textColour, 6);
 }
 
 // ---- Entity operations ----
 
 // Counts of every kind array, so that a guard can be checked to append nothing anywhere.
 std::vector<int> Counts(const Drawing& jg) {
-    return {jg.EntN,     jg.EntLineN, jg.EntCircN, jg.EntArcN,  jg.EntTextN,
-            jg.EntPntN,  jg.EntMarkN, jg.EntDimN,  jg.EntSld2N, jg.EntSld3N,
-            jg.EntSld4N, jg.EntSldCN, jg.EntSldEN, jg.EntSldON, jg.EntSldGN};
+    return {jg.Entities().order.Count(),          jg.Entities().lines.Count(),
+            jg.Entities().circles.Count(),        jg.Entities().arcs.Count(),
+            jg.Entities().texts.Count(),          jg.Entities().points.Count(),
+            jg.Entities().marks.Count(),          jg.Entities().dimensions.Count(),
+            jg.Entities().twoPointSolids.Count(), jg.Entities().triangleSolids.Count(),
+            jg.Entities().quadSolids.Count(),     jg.Entities().arcSolidsSc.Count(),
+            jg.Entities().arcSolidsSe.Count(),    jg.Entities().ringSolidsSo.Count(),
+            jg.Entities().ringSolidsSg.Count()};
 }
 
 struct GuardCase {
@@ -154,9 +164,9 @@ TEST_P(AppendGuard, AppendsOneEntityOfItsKindOrNothing) {
         for (int n : Counts(jg)) EXPECT_EQ(n, 0);
         return;
     }
-    ASSERT_EQ(jg.EntN, 1);
-    EXPECT_EQ(jg.EntNo[0].yn, c.kind);
-    EXPECT_EQ(jg.EntNo[0].no, 0);
+    ASSERT_EQ(jg.Entities().order.Count(), 1);
+    EXPECT_EQ(jg.Entities().order[0].yn, c.kind);
+    EXPECT_EQ(jg.Entities().order[0].no, 0);
     int total = 0;
     for (size_t k = 1; k < Counts(jg).size(); ++k) total += Counts(jg)[k];
     EXPECT_EQ(total, 1);
@@ -235,14 +245,14 @@ TEST(AppendEntity, NewEntitiesTakeTheRunningState) {
     jg.UseLineType(31, 0);
     jg.UseWidth(4);
     jg.UseAttributeBits(2);
-    jg.w_IPNo = 7;
+    jg.EditRunning([&](RunningAttributes& running) { running.referencePoint = 7; });
     jg.UseSolidColour(0x123456);
 
     jg.AppendLine(0, 0, 1, 2);
     jg.AppendPoint(3, 4);
     jg.AppendSolid2(0, 0, 1, 1);
-    ASSERT_EQ(jg.EntN, 3);
-    const EntityAttributes& a = jg.EntLine[0].att;
+    ASSERT_EQ(jg.Entities().order.Count(), 3);
+    const EntityAttributes& a = jg.Entities().lines[0].att;
     EXPECT_EQ(a.IPNo, 7);
     EXPECT_EQ(a.LGrp, 3);
     EXPECT_EQ(a.Lay, 12);
@@ -250,17 +260,18 @@ TEST(AppendEntity, NewEntitiesTakeTheRunningState) {
     EXPECT_EQ(a.Ltp, 31);
     EXPECT_EQ(a.Wid, 4);
     EXPECT_EQ(a.Attr, 2);
-    EXPECT_EQ(jg.EntLine[0].CrvNo, 0);
-    EXPECT_EQ(jg.EntLine[0].y2, 2.0);
-    EXPECT_EQ(jg.EntPnt[0].att.Col, 8);  // points take the point colour, whatever w_Col is
-    EXPECT_EQ(jg.EntPnt[0].att.LGrp, 3);
-    EXPECT_EQ(jg.EntSld2[0].Color, 0x123456);
-    EXPECT_EQ(jg.EntSld2[0].att.Col, 5);
+    EXPECT_EQ(jg.Entities().lines[0].CrvNo, 0);
+    EXPECT_EQ(jg.Entities().lines[0].y2, 2.0);
+    EXPECT_EQ(jg.Entities().points[0].att.Col,
+              8);  // points take the point colour, whatever w_Col is
+    EXPECT_EQ(jg.Entities().points[0].att.LGrp, 3);
+    EXPECT_EQ(jg.Entities().twoPointSolids[0].Color, 0x123456);
+    EXPECT_EQ(jg.Entities().twoPointSolids[0].att.Col, 5);
     // Unlike reading, appending leaves the per-entity values in place.
-    EXPECT_EQ(jg.w_Attr, 2);
-    EXPECT_EQ(jg.w_IPNo, 7);
-    EXPECT_EQ(jg.EntNo[1].yn, kKindPoint);
-    EXPECT_EQ(jg.EntNo[2].yn, kKindSolid2);
+    EXPECT_EQ(jg.Running().bits, 2);
+    EXPECT_EQ(jg.Running().referencePoint, 7);
+    EXPECT_EQ(jg.Entities().order[1].yn, kKindPoint);
+    EXPECT_EQ(jg.Entities().order[2].yn, kKindSolid2);
 }
 
 TEST(AppendEntity, ArcMarkAndSolidFields) {
@@ -273,32 +284,32 @@ TEST(AppendEntity, ArcMarkAndSolidFields) {
     jg.AppendSolid4(0, 0, 0, 0, 1, 0, 1, 1);  // P1 = P2: the triangle P1, P3, P4
     jg.AppendSolidD(1, 2, 3, 0.5, 0.1, 0.2, 0.3, 100);
     jg.AppendSolidG(1, 2, 3, 0.5, 0.1, 0.2, 0.3, 2);
-    ASSERT_EQ(jg.EntArcN, 2);
-    EXPECT_EQ(jg.EntArc[0].he, 1.0);  // a flat axis ratio means a circular arc
-    EXPECT_EQ(jg.EntArc[1].he, 0.5);
-    EXPECT_EQ(jg.EntArc[0].sa, 10.0);
-    EXPECT_EQ(jg.EntArc[0].ea, 200.0);
-    EXPECT_EQ(jg.EntArc[0].ka, 30.0);
-    ASSERT_EQ(jg.EntMarkN, 2);
-    EXPECT_EQ(jg.EntMark[0].cod, -3);
-    EXPECT_EQ(jg.EntMark[0].bai, 1.0);
-    EXPECT_EQ(jg.EntMark[0].att.Col, 4);
-    EXPECT_EQ(jg.EntMark[1].cod, -7);
-    EXPECT_EQ(jg.EntMark[1].bai, -2.0);
-    ASSERT_EQ(jg.EntSld3N, 1);
-    const TriangleSolidEntity& t = jg.EntSld3[0];
+    ASSERT_EQ(jg.Entities().arcs.Count(), 2);
+    EXPECT_EQ(jg.Entities().arcs[0].he, 1.0);  // a flat axis ratio means a circular arc
+    EXPECT_EQ(jg.Entities().arcs[1].he, 0.5);
+    EXPECT_EQ(jg.Entities().arcs[0].sa, 10.0);
+    EXPECT_EQ(jg.Entities().arcs[0].ea, 200.0);
+    EXPECT_EQ(jg.Entities().arcs[0].ka, 30.0);
+    ASSERT_EQ(jg.Entities().marks.Count(), 2);
+    EXPECT_EQ(jg.Entities().marks[0].cod, -3);
+    EXPECT_EQ(jg.Entities().marks[0].bai, 1.0);
+    EXPECT_EQ(jg.Entities().marks[0].att.Col, 4);
+    EXPECT_EQ(jg.Entities().marks[1].cod, -7);
+    EXPECT_EQ(jg.Entities().marks[1].bai, -2.0);
+    ASSERT_EQ(jg.Entities().triangleSolids.Count(), 1);
+    const TriangleSolidEntity& t = jg.Entities().triangleSolids[0];
     EXPECT_EQ((std::vector<double>{t.x1, t.y1, t.x2, t.y2, t.x3, t.y3}),
               (std::vector<double>{0, 0, 1, 0, 1, 1}));
-    ASSERT_EQ(jg.EntSldEN, 1);
-    EXPECT_EQ(jg.EntSldE[0].fl, 100);
-    EXPECT_EQ(jg.EntSldE[0].da, 0.3);
-    ASSERT_EQ(jg.EntSldGN, 1);
-    EXPECT_EQ(jg.EntSldG[0].ri, 2.0);
+    ASSERT_EQ(jg.Entities().arcSolidsSe.Count(), 1);
+    EXPECT_EQ(jg.Entities().arcSolidsSe[0].fl, 100);
+    EXPECT_EQ(jg.Entities().arcSolidsSe[0].da, 0.3);
+    ASSERT_EQ(jg.Entities().ringSolidsSg.Count(), 1);
+    EXPECT_EQ(jg.Entities().ringSolidsSg[0].ri, 2.0);
 }
 
 TEST(AppendEntity, TextTakesSizeFromTheKindTableOrTheFreeSize) {
     Drawing jg;
-    jg.Mojisyu[3] = {4.5, 5.5, 0.25, 6};
+    jg.EditHeader([&](DrawingHeader& header) { header.textSizeKinds[3] = {4.5, 5.5, 0.25, 6}; });
     jg.UseTextSize(3, 0, 0, 0, 0, 0);
     jg.UseTextAnchor(7);
     jg.UseFont(QStringLiteral("Gothic A"));
@@ -306,8 +317,8 @@ TEST(AppendEntity, TextTakesSizeFromTheKindTableOrTheFreeSize) {
     jg.AppendText(12, 1, 2, 0, 1, QString::fromUtf16(u"  漢字 \"q\""));
     jg.UseTextSize(0, 2.5, 3, 0.5, 104, 0);
     jg.AppendText(9, 1, 2, 1, 0, QStringLiteral("x"));
-    ASSERT_EQ(jg.EntTextN, 2);
-    const TextEntity& a = jg.EntText[0];
+    ASSERT_EQ(jg.Entities().texts.Count(), 2);
+    const TextEntity& a = jg.Entities().texts[0];
     EXPECT_EQ(a.no, 0);  // kinds outside 0..9 become 0
     EXPECT_EQ(a.cn, 3);
     EXPECT_EQ(a.mw, 4.5);
@@ -317,7 +328,7 @@ TEST(AppendEntity, TextTakesSizeFromTheKindTableOrTheFreeSize) {
     EXPECT_EQ(a.cc, 7);
     EXPECT_EQ(a.fo, QStringLiteral("Gothic A"));
     EXPECT_EQ(a.st, QString::fromUtf16(u"  漢字 \"q\""));
-    const TextEntity& b = jg.EntText[1];
+    const TextEntity& b = jg.Entities().texts[1];
     EXPECT_EQ(b.no, 9);
     EXPECT_EQ(b.cn, 0);
     EXPECT_EQ(b.mw, 2.5);
@@ -335,12 +346,13 @@ TEST(AppendEntity, DimensionMeasuresItsLengthWhenItHasNoText) {
     jg.AppendDimension(0, 0, 1, 1, 1, 1, 1, 0, QString());
     jg.AppendDimension(0, 0, 1, 0.1 + 0.2, 1, 1, 1, 0, QString());
     jg.AppendDimension(0, 0, 1, 1, 1, 1, 1, 0, QStringLiteral("R5"));
-    ASSERT_EQ(jg.EntDimN, 4);
-    EXPECT_EQ(jg.EntDim[0].txt.st, QStringLiteral("5"));
-    EXPECT_EQ(jg.EntDim[1].txt.st, QStringLiteral("1.4142135624"));  // sqrt 2 to 1e-10
-    EXPECT_EQ(jg.EntDim[2].txt.st, QStringLiteral("1.0440306509"));  // sqrt 1.09
-    EXPECT_EQ(jg.EntDim[3].txt.st, QStringLiteral("R5"));
-    const DimensionEntity& d = jg.EntDim[0];
+    ASSERT_EQ(jg.Entities().dimensions.Count(), 4);
+    EXPECT_EQ(jg.Entities().dimensions[0].txt.st, QStringLiteral("5"));
+    EXPECT_EQ(jg.Entities().dimensions[1].txt.st,
+              QStringLiteral("1.4142135624"));  // sqrt 2 to 1e-10
+    EXPECT_EQ(jg.Entities().dimensions[2].txt.st, QStringLiteral("1.0440306509"));  // sqrt 1.09
+    EXPECT_EQ(jg.Entities().dimensions[3].txt.st, QStringLiteral("R5"));
+    const DimensionEntity& d = jg.Entities().dimensions[0];
     EXPECT_EQ(d.txt.no, 2);
     EXPECT_EQ(d.lin.att.Col, 3);
     EXPECT_EQ(d.lin.att.Ltp, 2);
@@ -362,15 +374,15 @@ TEST(AppendEntity, SecondFormReplacesTheAttributesOfWhatWasAppended) {
     jg.AppendLine(0, 0, 2, 2);
     jg.AppendSolid4(at, 0, 0, 0, 0, 1, 0, 1, 1);  // appended as a triangle
     jg.AppendDimension(at, 0, 0, 1, 0, 0, 1, 1, 0, QStringLiteral("d"));
-    ASSERT_EQ(jg.EntN, 4);
+    ASSERT_EQ(jg.Entities().order.Count(), 4);
     const auto same = [](const EntityAttributes& a, const EntityAttributes& b) {
         return a.IPNo == b.IPNo && a.LGrp == b.LGrp && a.Lay == b.Lay && a.Col == b.Col &&
                a.Ltp == b.Ltp && a.Wid == b.Wid && a.Attr == b.Attr;
     };
-    EXPECT_TRUE(same(jg.EntLine[0].att, at));
-    EXPECT_EQ(jg.EntLine[1].att.Col, 2);
-    EXPECT_TRUE(same(jg.EntSld3[0].att, at));
-    const DimensionEntity& d = jg.EntDim[0];
+    EXPECT_TRUE(same(jg.Entities().lines[0].att, at));
+    EXPECT_EQ(jg.Entities().lines[1].att.Col, 2);
+    EXPECT_TRUE(same(jg.Entities().triangleSolids[0].att, at));
+    const DimensionEntity& d = jg.Entities().dimensions[0];
     EXPECT_TRUE(same(d.att, at));
     EXPECT_TRUE(same(d.lin.att, at));  // the dimension line is drawn and written with them
     EXPECT_EQ(d.txt.att.Col, 2);       // the text keeps its text colour (size kind 1)
@@ -380,21 +392,21 @@ TEST(AppendEntity, SecondFormReplacesTheAttributesOfWhatWasAppended) {
 TEST(AppendEntity, ArraysGrowInBlocksAndRemovalReusesSlots) {
     Drawing jg;
     for (int i = 0; i < 1000; ++i) jg.AppendLine(i, 0, i, 1);
-    EXPECT_EQ(jg.EntLine.size(), 1000u);
+    EXPECT_EQ(jg.Entities().lines.Allocated(), 1000u);
     jg.AppendLine(0, 0, 5, 5);
-    ASSERT_TRUE(jg.MarkAddedSince(jg.EntN - 1));
-    EXPECT_EQ(jg.EntLineN, 1001);
-    EXPECT_EQ(jg.EntN, 1001);
-    EXPECT_EQ(jg.EntLine.size(), 2000u);
-    EXPECT_EQ(jg.EntNo.size(), 2000u);
-    EXPECT_EQ(jg.EntNo[1000].no, 1000);
+    ASSERT_TRUE(jg.MarkAddedSince(jg.Entities().order.Count() - 1));
+    EXPECT_EQ(jg.Entities().lines.Count(), 1001);
+    EXPECT_EQ(jg.Entities().order.Count(), 1001);
+    EXPECT_EQ(jg.Entities().lines.Allocated(), 2000u);
+    EXPECT_EQ(jg.Entities().order.Allocated(), 2000u);
+    EXPECT_EQ(jg.Entities().order[1000].no, 1000);
     // The editor's undo drops the newest entity; the next one takes its slots.
     ASSERT_TRUE(jg.TakeBackAddition());
     jg.AppendLine(0, 0, 7, 7);
-    EXPECT_EQ(jg.EntLineN, 1001);
-    EXPECT_EQ(jg.EntLine[1000].x2, 7.0);
-    EXPECT_EQ(jg.EntNo[1000].no, 1000);
-    EXPECT_EQ(jg.EntLine.size(), 2000u);
+    EXPECT_EQ(jg.Entities().lines.Count(), 1001);
+    EXPECT_EQ(jg.Entities().lines[1000].x2, 7.0);
+    EXPECT_EQ(jg.Entities().order[1000].no, 1000);
+    EXPECT_EQ(jg.Entities().lines.Allocated(), 2000u);
 }
 
 }  // namespace

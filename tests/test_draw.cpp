@@ -50,7 +50,7 @@ class Draw : public ::testing::Test {
         a.Lay = lay;
     }
     LineEntity& Line(double x1, double y1, double x2, double y2, int col = 1) {
-        auto& e = jg_.NewEntity(jg_.EntLine, jg_.EntLineN, kKindLine);
+        auto& e = jg_.AppendRecord<kKindLine>();
         Attr(e.att, col);
         e.x1 = x1, e.y1 = y1, e.x2 = x2, e.y2 = y2;
         return e;
@@ -84,20 +84,20 @@ TEST_F(Draw, KindsInTheirFixedOrder) {
         return 0;
     };
 
-    auto& dim = jg_.NewEntity(jg_.EntDim, jg_.EntDimN, kKindDim);
+    auto& dim = jg_.AppendRecord<kKindDim>();
     Attr(dim.att, penOf("dim"));
     Attr(dim.lin.att, penOf("dim"));
     dim.lin.x1 = 10, dim.lin.y1 = 700, dim.lin.x2 = 200, dim.lin.y2 = 700;
-    auto& mark = jg_.NewEntity(jg_.EntMark, jg_.EntMarkN, kKindMark);
+    auto& mark = jg_.AppendRecord<kKindMark>();
     Attr(mark.att, penOf("mark"));
     mark.px = 300, mark.py = 300, mark.bai = 4, mark.cod = 2;
-    auto& pnt = jg_.NewEntity(jg_.EntPnt, jg_.EntPntN, kKindPoint);
+    auto& pnt = jg_.AppendRecord<kKindPoint>();
     Attr(pnt.att, penOf("pnt"));
     pnt.px = 350, pnt.py = 300;
-    auto& arc = jg_.NewEntity(jg_.EntArc, jg_.EntArcN, kKindArc);
+    auto& arc = jg_.AppendRecord<kKindArc>();
     Attr(arc.att, penOf("arc"));
     arc.cx = 500, arc.cy = 400, arc.cr = 50, arc.sa = 0, arc.ea = 90, arc.he = 1;
-    auto& circ = jg_.NewEntity(jg_.EntCirc, jg_.EntCircN, kKindCircle);
+    auto& circ = jg_.AppendRecord<kKindCircle>();
     Attr(circ.att, penOf("circ"));
     circ.cx = 600, circ.cy = 400, circ.cr = 50;
     Line(10, 10, 500, 10, penOf("line"));
@@ -105,29 +105,29 @@ TEST_F(Draw, KindsInTheirFixedOrder) {
         Attr(s.att, penOf(kind));
         s.cx = cx, s.cy = 500, s.cr = 40, s.he = 1, s.da = kPi, s.ri = 20;
     };
-    ring(jg_.NewEntity(jg_.EntSldG, jg_.EntSldGN, kKindSolidG), "sldG", 100);
-    ring(jg_.NewEntity(jg_.EntSldO, jg_.EntSldON, kKindSolidO), "sldO", 200);
+    ring(jg_.AppendRecord<kKindSolidG>(), "sldG", 100);
+    ring(jg_.AppendRecord<kKindSolidO>(), "sldO", 200);
     auto arcSolid = [&](ArcSolidEntity& s, const char* kind, double cx) {
         Attr(s.att, penOf(kind));
         s.cx = cx, s.cy = 500, s.cr = 40, s.he = 1, s.da = kPi / 2;
     };
-    arcSolid(jg_.NewEntity(jg_.EntSldE, jg_.EntSldEN, kKindSolidE), "sldE", 300);
-    arcSolid(jg_.NewEntity(jg_.EntSldC, jg_.EntSldCN, kKindSolidC), "sldC", 400);
-    auto& s4 = jg_.NewEntity(jg_.EntSld4, jg_.EntSld4N, kKindSolid4);
+    arcSolid(jg_.AppendRecord<kKindSolidE>(), "sldE", 300);
+    arcSolid(jg_.AppendRecord<kKindSolidC>(), "sldC", 400);
+    auto& s4 = jg_.AppendRecord<kKindSolid4>();
     Attr(s4.att, penOf("sld4"));
     s4.x1 = 700, s4.y1 = 100, s4.x2 = 800, s4.y2 = 100, s4.x3 = 800, s4.y3 = 200, s4.x4 = 700,
     s4.y4 = 200;
-    auto& s3 = jg_.NewEntity(jg_.EntSld3, jg_.EntSld3N, kKindSolid3);
+    auto& s3 = jg_.AppendRecord<kKindSolid3>();
     Attr(s3.att, penOf("sld3"));
     s3.x1 = 600, s3.y1 = 100, s3.x2 = 680, s3.y2 = 100, s3.x3 = 640, s3.y3 = 180;
-    auto& s2 = jg_.NewEntity(jg_.EntSld2, jg_.EntSld2N, kKindSolid2);
+    auto& s2 = jg_.AppendRecord<kKindSolid2>();
     Attr(s2.att, penOf("sld2"));
     s2.x1 = 500, s2.y1 = 100, s2.x2 = 580, s2.y2 = 180;
-    auto& img = jg_.NewEntity(jg_.EntText, jg_.EntTextN, kKindText);
+    auto& img = jg_.AppendRecord<kKindText>();
     Attr(img.att, penOf("image"));
     img.x1 = 100, img.y1 = 100, img.st = QStringLiteral("^@BMpic.bmp,50,40");
     // A plain text after the image reference in the same array: drawn in the text pass.
-    auto& txt = jg_.NewEntity(jg_.EntText, jg_.EntTextN, kKindText);
+    auto& txt = jg_.AppendRecord<kKindText>();
     Attr(txt.att, penOf("text"));
     txt.x1 = 100, txt.y1 = 600, txt.x2 = 1, txt.mw = txt.mh = 20, txt.st = QStringLiteral("AB");
 
@@ -149,16 +149,16 @@ TEST_F(Draw, KindsInTheirFixedOrder) {
 TEST_F(Draw, SolidsAreDrawnWithTheirShapes) {
     // Each arc-solid kind goes to its own shape: "sc" a filled sector, "se" an open arc,
     // "so" and "sg" a filled band of outer and inner arc points.
-    auto& c = jg_.NewEntity(jg_.EntSldC, jg_.EntSldCN, kKindSolidC);
+    auto& c = jg_.AppendRecord<kKindSolidC>();
     Attr(c.att, 1);
     c.cx = 200, c.cy = 200, c.cr = 50, c.he = 1, c.da = kPi / 2, c.fl = 0;
-    auto& e = jg_.NewEntity(jg_.EntSldE, jg_.EntSldEN, kKindSolidE);
+    auto& e = jg_.AppendRecord<kKindSolidE>();
     Attr(e.att, 1);
     e.cx = 400, e.cy = 200, e.cr = 50, e.he = 1, e.da = kPi / 2;
-    auto& o = jg_.NewEntity(jg_.EntSldO, jg_.EntSldON, kKindSolidO);
+    auto& o = jg_.AppendRecord<kKindSolidO>();
     Attr(o.att, 1);
     o.cx = 600, o.cy = 200, o.cr = 50, o.he = 1, o.da = kPi / 2, o.ri = 25;
-    auto& g = jg_.NewEntity(jg_.EntSldG, jg_.EntSldGN, kKindSolidG);
+    auto& g = jg_.AppendRecord<kKindSolidG>();
     Attr(g.att, 1);
     g.cx = 800, g.cy = 200, g.cr = 50, g.he = 0.5, g.da = kPi / 2, g.ri = 25;
     DrawAll(jg_, canvas_);
@@ -208,44 +208,44 @@ TEST_P(Visibility, DrawnOrNot) {
             set(Line(100, 100, 300, 200).att);
             break;
         case Kind::Circle: {
-            auto& e = jg_.NewEntity(jg_.EntCirc, jg_.EntCircN, kKindCircle);
+            auto& e = jg_.AppendRecord<kKindCircle>();
             set(e.att);
             e.cx = 300, e.cy = 300, e.cr = 50;
             break;
         }
         case Kind::Arc: {
-            auto& e = jg_.NewEntity(jg_.EntArc, jg_.EntArcN, kKindArc);
+            auto& e = jg_.AppendRecord<kKindArc>();
             set(e.att);
             e.cx = 300, e.cy = 300, e.cr = 50, e.sa = 0, e.ea = 90, e.he = 1;
             break;
         }
         case Kind::Point: {
-            auto& e = jg_.NewEntity(jg_.EntPnt, jg_.EntPntN, kKindPoint);
+            auto& e = jg_.AppendRecord<kKindPoint>();
             set(e.att);
             e.px = 300, e.py = 300;
             break;
         }
         case Kind::Mark: {
-            auto& e = jg_.NewEntity(jg_.EntMark, jg_.EntMarkN, kKindMark);
+            auto& e = jg_.AppendRecord<kKindMark>();
             set(e.att);
             e.px = 300, e.py = 300, e.bai = 4, e.cod = 4;
             break;
         }
         case Kind::Solid: {
-            auto& e = jg_.NewEntity(jg_.EntSld3, jg_.EntSld3N, kKindSolid3);
+            auto& e = jg_.AppendRecord<kKindSolid3>();
             set(e.att);
             e.x1 = 100, e.y1 = 100, e.x2 = 200, e.y2 = 100, e.x3 = 150, e.y3 = 200;
             break;
         }
         case Kind::Image: {
-            auto& e = jg_.NewEntity(jg_.EntText, jg_.EntTextN, kKindText);
+            auto& e = jg_.AppendRecord<kKindText>();
             set(e.att);
             e.x1 = 100, e.y1 = 100, e.st = QStringLiteral("^@BMa.bmp,50,50");
             break;
         }
         case Kind::Dim: {
             // The dimension's own attributes decide; its line is plain on layer 0.
-            auto& e = jg_.NewEntity(jg_.EntDim, jg_.EntDimN, kKindDim);
+            auto& e = jg_.AppendRecord<kKindDim>();
             set(e.att);
             Attr(e.lin.att, 1);
             e.lin.x1 = 100, e.lin.y1 = 100, e.lin.x2 = 400, e.lin.y2 = 100;
@@ -321,7 +321,7 @@ int LinesDrawn(const RecordingCanvas& c) {
 
 TEST_F(Draw, StoppedFromTheStartDrawsOnlyTheFirstEntity) {
     for (int i = 0; i < 25; ++i) Line(10, 10 + i * 10, 500, 10 + i * 10);
-    auto& c = jg_.NewEntity(jg_.EntCirc, jg_.EntCircN, kKindCircle);
+    auto& c = jg_.AppendRecord<kKindCircle>();
     Attr(c.att, 1);
     c.cx = c.cy = 300, c.cr = 10;
     std::atomic<bool> stop{true};
@@ -353,11 +353,11 @@ TEST_F(Draw, StopIsAskedAtEveryTenthPositionAndAfterEachKind) {
     for (const Row& r : rows) {
         Drawing jg;
         for (int i = 0; i < r.lines; ++i) {
-            auto& e = jg.NewEntity(jg.EntLine, jg.EntLineN, kKindLine);
+            auto& e = jg.AppendRecord<kKindLine>();
             Attr(e.att, 1);
             e.x1 = 10, e.y1 = e.y2 = 10 + i * 10, e.x2 = 500;
         }
-        auto& c = jg.NewEntity(jg.EntCirc, jg.EntCircN, kKindCircle);
+        auto& c = jg.AppendRecord<kKindCircle>();
         Attr(c.att, 1);
         c.cx = c.cy = 300, c.cr = 10;
         std::atomic<bool> stop{false};
@@ -378,7 +378,7 @@ TEST_F(Draw, WithoutStopEverythingIsDrawn) {
 // ---- Layer-group scale ----
 
 TEST_F(Draw, CoordinatesAndLengthsAreDividedByTheLayerGroupScale) {
-    jg_.LGrpScale[2] = 100.0;
+    jg_.EditHeader([&](DrawingHeader& header) { header.layerGroupScale[2] = 100.0; });
     LineEntity line;
     Attr(line.att, 1, 1, 2);
     line.x1 = 1000, line.y1 = 500, line.x2 = 30000, line.y2 = 15000;
@@ -422,8 +422,8 @@ TEST_F(Draw, CoordinatesAndLengthsAreDividedByTheLayerGroupScale) {
 }
 
 TEST_F(Draw, PaperCoordinatesAreNotDivided) {
-    jg_.LGrpScale[2] = 100.0;
-    jg_.paperCoordinates = true;
+    jg_.EditHeader([&](DrawingHeader& header) { header.layerGroupScale[2] = 100.0; });
+    jg_.EditHeader([&](DrawingHeader& header) { header.paperCoordinates = true; });
     LineEntity line;
     Attr(line.att, 1, 1, 2);
     line.x1 = 10, line.y1 = 5, line.x2 = 300, line.y2 = 150;
@@ -506,7 +506,7 @@ TEST_F(Draw, DimensionLineHiddenOnlyWhenAuxiliaryAndHojof) {
 }
 
 TEST_F(Draw, DimensionLineWithCol9ShownWhenAuxiliaryDisplayIsOn) {
-    auto& dim = jg_.NewEntity(jg_.EntDim, jg_.EntDimN, kKindDim);
+    auto& dim = jg_.AppendRecord<kKindDim>();
     Attr(dim.att, 1);
     Attr(dim.lin.att, 9);
     dim.lin.x1 = 100, dim.lin.y1 = 100, dim.lin.x2 = 400, dim.lin.y2 = 100;

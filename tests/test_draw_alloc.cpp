@@ -19,73 +19,73 @@ namespace {
 void Fill(Drawing& jg, int n) {
     for (int i = 0; i < n; ++i) {
         const double x = 10 + (i * 37) % 780, y = 10 + (i * 53) % 580;
-        jg.w_Col = 1 + i % 8;
-        jg.w_Ltp = 1 + i % 3;
+        jg.EditRunning([&](RunningAttributes& running) { running.colour = 1 + i % 8; });
+        jg.EditRunning([&](RunningAttributes& running) { running.lineType = 1 + i % 3; });
         switch (i % 14) {
             case 0: {
-                auto& e = jg.NewEntity(jg.EntCirc, jg.EntCircN, kKindCircle);
+                auto& e = jg.AppendRecord<kKindCircle>();
                 e.cx = x, e.cy = y, e.cr = 20;
                 break;
             }
             case 1: {
-                auto& e = jg.NewEntity(jg.EntArc, jg.EntArcN, kKindArc);
+                auto& e = jg.AppendRecord<kKindArc>();
                 e.cx = x, e.cy = y, e.cr = 20, e.sa = 30, e.ea = 200, e.he = 0.5, e.ka = 10;
                 break;
             }
             case 2: {
-                auto& e = jg.NewEntity(jg.EntPnt, jg.EntPntN, kKindPoint);
+                auto& e = jg.AppendRecord<kKindPoint>();
                 e.px = x, e.py = y;
                 break;
             }
             case 3: {
-                auto& e = jg.NewEntity(jg.EntMark, jg.EntMarkN, kKindMark);
+                auto& e = jg.AppendRecord<kKindMark>();
                 e.px = x, e.py = y, e.bai = 3, e.ang = i, e.cod = i % 20 - 7;
                 break;
             }
             case 4: {
-                auto& e = jg.NewEntity(jg.EntSld2, jg.EntSld2N, kKindSolid2);
+                auto& e = jg.AppendRecord<kKindSolid2>();
                 e.x1 = x, e.y1 = y, e.x2 = x + 30, e.y2 = y + 10;
                 break;
             }
             case 5: {
-                auto& e = jg.NewEntity(jg.EntSld3, jg.EntSld3N, kKindSolid3);
+                auto& e = jg.AppendRecord<kKindSolid3>();
                 e.x1 = x, e.y1 = y, e.x2 = x + 30, e.y2 = y, e.x3 = x, e.y3 = y + 30;
                 break;
             }
             case 6: {
-                auto& e = jg.NewEntity(jg.EntSld4, jg.EntSld4N, kKindSolid4);
+                auto& e = jg.AppendRecord<kKindSolid4>();
                 e.x1 = x, e.y1 = y, e.x2 = x + 30, e.y2 = y, e.x3 = x + 30, e.y3 = y + 30;
                 e.x4 = x, e.y4 = y + 30;
                 break;
             }
             case 7:
             case 8: {
-                auto& e = i % 14 == 7 ? jg.NewEntity(jg.EntSldC, jg.EntSldCN, kKindSolidC)
-                                      : jg.NewEntity(jg.EntSldE, jg.EntSldEN, kKindSolidE);
+                auto& e =
+                    i % 14 == 7 ? jg.AppendRecord<kKindSolidC>() : jg.AppendRecord<kKindSolidE>();
                 e.cx = x, e.cy = y, e.cr = 20, e.he = 1, e.da = 2, e.fl = i % 3 == 0 ? 5 : 0;
                 break;
             }
             case 9:
             case 10: {
-                auto& e = i % 14 == 9 ? jg.NewEntity(jg.EntSldO, jg.EntSldON, kKindSolidO)
-                                      : jg.NewEntity(jg.EntSldG, jg.EntSldGN, kKindSolidG);
+                auto& e =
+                    i % 14 == 9 ? jg.AppendRecord<kKindSolidO>() : jg.AppendRecord<kKindSolidG>();
                 e.cx = x, e.cy = y, e.cr = 20, e.he = 0.7, e.da = 5, e.ri = 10;
                 break;
             }
             case 11: {
-                auto& e = jg.NewEntity(jg.EntText, jg.EntTextN, kKindText);
+                auto& e = jg.AppendRecord<kKindText>();
                 e.x1 = x, e.y1 = y, e.st = QStringLiteral("^@BMphoto.jpg,30,20");
                 break;
             }
             case 12: {
-                auto& e = jg.NewEntity(jg.EntDim, jg.EntDimN, kKindDim);
+                auto& e = jg.AppendRecord<kKindDim>();
                 e.lin.att.Col = 2, e.lin.att.Ltp = 1;
                 e.lin.x1 = x, e.lin.y1 = y, e.lin.x2 = x + 100, e.lin.y2 = y;
                 break;
             }
             default: {
                 // Half of them reach out of the view, so that clipping takes part.
-                auto& e = jg.NewEntity(jg.EntLine, jg.EntLineN, kKindLine);
+                auto& e = jg.AppendRecord<kKindLine>();
                 e.x1 = x, e.y1 = y, e.x2 = x + (i % 2 ? 900 : 40), e.y2 = y + 30;
                 break;
             }

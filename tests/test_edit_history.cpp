@@ -29,7 +29,7 @@ void HostEntities(Drawing& g) {
 }
 
 bool Apply(Drawing& g, Op op, int n) {
-    const int before = g.EntN;
+    const int before = g.Entities().order.Count();
     switch (op) {
         case Op::Line:
             g.AppendLine(n, 0, n, 10);
@@ -101,11 +101,11 @@ TEST(EditHistory, SequencesOfAdditionsTakeBacksAndPutBacks) {
             EXPECT_EQ(g.Added().points, s.points);
             EXPECT_EQ(g.Added().arcs, s.arcs);
             // The host's line and circle stay; the additions follow them.
-            EXPECT_EQ(g.EntLineN, 1 + s.lines);
-            EXPECT_EQ(g.EntPntN, s.points);
-            EXPECT_EQ(g.EntArcN, s.arcs);
-            EXPECT_EQ(g.EntCircN, 1);
-            EXPECT_EQ(g.EntN, 2 + s.lines + s.points + s.arcs);
+            EXPECT_EQ(g.Entities().lines.Count(), 1 + s.lines);
+            EXPECT_EQ(g.Entities().points.Count(), s.points);
+            EXPECT_EQ(g.Entities().arcs.Count(), s.arcs);
+            EXPECT_EQ(g.Entities().circles.Count(), 1);
+            EXPECT_EQ(g.Entities().order.Count(), 2 + s.lines + s.points + s.arcs);
             EXPECT_EQ(g.CanTakeBack(), s.lines + s.points + s.arcs > 0);
         }
     }
@@ -115,27 +115,28 @@ TEST(EditHistory, PutBackRestoresTheRecordWithItsOwnAttributes) {
     Drawing g;
     HostEntities(g);
     g.UseColour(3, 1);
-    const int before = g.EntN;
+    const int before = g.Entities().order.Count();
     g.AppendLine(1, 2, 3, 4);
     ASSERT_TRUE(g.MarkAddedSince(before));
-    const LineEntity added = g.EntLine[1];
+    const LineEntity added = g.Entities().lines[1];
     ASSERT_TRUE(g.TakeBackAddition());
     g.UseColour(5, 1);  // the running state changes meanwhile
     ASSERT_TRUE(g.PutBackAddition());
-    ASSERT_EQ(g.EntLineN, 2);
-    const LineEntity& back = g.EntLine[1];
+    ASSERT_EQ(g.Entities().lines.Count(), 2);
+    const LineEntity& back = g.Entities().lines[1];
     EXPECT_EQ(back.att.Col, added.att.Col);
     EXPECT_EQ(back.x1, 1.0);
     EXPECT_EQ(back.y2, 4.0);
-    EXPECT_EQ(g.EntNo[static_cast<size_t>(g.EntN) - 1].yn, kKindLine);
-    EXPECT_EQ(g.EntNo[static_cast<size_t>(g.EntN) - 1].no, 1);
+    EXPECT_EQ(g.Entities().order[static_cast<size_t>(g.Entities().order.Count()) - 1].yn,
+              kKindLine);
+    EXPECT_EQ(g.Entities().order[static_cast<size_t>(g.Entities().order.Count()) - 1].no, 1);
 }
 
 TEST(EditHistory, UnchangedRecordsFollowTakeBacksUntilARewrite) {
     Drawing g;
     HostEntities(g);
     for (int i = 0; i < 3; ++i) {
-        const int before = g.EntN;
+        const int before = g.Entities().order.Count();
         g.AppendLine(i, 0, i, 10);
         ASSERT_TRUE(g.MarkAddedSince(before));
     }
@@ -145,7 +146,7 @@ TEST(EditHistory, UnchangedRecordsFollowTakeBacksUntilARewrite) {
     // they were.
     ASSERT_TRUE(g.TakeBackAddition());
     ASSERT_TRUE(g.TakeBackAddition());
-    const int before = g.EntN;
+    const int before = g.Entities().order.Count();
     g.AppendLine(9, 0, 9, 10);
     ASSERT_TRUE(g.MarkAddedSince(before));
     EXPECT_EQ(g.UnchangedRecords(kKindLine, built), 2);
@@ -159,9 +160,9 @@ TEST(EditHistory, UnchangedRecordsFollowTakeBacksUntilARewrite) {
     g.MoveAdditionsByReferencePoint();
     EXPECT_TRUE(g.RewrittenSince(parsed));
     EXPECT_EQ(g.UnchangedRecords(kKindLine, parsed), 0);
-    EXPECT_EQ(g.EntLine[0].x1, 0.0);    // the host's line stays
-    EXPECT_EQ(g.EntLine[1].x1, 100.0);  // the additions move
-    EXPECT_EQ(g.EntLine[2].y2, 210.0);
+    EXPECT_EQ(g.Entities().lines[0].x1, 0.0);    // the host's line stays
+    EXPECT_EQ(g.Entities().lines[1].x1, 100.0);  // the additions move
+    EXPECT_EQ(g.Entities().lines[2].y2, 210.0);
 }
 
 }  // namespace

@@ -257,10 +257,10 @@ TEST_F(EditorCoreTest, OkWithNothingAddedOnlyShowsTheMessage) {
 
     // A line added and taken back with Esc leaves nothing to write either.
     core->JG->AppendLine(0, 0, 10, 0);
-    core->JG->MarkAddedSince(core->JG->EntN - 1);
+    core->JG->MarkAddedSince(core->JG->Entities().order.Count() - 1);
     EXPECT_TRUE(Key(Qt::Key_Escape));
     EXPECT_EQ(core->Added().lines, 0);
-    EXPECT_EQ(core->JG->EntN, 2);
+    EXPECT_EQ(core->JG->Entities().order.Count(), 2);
     core->Ok();
     EXPECT_EQ(host.boxes.size(), 2);
     EXPECT_EQ(host.closes, 0);
@@ -283,7 +283,7 @@ TEST_F(EditorCoreTest, OkWritesEntitiesMovedByReferencePointWhenHostPassedNone) 
         SCOPED_TRACE(c.name);
         Start(c.temp, DatBytes("1\r\n2\r\n300\r\n200\r\n0\r\n0\r\n0\r\n1\r\n10\r\n"));
         core->JG->AppendLine(0, 0, 10, 0);
-        core->JG->MarkAddedSince(core->JG->EntN - 1);
+        core->JG->MarkAddedSince(core->JG->Entities().order.Count() - 1);
         host.color = 2;
         host.step = QStringLiteral("x");  // not a number: the step floor
         core->Ok();
@@ -599,13 +599,13 @@ TEST_F(EditorCoreTest, ModeMessagesAndSidePanel) {
         EXPECT_EQ(host.message, QString::fromUtf8(texts[mode]));
     }
     // The colour list sets the colour of new entities and of the pen trail.
-    const int before = core->JG->aCol;
+    const int before = core->JG->LastDisplayColour();
     core->SetColour(3);
     EXPECT_EQ(core->col, 3);
-    EXPECT_NE(core->JG->aCol, before);
+    EXPECT_NE(core->JG->LastDisplayColour(), before);
     core->SetLineType(4);
     EXPECT_EQ(core->ltp, 4);
-    EXPECT_EQ(core->JG->w_Ltp, 4);
+    EXPECT_EQ(core->JG->Running().lineType, 4);
 }
 
 }  // namespace

@@ -20,21 +20,25 @@ class EditorInputTest : public TenPixelViewFixture {
         Drag(Px(x1), Py(y1), Px(x2), Py(y2));
     }
     void Tap(double x, double y) { Click(Px(x), Py(y)); }
-    const LineEntity& LastLine() const { return core->JG->EntLine[core->JG->EntLineN - 1]; }
-    const ArcEntity& LastArc() const { return core->JG->EntArc[core->JG->EntArcN - 1]; }
+    const LineEntity& LastLine() const {
+        return core->JG->Entities().lines[core->JG->Entities().lines.Count() - 1];
+    }
+    const ArcEntity& LastArc() const {
+        return core->JG->Entities().arcs[core->JG->Entities().arcs.Count() - 1];
+    }
 };
 
 TEST_F(EditorInputTest, StrokesAddLinesAndTapsAddPoints) {
     StartAt(kPaper);
     core->SetMode(kModeLine);
     Stroke(1, 1, 11, 1);
-    ASSERT_EQ(core->JG->EntLineN, 1);
+    ASSERT_EQ(core->JG->Entities().lines.Count(), 1);
     EXPECT_DOUBLE_EQ(LastLine().x2 - LastLine().x1, 10.0);  // 100 pixels at 10 a unit
     EXPECT_EQ(host.counter, QStringLiteral("線:1　点:0　円弧:0"));
     EXPECT_DOUBLE_EQ(host.waited, 0.2);
     Tap(20, 20);
-    ASSERT_EQ(core->JG->EntPntN, 1);
-    EXPECT_DOUBLE_EQ(core->JG->EntPnt[0].px, 20.0);
+    ASSERT_EQ(core->JG->Entities().points.Count(), 1);
+    EXPECT_DOUBLE_EQ(core->JG->Entities().points[0].px, 20.0);
     EXPECT_EQ(host.counter, QStringLiteral("線:1　点:1　円弧:0"));
 }
 
@@ -42,7 +46,7 @@ TEST_F(EditorInputTest, LayerGroupScaleTurnsWorldIntoFileUnits) {
     StartAt("hd\r\nhs 50 1 1 1 1 1 1 1 1 1 1 1 1 1 1 1\r\nlg0\r\nly0\r\n");
     core->SetMode(kModeLine);
     Stroke(1, 1, 11, 1);
-    ASSERT_EQ(core->JG->EntLineN, 1);
+    ASSERT_EQ(core->JG->Entities().lines.Count(), 1);
     EXPECT_DOUBLE_EQ(LastLine().x2 - LastLine().x1, 500.0);
 }
 
@@ -51,12 +55,12 @@ TEST_F(EditorInputTest, StrokeSnapsToEntityPointAndMarksIt) {
     core->SetMode(kModeLine);
     // 3 pixels from the line's first end.
     Drag(Px(10) + 3, Py(10) - 2, Px(25), Py(40));
-    ASSERT_EQ(core->JG->EntLineN, 2);
+    ASSERT_EQ(core->JG->Entities().lines.Count(), 2);
     EXPECT_DOUBLE_EQ(LastLine().x1, 10.0);
     EXPECT_DOUBLE_EQ(LastLine().y1, 10.0);
     EXPECT_DOUBLE_EQ(LastLine().x2, 25.0);
     // The 10-pixel square was on screen during the pause, in the colour of new lines.
-    const QRgb mark = QtCanvas::ToRgb32(core->JG->aCol);
+    const QRgb mark = QtCanvas::ToRgb32(core->JG->LastDisplayColour());
     EXPECT_EQ(host.atWait.pixel(Px(10) - 5, Py(10)), mark);
     EXPECT_EQ(host.atWait.pixel(Px(10), Py(10) - 5), mark);
     // ... and is gone after the redraw that follows.
@@ -68,22 +72,22 @@ TEST_F(EditorInputTest, GridSnapping) {
     ASSERT_EQ(core->grd, 1);
     core->SetMode(kModeLine);
     Stroke(4.9, 5.1, 24, 36);
-    ASSERT_EQ(core->JG->EntLineN, 1);
+    ASSERT_EQ(core->JG->Entities().lines.Count(), 1);
     EXPECT_DOUBLE_EQ(LastLine().x1, 0.0);
     EXPECT_DOUBLE_EQ(LastLine().y1, 10.0);
     EXPECT_DOUBLE_EQ(LastLine().x2, 20.0);
     EXPECT_DOUBLE_EQ(LastLine().y2, 40.0);
     // Both ends on one node: a point.
     Stroke(1, 1, 4, 4);
-    EXPECT_EQ(core->JG->EntLineN, 1);
-    ASSERT_EQ(core->JG->EntPntN, 1);
-    EXPECT_DOUBLE_EQ(core->JG->EntPnt[0].px, 0.0);
+    EXPECT_EQ(core->JG->Entities().lines.Count(), 1);
+    ASSERT_EQ(core->JG->Entities().points.Count(), 1);
+    EXPECT_DOUBLE_EQ(core->JG->Entities().points[0].px, 0.0);
     // The origin moved to (3, 7): x snaps from 3 and y from 7 (from 3 it would go to 17). A
     // vertical stroke is a line, not a point.
     core->grdx = 3;
     core->grdy = 7;
     Stroke(4, 9, 4, 25);
-    ASSERT_EQ(core->JG->EntLineN, 2);
+    ASSERT_EQ(core->JG->Entities().lines.Count(), 2);
     EXPECT_DOUBLE_EQ(LastLine().x1, 3.0);
     EXPECT_DOUBLE_EQ(LastLine().y1, 7.0);
     EXPECT_DOUBLE_EQ(LastLine().x2, 3.0);
@@ -96,18 +100,18 @@ TEST_F(EditorInputTest, EscTakesBackNewestFirst) {
     Stroke(1, 1, 11, 1);
     Tap(20, 20);
     Stroke(1, 40, 11, 40);
-    EXPECT_EQ(core->JG->EntN, 4);
+    EXPECT_EQ(core->JG->Entities().order.Count(), 4);
     for (int left : {2, 1, 0}) {
         EXPECT_TRUE(core->KeyPressed({Qt::Key_Escape, false}));
         EXPECT_EQ(core->Added().lines + core->Added().points, left);
     }
-    EXPECT_EQ(core->JG->EntN, 1);  // the drawing as the host passed it
-    EXPECT_EQ(core->JG->EntPntN, 1);
+    EXPECT_EQ(core->JG->Entities().order.Count(), 1);  // the drawing as the host passed it
+    EXPECT_EQ(core->JG->Entities().points.Count(), 1);
     EXPECT_EQ(host.counter, QStringLiteral("線:0　点:0　円弧:0"));
     EXPECT_EQ(host.beeps, 0);
     core->KeyPressed({Qt::Key_Escape, false});
     EXPECT_EQ(host.beeps, 1);
-    EXPECT_EQ(core->JG->EntN, 1);
+    EXPECT_EQ(core->JG->Entities().order.Count(), 1);
 }
 
 // A held Esc repeats; the repeats are taken, so that they reach no control, and take nothing
@@ -167,11 +171,11 @@ TEST_F(EditorInputTest, ShiftLocksTheLineToMultiplesOfFifteenDegrees) {
     };
     for (const auto& r : rows) {
         SCOPED_TRACE(testing::Message() << "to " << r.x << ", " << r.y);
-        const int before = core->JG->EntLineN;
+        const int before = core->JG->Entities().lines.Count();
         core->PointerDown(Px(20.2), Py(19.8), kMouseLeft);
         core->PointerMove(Px(r.x), Py(r.y));
         core->PointerUp(Px(r.x), Py(r.y), true);
-        ASSERT_EQ(core->JG->EntLineN, before + 1);
+        ASSERT_EQ(core->JG->Entities().lines.Count(), before + 1);
         const LineEntity& l = LastLine();
         EXPECT_EQ(l.x1, 20.0);
         EXPECT_EQ(l.y1, 20.0);
@@ -257,11 +261,12 @@ TEST_F(EditorInputTest, UndoAndRedoSequences) {
         EXPECT_EQ(core->Added().lines, row.lines);
         EXPECT_EQ(core->Added().points, row.points);
         EXPECT_EQ(host.beeps, row.beeps);
-        EXPECT_EQ(core->JG->EntLineN, row.lines);
-        EXPECT_EQ(core->JG->EntPntN, row.points + 1);  // the host's point stays
-        EXPECT_EQ(core->JG->EntN, row.lines + row.points + 1);
+        EXPECT_EQ(core->JG->Entities().lines.Count(), row.lines);
+        EXPECT_EQ(core->JG->Entities().points.Count(), row.points + 1);  // the host's point stays
+        EXPECT_EQ(core->JG->Entities().order.Count(), row.lines + row.points + 1);
         EXPECT_EQ(host.counter, core->CounterText());
-        const EntityRef last = core->JG->EntNo[static_cast<size_t>(core->JG->EntN) - 1];
+        const EntityRef last =
+            core->JG->Entities().order[static_cast<size_t>(core->JG->Entities().order.Count()) - 1];
         EXPECT_EQ(last.yn, row.lastKind == u"line" ? kKindLine : kKindPoint);
     }
 }
@@ -273,9 +278,9 @@ TEST_F(EditorInputTest, PutBackEntityIsTheOneTakenBack) {
     Stroke(1, 1, 11, 5);
     const LineEntity drawn = LastLine();
     core->KeyPressed({Qt::Key_Escape});
-    ASSERT_EQ(core->JG->EntLineN, 0);
+    ASSERT_EQ(core->JG->Entities().lines.Count(), 0);
     core->KeyPressed({Qt::Key_Y, false, false, true});
-    ASSERT_EQ(core->JG->EntLineN, 1);
+    ASSERT_EQ(core->JG->Entities().lines.Count(), 1);
     const LineEntity back = LastLine();
     EXPECT_EQ(back.x1, drawn.x1);
     EXPECT_EQ(back.y1, drawn.y1);
@@ -316,25 +321,25 @@ TEST_F(EditorInputTest, ArcsFromTwoStrokes) {
     EXPECT_TRUE(core->ArcPending());
     EXPECT_EQ(host.message, strokePrompt);
     Tap(30, 10);  // end point
-    ASSERT_EQ(core->JG->EntArcN, 1);
+    ASSERT_EQ(core->JG->Entities().arcs.Count(), 1);
     ExpectArcABC(LastArc());
     EXPECT_EQ(host.counter, QStringLiteral("線:0　点:0　円弧:1"));
     EXPECT_EQ(host.message, EditorCore::ModeMessage(kModeArc));
 
     // Each arc is taken back before the next, or its ends and body would catch the strokes.
     core->KeyPressed({Qt::Key_Escape, false});
-    EXPECT_EQ(core->JG->EntArcN, 0);
+    EXPECT_EQ(core->JG->Entities().arcs.Count(), 0);
 
     Tap(10, 10);  // start only
     EXPECT_EQ(host.message, tapPrompt);
     Stroke(20, 20, 30, 10);  // pass and end point
-    ASSERT_EQ(core->JG->EntArcN, 1);
+    ASSERT_EQ(core->JG->Entities().arcs.Count(), 1);
     ExpectArcABC(LastArc());
     core->KeyPressed({Qt::Key_Escape, false});
 
     Stroke(10, 10, 20, 20);
     Stroke(35, 35, 30, 10);  // after a stroke the second stroke's start is ignored
-    ASSERT_EQ(core->JG->EntArcN, 1);
+    ASSERT_EQ(core->JG->Entities().arcs.Count(), 1);
     ExpectArcABC(LastArc());
     core->KeyPressed({Qt::Key_Escape, false});
 
@@ -343,7 +348,7 @@ TEST_F(EditorInputTest, ArcsFromTwoStrokes) {
     Tap(30, 10);
     Tap(10, 10);
     Stroke(10, 10, 30, 10);
-    EXPECT_EQ(core->JG->EntArcN, 0);
+    EXPECT_EQ(core->JG->Entities().arcs.Count(), 0);
     EXPECT_EQ(host.beeps, 2);
     EXPECT_FALSE(core->ArcPending());
     EXPECT_EQ(host.message, EditorCore::ModeMessage(kModeArc));
@@ -358,7 +363,7 @@ TEST_F(EditorInputTest, PendingArcEndsWithLineStrokeOrModeChange) {
     EXPECT_FALSE(core->ArcPending());
     EXPECT_TRUE(core->FeedbackMarks().Empty());
     Stroke(1, 1, 5, 1);
-    EXPECT_EQ(core->JG->EntLineN, 2);
+    EXPECT_EQ(core->JG->Entities().lines.Count(), 2);
 
     core->SetMode(kModeArc);
     Stroke(10, 10, 20, 20);

@@ -22,14 +22,14 @@ double SinD(double deg) {
 }
 
 void AddPoint(Drawing& jg, double x, double y, int lgrp = 0) {
-    auto& e = jg.NewEntity(jg.EntPnt, jg.EntPntN, kKindPoint);
+    auto& e = jg.AppendRecord<kKindPoint>();
     e.att.LGrp = lgrp;
     e.px = x;
     e.py = y;
 }
 
 void AddLine(Drawing& jg, double x1, double y1, double x2, double y2, int lgrp = 0) {
-    auto& e = jg.NewEntity(jg.EntLine, jg.EntLineN, kKindLine);
+    auto& e = jg.AppendRecord<kKindLine>();
     e.att.LGrp = lgrp;
     e.x1 = x1;
     e.y1 = y1;
@@ -38,14 +38,14 @@ void AddLine(Drawing& jg, double x1, double y1, double x2, double y2, int lgrp =
 }
 
 void AddCircle(Drawing& jg, double cx, double cy, double r) {
-    auto& e = jg.NewEntity(jg.EntCirc, jg.EntCircN, kKindCircle);
+    auto& e = jg.AppendRecord<kKindCircle>();
     e.cx = cx;
     e.cy = cy;
     e.cr = r;
 }
 
 void AddArc(Drawing& jg, double r, double sa, double ea, double he = 1.0, double ka = 0.0) {
-    auto& e = jg.NewEntity(jg.EntArc, jg.EntArcN, kKindArc);
+    auto& e = jg.AppendRecord<kKindArc>();
     e.cr = r;
     e.sa = sa;
     e.ea = ea;
@@ -54,7 +54,7 @@ void AddArc(Drawing& jg, double r, double sa, double ea, double he = 1.0, double
 }
 
 void AddText(Drawing& jg, double x, double y, const QString& st, int lgrp = 0) {
-    auto& e = jg.NewEntity(jg.EntText, jg.EntTextN, kKindText);
+    auto& e = jg.AppendRecord<kKindText>();
     e.att.LGrp = lgrp;
     e.x1 = x;
     e.y1 = y;
@@ -90,8 +90,10 @@ const ExtRow kRows[] = {
     {"EmptyDrawing", [](Drawing&) {}, {-100, -100, 100, 100}},
     {"OneLineMarginAroundStartOnly",
      [](Drawing& jg) {
-         jg.paperCoordinates = true;
-         jg.LGrpScale[0] = 50.0;  // ignored in paper coordinates
+         jg.EditHeader([&](DrawingHeader& header) { header.paperCoordinates = true; });
+         jg.EditHeader([&](DrawingHeader& header) {
+             header.layerGroupScale[0] = 50.0;
+         });  // ignored in paper coordinates
          AddLine(jg, 0, 0, 1000, 0);
      },
      {-100, -100, 1000, 100}},
@@ -109,7 +111,7 @@ const ExtRow kRows[] = {
      {5, 5, 5, 5}},
     {"SingleBlockOfANewDrawingMarginAroundZero",
      [](Drawing& jg) {
-         auto& b = jg.NewEntity(jg.EntBlk, jg.EntBlkN, kKindBlock);
+         auto& b = jg.AppendRecord<kKindBlock>();
          b.px = 500;
          b.py = 500;
      },
@@ -117,11 +119,14 @@ const ExtRow kRows[] = {
     {"SingleBlockKeepsOldBoxPlusMargin",
      [](Drawing& jg) {
          // The box of an earlier computation, then its points taken back as Esc does.
-         AddPoint(jg, 1, 2);
-         AddPoint(jg, 3, 4);
+         for (const double x : {1.0, 3.0}) {
+             AddPoint(jg, x, x + 1);
+             jg.MarkAddedSince(jg.Entities().order.Count() - 1);
+         }
          jg.ComputeExtents();
-         jg.EntN = jg.EntPntN = 0;
-         auto& b = jg.NewEntity(jg.EntBlk, jg.EntBlkN, kKindBlock);
+         while (jg.TakeBackAddition()) {
+         }
+         auto& b = jg.AppendRecord<kKindBlock>();
          b.px = 500;
          b.py = 500;
      },
@@ -174,21 +179,21 @@ const ExtRow kRows[] = {
     {"ImageSizeIsSheetMillimetres",
      [](Drawing& jg) {
          // The frame is drawn from (10, 5) over 40 x 30 sheet millimetres.
-         jg.LGrpScale[0] = 100.0;
+         jg.EditHeader([&](DrawingHeader& header) { header.layerGroupScale[0] = 100.0; });
          AddText(jg, 1000, 500, QStringLiteral("^@BMpic.bmp,40,30"));
          AddPoint(jg, 1000, 500);
      },
      {10, 5, 50, 35}},
     {"LayerGroupScale",
      [](Drawing& jg) {
-         jg.LGrpScale[3] = 100.0;
+         jg.EditHeader([&](DrawingHeader& header) { header.layerGroupScale[3] = 100.0; });
          AddLine(jg, 0, 0, 1000, 500, 3);
          AddPoint(jg, 0, 0, 3);
      },
      {0, 0, 10, 5}},
     {"ZeroScaleCountsAsOne",
      [](Drawing& jg) {
-         jg.LGrpScale[1] = 0.0;
+         jg.EditHeader([&](DrawingHeader& header) { header.layerGroupScale[1] = 0.0; });
          AddPoint(jg, 10, 10, 1);
          AddPoint(jg, 20, 20, 1);
      },
@@ -208,7 +213,7 @@ const ExtRow kRows[] = {
     {"DimensionLineAndText",
      [](Drawing& jg) {
          AddPoint(jg, 0, 0);
-         auto& d = jg.NewEntity(jg.EntDim, jg.EntDimN, kKindDim);
+         auto& d = jg.AppendRecord<kKindDim>();
          d.lin.x2 = 30;
          d.txt.x1 = 15;
          d.txt.y1 = 7;
@@ -216,7 +221,7 @@ const ExtRow kRows[] = {
      {0, 0, 30, 7}},
     {"DimensionAloneStartsAtItsLine",
      [](Drawing& jg) {
-         auto& d = jg.NewEntity(jg.EntDim, jg.EntDimN, kKindDim);
+         auto& d = jg.AppendRecord<kKindDim>();
          d.lin.x1 = 40;
          d.lin.y1 = 60;
          d.lin.x2 = 41;
@@ -227,7 +232,7 @@ const ExtRow kRows[] = {
      {40 - 100, 60 - 100, 40 + 100, 60 + 100}},
     {"QuadrilateralSolid",
      [](Drawing& jg) {
-         auto& s = jg.NewEntity(jg.EntSld4, jg.EntSld4N, kKindSolid4);
+         auto& s = jg.AppendRecord<kKindSolid4>();
          s.x1 = 1, s.y1 = 1, s.x2 = 9, s.y2 = -3, s.x3 = 12, s.y3 = 6, s.x4 = -2, s.y4 = 8;
          AddPoint(jg, 1, 1);
      },
@@ -235,14 +240,14 @@ const ExtRow kRows[] = {
     {"ArcSolidWithNegativeSpan",
      [](Drawing& jg) {
          // From 90 degrees clockwise to 0: the upper right quarter.
-         auto& s = jg.NewEntity(jg.EntSldC, jg.EntSldCN, kKindSolidC);
+         auto& s = jg.AppendRecord<kKindSolidC>();
          s.cr = 10, s.he = 1, s.sa = kPi / 2, s.da = -kPi / 2;
          AddPoint(jg, 0, 0);
      },
      {0, 0, 10, 10}},
     {"RingSolidIgnoresInnerRadius",
      [](Drawing& jg) {
-         auto& s = jg.NewEntity(jg.EntSldO, jg.EntSldON, kKindSolidO);
+         auto& s = jg.AppendRecord<kKindSolidO>();
          s.cx = 100, s.cr = 10, s.he = 1, s.sa = 0, s.da = 2 * kPi, s.ri = 50;
          AddPoint(jg, 100, 0);
      },

@@ -73,7 +73,7 @@ class HostileFile : public ::testing::Test {
     static void DrawFitted(Drawing& g) {
         EnsureGuiApp();
         ProcessStateScope state;
-        state.Context().sp.SpFileName = g.ZumenFile;
+        state.Context().sp.SpFileName = g.Header().drawingFile;
         state.Context().sp.SpNow = QDateTime(QDate(2024, 5, 6), QTime(7, 8, 9));
         state.Context().sp.SpFileDate =
             SpFileDateOf(state.Context().sp.SpFileName, state.Context().sp.SpNow);
@@ -111,16 +111,16 @@ TEST_F(HostileFile, LinesOfManyTokens) {
     Drawing g;
     Read(g, Lines({Tokens("hrgb", 1000, Num), Tokens("lgn", 500, Num), Tokens("", 1000, Num),
                    Tokens("ci", 500, Num), Tokens("pt", 600, Num)}));
-    for (int j = 1; j <= 356; ++j) ASSERT_EQ(g.RGB[static_cast<size_t>(j)], j);
+    for (int j = 1; j <= 356; ++j) ASSERT_EQ(g.Header().penRgb[static_cast<size_t>(j)], j);
     QString name;
     for (int i = 1; i <= 399; ++i) name += u' ' + QString::number(i);
-    EXPECT_EQ(g.LGrpName[0], name);
-    EXPECT_EQ(g.EntLineN, 0);  // 1000 numbers are no four-number line
-    ASSERT_EQ(g.EntArcN, 1);
-    EXPECT_EQ(g.EntArc[0].ka, 7.0);
-    ASSERT_EQ(g.EntMarkN, 1);
-    EXPECT_EQ(g.EntMark[0].cod, 5);
-    EXPECT_EQ(g.EntN, 2);
+    EXPECT_EQ(g.Header().layerGroupNames[0], name);
+    EXPECT_EQ(g.Entities().lines.Count(), 0);  // 1000 numbers are no four-number line
+    ASSERT_EQ(g.Entities().arcs.Count(), 1);
+    EXPECT_EQ(g.Entities().arcs[0].ka, 7.0);
+    ASSERT_EQ(g.Entities().marks.Count(), 1);
+    EXPECT_EQ(g.Entities().marks[0].cod, 5);
+    EXPECT_EQ(g.Entities().order.Count(), 2);
     ExpectStableWriteBack(g);
     DrawFitted(g);
 }
@@ -133,18 +133,18 @@ TEST_F(HostileFile, ExtremeNumbers) {
                    "1.7976931348623157e308 0 -1.7976931348623157e308 1",
                    "ci 0 0 1." + QByteArray(128, '0'), "ci 5 5 1e999", "sl 0 0 1 0 0 -1e300",
                    "so 0 0 10 1 0 0 3 -1e9", "hhp4294967296", "pt 2 2"}));
-    EXPECT_EQ(g.CurCol, 0);
-    ASSERT_EQ(g.EntPntN, 2);
-    EXPECT_EQ(g.EntPnt[0].px, 1e308);
-    EXPECT_EQ(g.EntPnt[0].py, 0.0);
-    EXPECT_EQ(g.EntPnt[1].att.IPNo, 0);
-    ASSERT_EQ(g.EntCircN, 3);
-    EXPECT_TRUE(std::signbit(g.EntCirc[0].cx));
-    EXPECT_EQ(g.EntCirc[0].cr, 4294967296.0);
-    EXPECT_EQ(g.EntCirc[1].cr, 1.0);  // a literal of 130 characters
-    EXPECT_EQ(g.EntCirc[2].cr, 0.0);  // not written back
-    ASSERT_EQ(g.EntLineN, 1);
-    EXPECT_EQ(g.EntLine[0].x1, std::numeric_limits<double>::max());
+    EXPECT_EQ(g.Current().colour, 0);
+    ASSERT_EQ(g.Entities().points.Count(), 2);
+    EXPECT_EQ(g.Entities().points[0].px, 1e308);
+    EXPECT_EQ(g.Entities().points[0].py, 0.0);
+    EXPECT_EQ(g.Entities().points[1].att.IPNo, 0);
+    ASSERT_EQ(g.Entities().circles.Count(), 3);
+    EXPECT_TRUE(std::signbit(g.Entities().circles[0].cx));
+    EXPECT_EQ(g.Entities().circles[0].cr, 4294967296.0);
+    EXPECT_EQ(g.Entities().circles[1].cr, 1.0);  // a literal of 130 characters
+    EXPECT_EQ(g.Entities().circles[2].cr, 0.0);  // not written back
+    ASSERT_EQ(g.Entities().lines.Count(), 1);
+    EXPECT_EQ(g.Entities().lines[0].x1, std::numeric_limits<double>::max());
 
     const QByteArray out = ExpectStableWriteBack(g);
     EXPECT_TRUE(out.contains("\r\npt 1E308 0\r\n"));
@@ -154,8 +154,9 @@ TEST_F(HostileFile, ExtremeNumbers) {
     EXPECT_FALSE(out.contains("ci 5 5"));
     Drawing back;
     Read(back, out);
-    ASSERT_EQ(back.EntLineN, 1);
-    EXPECT_TRUE(std::isfinite(back.EntLine[0].x1) && back.EntLine[0].x1 > 1.79e308);
+    ASSERT_EQ(back.Entities().lines.Count(), 1);
+    EXPECT_TRUE(std::isfinite(back.Entities().lines[0].x1) &&
+                back.Entities().lines[0].x1 > 1.79e308);
     DrawFitted(g);
 }
 
@@ -167,8 +168,8 @@ TEST_F(HostileFile, FiftyMegabyteSingleLine) {
     {
         Drawing g;
         Read(g, "ch 0 0 1 0 \"" + xs + "\r\n");
-        ASSERT_EQ(g.EntTextN, 1);
-        EXPECT_EQ(g.EntText[0].st.size(), kSize);
+        ASSERT_EQ(g.Entities().texts.Count(), 1);
+        EXPECT_EQ(g.Entities().texts[0].st.size(), kSize);
         const QByteArray out = WriteBack(g);
         const QByteArray head = "\r\nch 0 0 1 0 \"";
         const qsizetype at = out.indexOf(head);
@@ -180,7 +181,7 @@ TEST_F(HostileFile, FiftyMegabyteSingleLine) {
         for (qsizetype i = 0; i < kSize; i += 2) numbers[i] = '1';
         Drawing g;
         Read(g, numbers);
-        EXPECT_EQ(g.EntN, 0);
+        EXPECT_EQ(g.Entities().order.Count(), 0);
     }
 }
 
@@ -191,9 +192,9 @@ TEST_F(HostileFile, MillionPolylineMarkers) {
     bytes += "0 0 1 1\r\n";
     Drawing g;
     Read(g, bytes);
-    EXPECT_EQ(g.w_CrvNo, kMillion);
-    ASSERT_EQ(g.EntLineN, 1);
-    EXPECT_EQ(g.EntLine[0].CrvNo, kMillion);
+    EXPECT_EQ(g.Running().polyline, kMillion);
+    ASSERT_EQ(g.Entities().lines.Count(), 1);
+    EXPECT_EQ(g.Entities().lines[0].CrvNo, kMillion);
     EXPECT_TRUE(ExpectStableWriteBack(g).contains("\r\n0 0 1 1\r\n"));
 }
 
@@ -204,11 +205,11 @@ TEST_F(HostileFile, DeepDimensionNestingWithoutText) {
     for (int i = 0; i < kMillion / 5; ++i) bytes += "msg\r\n" + Num(i) + " 0 " + Num(i) + " 5\r\n";
     Drawing g;
     Read(g, bytes);
-    EXPECT_EQ(g.EntN, 0);
-    EXPECT_TRUE(g.w_DimFl);
+    EXPECT_EQ(g.Entities().order.Count(), 0);
+    EXPECT_TRUE(g.Running().inDimension);
     g.ParseLine(u"cs 0 0 1 0 \"d");
-    ASSERT_EQ(g.EntDimN, 1);
-    EXPECT_EQ(g.EntDim[0].lin.x1, kMillion / 5 - 1.0);
+    ASSERT_EQ(g.Entities().dimensions.Count(), 1);
+    EXPECT_EQ(g.Entities().dimensions[0].lin.x1, kMillion / 5 - 1.0);
     ExpectStableWriteBack(g);
     DrawFitted(g);
 }
@@ -227,21 +228,23 @@ TEST_F(HostileFile, TextsOfLoneSurrogatesControlsAndNonCharacters) {
     for (const QByteArray& bytes : {QByteArray("\xFF\xFE") + QByteArray(utf16(lines)), utf8Text}) {
         Drawing g;
         Read(g, bytes);
-        ASSERT_GE(g.EntTextN, 1);
+        ASSERT_GE(g.Entities().texts.Count(), 1);
         if (bytes.startsWith("\xFF\xFE")) {
-            ASSERT_EQ(g.EntTextN, 2);
-            EXPECT_EQ(g.EntText[0].st, want);
-            EXPECT_EQ(g.EntText[1].st, want);  // the lone surrogate at the very end as well
+            ASSERT_EQ(g.Entities().texts.Count(), 2);
+            EXPECT_EQ(g.Entities().texts[0].st, want);
+            EXPECT_EQ(g.Entities().texts[1].st,
+                      want);  // the lone surrogate at the very end as well
         } else {
-            EXPECT_TRUE(g.EntText[0].st.startsWith(u'a'));
-            EXPECT_TRUE(g.EntText[0].st.endsWith(QString::fromUtf16(u"b\uFFFF")));
+            EXPECT_TRUE(g.Entities().texts[0].st.startsWith(u'a'));
+            EXPECT_TRUE(g.Entities().texts[0].st.endsWith(QString::fromUtf16(u"b\uFFFF")));
         }
         const QByteArray out = ExpectStableWriteBack(g);
         EXPECT_TRUE(out.startsWith("\xEF\xBB\xBF"));  // CP932 has none of these
         Drawing back;
         Read(back, out);
-        ASSERT_EQ(back.EntTextN, g.EntTextN);
-        for (int i = 0; i < g.EntTextN; ++i) EXPECT_EQ(back.EntText[i].st, g.EntText[i].st);
+        ASSERT_EQ(back.Entities().texts.Count(), g.Entities().texts.Count());
+        for (int i = 0; i < g.Entities().texts.Count(); ++i)
+            EXPECT_EQ(back.Entities().texts[i].st, g.Entities().texts[i].st);
         DrawFitted(g);
     }
 }
@@ -251,7 +254,7 @@ TEST_F(HostileFile, LongDrawingFilePath) {
     const QByteArray path = "C:\\" + QByteArray(10000, 'p') + ".jww";
     Drawing g;
     Read(g, Lines({"file=" + path, "ch 0 0 1 0 \"%f %d", "0 0 1 1"}));
-    EXPECT_EQ(g.ZumenFile, QString::fromLatin1(path));
+    EXPECT_EQ(g.Header().drawingFile, QString::fromLatin1(path));
     ExpectStableWriteBack(g);
     DrawFitted(g);
 }
@@ -262,7 +265,7 @@ TEST_F(HostileFile, ImageReferenceOfTenThousandCommas) {
     Drawing g;
     Read(g, Lines({"ch 0 0 1 0 \"^@BMpicture.bmp,100,50" + QByteArray(10000, ','),
                    "ch 0 0 1 0 \"^@BM" + QByteArray(10000, ','), "0 0 200 100"}));
-    ASSERT_EQ(g.EntTextN, 2);
+    ASSERT_EQ(g.Entities().texts.Count(), 2);
     ExpectStableWriteBack(g);
     DrawFitted(g);
 }
@@ -276,9 +279,9 @@ TEST_F(HostileFile, MillionTinyCircles) {
         bytes += "ci " + Num(i % 1000) + ' ' + Num(i / 1000) + " 0.001\r\n";
     Drawing g;
     Read(g, bytes);
-    ASSERT_EQ(g.EntCircN, kMillion);
-    EXPECT_EQ(g.EntCirc[kMillion - 1].cx, 999.0);
-    EXPECT_EQ(g.EntCirc[kMillion - 1].cr, 0.001);
+    ASSERT_EQ(g.Entities().circles.Count(), kMillion);
+    EXPECT_EQ(g.Entities().circles[kMillion - 1].cx, 999.0);
+    EXPECT_EQ(g.Entities().circles[kMillion - 1].cr, 0.001);
     ProcessStateScope state;
     g.ComputeExtents();
     EXPECT_NEAR(g.Extents().minX, -0.001, 1e-12);

@@ -134,7 +134,7 @@ class ImageFrame : public ::testing::Test {
 TEST_F(ImageFrame, HatchedRectangleFromScaledBasePoint) {
     // Scale 100: the base point (1000, 500) is the sheet point (10, 5); the size 40 x 30 is
     // added in sheet millimetres, so the frame runs to (50, 35).
-    jg_.LGrpScale[1] = 100.0;
+    jg_.EditHeader([&](DrawingHeader& header) { header.layerGroupScale[1] = 100.0; });
     DrawImageFrame(jg_, canvas_, false, -1, Text(1000, 500, "^@BMpic.bmp,40,30"));
 
     const auto rects = canvas_.Of(RecordingCanvas::Op::Rectangle);
@@ -191,8 +191,8 @@ TEST_F(ImageFrame, HatchedFramePixels) {
 }
 
 TEST_F(ImageFrame, PaperCoordinatesIgnoreTheScale) {
-    jg_.LGrpScale[1] = 100.0;
-    jg_.paperCoordinates = true;
+    jg_.EditHeader([&](DrawingHeader& header) { header.layerGroupScale[1] = 100.0; });
+    jg_.EditHeader([&](DrawingHeader& header) { header.paperCoordinates = true; });
     DrawImageFrame(jg_, canvas_, false, -1, Text(10, 5, "^@BMpic.bmp,40,30"));
     const auto rects = canvas_.Of(RecordingCanvas::Op::Rectangle);
     ASSERT_EQ(rects.size(), 1u);
@@ -273,9 +273,11 @@ class PictureDraw : public ::testing::Test {
         ASSERT_TRUE(drawing_.isValid() && exchange_.isValid());
         ASSERT_TRUE(Quarters().save(drawing_.filePath(QStringLiteral("quarters.bmp")), "BMP"));
         ASSERT_TRUE(Quarters().save(drawing_.filePath(QStringLiteral("quarters.png")), "PNG"));
-        jg_.ZumenFile = drawing_.filePath(QStringLiteral("plan.jww"));
+        jg_.EditHeader([&](DrawingHeader& header) {
+            header.drawingFile = drawing_.filePath(QStringLiteral("plan.jww"));
+        });
         files_ = std::make_unique<PictureFiles>(
-            PictureFiles::FoldersOf(jg_.ZumenFile, exchange_.path()));
+            PictureFiles::FoldersOf(jg_.Header().drawingFile, exchange_.path()));
         state_.Context().pictures = files_.get();
     }
 
@@ -340,7 +342,9 @@ TEST_F(PictureDraw, BmpAndPngFillThePredictedRectangleUnmirrored) {
     };
     const double bases[][2] = {{10, 5}, {10, 5}, {50, 35}, {50, 5}, {10, 35}};
     for (size_t i = 0; i < std::size(refs); ++i) {
-        jg_.LGrpScale[1] = 100.0;  // the base point is in file units, the size is not
+        jg_.EditHeader([&](DrawingHeader& header) {
+            header.layerGroupScale[1] = 100.0;
+        });  // the base point is in file units, the size is not
         const QImage img = Draw(Ref(bases[i][0] * 100, bases[i][1] * 100, refs[i]));
         ExpectQuarters(
             img, kPen5, [](int q) { return q; }, refs[i]);
@@ -350,7 +354,7 @@ TEST_F(PictureDraw, BmpAndPngFillThePredictedRectangleUnmirrored) {
 TEST_F(PictureDraw, HiddenLayerHidesItGreyedLayerFadesIt) {
     state_.Attr().SetAttrLayer(1 * 16 + 1, 3, 1.0, QString(), QString());
     state_.Attr().SetAttrLayer(1 * 16 + 2, 2, 1.0, QString(), QString());
-    auto& hidden = jg_.NewEntity(jg_.EntText, jg_.EntTextN, kKindText);
+    auto& hidden = jg_.AppendRecord<kKindText>();
     hidden = Ref(10, 5, QStringLiteral("^@BMquarters.bmp,40,30"), 1);
     QtCanvas canvas(200, 100);
     state_.Use(canvas);

@@ -138,87 +138,106 @@ class ModelText {
   public:
     explicit ModelText(const Drawing& g) {
         Line("flags");
-        for (bool b : {g.w_FlgLGrp, g.w_FlgLay, g.w_FlgCol, g.w_FlgLtp, g.w_FlgWid, g.w_FlgMjs,
-                       g.w_FlgMbs, g.w_FlgFont, g.w_FlgPCol, g.w_FlgSCol, g.w_CrvFl, g.w_DimFl,
-                       g.MojiCode, g.paperCoordinates, g.WidF})
+        for (bool b : {g.Running().layerGroupDue, g.Running().layerDue, g.Running().colourDue,
+                       g.Running().lineTypeDue, g.Running().widthDue, g.Running().textSizeDue,
+                       g.Running().textAnchorDue, g.Running().fontDue, g.Running().pointColourDue,
+                       g.Running().solidColourDue, g.Running().inPolyline, g.Running().inDimension,
+                       g.Header().utf8, g.Header().paperCoordinates, g.Header().widthsGiven})
             I(b);
         Line("running");
-        for (int v : {g.w_IPNo, g.w_LGrp, g.w_Lay, g.w_Col, g.w_Ltp, g.w_Wid, g.w_Mjs, g.w_MjsC,
-                      g.w_Mbs, g.w_Attr, g.w_CrvNo, g.w_PtCol, g.w_SlCol})
+        for (int v :
+             {g.Running().referencePoint, g.Running().layerGroup, g.Running().layer,
+              g.Running().colour, g.Running().lineType, g.Running().width, g.Running().textSize,
+              g.Running().textColour, g.Running().textAnchor, g.Running().bits,
+              g.Running().polyline, g.Running().pointColour, g.Running().solidColour})
             I(v);
-        for (double v : {g.w_MjsW, g.w_MjsH, g.w_MjsD}) D(v);
-        S(g.w_Font);
+        for (double v : {g.Running().textWidth, g.Running().textHeight, g.Running().textSpacing})
+            D(v);
+        S(g.Running().font);
         Line("header");
-        D(g.Jikukaku);
-        S(g.ZumenFile);
-        for (double v : g.LGrpScale) D(v);
-        for (double v : {g.ZumenXsize, g.ZumenYsize, g.AreaX1, g.AreaY1, g.AreaX2, g.AreaY2}) D(v);
+        D(g.Header().axisAngle);
+        S(g.Header().drawingFile);
+        for (double v : g.Header().layerGroupScale) D(v);
+        for (double v : {g.Header().paperWidth, g.Header().paperHeight, g.Header().areaX1,
+                         g.Header().areaY1, g.Header().areaX2, g.Header().areaY2})
+            D(v);
         for (int j = 1; j <= 10; ++j) {
-            for (double v : {g.Mojisyu[j].W, g.Mojisyu[j].H, g.Mojisyu[j].D}) D(v);
-            I(g.Mojisyu[j].C);
+            for (double v : {g.Header().textSizeKinds[j].W, g.Header().textSizeKinds[j].H,
+                             g.Header().textSizeKinds[j].D})
+                D(v);
+            I(g.Header().textSizeKinds[j].C);
         }
-        for (int v : g.RGB) I(v);
-        for (int v : {g.CurLGrp, g.CurLay, g.CurCol, g.CurLtp, g.CurWid, g.CurMjs, g.CurMjsC}) I(v);
-        for (double v : {g.CurMjsW, g.CurMjsH, g.CurMjsD}) D(v);
-        S(g.CurFont);
+        for (int v : g.Header().penRgb) I(v);
+        for (int v :
+             {g.Current().layerGroup, g.Current().layer, g.Current().colour, g.Current().lineType,
+              g.Current().width, g.Current().textSize, g.Current().textColour})
+            I(v);
+        for (double v : {g.Current().textWidth, g.Current().textHeight, g.Current().textSpacing})
+            D(v);
+        S(g.Current().font);
         Line("tables");
-        for (const HostReferencePoint& p : g.IPoints) {
+        for (const HostReferencePoint& p : g.Header().referencePoints) {
             I(p.flg);
             D(p.x);
             D(p.y);
             I(p.sta);
         }
-        I(g.IPointN);
-        for (int v : g.LGrpStat) I(v);
-        for (const QString& s : g.LGrpName) S(s);
-        for (int v : g.LayStat) I(v);
-        for (const QString& s : g.LayName) S(s);
+        I(g.Header().referencePointCount);
+        for (int v : g.Header().layerGroupStates) I(v);
+        for (const QString& s : g.Header().layerGroupNames) S(s);
+        for (int v : g.Header().layerStates) I(v);
+        for (const QString& s : g.Header().layerNames) S(s);
         Line("pending");
-        Ln(g.EntSunLine);
-        Kind("index", g.EntNo, g.EntN, [&](const EntityRef& e) {
+        Ln(g.PendingDimensionLine());
+        Kind("index", g.Entities().order, g.Entities().order.Count(), [&](const EntityRef& e) {
             I(e.yn);
             I(e.no);
         });
-        Kind("line", g.EntLine, g.EntLineN, [&](const LineEntity& e) { Ln(e); });
-        Kind("circle", g.EntCirc, g.EntCircN, [&](const auto& e) {
+        Kind("line", g.Entities().lines, g.Entities().lines.Count(),
+             [&](const LineEntity& e) { Ln(e); });
+        Kind("circle", g.Entities().circles, g.Entities().circles.Count(), [&](const auto& e) {
             A(e.att);
             Ds({e.cx, e.cy, e.cr});
         });
-        Kind("arc", g.EntArc, g.EntArcN, [&](const auto& e) {
+        Kind("arc", g.Entities().arcs, g.Entities().arcs.Count(), [&](const auto& e) {
             A(e.att);
             Ds({e.cx, e.cy, e.cr, e.sa, e.ea, e.he, e.ka});
         });
-        Kind("text", g.EntText, g.EntTextN, [&](const TextEntity& e) { Tx(e); });
-        Kind("point", g.EntPnt, g.EntPntN, [&](const auto& e) {
+        Kind("text", g.Entities().texts, g.Entities().texts.Count(),
+             [&](const TextEntity& e) { Tx(e); });
+        Kind("point", g.Entities().points, g.Entities().points.Count(), [&](const auto& e) {
             A(e.att);
             Ds({e.px, e.py});
         });
-        Kind("mark", g.EntMark, g.EntMarkN, [&](const auto& e) {
+        Kind("mark", g.Entities().marks, g.Entities().marks.Count(), [&](const auto& e) {
             A(e.att);
             Ds({e.px, e.py, e.bai, e.ang});
             I(e.cod);
         });
-        Kind("dim", g.EntDim, g.EntDimN, [&](const DimensionEntity& e) {
-            A(e.att);
-            Ln(e.lin);
-            Tx(e.txt);
-        });
-        Kind("block", g.EntBlk, g.EntBlkN, [&](const auto& e) {
+        Kind("dim", g.Entities().dimensions, g.Entities().dimensions.Count(),
+             [&](const DimensionEntity& e) {
+                 A(e.att);
+                 Ln(e.lin);
+                 Tx(e.txt);
+             });
+        Kind("block", g.Entities().blocks, g.Entities().blocks.Count(), [&](const auto& e) {
             A(e.att);
             Ds({e.px, e.py});
             S(e.nam);
         });
-        Kind("sl2", g.EntSld2, g.EntSld2N, [&](const auto& e) {
-            A(e.att);
-            I(e.Color);
-            Ds({e.x1, e.y1, e.x2, e.y2});
-        });
-        Kind("sl3", g.EntSld3, g.EntSld3N, [&](const auto& e) {
-            A(e.att);
-            I(e.Color);
-            Ds({e.x1, e.y1, e.x2, e.y2, e.x3, e.y3});
-        });
-        Kind("sl4", g.EntSld4, g.EntSld4N, [&](const auto& e) {
+        Kind("sl2", g.Entities().twoPointSolids, g.Entities().twoPointSolids.Count(),
+             [&](const auto& e) {
+                 A(e.att);
+                 I(e.Color);
+                 Ds({e.x1, e.y1, e.x2, e.y2});
+             });
+        Kind("sl3", g.Entities().triangleSolids, g.Entities().triangleSolids.Count(),
+             [&](const auto& e) {
+                 A(e.att);
+                 I(e.Color);
+                 Ds({e.x1, e.y1, e.x2, e.y2, e.x3, e.y3});
+             });
+        Kind("sl4", g.Entities().quadSolids, g.Entities().quadSolids.Count(), [&](const auto& e) {
             A(e.att);
             I(e.Color);
             Ds({e.x1, e.y1, e.x2, e.y2, e.x3, e.y3, e.x4, e.y4});
@@ -234,10 +253,10 @@ class ModelText {
             I(e.Color);
             Ds({e.cx, e.cy, e.cr, e.he, e.ka, e.sa, e.da, e.ri});
         };
-        Kind("sc", g.EntSldC, g.EntSldCN, arcSolid);
-        Kind("se", g.EntSldE, g.EntSldEN, arcSolid);
-        Kind("so", g.EntSldO, g.EntSldON, ringSolid);
-        Kind("sg", g.EntSldG, g.EntSldGN, ringSolid);
+        Kind("sc", g.Entities().arcSolidsSc, g.Entities().arcSolidsSc.Count(), arcSolid);
+        Kind("se", g.Entities().arcSolidsSe, g.Entities().arcSolidsSe.Count(), arcSolid);
+        Kind("so", g.Entities().ringSolidsSo, g.Entities().ringSolidsSo.Count(), ringSolid);
+        Kind("sg", g.Entities().ringSolidsSg, g.Entities().ringSolidsSg.Count(), ringSolid);
     }
     const std::vector<std::string>& lines() const { return lines_; }
 
@@ -274,8 +293,8 @@ class ModelText {
     void Kind(const char* name, const V& v, int count, Fn&& fn) {
         Line(name);
         I(count);
-        I(static_cast<int>(v.size()));
-        for (int i = 0; i < count && i < static_cast<int>(v.size()); ++i) {
+        I(static_cast<int>(v.Allocated()));
+        for (int i = 0; i < count && i < static_cast<int>(v.Allocated()); ++i) {
             Line(name);
             fn(v[static_cast<std::size_t>(i)]);
         }
@@ -297,7 +316,9 @@ void ExpectSameModel(const Drawing& want, const Drawing& got) {
 void ReadLineByLine(Drawing& g, const QString& fn) {
     const platform::TextFileData d = platform::ReadTextFile(fn);
     ASSERT_TRUE(d.ok);
-    g.MojiCode = d.encoding == platform::TextEncoding::Utf8Bom;
+    g.EditHeader([&](DrawingHeader& header) {
+        header.utf8 = d.encoding == platform::TextEncoding::Utf8Bom;
+    });
     platform::ForEachLine(QStringView(d.text), [&g](QStringView line) { g.ParseLine(line); });
 }
 
@@ -497,7 +518,7 @@ QByteArray ReferenceEncoding(const QStringList& lines, bool utf8) {
 
 // OK's output: "hd", every entity, the closing layer commands, saved.
 QByteArray SaveAll(Drawing& g, const QString& fn, bool fast) {
-    g.FastSaveOn = fast;
+    g.SetFastSave(fast);
     g.DropOutput();
     g.BeginOutput();
     g.EmitLine(QStringLiteral("hd"));
@@ -511,7 +532,7 @@ void ExpectFastSaveAsPlain(const QByteArray& input, bool writesUtf8) {
     Drawing g;
     g.LoadExchangeFile(scratch.Write(input));
     const QByteArray plain = SaveAll(g, scratch.Path("plain.txt"), false);
-    const QStringList lines(g.t_Mem.begin(), g.t_Mem.begin() + g.t_MemN);
+    const QStringList lines(g.Output().begin(), g.Output().begin() + g.Output().Count());
     const QByteArray fast = SaveAll(g, scratch.Path("fast.txt"), true);
     EXPECT_EQ(fast.size(), plain.size());
     EXPECT_TRUE(fast == plain) << "the fast save writes other bytes than the plain save";

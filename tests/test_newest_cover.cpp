@@ -45,7 +45,7 @@ const NewAt kNewPoint = [](Drawing& jg, double p, bool across) {
 };
 
 TextEntity& Text(Drawing& jg, const QString& st, double x, double y, double size) {
-    auto& e = jg.NewEntity(jg.EntText, jg.EntTextN, kKindText);
+    auto& e = jg.AppendRecord<kKindText>();
     e.att.Col = kEntityPen;
     e.x1 = x;
     e.y1 = y;
@@ -66,7 +66,7 @@ Add TextAs(const QString& st, const std::function<void(TextEntity&)>& f = {}) {
 
 Add Mark(int code) {
     return [code](Drawing& jg) {
-        auto& e = jg.NewEntity(jg.EntMark, jg.EntMarkN, kKindMark);
+        auto& e = jg.AppendRecord<kKindMark>();
         e.att.Col = kEntityPen;
         e.px = 30;
         e.py = 20;
@@ -99,10 +99,12 @@ class NewestCover : public ::testing::Test {
         covered = clear = 0;
         auto at = [&](double p, bool across) {
             Drawing jg;
-            jg.paperCoordinates = true;
+            jg.EditHeader([&](DrawingHeader& header) { header.paperCoordinates = true; });
             add(jg);
             QImage onto = Full(jg);
-            jg.w_Col = jg.w_PtCol = kNewPen;
+            jg.EditRunning([&](RunningAttributes& running) {
+                running.colour = running.pointColour = kNewPen;
+            });
             newest(jg, p, across);
             QtCanvas c(&onto);
             state_.Use(c);
@@ -129,7 +131,7 @@ class NewestCover : public ::testing::Test {
 TEST_F(NewestCover, WhereNothingIsFoundOverTheNewEntityThePictureIsTheFullRedraws) {
     const Add text = TextAs(QStringLiteral("W=900 平面図"));
     const Add dimension = [](Drawing& jg) {
-        auto& e = jg.NewEntity(jg.EntDim, jg.EntDimN, kKindDim);
+        auto& e = jg.AppendRecord<kKindDim>();
         e.lin.att.Col = kEntityPen;
         e.lin.x1 = 15, e.lin.y1 = 12, e.lin.x2 = 45, e.lin.y2 = 12;
         e.txt.att.Col = kEntityPen;
@@ -137,7 +139,7 @@ TEST_F(NewestCover, WhereNothingIsFoundOverTheNewEntityThePictureIsTheFullRedraw
         e.txt.st = QStringLiteral("3000");
     };
     const Add point = [](Drawing& jg) {
-        auto& e = jg.NewEntity(jg.EntPnt, jg.EntPntN, kKindPoint);
+        auto& e = jg.AppendRecord<kKindPoint>();
         e.att.Col = kEntityPen;
         e.att.Wid = 150;
         e.px = 30, e.py = 20;
@@ -170,14 +172,14 @@ TEST_F(NewestCover, WhereNothingIsFoundOverTheNewEntityThePictureIsTheFullRedraw
         {"point", point, kNewLine},
         {"circle",
          [](Drawing& jg) {
-             auto& e = jg.NewEntity(jg.EntCirc, jg.EntCircN, kKindCircle);
+             auto& e = jg.AppendRecord<kKindCircle>();
              e.att.Col = kEntityPen, e.att.Ltp = 1;
              e.cx = 30, e.cy = 20, e.cr = 12;
          },
          kNewLine},
         {"flat turned arc",
          [](Drawing& jg) {
-             auto& e = jg.NewEntity(jg.EntArc, jg.EntArcN, kKindArc);
+             auto& e = jg.AppendRecord<kKindArc>();
              e.att.Col = kEntityPen, e.att.Ltp = 1;
              e.cx = 30, e.cy = 20, e.cr = 14, e.sa = 200, e.ea = 80, e.he = 0.5, e.ka = 30;
          },

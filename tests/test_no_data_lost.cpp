@@ -49,7 +49,7 @@ TEST_F(NoDataLost, CancelAndClosingLeaveTheExchangeFileByteForByte) {
             SCOPED_TRACE(std::string(name) + " way " + std::to_string(way));
             Start(bytes);
             core->JG->AppendLine(0, 0, 10, 0);  // something drawn that is not to be kept
-            core->JG->MarkAddedSince(core->JG->EntN - 1);
+            core->JG->MarkAddedSince(core->JG->Entities().order.Count() - 1);
             if (way == 0) core->Cancel();      // Cancel
             if (way == 1) host.CloseWindow();  // the title bar's close button
             if (way == 2) {                    // OK refused (nothing drawn), then Cancel
@@ -141,7 +141,7 @@ TEST_F(NoDataLost, SettingsFileThatCannotBeWrittenCostsOnlyTheSettings) {
         SCOPED_TRACE(ok ? "OK" : "Cancel");
         Start(temp, oldDat);
         core->JG->AppendLine(0, 0, 10, 0);
-        core->JG->MarkAddedSince(core->JG->EntN - 1);
+        core->JG->MarkAddedSince(core->JG->Entities().order.Count() - 1);
         // Settings lines longer than the answer: the limit lies between their sizes.
         host.geometry = {-1000000000, -1000000000, 1000000000, 1000000000};
         host.step = QStringLiteral("1.23456789012345");

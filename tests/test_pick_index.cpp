@@ -116,11 +116,11 @@ class PickIndexTest : public ::testing::Test {
         int hits = 0;
         for (int i = 0; i < picks; ++i) {
             double x = -50 + u(rnd) * 1100, y = -50 + u(rnd) * 800;
-            if (i % 2 == 0 && g.EntLineN > 0) {
+            if (i % 2 == 0 && g.Entities().lines.Count() > 0) {
                 // Every other one of these near the newest lines.
-                const int n = g.EntLineN;
+                const int n = g.Entities().lines.Count();
                 const int k = i % 4 == 0 ? n - 1 - (i / 4) % std::min(n, 60) : i % n;
-                const LineEntity& l = g.EntLine[static_cast<size_t>(k)];
+                const LineEntity& l = g.Entities().lines[static_cast<size_t>(k)];
                 const double s = g.EntScale(l.att.LGrp);
                 x = l.x1 / s + (u(rnd) - 0.5) * 8;
                 y = l.y1 / s + (u(rnd) - 0.5) * 8;
@@ -148,13 +148,13 @@ TEST_F(PickIndexTest, SameAnswerAsEveryEntityLookedAt) {
     EntityAttributes at;
     for (int i = 0; i < 50; ++i) {
         g.AppendLine(at, 10.0 * i, 5, 10.0 * i, 600);
-        ASSERT_TRUE(g.MarkAddedSince(g.EntN - 1));
+        ASSERT_TRUE(g.MarkAddedSince(g.Entities().order.Count() - 1));
     }
     EXPECT_GT(ExpectSameAnswers(600), 100);
 
     // A changed layer-group scale moves every entity of the group: the grid is built again,
     // with the appended lines in it.
-    g.LGrpScale[2] = 25;
+    g.EditHeader([&](DrawingHeader& header) { header.layerGroupScale[2] = 25; });
     EXPECT_GT(ExpectSameAnswers(600), 100);
 
     // Taken back the way Esc does it, and others appended in the freed slots: the grid must
@@ -163,7 +163,7 @@ TEST_F(PickIndexTest, SameAnswerAsEveryEntityLookedAt) {
     g.AppendPoint(at, 500, 300);
     for (int i = 0; i < 50; ++i) {
         g.AppendLine(at, 7, 10.0 * i, 900, 10.0 * i);
-        ASSERT_TRUE(g.MarkAddedSince(g.EntN - 1));
+        ASSERT_TRUE(g.MarkAddedSince(g.Entities().order.Count() - 1));
     }
     EXPECT_GT(ExpectSameAnswers(600), 100);
 

@@ -19,28 +19,30 @@ void Read(Drawing& jg, std::initializer_list<const char16_t*> lines) {
 
 TEST(Model, DefaultsOfAFreshModel) {
     Drawing jg;
-    EXPECT_EQ(jg.EntN, 0);
-    EXPECT_EQ(jg.EntLineN + jg.EntCircN + jg.EntTextN + jg.EntSld4N, 0);
-    EXPECT_EQ(jg.CurLGrp, 0);
-    EXPECT_EQ(jg.CurLay, 0);
-    EXPECT_EQ(jg.CurCol, 1);
-    EXPECT_EQ(jg.CurLtp, 1);
-    EXPECT_EQ(jg.CurMjs, 1);
-    EXPECT_EQ(jg.ZumenXsize, 1189.0);
-    EXPECT_EQ(jg.ZumenYsize, 841.0);
-    for (double s : jg.LGrpScale) EXPECT_EQ(s, 1.0);
+    EXPECT_EQ(jg.Entities().order.Count(), 0);
+    EXPECT_EQ(jg.Entities().lines.Count() + jg.Entities().circles.Count() +
+                  jg.Entities().texts.Count() + jg.Entities().quadSolids.Count(),
+              0);
+    EXPECT_EQ(jg.Current().layerGroup, 0);
+    EXPECT_EQ(jg.Current().layer, 0);
+    EXPECT_EQ(jg.Current().colour, 1);
+    EXPECT_EQ(jg.Current().lineType, 1);
+    EXPECT_EQ(jg.Current().textSize, 1);
+    EXPECT_EQ(jg.Header().paperWidth, 1189.0);
+    EXPECT_EQ(jg.Header().paperHeight, 841.0);
+    for (double s : jg.Header().layerGroupScale) EXPECT_EQ(s, 1.0);
     for (int j = 1; j <= 10; ++j) {
-        EXPECT_EQ(jg.Mojisyu[j].W, 3.0);
-        EXPECT_EQ(jg.Mojisyu[j].C, 2);
+        EXPECT_EQ(jg.Header().textSizeKinds[j].W, 3.0);
+        EXPECT_EQ(jg.Header().textSizeKinds[j].C, 2);
     }
-    EXPECT_EQ(jg.LayStat.size(), 256u);
-    EXPECT_EQ(jg.LGrpName.size(), 16u);
-    EXPECT_EQ(jg.IPoints.size(), 100u);
-    EXPECT_EQ(jg.w_Font, QString::fromUtf16(u"<ＭＳ ゴシック>"));
-    EXPECT_TRUE(jg.w_FlgLGrp && jg.w_FlgSCol);
-    EXPECT_EQ(jg.EntSunLine.att.Col, 1);
-    EXPECT_EQ(jg.EntSunLine.x2, 1.0);
-    EXPECT_EQ(jg.RGB[1], 0);
+    EXPECT_EQ(jg.Header().layerStates.size(), 256u);
+    EXPECT_EQ(jg.Header().layerGroupNames.size(), 16u);
+    EXPECT_EQ(jg.Header().referencePoints.size(), 100u);
+    EXPECT_EQ(jg.Running().font, QString::fromUtf16(u"<ＭＳ ゴシック>"));
+    EXPECT_TRUE(jg.Running().layerGroupDue && jg.Running().solidColourDue);
+    EXPECT_EQ(jg.PendingDimensionLine().att.Col, 1);
+    EXPECT_EQ(jg.PendingDimensionLine().x2, 1.0);
+    EXPECT_EQ(jg.Header().penRgb[1], 0);
 }
 
 TEST(Model, MissingAndEmptyFilesLeaveTheDefaults) {
@@ -50,33 +52,33 @@ TEST(Model, MissingAndEmptyFilesLeaveTheDefaults) {
     for (const QString& fn : {dir.filePath("missing.txt"), empty, dir.path(), QString()}) {
         Drawing jg;
         jg.LoadExchangeFile(fn);
-        EXPECT_EQ(jg.EntN, 0);
-        EXPECT_FALSE(jg.MojiCode);
-        EXPECT_EQ(jg.CurCol, 1);
-        EXPECT_EQ(jg.ZumenXsize, 1189.0);
+        EXPECT_EQ(jg.Entities().order.Count(), 0);
+        EXPECT_FALSE(jg.Header().utf8);
+        EXPECT_EQ(jg.Current().colour, 1);
+        EXPECT_EQ(jg.Header().paperWidth, 1189.0);
     }
 }
 
 TEST(Model, ArraysGrowInBlocksOfAThousand) {
     Drawing jg;
     for (int i = 0; i < 1000; ++i) jg.ParseLine(QStringLiteral("0 0 %1 1").arg(i));
-    EXPECT_EQ(jg.EntLine.size(), 1000u);
-    EXPECT_EQ(jg.EntNo.size(), 1000u);
+    EXPECT_EQ(jg.Entities().lines.Allocated(), 1000u);
+    EXPECT_EQ(jg.Entities().order.Allocated(), 1000u);
     jg.ParseLine(QStringLiteral("1 1 2 2"));
-    EXPECT_EQ(jg.EntLineN, 1001);
-    EXPECT_EQ(jg.EntLine.size(), 2000u);
-    EXPECT_EQ(jg.EntNo.size(), 2000u);
-    EXPECT_EQ(jg.EntNo[1000].yn, kKindLine);
-    EXPECT_EQ(jg.EntNo[1000].no, 1000);
+    EXPECT_EQ(jg.Entities().lines.Count(), 1001);
+    EXPECT_EQ(jg.Entities().lines.Allocated(), 2000u);
+    EXPECT_EQ(jg.Entities().order.Allocated(), 2000u);
+    EXPECT_EQ(jg.Entities().order[1000].yn, kKindLine);
+    EXPECT_EQ(jg.Entities().order[1000].no, 1000);
 
     // Taking back the newest entity and adding another reuses the same slots.
-    ASSERT_TRUE(jg.MarkAddedSince(jg.EntN - 1));
+    ASSERT_TRUE(jg.MarkAddedSince(jg.Entities().order.Count() - 1));
     ASSERT_TRUE(jg.TakeBackAddition());
     jg.ParseLine(QStringLiteral("5 5 6 6"));
-    EXPECT_EQ(jg.EntN, 1001);
-    EXPECT_EQ(jg.EntLine.size(), 2000u);
-    EXPECT_EQ(jg.EntLine[1000].x1, 5.0);
-    EXPECT_EQ(jg.EntNo[1000].no, 1000);
+    EXPECT_EQ(jg.Entities().order.Count(), 1001);
+    EXPECT_EQ(jg.Entities().lines.Allocated(), 2000u);
+    EXPECT_EQ(jg.Entities().lines[1000].x1, 5.0);
+    EXPECT_EQ(jg.Entities().order[1000].no, 1000);
 }
 
 // ---- Tokens ----
@@ -85,14 +87,14 @@ TEST(Reader, TokensSplitAtBlanksAndTabsUntilQuoteOrEquals) {
     Drawing jg;
     Read(jg, {u"  0\t0   10\t 20", u"ch 1 2 1 0 \"two  blanks \"quote\" = x",
               u"file=C:\\My Drawings\\a b.jww", u"cn\"$ＭＳ Ｐ明朝 Bold"});
-    ASSERT_EQ(jg.EntLineN, 1);
-    EXPECT_EQ(jg.EntLine[0].x2, 10.0);
-    EXPECT_EQ(jg.EntLine[0].y2, 20.0);
-    ASSERT_EQ(jg.EntTextN, 1);
-    EXPECT_EQ(jg.EntText[0].st, QString::fromUtf16(u"two  blanks \"quote\" = x"));
-    EXPECT_EQ(jg.ZumenFile, QString::fromUtf16(u"C:\\My Drawings\\a b.jww"));
-    EXPECT_EQ(jg.w_Font, QString::fromUtf16(u"ＭＳ Ｐ明朝 Bold"));
-    EXPECT_EQ(jg.CurFont, jg.w_Font);
+    ASSERT_EQ(jg.Entities().lines.Count(), 1);
+    EXPECT_EQ(jg.Entities().lines[0].x2, 10.0);
+    EXPECT_EQ(jg.Entities().lines[0].y2, 20.0);
+    ASSERT_EQ(jg.Entities().texts.Count(), 1);
+    EXPECT_EQ(jg.Entities().texts[0].st, QString::fromUtf16(u"two  blanks \"quote\" = x"));
+    EXPECT_EQ(jg.Header().drawingFile, QString::fromUtf16(u"C:\\My Drawings\\a b.jww"));
+    EXPECT_EQ(jg.Running().font, QString::fromUtf16(u"ＭＳ Ｐ明朝 Bold"));
+    EXPECT_EQ(jg.Current().font, jg.Running().font);
 }
 
 TEST(Reader, ControlCharactersAreDroppedAndEmptyLinesIgnored) {
@@ -101,19 +103,19 @@ TEST(Reader, ControlCharactersAreDroppedAndEmptyLinesIgnored) {
               u"1\x01"
               u"0 0 5 5",
               u"ch 0 0 1 0 \"a\tb\x7f"});
-    ASSERT_EQ(jg.EntLineN, 1);
-    EXPECT_EQ(jg.EntLine[0].x1, 10.0);
-    ASSERT_EQ(jg.EntTextN, 1);
-    EXPECT_EQ(jg.EntText[0].st, QString::fromUtf16(u"ab\x7f"));
-    EXPECT_EQ(jg.EntN, 2);
+    ASSERT_EQ(jg.Entities().lines.Count(), 1);
+    EXPECT_EQ(jg.Entities().lines[0].x1, 10.0);
+    ASSERT_EQ(jg.Entities().texts.Count(), 1);
+    EXPECT_EQ(jg.Entities().texts[0].st, QString::fromUtf16(u"ab\x7f"));
+    EXPECT_EQ(jg.Entities().order.Count(), 2);
 }
 
 TEST(Reader, TrailingBlankCountsAnEmptyLastToken) {
     Drawing jg;
     Read(jg, {u"1 2 3 ", u"pt 1 2 "});  // n = 4: a line; n = 4 with "pt": also a line
-    EXPECT_EQ(jg.EntLineN, 2);
-    EXPECT_EQ(jg.EntPntN, 0);
-    EXPECT_EQ(jg.EntLine[1].x1, 0.0);  // "pt" reads as 0
+    EXPECT_EQ(jg.Entities().lines.Count(), 2);
+    EXPECT_EQ(jg.Entities().points.Count(), 0);
+    EXPECT_EQ(jg.Entities().lines[1].x1, 0.0);  // "pt" reads as 0
 }
 
 TEST(Reader, OverlongLinesKeepTheFirstFourHundredTokens) {
@@ -121,12 +123,12 @@ TEST(Reader, OverlongLinesKeepTheFirstFourHundredTokens) {
     QString line = QStringLiteral("hrgb");
     for (int i = 1; i <= 450; ++i) line += QStringLiteral(" %1").arg(i);
     jg.ParseLine(line);
-    EXPECT_EQ(jg.RGB[1], 1);
-    EXPECT_EQ(jg.RGB[356], 356);
+    EXPECT_EQ(jg.Header().penRgb[1], 1);
+    EXPECT_EQ(jg.Header().penRgb[356], 356);
     QString lgn = QStringLiteral("lgnA");
     for (int i = 1; i <= 450; ++i) lgn += QStringLiteral(" w");
     jg.ParseLine(lgn);
-    EXPECT_EQ(jg.LGrpName[0].size(), 1 + 399 * 2);
+    EXPECT_EQ(jg.Header().layerGroupNames[0].size(), 1 + 399 * 2);
 }
 
 // ---- Header commands ----
@@ -138,30 +140,30 @@ TEST(Reader, HeaderCommands) {
               u"hcd 0.1 0.2 0.3 0.4 0.5 0.6 0.7 0.8 0.9 1", u"hcc 1 2 3 4 5 6 7 8 9 10",
               u"hn -1 -2 3 4", u"hrgb 255 65280 3 4 5 6 7 8", u"bz",
               u"hs 9 9 9"});  // too few tokens: ignored
-    EXPECT_EQ(jg.Jikukaku, 0.5);
-    EXPECT_EQ(jg.LGrpScale[0], 1.0);
-    EXPECT_EQ(jg.LGrpScale[15], 16.0);
-    EXPECT_EQ(jg.ZumenXsize, 420.0);
-    EXPECT_EQ(jg.ZumenYsize, 297.0);
-    EXPECT_EQ(jg.Mojisyu[1].W, 1.0);
-    EXPECT_EQ(jg.Mojisyu[10].H, 20.0);
-    EXPECT_EQ(jg.Mojisyu[3].D, 0.3);
-    EXPECT_EQ(jg.Mojisyu[7].C, 7);
-    EXPECT_EQ(jg.AreaX1, -1.0);
-    EXPECT_EQ(jg.AreaY2, 4.0);
-    EXPECT_EQ(jg.RGB[1], 255);
-    EXPECT_EQ(jg.RGB[2], 65280);
-    EXPECT_EQ(jg.RGB[8], 8);
-    EXPECT_EQ(jg.RGB[9], 0);
-    EXPECT_TRUE(jg.paperCoordinates);
+    EXPECT_EQ(jg.Header().axisAngle, 0.5);
+    EXPECT_EQ(jg.Header().layerGroupScale[0], 1.0);
+    EXPECT_EQ(jg.Header().layerGroupScale[15], 16.0);
+    EXPECT_EQ(jg.Header().paperWidth, 420.0);
+    EXPECT_EQ(jg.Header().paperHeight, 297.0);
+    EXPECT_EQ(jg.Header().textSizeKinds[1].W, 1.0);
+    EXPECT_EQ(jg.Header().textSizeKinds[10].H, 20.0);
+    EXPECT_EQ(jg.Header().textSizeKinds[3].D, 0.3);
+    EXPECT_EQ(jg.Header().textSizeKinds[7].C, 7);
+    EXPECT_EQ(jg.Header().areaX1, -1.0);
+    EXPECT_EQ(jg.Header().areaY2, 4.0);
+    EXPECT_EQ(jg.Header().penRgb[1], 255);
+    EXPECT_EQ(jg.Header().penRgb[2], 65280);
+    EXPECT_EQ(jg.Header().penRgb[8], 8);
+    EXPECT_EQ(jg.Header().penRgb[9], 0);
+    EXPECT_TRUE(jg.Header().paperCoordinates);
 }
 
 TEST(Reader, LayerNamesFollowTheCurrentGroupAndLayer) {
     Drawing jg;
     Read(jg, {u"lg2", u"lgn平面 図 A", u"ly5", u"lyn壁", u"lyn", u"lg3", u"lgnX "});
-    EXPECT_EQ(jg.LGrpName[2], QString::fromUtf16(u"平面 図 A"));
-    EXPECT_EQ(jg.LayName[2 * 16 + 5], QString());  // the later empty "lyn" replaced it
-    EXPECT_EQ(jg.LGrpName[3], QStringLiteral("X "));
+    EXPECT_EQ(jg.Header().layerGroupNames[2], QString::fromUtf16(u"平面 図 A"));
+    EXPECT_EQ(jg.Header().layerNames[2 * 16 + 5], QString());  // the later empty "lyn" replaced it
+    EXPECT_EQ(jg.Header().layerGroupNames[3], QStringLiteral("X "));
 }
 
 // ---- Attribute commands ----
@@ -177,8 +179,8 @@ TEST(Reader, LayerGroupAndLayerDigitsAreHexadecimal) {
     for (const GroupCase& c : cases) {
         Drawing jg;
         jg.ParseLine(QString::fromUtf16(c.line));
-        EXPECT_EQ(jg.w_LGrp, c.expected) << QString::fromUtf16(c.line).toStdString();
-        EXPECT_EQ(jg.CurLGrp, c.expected);
+        EXPECT_EQ(jg.Running().layerGroup, c.expected) << QString::fromUtf16(c.line).toStdString();
+        EXPECT_EQ(jg.Current().layerGroup, c.expected);
     }
 }
 
@@ -186,49 +188,49 @@ TEST(Reader, LayerStatesAndTheFirstCommandOfEachKind) {
     Drawing jg;
     Read(jg, {u"lg1 3", u"ly3 2", u"lc5", u"lt2", u"lw40", u"cn3", u"lg4", u"ly6", u"lc7", u"lt9",
               u"lw10", u"cn0 2.5 3.5 0.5 6", u"cn$Arial", u"cn$Mincho"});
-    EXPECT_EQ(jg.LGrpStat[1], 3);
-    EXPECT_EQ(jg.LayStat[19], 2);
-    EXPECT_EQ(jg.CurLGrp, 1);
-    EXPECT_EQ(jg.CurLay, 3);
-    EXPECT_EQ(jg.CurCol, 5);
-    EXPECT_EQ(jg.CurLtp, 2);
-    EXPECT_EQ(jg.CurWid, 40);
-    EXPECT_EQ(jg.CurMjs, 3);
-    EXPECT_EQ(jg.CurMjsW, 2.0);  // the first "cn" was not free size
-    EXPECT_EQ(jg.CurFont, "Arial");
-    EXPECT_EQ(jg.w_LGrp, 4);
-    EXPECT_EQ(jg.w_Lay, 6);
-    EXPECT_EQ(jg.w_Col, 7);
-    EXPECT_EQ(jg.w_Ltp, 9);
-    EXPECT_EQ(jg.w_Wid, 10);
-    EXPECT_TRUE(jg.WidF);
-    EXPECT_EQ(jg.w_Mjs, 0);
-    EXPECT_EQ(jg.w_MjsW, 2.5);
-    EXPECT_EQ(jg.w_MjsH, 3.5);
-    EXPECT_EQ(jg.w_MjsD, 0.5);
-    EXPECT_EQ(jg.w_MjsC, 6);
-    EXPECT_EQ(jg.w_Font, "Mincho");
+    EXPECT_EQ(jg.Header().layerGroupStates[1], 3);
+    EXPECT_EQ(jg.Header().layerStates[19], 2);
+    EXPECT_EQ(jg.Current().layerGroup, 1);
+    EXPECT_EQ(jg.Current().layer, 3);
+    EXPECT_EQ(jg.Current().colour, 5);
+    EXPECT_EQ(jg.Current().lineType, 2);
+    EXPECT_EQ(jg.Current().width, 40);
+    EXPECT_EQ(jg.Current().textSize, 3);
+    EXPECT_EQ(jg.Current().textWidth, 2.0);  // the first "cn" was not free size
+    EXPECT_EQ(jg.Current().font, "Arial");
+    EXPECT_EQ(jg.Running().layerGroup, 4);
+    EXPECT_EQ(jg.Running().layer, 6);
+    EXPECT_EQ(jg.Running().colour, 7);
+    EXPECT_EQ(jg.Running().lineType, 9);
+    EXPECT_EQ(jg.Running().width, 10);
+    EXPECT_TRUE(jg.Header().widthsGiven);
+    EXPECT_EQ(jg.Running().textSize, 0);
+    EXPECT_EQ(jg.Running().textWidth, 2.5);
+    EXPECT_EQ(jg.Running().textHeight, 3.5);
+    EXPECT_EQ(jg.Running().textSpacing, 0.5);
+    EXPECT_EQ(jg.Running().textColour, 6);
+    EXPECT_EQ(jg.Running().font, "Mincho");
 }
 
 TEST(Reader, FirstFreeTextSizeSetsTheCurrentOne) {
     Drawing jg;
     Read(jg, {u"cn0 4 5 1 3"});
-    EXPECT_EQ(jg.CurMjs, 0);
-    EXPECT_EQ(jg.CurMjsW, 4.0);
-    EXPECT_EQ(jg.CurMjsH, 5.0);
-    EXPECT_EQ(jg.CurMjsD, 1.0);
-    EXPECT_EQ(jg.CurMjsC, 3);
+    EXPECT_EQ(jg.Current().textSize, 0);
+    EXPECT_EQ(jg.Current().textWidth, 4.0);
+    EXPECT_EQ(jg.Current().textHeight, 5.0);
+    EXPECT_EQ(jg.Current().textSpacing, 1.0);
+    EXPECT_EQ(jg.Current().textColour, 3);
 }
 
 TEST(Reader, SolidColourComesWithColourTen) {
     Drawing jg;
     Read(jg, {u"lc10 16711680", u"sl 0 0 1 1", u"sl 0 0 1 0 1 1"});
-    EXPECT_EQ(jg.w_Col, 10);
-    ASSERT_EQ(jg.EntSld2N, 1);
-    EXPECT_EQ(jg.EntSld2[0].Color, 16711680);
-    EXPECT_EQ(jg.EntSld2[0].att.Col, 10);
-    ASSERT_EQ(jg.EntSld3N, 1);
-    EXPECT_EQ(jg.EntSld3[0].Color, 16711680);
+    EXPECT_EQ(jg.Running().colour, 10);
+    ASSERT_EQ(jg.Entities().twoPointSolids.Count(), 1);
+    EXPECT_EQ(jg.Entities().twoPointSolids[0].Color, 16711680);
+    EXPECT_EQ(jg.Entities().twoPointSolids[0].att.Col, 10);
+    ASSERT_EQ(jg.Entities().triangleSolids.Count(), 1);
+    EXPECT_EQ(jg.Entities().triangleSolids[0].Color, 16711680);
 }
 
 TEST(Reader, AnchorCodesAttributeBitsAndPointColour) {
@@ -236,16 +238,16 @@ TEST(Reader, AnchorCodesAttributeBitsAndPointColour) {
     for (const GroupCase& c : anchors) {
         Drawing jg;
         jg.ParseLine(QString::fromUtf16(c.line));
-        EXPECT_EQ(jg.w_Mbs, c.expected);
+        EXPECT_EQ(jg.Running().textAnchor, c.expected);
     }
     Drawing jg;
     Read(jg, {u"z1", u"z3", u"z3", u"z5", u"pn7"});
-    EXPECT_EQ(jg.w_Attr, 1 + 4 + 16);
-    EXPECT_EQ(jg.w_PtCol, 7);
+    EXPECT_EQ(jg.Running().bits, 1 + 4 + 16);
+    EXPECT_EQ(jg.Running().pointColour, 7);
     Read(jg, {u"pt 1 2", u"3 4 5 6"});
-    EXPECT_EQ(jg.EntPnt[0].att.Attr, 21);
-    EXPECT_EQ(jg.EntPnt[0].att.Col, 7);
-    EXPECT_EQ(jg.EntLine[0].att.Attr, 0);  // closing the point cleared the bits
+    EXPECT_EQ(jg.Entities().points[0].att.Attr, 21);
+    EXPECT_EQ(jg.Entities().points[0].att.Col, 7);
+    EXPECT_EQ(jg.Entities().lines[0].att.Attr, 0);  // closing the point cleared the bits
 }
 
 // ---- Blocks ----
@@ -254,22 +256,22 @@ TEST(Reader, PolylineBlocksShareANumber) {
     Drawing jg;
     Read(jg, {u"pl", u"0 0 1 0", u"1 0 1 1", u"1 1 0 1", u"#", u"0 1 0 0", u"pl", u"0 0 2 2",
               u"lc3", u"2 2 3 3"});
-    ASSERT_EQ(jg.EntLineN, 6);
-    EXPECT_EQ(jg.EntLine[0].CrvNo, 1);
-    EXPECT_EQ(jg.EntLine[1].CrvNo, 1);
-    EXPECT_EQ(jg.EntLine[2].CrvNo, 1);
-    EXPECT_EQ(jg.EntLine[3].CrvNo, 0);
-    EXPECT_EQ(jg.EntLine[4].CrvNo, 2);
-    EXPECT_EQ(jg.EntLine[5].CrvNo, 0);  // an attribute command ends the block
+    ASSERT_EQ(jg.Entities().lines.Count(), 6);
+    EXPECT_EQ(jg.Entities().lines[0].CrvNo, 1);
+    EXPECT_EQ(jg.Entities().lines[1].CrvNo, 1);
+    EXPECT_EQ(jg.Entities().lines[2].CrvNo, 1);
+    EXPECT_EQ(jg.Entities().lines[3].CrvNo, 0);
+    EXPECT_EQ(jg.Entities().lines[4].CrvNo, 2);
+    EXPECT_EQ(jg.Entities().lines[5].CrvNo, 0);  // an attribute command ends the block
 }
 
 TEST(Reader, DimensionBlockMakesOneDimension) {
     Drawing jg;
     Read(jg, {u"lc4", u"lt2", u"msg", u"0 0 9 9", u"0 0 30 0", u"lc6", u"cs 0 5 1 0 \"30"});
-    EXPECT_EQ(jg.EntLineN, 0);
-    EXPECT_EQ(jg.EntTextN, 0);
-    ASSERT_EQ(jg.EntDimN, 1);
-    const DimensionEntity& d = jg.EntDim[0];
+    EXPECT_EQ(jg.Entities().lines.Count(), 0);
+    EXPECT_EQ(jg.Entities().texts.Count(), 0);
+    ASSERT_EQ(jg.Entities().dimensions.Count(), 1);
+    const DimensionEntity& d = jg.Entities().dimensions[0];
     EXPECT_EQ(d.lin.x2, 30.0);  // the later four-number line replaced the pending one
     EXPECT_EQ(d.lin.att.Col, 4);
     EXPECT_EQ(d.lin.att.Ltp, 2);
@@ -278,14 +280,14 @@ TEST(Reader, DimensionBlockMakesOneDimension) {
     EXPECT_EQ(d.txt.st, "30");
     EXPECT_EQ(d.txt.y1, 5.0);
     EXPECT_EQ(d.txt.att.Col, 2);  // the text colour of size kind 1
-    EXPECT_FALSE(jg.w_DimFl);
+    EXPECT_FALSE(jg.Running().inDimension);
 
     Drawing plain;
     Read(plain, {u"0 0 30 0", u"cs 0 5 1 0 \"30"});
-    EXPECT_EQ(plain.EntLineN, 1);
-    EXPECT_EQ(plain.EntTextN, 1);
-    EXPECT_EQ(plain.EntText[0].no, 2);
-    EXPECT_EQ(plain.EntDimN, 0);
+    EXPECT_EQ(plain.Entities().lines.Count(), 1);
+    EXPECT_EQ(plain.Entities().texts.Count(), 1);
+    EXPECT_EQ(plain.Entities().texts[0].no, 2);
+    EXPECT_EQ(plain.Entities().dimensions.Count(), 0);
 }
 
 // ---- Reference points ----
@@ -307,11 +309,11 @@ TEST(Reader, HostReferencePoints) {
         jg.ParseLine(QString::fromUtf16(c.line));
         const std::string name = QString::fromUtf16(c.line).toStdString();
         if (c.index == 0) {
-            EXPECT_EQ(jg.IPointN, 0) << name;
+            EXPECT_EQ(jg.Header().referencePointCount, 0) << name;
             continue;
         }
-        EXPECT_EQ(jg.IPointN, 1) << name;
-        const HostReferencePoint& p = jg.IPoints[c.index];
+        EXPECT_EQ(jg.Header().referencePointCount, 1) << name;
+        const HostReferencePoint& p = jg.Header().referencePoints[c.index];
         EXPECT_TRUE(p.flg) << name;
         EXPECT_EQ(p.x, 10.0);
         EXPECT_EQ(p.y, 20.0);
@@ -325,8 +327,8 @@ TEST(Reader, NextEntityReferencePointLastsOneEntity) {
     for (const GroupCase& c : cases) {
         Drawing jg;
         Read(jg, {c.line, u"ci 0 0 5", u"ci 0 0 6"});
-        EXPECT_EQ(jg.EntCirc[0].att.IPNo, c.expected);
-        EXPECT_EQ(jg.EntCirc[1].att.IPNo, 0);
+        EXPECT_EQ(jg.Entities().circles[0].att.IPNo, c.expected);
+        EXPECT_EQ(jg.Entities().circles[1].att.IPNo, 0);
     }
 }
 
@@ -338,41 +340,41 @@ TEST(Reader, EntityCommands) {
               u"ci 1 2 3 4 5",  // five tokens: ignored
               u"pt 5 6", u"pt 5 6 2 45 -3", u"BL 7 8 door", u"sc 1 2 3 0.5 0.1 0.2 1.5 5",
               u"se 1 2 3 1 0 0 3.14 100", u"so 1 2 3 1 0 0 6.28 1", u"sg 1 2 4 1 0 0 6.28 2"});
-    EXPECT_EQ(jg.EntN, 9);
-    ASSERT_EQ(jg.EntCircN, 1);
-    EXPECT_EQ(jg.EntCirc[0].cr, 3.0);
-    EXPECT_EQ(jg.EntCirc[0].att.LGrp, 2);
-    EXPECT_EQ(jg.EntCirc[0].att.Lay, 1);
-    EXPECT_EQ(jg.EntCirc[0].att.Col, 3);
-    EXPECT_EQ(jg.EntCirc[0].att.Ltp, 4);
-    ASSERT_EQ(jg.EntArcN, 1);
-    const ArcEntity& a = jg.EntArc[0];
+    EXPECT_EQ(jg.Entities().order.Count(), 9);
+    ASSERT_EQ(jg.Entities().circles.Count(), 1);
+    EXPECT_EQ(jg.Entities().circles[0].cr, 3.0);
+    EXPECT_EQ(jg.Entities().circles[0].att.LGrp, 2);
+    EXPECT_EQ(jg.Entities().circles[0].att.Lay, 1);
+    EXPECT_EQ(jg.Entities().circles[0].att.Col, 3);
+    EXPECT_EQ(jg.Entities().circles[0].att.Ltp, 4);
+    ASSERT_EQ(jg.Entities().arcs.Count(), 1);
+    const ArcEntity& a = jg.Entities().arcs[0];
     EXPECT_EQ(a.sa, 10.0);
     EXPECT_EQ(a.ea, 20.0);
     EXPECT_EQ(a.he, 0.5);
     EXPECT_EQ(a.ka, 30.0);
-    ASSERT_EQ(jg.EntPntN, 1);
-    EXPECT_EQ(jg.EntPnt[0].att.Col, 1);  // the point colour, not the line colour
-    ASSERT_EQ(jg.EntMarkN, 1);
-    EXPECT_EQ(jg.EntMark[0].bai, 2.0);
-    EXPECT_EQ(jg.EntMark[0].ang, 45.0);
-    EXPECT_EQ(jg.EntMark[0].cod, -3);
-    ASSERT_EQ(jg.EntBlkN, 1);
-    EXPECT_EQ(jg.EntBlk[0].nam, "door");
-    ASSERT_EQ(jg.EntSldCN, 1);
-    EXPECT_EQ(jg.EntSldC[0].da, 1.5);
-    EXPECT_EQ(jg.EntSldC[0].fl, 5);
-    ASSERT_EQ(jg.EntSldEN, 1);
-    EXPECT_EQ(jg.EntSldE[0].fl, 100);
-    ASSERT_EQ(jg.EntSldON, 1);
-    EXPECT_EQ(jg.EntSldO[0].ri, 1.0);
-    ASSERT_EQ(jg.EntSldGN, 1);
-    EXPECT_EQ(jg.EntSldG[0].ri, 2.0);
+    ASSERT_EQ(jg.Entities().points.Count(), 1);
+    EXPECT_EQ(jg.Entities().points[0].att.Col, 1);  // the point colour, not the line colour
+    ASSERT_EQ(jg.Entities().marks.Count(), 1);
+    EXPECT_EQ(jg.Entities().marks[0].bai, 2.0);
+    EXPECT_EQ(jg.Entities().marks[0].ang, 45.0);
+    EXPECT_EQ(jg.Entities().marks[0].cod, -3);
+    ASSERT_EQ(jg.Entities().blocks.Count(), 1);
+    EXPECT_EQ(jg.Entities().blocks[0].nam, "door");
+    ASSERT_EQ(jg.Entities().arcSolidsSc.Count(), 1);
+    EXPECT_EQ(jg.Entities().arcSolidsSc[0].da, 1.5);
+    EXPECT_EQ(jg.Entities().arcSolidsSc[0].fl, 5);
+    ASSERT_EQ(jg.Entities().arcSolidsSe.Count(), 1);
+    EXPECT_EQ(jg.Entities().arcSolidsSe[0].fl, 100);
+    ASSERT_EQ(jg.Entities().ringSolidsSo.Count(), 1);
+    EXPECT_EQ(jg.Entities().ringSolidsSo[0].ri, 1.0);
+    ASSERT_EQ(jg.Entities().ringSolidsSg.Count(), 1);
+    EXPECT_EQ(jg.Entities().ringSolidsSg[0].ri, 2.0);
     const int kinds[] = {kKindCircle, kKindArc,    kKindPoint,  kKindMark,  kKindBlock,
                          kKindSolidC, kKindSolidE, kKindSolidO, kKindSolidG};
     for (int i = 0; i < 9; ++i) {
-        EXPECT_EQ(jg.EntNo[i].yn, kinds[i]);
-        EXPECT_EQ(jg.EntNo[i].no, 0);
+        EXPECT_EQ(jg.Entities().order[i].yn, kinds[i]);
+        EXPECT_EQ(jg.Entities().order[i].no, 0);
     }
 }
 
@@ -387,15 +389,15 @@ TEST(Reader, TextCommandsAndTheirSizes) {
     for (const TextKindCase& k : kinds) {
         Drawing jg;
         jg.ParseLine(QString::fromUtf16(k.command) + QStringLiteral(" 1 2 3 4 \"x"));
-        ASSERT_EQ(jg.EntTextN, 1);
-        EXPECT_EQ(jg.EntText[0].no, k.no);
+        ASSERT_EQ(jg.Entities().texts.Count(), 1);
+        EXPECT_EQ(jg.Entities().texts[0].no, k.no);
     }
     Drawing jg;
     Read(jg, {u"hcw 1 2 3 4 5 6 7 8 9 10", u"hcc 1 2 3 4 5 6 7 8 9 10", u"cn4", u"cc7",
               u"cn$Gothic", u"ch 1 2 3 4 \"size four", u"cn0 2.5 3.5 0.25 6", u"ch 1 2 3 4 \"free",
               u"ch 1 2 3 4 one two", u"ch 1 2 3 4"});
-    ASSERT_EQ(jg.EntTextN, 3);
-    const TextEntity& t = jg.EntText[0];
+    ASSERT_EQ(jg.Entities().texts.Count(), 3);
+    const TextEntity& t = jg.Entities().texts[0];
     EXPECT_EQ(t.cn, 4);
     EXPECT_EQ(t.cc, 7);
     EXPECT_EQ(t.mw, 4.0);
@@ -404,13 +406,13 @@ TEST(Reader, TextCommandsAndTheirSizes) {
     EXPECT_EQ(t.fo, "Gothic");
     EXPECT_EQ(t.x2, 3.0);
     EXPECT_EQ(t.st, "size four");
-    const TextEntity& f = jg.EntText[1];
+    const TextEntity& f = jg.Entities().texts[1];
     EXPECT_EQ(f.cn, 0);
     EXPECT_EQ(f.mw, 2.5);
     EXPECT_EQ(f.mh, 3.5);
     EXPECT_EQ(f.md, 0.25);
     EXPECT_EQ(f.att.Col, 6);
-    EXPECT_EQ(jg.EntText[2].st, "one");  // without the quote only the first word
+    EXPECT_EQ(jg.Entities().texts[2].st, "one");  // without the quote only the first word
 }
 
 struct SolidCase {
@@ -438,15 +440,15 @@ TEST(Reader, SolidReductions) {
         Drawing jg;
         jg.ParseLine(QString::fromUtf16(c.line));
         const std::string name = QString::fromUtf16(c.line).toStdString();
-        ASSERT_EQ(jg.EntN, 1) << name;
-        EXPECT_EQ(jg.EntNo[0].yn, c.kind) << name;
+        ASSERT_EQ(jg.Entities().order.Count(), 1) << name;
+        EXPECT_EQ(jg.Entities().order[0].yn, c.kind) << name;
         if (c.kind == kKindSolid2) {
-            const TwoPointSolidEntity& s = jg.EntSld2[0];
+            const TwoPointSolidEntity& s = jg.Entities().twoPointSolids[0];
             EXPECT_EQ((std::vector<double>{s.x1, s.y1, s.x2, s.y2}),
                       (std::vector<double>(c.xs, c.xs + 4)))
                 << name;
         } else if (c.kind == kKindSolid3) {
-            const TriangleSolidEntity& s = jg.EntSld3[0];
+            const TriangleSolidEntity& s = jg.Entities().triangleSolids[0];
             EXPECT_EQ((std::vector<double>{s.x1, s.y1, s.x2, s.y2, s.x3, s.y3}),
                       (std::vector<double>(c.xs, c.xs + 6)))
                 << name;
@@ -455,19 +457,19 @@ TEST(Reader, SolidReductions) {
     // Points within 1e-12 count as equal: P1 = P2 and P3 = P4 give one two-point solid P1-P3.
     Drawing jg;
     jg.ParseLine(QStringLiteral("sl 0 0 1e-13 0 5 5 5.0000000000001 5"));
-    ASSERT_EQ(jg.EntSld2N, 1);
-    EXPECT_EQ(jg.EntSld2[0].x2, 5.0);
-    EXPECT_EQ(jg.EntSld4N, 0);
+    ASSERT_EQ(jg.Entities().twoPointSolids.Count(), 1);
+    EXPECT_EQ(jg.Entities().twoPointSolids[0].x2, 5.0);
+    EXPECT_EQ(jg.Entities().quadSolids.Count(), 0);
 }
 
 TEST(Reader, UnknownAndShortCommandsAreIgnored) {
     Drawing jg;
     Read(jg, {u"hd", u"hq", u"h# a comment line here", u"ci 1 2", u"pt 1", u"sl 1 2", u"sc 1 2",
               u"xyz 1 2 3 4 5", u"ch 1 2 3 \"x"});
-    EXPECT_EQ(jg.EntN, 0);
+    EXPECT_EQ(jg.Entities().order.Count(), 0);
     Read(jg, {u"hd 1 2 3"});  // any four-token line is a line
-    EXPECT_EQ(jg.EntLineN, 1);
-    EXPECT_EQ(jg.EntLine[0].x1, 0.0);
+    EXPECT_EQ(jg.Entities().lines.Count(), 1);
+    EXPECT_EQ(jg.Entities().lines[0].x1, 0.0);
 }
 
 // ---- Files and encodings ----
@@ -485,23 +487,23 @@ TEST(ReaderFile, EncodingsReadIntoTheSameTexts) {
     for (const EncodingCase& c : cases) {
         Drawing jg;
         jg.LoadExchangeFile(TestData(c.file));
-        EXPECT_EQ(jg.MojiCode, c.mojiCode) << c.file;
-        EXPECT_EQ(jg.ZumenFile, QString::fromUtf16(u"C:\\図面\\平面 図.jww")) << c.file;
-        EXPECT_EQ(jg.w_Font, QString::fromUtf16(u"ＭＳ 明朝")) << c.file;
-        EXPECT_EQ(jg.LayStat[1 * 16 + 3], 2) << c.file;
-        ASSERT_EQ(jg.EntTextN, 1) << c.file;
-        EXPECT_EQ(jg.EntText[0].st, QString::fromUtf16(u"漢字ｱｲｳ①㈱髙  end")) << c.file;
-        ASSERT_EQ(jg.EntLineN, 1) << c.file;
-        EXPECT_EQ(jg.EntLine[0].x2, 100.0) << c.file;
-        EXPECT_EQ(jg.EntLine[0].att.Col, 2) << c.file;
+        EXPECT_EQ(jg.Header().utf8, c.mojiCode) << c.file;
+        EXPECT_EQ(jg.Header().drawingFile, QString::fromUtf16(u"C:\\図面\\平面 図.jww")) << c.file;
+        EXPECT_EQ(jg.Running().font, QString::fromUtf16(u"ＭＳ 明朝")) << c.file;
+        EXPECT_EQ(jg.Header().layerStates[1 * 16 + 3], 2) << c.file;
+        ASSERT_EQ(jg.Entities().texts.Count(), 1) << c.file;
+        EXPECT_EQ(jg.Entities().texts[0].st, QString::fromUtf16(u"漢字ｱｲｳ①㈱髙  end")) << c.file;
+        ASSERT_EQ(jg.Entities().lines.Count(), 1) << c.file;
+        EXPECT_EQ(jg.Entities().lines[0].x2, 100.0) << c.file;
+        EXPECT_EQ(jg.Entities().lines[0].att.Col, 2) << c.file;
     }
 }
 
 TEST(ReaderFile, UTF8WithoutMarkIsNotUTF8) {
     Drawing jg;
     jg.LoadExchangeFile(TestData("read_utf8nobom.txt"));
-    EXPECT_FALSE(jg.MojiCode);
-    EXPECT_EQ(jg.EntLineN, 1);
+    EXPECT_FALSE(jg.Header().utf8);
+    EXPECT_EQ(jg.Entities().lines.Count(), 1);
 }
 
 TEST(ReaderFile, LineEndingsOfEveryKind) {
@@ -510,8 +512,8 @@ TEST(ReaderFile, LineEndingsOfEveryKind) {
     WriteAll(fn, "0 0 1 1\r\n0 0 2 2\n0 0 3 3\r0 0 4 4\r\n\r\n0 0 5 5");
     Drawing jg;
     jg.LoadExchangeFile(fn);
-    ASSERT_EQ(jg.EntLineN, 5);
-    EXPECT_EQ(jg.EntLine[4].x2, 5.0);
+    ASSERT_EQ(jg.Entities().lines.Count(), 5);
+    EXPECT_EQ(jg.Entities().lines[4].x2, 5.0);
 }
 
 TEST(ReaderFile, BadInputNeverCrashes) {
@@ -539,7 +541,7 @@ TEST(ReaderFile, BadInputNeverCrashes) {
         Drawing jg;
         jg.LoadExchangeFile(fn);
         if (lines[i] >= 0) {
-            EXPECT_EQ(jg.EntLineN, lines[i]) << "input " << i;
+            EXPECT_EQ(jg.Entities().lines.Count(), lines[i]) << "input " << i;
         }
     }
 }

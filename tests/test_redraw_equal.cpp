@@ -61,7 +61,7 @@ class RedrawEqualTest : public ::testing::Test {
         const ExtentsBox ext = jg_.Extents();
         const double w = ext.maxX - ext.minX, h = ext.maxY - ext.minY;
         auto place = [&](double fx, double fy, double fw, double fh, const char* name, int lay) {
-            auto& t = jg_.NewEntity(jg_.EntText, jg_.EntTextN, kKindText);
+            auto& t = jg_.AppendRecord<kKindText>();
             t.att.LGrp = 0;
             t.att.Lay = lay;
             t.att.Col = 3;
@@ -177,7 +177,7 @@ TEST(BandedPicture, ClockTextsAcrossTheBandsShowTheContextsMoment) {
               QStringLiteral("cn0 30 120 0 2"), QStringLiteral("ch 10 90 1 0 \"") + date,
               QStringLiteral("ch 200 90 1 0 \"") + second})
             jg.ParseLine(line);
-        ASSERT_EQ(jg.EntTextN, 2);
+        ASSERT_EQ(jg.Entities().texts.Count(), 2);
     };
     Drawing token, written, blank;
     drawing(token, QStringLiteral("$j"), QStringLiteral("%S"));

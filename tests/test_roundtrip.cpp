@@ -28,8 +28,8 @@ QByteArray ReadAndWriteBack(const QString& input, const QString& fn) {
     Drawing g;
     g.LoadExchangeFile(fn);
     g.BeginOutput();
-    g.UseLayerGroup(g.CurLGrp);
-    g.UseLayer(g.CurLay);
+    g.UseLayerGroup(g.Current().layerGroup);
+    g.UseLayer(g.Current().layer);
     g.UseColour(0, 1);
     g.UsePointColour(0, 1);
     g.UseLineType(0, 1);
@@ -304,12 +304,12 @@ void Fill(ModelGen& r, RingSolidEntity& e, auto) {
 }
 
 void Generate(ModelGen& r, Drawing& g, int count, bool widF) {
-    g.WidF = widF;
+    g.EditHeader([&](DrawingHeader& header) { header.widthsGiven = widF; });
     for (int i = 0; i < count; ++i) {
         const int kind = r.Int(1, 15);
         const EntityAttributes at = r.Attr(widF);
         WithKind(kind, [&](auto k) {
-            auto& e = g.NewEntity(KindArray<k>(g), KindCount<k>(g), k);
+            auto& e = g.AppendRecord<k>();
             e.att = at;
             Fill(r, e, k);
         });
@@ -333,14 +333,14 @@ class ModelCompare {
 
     void Run() {
         std::vector<EntityRef> written;
-        for (int i = 0; i < w_.EntN; ++i)
-            if (w_.EntNo[static_cast<size_t>(i)].yn != kKindBlock)
-                written.push_back(w_.EntNo[static_cast<size_t>(i)]);
-        ASSERT_EQ(g_.EntN, static_cast<int>(written.size()));
-        EXPECT_EQ(g_.paperCoordinates, w_.paperCoordinates);
+        for (int i = 0; i < w_.Entities().order.Count(); ++i)
+            if (w_.Entities().order[static_cast<size_t>(i)].yn != kKindBlock)
+                written.push_back(w_.Entities().order[static_cast<size_t>(i)]);
+        ASSERT_EQ(g_.Entities().order.Count(), static_cast<int>(written.size()));
+        EXPECT_EQ(g_.Header().paperCoordinates, w_.Header().paperCoordinates);
         for (size_t i = 0; i < written.size(); ++i) {
             const EntityRef& a = written[i];
-            const EntityRef& b = g_.EntNo[i];
+            const EntityRef& b = g_.Entities().order[i];
             ASSERT_EQ(b.yn, a.yn) << "entity " << i;
             SCOPED_TRACE(testing::Message() << "entity " << i << " kind " << a.yn);
             const bool visited = VisitEntity(w_, a, [&](const auto& w, auto kind) {
@@ -360,7 +360,7 @@ class ModelCompare {
         EXPECT_EQ(g.Lay, w.Lay);
     }
     void Wid(const EntityAttributes& g, const EntityAttributes& w) {
-        EXPECT_EQ(g.Wid, w_.WidF ? w.Wid : 0);
+        EXPECT_EQ(g.Wid, w_.Header().widthsGiven ? w.Wid : 0);
     }
     void Pen(const EntityAttributes& g, const EntityAttributes& w) {
         Layer(g, w);
@@ -545,24 +545,24 @@ TEST_P(RoundTrip, WrittenModelReadsBackAndWritesTheSameBytes) {
     ModelGen r(c.seed);
     Drawing gen;
     Generate(r, gen, 3000, c.widF);
-    gen.MojiCode = c.utf8;
-    gen.paperCoordinates = c.zusun;
+    gen.EditHeader([&](DrawingHeader& header) { header.utf8 = c.utf8; });
+    gen.EditHeader([&](DrawingHeader& header) { header.paperCoordinates = c.zusun; });
     // The reader takes the first layer commands for the host's current layer; the writer
     // writes the host's layer last. They agree when the first entity is on that layer.
-    for (int i = 0; i < gen.EntN; ++i) {
-        const EntityRef& e = gen.EntNo[static_cast<size_t>(i)];
+    for (int i = 0; i < gen.Entities().order.Count(); ++i) {
+        const EntityRef& e = gen.Entities().order[static_cast<size_t>(i)];
         if (e.yn == kKindBlock) continue;
         const EntityAttributes a = AttOf(gen, e);
-        gen.CurLGrp = a.LGrp;
-        gen.CurLay = a.Lay;
+        gen.EditCurrent([&](CurrentAttributes& current) { current.layerGroup = a.LGrp; });
+        gen.EditCurrent([&](CurrentAttributes& current) { current.layer = a.Lay; });
         break;
     }
     const QByteArray first = WriteModel(gen, fn);
 
     Drawing back;
     back.LoadExchangeFile(fn);
-    EXPECT_EQ(back.MojiCode, c.utf8);
-    EXPECT_EQ(back.WidF, c.widF);
+    EXPECT_EQ(back.Header().utf8, c.utf8);
+    EXPECT_EQ(back.Header().widthsGiven, c.widF);
     {
         SCOPED_TRACE("model read back");
         ModelCompare(gen, back).Run();

@@ -52,7 +52,7 @@ long AllocsOfSecondDraw(Canvas& canvas) {
     state.SetView(0, 0, 5, 900, 650);
     state.Use(canvas);
     Drawing jg;
-    jg.paperCoordinates = true;
+    jg.EditHeader([&](DrawingHeader& header) { header.paperCoordinates = true; });
     const std::vector<TextEntity> texts = Texts();
     for (const TextEntity& e : texts) DrawTextEntity(jg, canvas, false, -1, e);
     return CountAllocs([&] {

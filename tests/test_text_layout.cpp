@@ -71,7 +71,7 @@ class TextLayout : public ::testing::Test {
 };
 
 TEST_F(TextLayout, BasePointCodes) {
-    jg.paperCoordinates = true;
+    jg.EditHeader([&](DrawingHeader& header) { header.paperCoordinates = true; });
     // "AB": length L = 2 half-width cells of 2 mm = 4, height H = 5, base point (50, 40).
     struct Case {
         int cc;
@@ -97,8 +97,8 @@ TEST_F(TextLayout, BasePointCodes) {
 }
 
 TEST_F(TextLayout, RotatedTextAndLayerGroupScale) {
-    jg.paperCoordinates = false;
-    jg.LGrpScale[3] = 2.0;
+    jg.EditHeader([&](DrawingHeader& header) { header.paperCoordinates = false; });
+    jg.EditHeader([&](DrawingHeader& header) { header.layerGroupScale[3] = 2.0; });
     TextEntity e = Entity(QStringLiteral("AB"));
     e.att.LGrp = 3;
     e.x1 = 100.0;  // base point (50, 40) on the sheet
@@ -117,7 +117,7 @@ TEST_F(TextLayout, RotatedTextAndLayerGroupScale) {
 }
 
 TEST_F(TextLayout, TextWithoutDirectionRunsAlongX) {
-    jg.paperCoordinates = true;
+    jg.EditHeader([&](DrawingHeader& header) { header.paperCoordinates = true; });
     TextEntity e = Entity(QStringLiteral("AB"));
     e.x2 = 0.0;
     e.y2 = 0.0;
@@ -129,7 +129,7 @@ TEST_F(TextLayout, TextWithoutDirectionRunsAlongX) {
 }
 
 TEST_F(TextLayout, VerticalTextFontNamesAndFlags) {
-    jg.paperCoordinates = true;
+    jg.EditHeader([&](DrawingHeader& header) { header.paperCoordinates = true; });
     struct Case {
         int no;
         QString fo;
@@ -169,7 +169,7 @@ TEST_F(TextLayout, VerticalTextFontNamesAndFlags) {
 }
 
 TEST_F(TextLayout, ImageReferencesAndColours) {
-    jg.paperCoordinates = true;
+    jg.EditHeader([&](DrawingHeader& header) { header.paperCoordinates = true; });
     DrawTextEntity(jg, canvas, false, -1, Entity(QStringLiteral("^@BMpic.bmp,20,10")));
     EXPECT_TRUE(canvas.calls.empty());
     DrawTextEntity(jg, canvas, false, -1, Entity(QStringLiteral("^@BMpic")));  // no "," : a text

@@ -341,8 +341,8 @@ struct RunBox {
 TEST_F(TextPixels, FixtureTextsSitInTheirCells) {
     Drawing jg;
     jg.LoadExchangeFile(TestData(QStringLiteral("text_sample.txt")));
-    ASSERT_EQ(jg.EntTextN, 10);
-    state_.Context().sp.SpFileName = jg.ZumenFile;
+    ASSERT_EQ(jg.Entities().texts.Count(), 10);
+    state_.Context().sp.SpFileName = jg.Header().drawingFile;
     state_.Context().sp.SpScale = 1.0;
     state_.Context().sp.SpFactor = 1.0;
     state_.Context().sp.SpNow = QDateTime(QDate(2019, 5, 1), QTime(10, 0, 0));
@@ -373,7 +373,7 @@ TEST_F(TextPixels, FixtureTextsSitInTheirCells) {
         SCOPED_TRACE(b.index);
         QtCanvas canvas(kW, kH, kWhite);
         state_.Use(canvas);
-        DrawTextEntity(jg, canvas, false, -1, jg.EntText[static_cast<size_t>(b.index)]);
+        DrawTextEntity(jg, canvas, false, -1, jg.Entities().texts[static_cast<size_t>(b.index)]);
         const double ca = std::cos(b.a);
         const double sa = std::sin(b.a);
         int ink = 0, outside = 0;

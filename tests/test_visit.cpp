@@ -21,36 +21,36 @@ struct KindRow {
 
 const KindRow kKindRows[] = {
     {"Line", kKindLine, [](Drawing& g) { g.AppendLine(0, 0, 1, 1); },
-     [](const Drawing& g, size_t i) -> const void* { return &g.EntLine[i]; }},
+     [](const Drawing& g, size_t i) -> const void* { return &g.Entities().lines[i]; }},
     {"Circle", kKindCircle, [](Drawing& g) { g.AppendCircle(0, 0, 1); },
-     [](const Drawing& g, size_t i) -> const void* { return &g.EntCirc[i]; }},
+     [](const Drawing& g, size_t i) -> const void* { return &g.Entities().circles[i]; }},
     {"Arc", kKindArc, [](Drawing& g) { g.AppendArc(0, 0, 1, 0, 90, 1, 0); },
-     [](const Drawing& g, size_t i) -> const void* { return &g.EntArc[i]; }},
+     [](const Drawing& g, size_t i) -> const void* { return &g.Entities().arcs[i]; }},
     {"Text", kKindText, [](Drawing& g) { g.AppendText(0, 0, 0, 1, 0, "a"); },
-     [](const Drawing& g, size_t i) -> const void* { return &g.EntText[i]; }},
+     [](const Drawing& g, size_t i) -> const void* { return &g.Entities().texts[i]; }},
     {"Point", kKindPoint, [](Drawing& g) { g.AppendPoint(0, 0); },
-     [](const Drawing& g, size_t i) -> const void* { return &g.EntPnt[i]; }},
+     [](const Drawing& g, size_t i) -> const void* { return &g.Entities().points[i]; }},
     {"Mark", kKindMark, [](Drawing& g) { g.AppendMark(0, 0, 1, 0, 1); },
-     [](const Drawing& g, size_t i) -> const void* { return &g.EntMark[i]; }},
+     [](const Drawing& g, size_t i) -> const void* { return &g.Entities().marks[i]; }},
     {"Dim", kKindDim, [](Drawing& g) { g.AppendDimension(0, 0, 1, 0, 0, 0, 1, 0, "x"); },
-     [](const Drawing& g, size_t i) -> const void* { return &g.EntDim[i]; }},
+     [](const Drawing& g, size_t i) -> const void* { return &g.Entities().dimensions[i]; }},
     // Block inserts come only from the reader.
     {"Block", kKindBlock, [](Drawing& g) { g.ParseLine(u"BL 1 2 b"); },
-     [](const Drawing& g, size_t i) -> const void* { return &g.EntBlk[i]; }},
+     [](const Drawing& g, size_t i) -> const void* { return &g.Entities().blocks[i]; }},
     {"Solid2", kKindSolid2, [](Drawing& g) { g.AppendSolid2(0, 0, 1, 0); },
-     [](const Drawing& g, size_t i) -> const void* { return &g.EntSld2[i]; }},
+     [](const Drawing& g, size_t i) -> const void* { return &g.Entities().twoPointSolids[i]; }},
     {"Solid3", kKindSolid3, [](Drawing& g) { g.AppendSolid3(0, 0, 1, 0, 0, 1); },
-     [](const Drawing& g, size_t i) -> const void* { return &g.EntSld3[i]; }},
+     [](const Drawing& g, size_t i) -> const void* { return &g.Entities().triangleSolids[i]; }},
     {"Solid4", kKindSolid4, [](Drawing& g) { g.AppendSolid4(0, 0, 1, 0, 1, 1, 0, 1); },
-     [](const Drawing& g, size_t i) -> const void* { return &g.EntSld4[i]; }},
+     [](const Drawing& g, size_t i) -> const void* { return &g.Entities().quadSolids[i]; }},
     {"SolidC", kKindSolidC, [](Drawing& g) { g.AppendSolidC(0, 0, 1, 1, 0, 0, 1, 0); },
-     [](const Drawing& g, size_t i) -> const void* { return &g.EntSldC[i]; }},
+     [](const Drawing& g, size_t i) -> const void* { return &g.Entities().arcSolidsSc[i]; }},
     {"SolidE", kKindSolidE, [](Drawing& g) { g.AppendSolidD(0, 0, 1, 1, 0, 0, 1, 0); },
-     [](const Drawing& g, size_t i) -> const void* { return &g.EntSldE[i]; }},
+     [](const Drawing& g, size_t i) -> const void* { return &g.Entities().arcSolidsSe[i]; }},
     {"SolidO", kKindSolidO, [](Drawing& g) { g.AppendSolidO(0, 0, 2, 1, 0, 0, 1, 1); },
-     [](const Drawing& g, size_t i) -> const void* { return &g.EntSldO[i]; }},
+     [](const Drawing& g, size_t i) -> const void* { return &g.Entities().ringSolidsSo[i]; }},
     {"SolidG", kKindSolidG, [](Drawing& g) { g.AppendSolidG(0, 0, 2, 1, 0, 0, 1, 1); },
-     [](const Drawing& g, size_t i) -> const void* { return &g.EntSldG[i]; }},
+     [](const Drawing& g, size_t i) -> const void* { return &g.Entities().ringSolidsSg[i]; }},
 };
 
 class VisitKind : public testing::TestWithParam<KindRow> {};
@@ -60,22 +60,18 @@ TEST_P(VisitKind, EntryLeadsToItsRecordAndNothingElse) {
     Drawing g;
     row.append(g);
     row.append(g);
-    ASSERT_EQ(g.EntN, 2);
-    ASSERT_EQ(g.EntNo[1].yn, row.kind);
+    ASSERT_EQ(g.Entities().order.Count(), 2);
+    ASSERT_EQ(g.Entities().order[1].yn, row.kind);
 
     int calls = 0;
-    const bool visited = VisitEntity(g, g.EntNo[1], [&](auto& e, auto kind) {
+    const bool visited = VisitEntity(g, g.Entities().order[1], [&](auto& e, auto kind) {
         ++calls;
         EXPECT_EQ(static_cast<const void*>(&e), row.at(g, 1));
         EXPECT_EQ(static_cast<int>(kind), row.kind);
         EXPECT_EQ(KindRecords<kind>(g).size(), 2u);
-        e.att.Lay = 7;  // the record itself, not a copy
     });
     EXPECT_TRUE(visited);
     EXPECT_EQ(calls, 1);
-    int lay = -1;
-    VisitEntity(std::as_const(g), g.EntNo[1], [&](const auto& e, auto) { lay = e.att.Lay; });
-    EXPECT_EQ(lay, 7);
 
     // Past the count (the array has room for more), before the start: skipped, not read.
     for (const int no : {2, 999, -1}) {
@@ -96,17 +92,13 @@ TEST(Visit, UnknownKindCodesVisitNothing) {
     }
 }
 
-TEST(Visit, RecordsOfAKindStopAtTheCountAndTheArray) {
+TEST(Visit, RecordsOfAKindAreTheListUpToItsCount) {
     Drawing g;
     g.AppendLine(0, 0, 1, 1);
     g.AppendLine(0, 0, 2, 2);
     EXPECT_EQ(KindRecords<kKindLine>(g).size(), 2u);
-    EXPECT_EQ(KindRecords<kKindLine>(g).data(), g.EntLine.data());
+    EXPECT_EQ(KindRecords<kKindLine>(g).data(), g.Entities().lines.begin());
     EXPECT_TRUE(KindRecords<kKindCircle>(g).empty());
-    g.EntLineN = static_cast<int>(g.EntLine.size()) + 5;  // a count beyond the array
-    EXPECT_EQ(KindRecords<kKindLine>(g).size(), g.EntLine.size());
-    g.EntLineN = -3;
-    EXPECT_TRUE(KindRecords<kKindLine>(g).empty());
 }
 
 TEST(Visit, KindsAreWalkedInOrderUntilTheCallbackSaysStop) {

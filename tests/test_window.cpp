@@ -404,19 +404,19 @@ TEST_F(WindowTest, ViewKeysReachTheWindowNotTheFocusedControl) {
 TEST_F(WindowTest, UndoAndRedoKeysExceptInTheStepField) {
     MainWindow& f = Open();
     f.modeItems[kModeLine]->click();
-    const int lines = f.core().JG->EntLineN;
+    const int lines = f.core().JG->Entities().lines.Count();
     QTest::mousePress(f.paintArea, Qt::LeftButton, Qt::NoModifier, QPoint(20, 20));
     QTest::mouseMove(f.paintArea, QPoint(60, 40));
     QTest::mouseRelease(f.paintArea, Qt::LeftButton, Qt::NoModifier, QPoint(90, 60));
-    ASSERT_EQ(f.core().JG->EntLineN, lines + 1);
+    ASSERT_EQ(f.core().JG->Entities().lines.Count(), lines + 1);
     f.cancelButton->setFocus();
     QTest::keyClick(f.cancelButton, Qt::Key_Z, Qt::ControlModifier);
-    EXPECT_EQ(f.core().JG->EntLineN, lines);
+    EXPECT_EQ(f.core().JG->Entities().lines.Count(), lines);
     QTest::keyClick(f.cancelButton, Qt::Key_Y, Qt::ControlModifier);
-    EXPECT_EQ(f.core().JG->EntLineN, lines + 1);
+    EXPECT_EQ(f.core().JG->Entities().lines.Count(), lines + 1);
     QTest::keyClick(f.cancelButton, Qt::Key_Z, Qt::ControlModifier);
     QTest::keyClick(f.cancelButton, Qt::Key_Z, Qt::ControlModifier | Qt::ShiftModifier);
-    EXPECT_EQ(f.core().JG->EntLineN, lines + 1);
+    EXPECT_EQ(f.core().JG->Entities().lines.Count(), lines + 1);
     EXPECT_EQ(f.counterLine->text(), f.core().CounterText());
 
     f.gridStepEdit->setFocus();
@@ -425,10 +425,10 @@ TEST_F(WindowTest, UndoAndRedoKeysExceptInTheStepField) {
     ASSERT_EQ(f.gridStepEdit->text(), QStringLiteral("105"));
     QTest::keyClick(f.gridStepEdit, Qt::Key_Z, Qt::ControlModifier);
     EXPECT_EQ(f.gridStepEdit->text(), QStringLiteral("10"));
-    EXPECT_EQ(f.core().JG->EntLineN, lines + 1);
+    EXPECT_EQ(f.core().JG->Entities().lines.Count(), lines + 1);
     QTest::keyClick(f.gridStepEdit, Qt::Key_Y, Qt::ControlModifier);
     EXPECT_EQ(f.gridStepEdit->text(), QStringLiteral("105"));
-    EXPECT_EQ(f.core().JG->EntLineN, lines + 1);
+    EXPECT_EQ(f.core().JG->Entities().lines.Count(), lines + 1);
 }
 
 TEST_F(WindowTest, WheelStepsZoomAboutTheCursor) {
@@ -512,7 +512,7 @@ TEST_F(WindowTest, HoverMarksWhereAStrokeWouldStartAndPenFeedbackIsOff) {
     }
     QTRY_COMPARE(f.messageLine->text(), QStringLiteral("【スナップ】線の点に合わせます"));
     const QImage& shown = f.core().PaintArea();
-    const QRgb ink = QtCanvas::ToRgb32(f.core().JG->aCol);
+    const QRgb ink = QtCanvas::ToRgb32(f.core().JG->LastDisplayColour());
     EXPECT_EQ(shown.pixel(end.x() - v.DevPixels(5), end.y() + 2), ink);
     QEvent leave(QEvent::Leave);
     QApplication::sendEvent(f.paintArea, &leave);
@@ -694,14 +694,15 @@ TEST_F(WindowTest, OnePenContactGivesOneEntity) {
         SCOPED_TRACE(c.name);
         MainWindow& f = Open();
         f.modeItems[kModeLine]->click();
-        const int entities = f.core().JG->EntN;
+        const int entities = f.core().JG->Entities().order.Count();
         for (const InputStep& s : c.steps) Send(f.paintArea, s);
         EXPECT_EQ(f.core().Added().lines, c.lines);
         EXPECT_EQ(f.core().Added().points, c.points);
-        EXPECT_EQ(f.core().JG->EntN, entities + c.lines + c.points);
+        EXPECT_EQ(f.core().JG->Entities().order.Count(), entities + c.lines + c.points);
         EXPECT_EQ(f.core().MouseBtnState, 0);
         if (c.lines == 1) {
-            const LineEntity& line = f.core().JG->EntLine[f.core().JG->EntLineN - 1];
+            const LineEntity& line =
+                f.core().JG->Entities().lines[f.core().JG->Entities().lines.Count() - 1];
             EXPECT_NEAR(line.x2, f.core().DevToWorldX(c.end.x()), 1e-9);
             EXPECT_NEAR(line.y2, f.core().DevToWorldY(c.end.y()), 1e-9);
         }
@@ -749,7 +750,7 @@ TEST_F(WindowTest, PenHoveringAboveTheGlassMarksAsTheMouseDoes) {
         // The pick the window gathers a frame's moves for is due.
         f.core().HoverDue();
         const QPoint inked(end.x() - v.DevPixels(5), end.y() + 2);
-        const QRgb ink = QtCanvas::ToRgb32(f.core().JG->aCol);
+        const QRgb ink = QtCanvas::ToRgb32(f.core().JG->LastDisplayColour());
         if (!c.marked) {
             EXPECT_EQ(f.messageLine->text().toStdString(), prompt);
             EXPECT_TRUE(f.core().FeedbackMarks().Empty());
@@ -800,7 +801,8 @@ TEST_F(WindowTest, StepFieldKeepsTheProgramsTextWholeAndLimitsTyping) {
     QTest::mouseMove(f.paintArea, QPoint(90, 60));
     QTest::mouseRelease(f.paintArea, Qt::LeftButton, Qt::NoModifier, QPoint(143, 101));
     ASSERT_EQ(f.core().Added().lines, 1);
-    const LineEntity& line = f.core().JG->EntLine[f.core().JG->EntLineN - 1];
+    const LineEntity& line =
+        f.core().JG->Entities().lines[f.core().JG->Entities().lines.Count() - 1];
     for (double v : {line.x1, line.y1, line.x2, line.y2}) {
         SCOPED_TRACE(v);
         EXPECT_NEAR(v / 10.0, std::round(v / 10.0), 1e-9);

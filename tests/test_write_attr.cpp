@@ -12,7 +12,7 @@ namespace {
 
 QStringList Out(const Drawing& g) {
     QStringList l;
-    for (int i = 0; i < g.t_MemN; ++i) l.append(g.t_Mem[static_cast<size_t>(i)]);
+    for (int i = 0; i < g.Output().Count(); ++i) l.append(g.Output()[static_cast<size_t>(i)]);
     return l;
 }
 
@@ -64,7 +64,7 @@ INSTANTIATE_TEST_SUITE_P(
         CmdCase{"LayerBeforeAnyGroup", [](Drawing& g) { g.WriteLayer(0); }, {"ly0"}},
         CmdCase{"LineTypeMapped",
                 [](Drawing& g) {
-                    g.CurLtp = 4;
+                    g.EditCurrent([&](CurrentAttributes& current) { current.lineType = 4; });
                     g.WriteLineType(0, 1);   // the current line type
                     g.WriteLineType(10, 1);  // first random line
                     g.WriteLineType(19, 1);  // first extended type
@@ -75,7 +75,7 @@ INSTANTIATE_TEST_SUITE_P(
                 {"lt4", "lt11", "lt31", "lt62", "lt19"}},
         CmdCase{"ColourMapped",
                 [](Drawing& g) {
-                    g.CurCol = 6;
+                    g.EditCurrent([&](CurrentAttributes& current) { current.colour = 6; });
                     g.WriteColour(-2, 1);
                     g.WriteColour(9, 1);
                     g.WriteColour(10, 1);
@@ -90,8 +90,8 @@ INSTANTIATE_TEST_SUITE_P(
                 {}},
         CmdCase{"WidthNormalised",
                 [](Drawing& g) {
-                    g.WidF = true;
-                    g.CurWid = 7;
+                    g.EditHeader([&](DrawingHeader& header) { header.widthsGiven = true; });
+                    g.EditCurrent([&](CurrentAttributes& current) { current.width = 7; });
                     g.WriteWidth(30001);  // out of range: 0
                     g.WriteWidth(-5);     // 0 again: nothing
                     g.WriteWidth(-1);     // the current width
@@ -100,7 +100,7 @@ INSTANTIATE_TEST_SUITE_P(
                 {"lw0", "lw7", "lw30000"}},
         CmdCase{"FontFallsBackToTheCurrentFont",
                 [](Drawing& g) {
-                    g.CurFont = kMincho;
+                    g.EditCurrent([&](CurrentAttributes& current) { current.font = kMincho; });
                     g.WriteFont(QStringLiteral("<>"));
                     g.WriteFont(kMincho);
                     g.WriteFont(QString());
@@ -131,18 +131,18 @@ INSTANTIATE_TEST_SUITE_P(
                 {"cn1", "cn4", "cn0 2 2 0 1"}},
         CmdCase{"SizeKindOutOfRangeTakesTheCurrentKind",
                 [](Drawing& g) {
-                    g.CurMjs = 3;
+                    g.EditCurrent([&](CurrentAttributes& current) { current.textSize = 3; });
                     g.WriteTextSize(11, 1, 1, 1, 1, 0);
                     g.WriteTextSize(-1, 1, 1, 1, 1, 0);
                 },
                 {"cn3"}},
         CmdCase{"SizeKindOutOfRangeTakesTheCurrentFreeSize",
                 [](Drawing& g) {
-                    g.CurMjs = 0;
-                    g.CurMjsW = 4;
-                    g.CurMjsH = 5.5;
-                    g.CurMjsD = 1;
-                    g.CurMjsC = 3;
+                    g.EditCurrent([&](CurrentAttributes& current) { current.textSize = 0; });
+                    g.EditCurrent([&](CurrentAttributes& current) { current.textWidth = 4; });
+                    g.EditCurrent([&](CurrentAttributes& current) { current.textHeight = 5.5; });
+                    g.EditCurrent([&](CurrentAttributes& current) { current.textSpacing = 1; });
+                    g.EditCurrent([&](CurrentAttributes& current) { current.textColour = 3; });
                     g.WriteTextSize(11, 1, 1, 1, 1, 0);
                 },
                 {"cn0 4 5.5 1 3"}},
@@ -156,7 +156,7 @@ INSTANTIATE_TEST_SUITE_P(
                 {"cc0", "cc8", "cc0"}},
         CmdCase{"PointColour",
                 [](Drawing& g) {
-                    g.CurCol = 3;
+                    g.EditCurrent([&](CurrentAttributes& current) { current.colour = 3; });
                     g.WritePointColour(5, 0);
                     g.WritePointColour(5, 0);
                     g.WritePointColour(0, 1);
@@ -205,7 +205,7 @@ INSTANTIATE_TEST_SUITE_P(
                 {"z5", "z4", "z1", "z2", "z3", "z5", "z5"}},
         CmdCase{"InitForcesEveryKindAgain",
                 [](Drawing& g) {
-                    g.WidF = true;
+                    g.EditHeader([&](DrawingHeader& header) { header.widthsGiven = true; });
                     g.WriteLayerGroup(0);
                     g.WriteLayer(0);
                     g.WriteColour(1, 0);
@@ -233,37 +233,37 @@ INSTANTIATE_TEST_SUITE_P(
 TEST(OutputBuffer, SendMemGrowsInBlocksAndKeepsOrder) {
     Drawing g;
     for (int i = 0; i < 1001; ++i) g.EmitLine(QString::number(i));
-    EXPECT_EQ(g.t_MemN, 1001);
-    EXPECT_EQ(g.t_Mem.size(), 2000u);
-    EXPECT_EQ(g.t_Mem[0], QStringLiteral("0"));
-    EXPECT_EQ(g.t_Mem[1000], QStringLiteral("1000"));
+    EXPECT_EQ(g.Output().Count(), 1001);
+    EXPECT_EQ(g.Output().Allocated(), 2000u);
+    EXPECT_EQ(g.Output()[0], QStringLiteral("0"));
+    EXPECT_EQ(g.Output()[1000], QStringLiteral("1000"));
     g.DropOutput();
-    EXPECT_EQ(g.t_MemN, 0);
-    EXPECT_TRUE(g.t_Mem.empty());
+    EXPECT_EQ(g.Output().Count(), 0);
+    EXPECT_TRUE(g.Output().Empty());
     g.EmitLine(QStringLiteral("hd"));
     EXPECT_EQ(Out(g), QStringList{"hd"});
 }
 
 TEST(OutputBuffer, InitResetsTheStateButNotThePerEntityValues) {
     Drawing g;
-    g.w_IPNo = 4;
-    g.w_Attr = 3;
-    g.w_CrvNo = 2;
-    g.w_CrvFl = true;
-    g.w_Col = 99;
-    g.w_Font = QStringLiteral("x");
-    g.w_FlgCol = false;
+    g.EditRunning([&](RunningAttributes& running) { running.referencePoint = 4; });
+    g.EditRunning([&](RunningAttributes& running) { running.bits = 3; });
+    g.EditRunning([&](RunningAttributes& running) { running.polyline = 2; });
+    g.EditRunning([&](RunningAttributes& running) { running.inPolyline = true; });
+    g.EditRunning([&](RunningAttributes& running) { running.colour = 99; });
+    g.EditRunning([&](RunningAttributes& running) { running.font = QStringLiteral("x"); });
+    g.EditRunning([&](RunningAttributes& running) { running.colourDue = false; });
     g.BeginOutput();
-    EXPECT_EQ(g.w_Col, 1);
-    EXPECT_TRUE(g.w_FlgCol);
-    EXPECT_EQ(g.w_Font, QString::fromUtf16(u"<ＭＳ ゴシック>"));
-    EXPECT_EQ(g.w_MjsW, 2.0);
-    EXPECT_EQ(g.w_MjsC, 1);
-    EXPECT_EQ(g.w_SlCol, 0);
-    EXPECT_EQ(g.w_IPNo, 4);
-    EXPECT_EQ(g.w_Attr, 3);
-    EXPECT_EQ(g.w_CrvNo, 2);
-    EXPECT_TRUE(g.w_CrvFl);
+    EXPECT_EQ(g.Running().colour, 1);
+    EXPECT_TRUE(g.Running().colourDue);
+    EXPECT_EQ(g.Running().font, QString::fromUtf16(u"<ＭＳ ゴシック>"));
+    EXPECT_EQ(g.Running().textWidth, 2.0);
+    EXPECT_EQ(g.Running().textColour, 1);
+    EXPECT_EQ(g.Running().solidColour, 0);
+    EXPECT_EQ(g.Running().referencePoint, 4);
+    EXPECT_EQ(g.Running().bits, 3);
+    EXPECT_EQ(g.Running().polyline, 2);
+    EXPECT_TRUE(g.Running().inPolyline);
 }
 
 TEST(DisplayColour, PenAndExtendedColours) {

@@ -23,7 +23,7 @@ namespace {
 
 QStringList Out(const Drawing& g) {
     QStringList l;
-    for (int i = 0; i < g.t_MemN; ++i) l.append(g.t_Mem[static_cast<size_t>(i)]);
+    for (int i = 0; i < g.Output().Count(); ++i) l.append(g.Output()[static_cast<size_t>(i)]);
     return l;
 }
 
@@ -181,7 +181,7 @@ INSTANTIATE_TEST_SUITE_P(
 // The attributes every entity of the per-kind table is appended with, right after BeginOutput.
 void StandardAttributes(Drawing& g) {
     g.BeginOutput();
-    g.WidF = true;
+    g.EditHeader([&](DrawingHeader& header) { header.widthsGiven = true; });
     g.UseLayerGroup(1);
     g.UseLayer(2);
     g.UseColour(3, 0);
@@ -273,7 +273,7 @@ INSTANTIATE_TEST_SUITE_P(
         // and neither are its attribute bits.
         CmdCase{"DegenerateLine",
                 [](Drawing& g) {
-                    LineEntity& e = g.NewEntity(g.EntLine, g.EntLineN, kKindLine);
+                    LineEntity& e = g.AppendRecord<kKindLine>();
                     e.x1 = e.x2 = 5;
                 },
                 {"lc3", "lt5", "lw6"}}),
@@ -281,15 +281,15 @@ INSTANTIATE_TEST_SUITE_P(
 
 TEST(EntityOutput, EmptyModelWritesOnlyTheHostsLayer) {
     Drawing g;
-    g.CurLGrp = 2;
-    g.CurLay = 11;
+    g.EditCurrent([&](CurrentAttributes& current) { current.layerGroup = 2; });
+    g.EditCurrent([&](CurrentAttributes& current) { current.layer = 11; });
     g.BeginOutput();
     g.EmitLine("hd");
     g.WriteAllEntities(-1, -1, -1, -1, -1, -1, -1, 0);
     EXPECT_EQ(Out(g), (QStringList{"hd", "lg2", "lyB"}));
 
     Drawing z;
-    z.paperCoordinates = true;
+    z.EditHeader([&](DrawingHeader& header) { header.paperCoordinates = true; });
     z.BeginOutput();
     z.EmitLine("hd");
     z.WriteAllEntities(-1, -1, -1, -1, -1, -1, -1, 0);
@@ -302,7 +302,7 @@ TEST(EntityOutput, UnchangedAttributesAreWrittenOnceAndBlocksAreSkipped) {
     g.UseLayerGroup(1);
     g.UseColour(2, 0);
     g.AppendLine(0, 0, 1, 1);
-    BlockEntity& b = g.NewEntity(g.EntBlk, g.EntBlkN, kKindBlock);
+    BlockEntity& b = g.AppendRecord<kKindBlock>();
     b.nam = "B";
     g.AppendLine(1, 1, 2, 2);
     g.UseLayerGroup(0);
@@ -311,18 +311,6 @@ TEST(EntityOutput, UnchangedAttributesAreWrittenOnceAndBlocksAreSkipped) {
     // Width commands stay out: the input had none.
     EXPECT_EQ(Out(g), (QStringList{"lg1", "ly0", "lc2", "lt1", "0 0 1 1", "1 1 2 2", "lg0", "ly0",
                                    "2 2 3 3"}));
-}
-
-TEST(EntityOutput, BrokenIndexEntriesAreSkipped) {
-    Drawing g;
-    g.BeginOutput();
-    g.AppendLine(0, 0, 1, 1);
-    g.AddEntityRef(kKindLine, 5);     // no such line
-    g.AddEntityRef(kKindCircle, -1);  // nor such circle
-    g.AddEntityRef(99, 0);            // nor such kind
-    g.EntN = 4;
-    g.WriteAllEntities(-1, -1, -1, -1, -1, -1, -1, 0);
-    EXPECT_EQ(Out(g), (QStringList{"lg0", "ly0", "lc1", "lt1", "0 0 1 1"}));
 }
 
 struct OverrideCase {
@@ -450,7 +438,7 @@ TEST(EntityOutput, DimensionKeepsTheAttributeBitsReadBeforeIt) {
     Drawing g;
     for (const char* l : {"z2", "z3", "msg", "0 0 3 4", "cs 0 0 1 0 \"x"})
         g.ParseLine(QString::fromLatin1(l));
-    ASSERT_EQ(g.EntDimN, 1);
+    ASSERT_EQ(g.Entities().dimensions.Count(), 1);
     g.BeginOutput();
     g.WriteAllEntities(-1, -1, -1, -1, -1, -1, -1, 0);
     const QStringList out = Out(g);
@@ -486,7 +474,7 @@ TEST(EntityOutput, AttributeBitsOfASkippedEntityDoNotReachTheNextOne) {
         Drawing g;
         for (const QString& l : QStringList{"z2", "z5"} + c.lines + QStringList{"pt 3 3"})
             g.ParseLine(l);
-        ASSERT_EQ(g.EntN, 2);
+        ASSERT_EQ(g.Entities().order.Count(), 2);
         g.BeginOutput();
         g.WriteAllEntities(-1, -1, -1, -1, -1, -1, -1, 0);
         const QStringList out = Out(g);
@@ -494,8 +482,8 @@ TEST(EntityOutput, AttributeBitsOfASkippedEntityDoNotReachTheNextOne) {
         EXPECT_EQ(out.filter("pt ").size(), 1);
         Drawing back;
         for (const QString& l : out) back.ParseLine(l);
-        ASSERT_EQ(back.EntPntN, 1);
-        EXPECT_EQ(back.EntPnt[0].att.Attr, 0);
+        ASSERT_EQ(back.Entities().points.Count(), 1);
+        EXPECT_EQ(back.Entities().points[0].att.Attr, 0);
     }
 
     // The file of the report: the line after the empty one keeps no bits, nor does the point
@@ -508,11 +496,11 @@ TEST(EntityOutput, AttributeBitsOfASkippedEntityDoNotReachTheNextOne) {
     g.WriteAllEntities(-1, -1, -1, -1, -1, -1, -1, 0);
     Drawing back;
     for (const QString& l : Out(g)) back.ParseLine(l);
-    ASSERT_EQ(back.EntLineN, 1);
-    EXPECT_EQ(back.EntLine[0].att.Attr, 0);
-    ASSERT_EQ(back.EntPntN, 2);
-    EXPECT_EQ(back.EntPnt[0].att.Attr, 0);
-    EXPECT_EQ(back.EntPnt[1].att.Attr, 4);
+    ASSERT_EQ(back.Entities().lines.Count(), 1);
+    EXPECT_EQ(back.Entities().lines[0].att.Attr, 0);
+    ASSERT_EQ(back.Entities().points.Count(), 2);
+    EXPECT_EQ(back.Entities().points[0].att.Attr, 0);
+    EXPECT_EQ(back.Entities().points[1].att.Attr, 4);
 }
 
 // ---- Stopping (Esc held in the window) ----
@@ -525,9 +513,9 @@ TEST(EntityOutput, EscAtTheStartLeavesOnlyTheClosingLayerLines) {
     QTemporaryDir dir;
     const QString fn = dir.filePath("JWC_TEMP.TXT");
     Drawing g;
-    g.CurLGrp = 4;
-    g.CurLay = 5;
-    g.paperCoordinates = true;
+    g.EditCurrent([&](CurrentAttributes& current) { current.layerGroup = 4; });
+    g.EditCurrent([&](CurrentAttributes& current) { current.layer = 5; });
+    g.EditHeader([&](DrawingHeader& header) { header.paperCoordinates = true; });
     g.BeginOutput();
     for (int i = 0; i < 250; ++i) g.AppendLine(0, 0, 1, i + 1);
     g.EmitLine("hd");
@@ -547,7 +535,7 @@ TEST(EntityOutput, EscWhenTheHostsLayerIsTheStateLeavesHq) {
     g.AppendLine(0, 0, 1, 1);
     g.EmitLine("hd");
     g.WriteAllEntities(-1, -1, -1, -1, -1, -1, -1, 0, Held);
-    EXPECT_EQ(g.t_MemN, 0);
+    EXPECT_EQ(g.Output().Count(), 0);
     g.SaveExchangeFile(fn);
     EXPECT_EQ(ReadAll(fn), QByteArray("hq\r\n"));
 }
@@ -558,7 +546,7 @@ TEST(EntityOutput, EscWhenTheHostsLayerIsTheStateLeavesHq) {
 TEST(EntityOutput, StopIsAskedBeforeEveryHundredthEntity) {
     auto written = [](int lines, const std::function<bool()>& stop) {
         Drawing g;
-        g.CurLGrp = 3;
+        g.EditCurrent([&](CurrentAttributes& current) { current.layerGroup = 3; });
         g.BeginOutput();
         for (int i = 0; i < lines; ++i) g.AppendLine(0, 0, 1, i + 1);
         g.EmitLine("hd");
@@ -597,11 +585,11 @@ TEST(SaveExchangeFile, EncodingsAndLineEnds) {
     for (const Row& r : rows) {
         WriteAll(fn, QByteArray(5000, 'z'));  // a longer file is replaced entirely
         Drawing g;
-        g.MojiCode = r.utf8;
+        g.EditHeader([&](DrawingHeader& header) { header.utf8 = r.utf8; });
         for (const QString& l : r.lines) g.EmitLine(l);
         g.SaveExchangeFile(fn);
         EXPECT_EQ(ReadAll(fn), r.bytes) << r.lines.join('|').toStdString() << " utf8 " << r.utf8;
-        EXPECT_EQ(g.t_MemN, r.lines.size());  // the buffer is kept
+        EXPECT_EQ(g.Output().Count(), r.lines.size());  // the buffer is kept
     }
     EXPECT_EQ(QDir(dir.path()).entryList(QDir::Files), QStringList{"JWC_TEMP.TXT"});
 }
@@ -631,7 +619,7 @@ TEST(SaveExchangeFile, Utf16TextsOutsideCp932AreWrittenAsUtf8) {
         WriteAll(fn, r.mark + QByteArray(encode(input)));
         Drawing g;
         g.LoadExchangeFile(fn);
-        ASSERT_EQ(g.EntTextN, 1);
+        ASSERT_EQ(g.Entities().texts.Count(), 1);
         g.BeginOutput();
         g.EmitLine("hd");
         g.WriteAllEntities(-1, -1, -1, -1, -1, -1, -1, 0);
@@ -641,8 +629,8 @@ TEST(SaveExchangeFile, Utf16TextsOutsideCp932AreWrittenAsUtf8) {
         EXPECT_FALSE(out.contains('?'));
         Drawing back;
         back.LoadExchangeFile(fn);
-        ASSERT_EQ(back.EntTextN, 1);
-        EXPECT_EQ(back.EntText[0].st, r.text);
+        ASSERT_EQ(back.Entities().texts.Count(), 1);
+        EXPECT_EQ(back.Entities().texts[0].st, r.text);
     }
 }
 

@@ -54,11 +54,11 @@ int ParseSide(const char* arg) {
 SpecialTextValues SpecialTextValuesOf(const Drawing& jg) {
     const QDateTime now = platform::LocalNow();
     SpecialTextValues sp;
-    sp.SpFileName = jg.ZumenFile;
+    sp.SpFileName = jg.Header().drawingFile;
     sp.SpTime = QStringLiteral("0:00");
     sp.SpM1 = QStringLiteral("%m1");
     sp.SpM2 = QStringLiteral("%m2");
-    sp.SpScale = jg.LGrpScale[static_cast<size_t>(jg.CurLGrp & 15)];
+    sp.SpScale = jg.Header().layerGroupScale[static_cast<size_t>(jg.Current().layerGroup & 15)];
     sp.SpFactor = 1.0;
     sp.SpFileDate = SpFileDateOf(sp.SpFileName, now);
     sp.SpNow = now;
@@ -109,7 +109,8 @@ int main(int argc, char** argv) {
         const std::unique_ptr<DisplayAttributes> attr = CreateDrawAttr();
         Drawing jg;
         jg.LoadExchangeFile(in);
-        PictureFiles pictures(PictureFiles::FoldersOf(jg.ZumenFile, QFileInfo(in).absolutePath()));
+        PictureFiles pictures(
+            PictureFiles::FoldersOf(jg.Header().drawingFile, QFileInfo(in).absolutePath()));
         DrawContext ctx;
         ctx.attr = attr.get();
         ctx.pictures = &pictures;
@@ -127,7 +128,8 @@ int main(int argc, char** argv) {
                          qPrintable(writer.errorString()));
             status = 1;
         } else {
-            std::printf("%s: %d x %d pixels, %d entities\n", argv[2], width, height, jg.EntN);
+            std::printf("%s: %d x %d pixels, %d entities\n", argv[2], width, height,
+                        jg.Entities().order.Count());
         }
     }
     return status;
