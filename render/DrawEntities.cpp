@@ -16,8 +16,8 @@
 
 namespace {
 
-using jwwdraw::LayerIndex;
-using jwwdraw::Shown;
+using entity_visibility::LayerIndex;
+using entity_visibility::Shown;
 
 // Pen and brush of a solid: its own RGB colour for pen number 10, else the pen's colour.
 void SolidSetup(Canvas& C, const EntityAttributes& att, int color, int dcol) {

@@ -119,7 +119,7 @@ void DrawTextEntity(const Drawing& g, Canvas& C, bool /*dispmode*/, int dcol, co
     GrText(C, fs.flags, fs.name, p.sx, p.sy, p.ex, p.ey, p.h, p.w, e.md, e.st);
 }
 
-bool jwwdraw::TextBox(const Canvas& C, const Drawing& g, const TextEntity& e, GrBox& box) {
+bool entity_visibility::TextBox(const Canvas& C, const Drawing& g, const TextEntity& e, GrBox& box) {
     TextPlace p;
     return PlaceText(g, e, p) && GrTextBox(C, p.sx, p.sy, p.ex, p.ey, p.h, p.w, e.md, e.st, box);
 }

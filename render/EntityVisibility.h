@@ -14,7 +14,7 @@
 #include "render/Primitives.h"
 #include "util/Geometry.h"
 
-namespace jwwdraw {
+namespace entity_visibility {
 
 inline int LayerIndex(const EntityAttributes& att) {
     return att.LGrp * 16 + att.Lay;
@@ -175,4 +175,4 @@ class Shown {
 // none (an image reference, an empty text).
 bool TextBox(const Canvas& C, const Drawing& g, const TextEntity& e, GrBox& box);
 
-}  // namespace jwwdraw
+}  // namespace entity_visibility

@@ -21,7 +21,7 @@
 
 namespace {
 
-using jwwdraw::Shown;
+using entity_visibility::Shown;
 
 constexpr GrBox kEverywhere{-INFINITY, -INFINITY, INFINITY, INFINITY};
 
@@ -267,7 +267,7 @@ bool NewestCovered(const Drawing& g, const Canvas& C) {
             // The ellipse's reach first: most arcs lie far away, and the arc's own box costs
             // its trigonometry.
             const double s = g.EntScale(e.att.LGrp);
-            if (area->Meets(Disc(e.cx / s, e.cy / s, jwwdraw::EllipseReach(e.cr / s, e.he))) &&
+            if (area->Meets(Disc(e.cx / s, e.cy / s, entity_visibility::EllipseReach(e.cr / s, e.he))) &&
                 area->Meets(ArcRecordBox(e, s)))
                 return true;
         }
@@ -292,7 +292,7 @@ bool NewestCovered(const Drawing& g, const Canvas& C) {
     };
     auto textMeets = [&](const TextEntity& e) {
         GrBox b{};
-        return jwwdraw::TextBox(C, g, e, b) && area->Meets(b);
+        return entity_visibility::TextBox(C, g, e, b) && area->Meets(b);
     };
     auto texts = [&] {
         for (const TextEntity& e : KindRecords<kKindText>(g))
@@ -303,7 +303,7 @@ bool NewestCovered(const Drawing& g, const Canvas& C) {
         for (const DimensionEntity& e : KindRecords<kKindDim>(g)) {
             // As DrawAll and DrawDimension show them: by the dimension's layer, the auxiliary
             // parts hidden with auxiliary display off.
-            if (attr.GetAttrLayerState(jwwdraw::LayerIndex(e.att)) == 3) continue;
+            if (attr.GetAttrLayerState(entity_visibility::LayerIndex(e.att)) == 3) continue;
             const LineEntity& l = e.lin;
             if (!(hide && (l.att.Ltp == 9 || l.att.Col == 9))) {
                 const double s = g.EntScale(l.att.LGrp);
