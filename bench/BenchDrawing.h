@@ -32,8 +32,9 @@ inline void FillBenchDrawing(Drawing& jg, int n, bool withTexts) {
             case 2:
             case 3: {
                 auto& e = jg.AppendRecord<kKindArc>();
-                e.cx = x, e.cy = y, e.cr = 5 + 60 * a, e.sa = 360 * b, e.ea = e.sa + 120;
-                e.he = 1;
+                e.cx = x, e.cy = y, e.cr = 5 + 60 * a, e.startAngle = 360 * b,
+                e.endAngle = e.startAngle + 120;
+                e.axisRatio = 1;
                 break;
             }
             case 4: {
@@ -43,7 +44,7 @@ inline void FillBenchDrawing(Drawing& jg, int n, bool withTexts) {
             }
             case 5: {
                 auto& e = jg.AppendRecord<kKindMark>();
-                e.px = x, e.py = y, e.bai = 1 + 3 * a, e.ang = 360 * b, e.cod = 1 + i % 11;
+                e.px = x, e.py = y, e.scale = 1 + 3 * a, e.angle = 360 * b, e.code = 1 + i % 11;
                 break;
             }
             case 6: {
@@ -53,14 +54,16 @@ inline void FillBenchDrawing(Drawing& jg, int n, bool withTexts) {
             }
             case 7: {
                 auto& e = jg.AppendRecord<kKindSolidC>();
-                e.cx = x, e.cy = y, e.cr = 5 + 30 * a, e.he = 1, e.da = 1.5, e.fl = 0;
+                e.cx = x, e.cy = y, e.cr = 5 + 30 * a, e.axisRatio = 1, e.spanAngle = 1.5,
+                e.shape = 0;
                 break;
             }
             case 8:
                 if (withTexts) {
                     auto& e = jg.AppendRecord<kKindText>();
-                    e.x1 = x, e.y1 = y, e.x2 = 1, e.mw = e.mh = 3;
-                    e.st = (i % 3 == 0) ? QStringLiteral("平面図 A-12") : QStringLiteral("W=900");
+                    e.x1 = x, e.y1 = y, e.x2 = 1, e.width = e.height = 3;
+                    e.content =
+                        (i % 3 == 0) ? QStringLiteral("平面図 A-12") : QStringLiteral("W=900");
                     break;
                 }
                 [[fallthrough]];

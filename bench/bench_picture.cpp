@@ -70,13 +70,13 @@ struct PictureScene : RedrawScene {
         cornerX = ext.minX + 0.05 * (ext.maxX - ext.minX);
         cornerY = ext.minY + 0.05 * (ext.maxY - ext.minY);
         auto& t = jg.AppendRecord<kKindText>();
-        t.att.LGrp = kPictureLayer / 16;
-        t.att.Lay = kPictureLayer % 16;
-        t.att.Col = 2;
-        const double s = jg.EntScale(t.att.LGrp);
+        t.att.layerGroup = kPictureLayer / 16;
+        t.att.layer = kPictureLayer % 16;
+        t.att.colour = 2;
+        const double s = jg.EntScale(t.att.layerGroup);
         t.x1 = cornerX * s;
         t.y1 = cornerY * s;
-        t.st = QStringLiteral("^@BM%1,%2,%3").arg(picture).arg(width).arg(width * h / w);
+        t.content = QStringLiteral("^@BM%1,%2,%3").arg(picture).arg(width).arg(width * h / w);
         NewFiles();
     }
 

@@ -515,17 +515,17 @@ std::vector<TextSample> MakeTextSamples() {
     for (std::size_t i = 0; i < out.size(); ++i) {
         TextSample& t = out[i];
         TextEntity& e = t.e;
-        e.att.Col = 1 + static_cast<int>(i % 8);
-        e.mw = e.mh = 3.0 + 2.0 * next();
+        e.att.colour = 1 + static_cast<int>(i % 8);
+        e.width = e.height = 3.0 + 2.0 * next();
         e.x1 = next() * 380;
         e.y1 = next() * 240;
         const double a = i % 3 == 0 ? next() * 6.283185307179586 : 0.0;
         e.x2 = std::cos(a);
         e.y2 = std::sin(a);
-        e.fo = QStringLiteral("ＭＳ ゴシック");
-        e.st = QString::fromUtf16(kWords[i % 6]).left(10);
+        e.font = QStringLiteral("ＭＳ ゴシック");
+        e.content = QString::fromUtf16(kWords[i % 6]).left(10);
         t.font = QFont(QStringLiteral("IPAGothic"));
-        t.font.setPixelSize(static_cast<int>(std::lround(e.mh * 4.0)));
+        t.font.setPixelSize(static_cast<int>(std::lround(e.height * 4.0)));
         t.at = QPointF(e.x1 * 4.0, kRedrawHeight - e.y1 * 4.0);
         t.degrees = -a * 180.0 / 3.141592653589793;
     }
@@ -557,7 +557,7 @@ void Measure_Texts10k(benchmark::State& state) {
                 p.translate(t.at);
                 p.rotate(t.degrees);
                 p.setFont(t.font);
-                p.drawText(0, 0, t.e.st);
+                p.drawText(0, 0, t.e.content);
                 p.restore();
             }
         });

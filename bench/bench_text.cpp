@@ -44,24 +44,24 @@ std::vector<TextEntity> MakeTexts() {
     Lcg r;
     for (int i = 0; i < kTexts; ++i) {
         TextEntity& e = out[static_cast<size_t>(i)];
-        e.att.Col = 1 + i % 8;
-        e.mw = e.mh = 3.0 + 2.0 * r.Next();
-        e.md = 0.0;
+        e.att.colour = 1 + i % 8;
+        e.width = e.height = 3.0 + 2.0 * r.Next();
+        e.spacing = 0.0;
         e.x1 = r.Next() * 380;
         e.y1 = r.Next() * 240;
         const int kind = i % 10;
         const double a = kind < 7 ? 0.0 : r.Next() * 6.283185307179586;
-        e.no = kind == 9 ? 1 : 0;
-        if (e.no == 1) {
+        e.kind = kind == 9 ? 1 : 0;
+        if (e.kind == 1) {
             e.x2 = 0.0;
             e.y2 = -1.0;
         } else {
             e.x2 = std::cos(a);
             e.y2 = std::sin(a);
         }
-        e.cc = i % 9;
-        e.fo = QStringLiteral("ＭＳ ゴシック");
-        e.st = QString::fromUtf16(kWords[i % 8]);
+        e.anchor = i % 9;
+        e.font = QStringLiteral("ＭＳ ゴシック");
+        e.content = QString::fromUtf16(kWords[i % 8]);
     }
     return out;
 }
@@ -123,17 +123,17 @@ std::vector<TextEntity> MakeVerticalTexts() {
     Lcg r;
     for (int i = 0; i < kTexts; ++i) {
         TextEntity& e = out[static_cast<size_t>(i)];
-        e.att.Col = 1 + i % 8;
-        e.mw = e.mh = 3.0 + 2.0 * r.Next();
-        e.md = 0.0;
+        e.att.colour = 1 + i % 8;
+        e.width = e.height = 3.0 + 2.0 * r.Next();
+        e.spacing = 0.0;
         e.x1 = r.Next() * 390;
         e.y1 = 10 + r.Next() * 240;
-        e.no = 1;
+        e.kind = 1;
         e.x2 = 0.0;
         e.y2 = -1.0;
-        e.cc = i % 9;
-        e.fo = QStringLiteral("ＭＳ ゴシック");
-        e.st = QString::fromUtf16(kWords[i % 8]);
+        e.anchor = i % 9;
+        e.font = QStringLiteral("ＭＳ ゴシック");
+        e.content = QString::fromUtf16(kWords[i % 8]);
     }
     return out;
 }
@@ -165,16 +165,16 @@ std::vector<TextEntity> MakeUnsharedTexts(bool angles) {
     Lcg r;
     for (int i = 0; i < kTexts; ++i) {
         TextEntity& e = out[static_cast<size_t>(i)];
-        e.att.Col = 1 + i % 8;
-        e.mw = e.mh = angles ? 25.0 : 1.0 + 0.01 * i;
-        e.md = 0.0;
+        e.att.colour = 1 + i % 8;
+        e.width = e.height = angles ? 25.0 : 1.0 + 0.01 * i;
+        e.spacing = 0.0;
         e.x1 = r.Next() * 300;
         e.y1 = r.Next() * 200;
         const double a = angles ? r.Next() * 6.283185307179586 : 0.0;
         e.x2 = std::cos(a);
         e.y2 = std::sin(a);
-        e.fo = QStringLiteral("ＭＳ ゴシック");
-        e.st = QString::fromUtf16(kWords[i % 4]);
+        e.font = QStringLiteral("ＭＳ ゴシック");
+        e.content = QString::fromUtf16(kWords[i % 4]);
     }
     return out;
 }

@@ -77,14 +77,14 @@ void FuzzEditorOracle::Follow(const QString& what) {
     if (now.all == before.all + 1) {
         const EntityRef last =
             g.Entities().order[static_cast<size_t>(g.Entities().order.Count()) - 1];
-        if (last.yn == kKindLine)
-            added_.emplace_back(g.Entities().lines[static_cast<size_t>(last.no)]);
-        if (last.yn == kKindPoint)
-            added_.emplace_back(g.Entities().points[static_cast<size_t>(last.no)]);
-        if (last.yn == kKindArc)
-            added_.emplace_back(g.Entities().arcs[static_cast<size_t>(last.no)]);
-        FUZZ_CHECK(last.yn == kKindLine || last.yn == kKindPoint || last.yn == kKindArc,
-                   what + QStringLiteral(": added an entity of kind %1").arg(last.yn));
+        if (last.kind == kKindLine)
+            added_.emplace_back(g.Entities().lines[static_cast<size_t>(last.index)]);
+        if (last.kind == kKindPoint)
+            added_.emplace_back(g.Entities().points[static_cast<size_t>(last.index)]);
+        if (last.kind == kKindArc)
+            added_.emplace_back(g.Entities().arcs[static_cast<size_t>(last.index)]);
+        FUZZ_CHECK(last.kind == kKindLine || last.kind == kKindPoint || last.kind == kKindArc,
+                   what + QStringLiteral(": added an entity of kind %1").arg(last.kind));
     } else if (now.all == before.all - 1) {
         FUZZ_CHECK(!added_.empty(), what + QStringLiteral(": took back an entity not added"));
         added_.pop_back();
@@ -140,10 +140,10 @@ void FuzzEditorOracle::CheckState(const QString& what) {
         const int kind = std::holds_alternative<LineEntity>(added_[i])    ? kKindLine
                          : std::holds_alternative<PointEntity>(added_[i]) ? kKindPoint
                                                                           : kKindArc;
-        FUZZ_CHECK(e.yn == kind, what + QStringLiteral(": entry %1 is kind %2, added %3")
-                                            .arg(loaded_.all + static_cast<int>(i))
-                                            .arg(e.yn)
-                                            .arg(kind));
+        FUZZ_CHECK(e.kind == kind, what + QStringLiteral(": entry %1 is kind %2, added %3")
+                                              .arg(loaded_.all + static_cast<int>(i))
+                                              .arg(e.kind)
+                                              .arg(kind));
     }
 }
 

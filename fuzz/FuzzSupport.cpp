@@ -135,11 +135,12 @@ void FuzzCheckModel(const Drawing& g) {
                QStringLiteral("EntNo short"));
     for (int i = 0; i < g.Entities().order.Count(); ++i) {
         const EntityRef& e = g.Entities().order[static_cast<size_t>(i)];
-        const bool known = WithKind(e.yn, [&](auto kind) {
-            FUZZ_CHECK(e.no >= 0 && e.no < KindList<kind>(g).Count(),
-                       QStringLiteral("entry %1: kind %2 number %3").arg(i).arg(e.yn).arg(e.no));
+        const bool known = WithKind(e.kind, [&](auto kind) {
+            FUZZ_CHECK(
+                e.index >= 0 && e.index < KindList<kind>(g).Count(),
+                QStringLiteral("entry %1: kind %2 number %3").arg(i).arg(e.kind).arg(e.index));
         });
-        FUZZ_CHECK(known, QStringLiteral("entry %1: kind %2").arg(i).arg(e.yn));
+        FUZZ_CHECK(known, QStringLiteral("entry %1: kind %2").arg(i).arg(e.kind));
     }
 }
 

@@ -112,13 +112,13 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     // Drawn through the program's source: a rectangle of 40 x 30 with the signs the input
     // gives, in a view zoomed about its centre by a power of the square root of two.
     TextEntity t;
-    t.att.Col = 2;
+    t.att.colour = 2;
     t.x1 = shape & 1 ? 50 : 10;
     t.y1 = shape & 2 ? 35 : 5;
-    t.st = QStringLiteral("^@BM%1,%2,%3")
-               .arg(NameOf(nameKind, dir))
-               .arg(shape & 1 ? -40 : 40)
-               .arg(shape & 2 ? -30 : 30);
+    t.content = QStringLiteral("^@BM%1,%2,%3")
+                    .arg(NameOf(nameKind, dir))
+                    .arg(shape & 1 ? -40 : 40)
+                    .arg(shape & 2 ? -30 : 30);
     const double scale = 1.2 * std::pow(2.0, zoom / 2.0);
     const double cx = 30 + ((shape >> 2) % 8 - 4) * 6, cy = 20 + ((shape >> 5) % 8 - 4) * 5;
     DrawContext frameCtx = FuzzDrawContext();
@@ -138,9 +138,9 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
 
     int fx0, fy0, fx1, fy1, px0, py0, px1, py1;
     if (!InkBox(frame.Image(), fx0, fy0, fx1, fy1)) {
-        FUZZ_CHECK(!InkBox(picture.Image(), px0, py0, px1, py1), t.st);
+        FUZZ_CHECK(!InkBox(picture.Image(), px0, py0, px1, py1), t.content);
     } else if (InkBox(picture.Image(), px0, py0, px1, py1)) {
-        FUZZ_CHECK(px0 >= fx0 && py0 >= fy0 && px1 <= fx1 && py1 <= fy1, t.st);
+        FUZZ_CHECK(px0 >= fx0 && py0 >= fy0 && px1 <= fx1 && py1 <= fy1, t.content);
     }
     return 0;
 }

@@ -54,8 +54,8 @@ void Drawing::Clear() {
     running_.inDimension = false;
 
     pendingDimensionLine_ = LineEntity{};
-    pendingDimensionLine_.att.Col = 1;
-    pendingDimensionLine_.att.Ltp = 1;
+    pendingDimensionLine_.att.colour = 1;
+    pendingDimensionLine_.att.lineType = 1;
     pendingDimensionLine_.x2 = 1.0;
 
     ForEachList(entities_, [](auto& list) { list.Clear(); });
@@ -81,11 +81,11 @@ void Drawing::AddEntityRef(int kind, int index) {
 }
 
 void Drawing::TakeRunningAttributes(EntityAttributes& at) const {
-    at.IPNo = running_.referencePoint;
-    at.LGrp = running_.layerGroup;
-    at.Lay = running_.layer;
-    at.Col = running_.colour;
-    at.Ltp = running_.lineType;
-    at.Wid = running_.width;
-    at.Attr = running_.bits;
+    at.referencePoint = running_.referencePoint;
+    at.layerGroup = running_.layerGroup;
+    at.layer = running_.layer;
+    at.colour = running_.colour;
+    at.lineType = running_.lineType;
+    at.width = running_.width;
+    at.bits = running_.bits;
 }

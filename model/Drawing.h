@@ -295,14 +295,14 @@ class Drawing {
     T& NewArcSolid(BlockList<T>& list, int kind, double cx, double cy, double cr, double he,
                    double ka, double sa, double da) {
         T& e = NewEntity(list, kind);
-        e.Color = running_.solidColour;
+        e.rgb = running_.solidColour;
         e.cx = cx;
         e.cy = cy;
         e.cr = cr;
-        e.he = he;
-        e.ka = ka;
-        e.sa = sa;
-        e.da = da;
+        e.axisRatio = he;
+        e.tilt = ka;
+        e.startAngle = sa;
+        e.spanAngle = da;
         return e;
     }
 

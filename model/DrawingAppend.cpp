@@ -26,10 +26,10 @@ void Drawing::ReplaceNewestAttributes(int before, const EntityAttributes& at) {
     VisitEntity(entities_, entities_.order.Last(), [&](auto& e, auto kind) {
         if constexpr (kind == kKindDim) {
             e.att = at;
-            e.lin.att = at;
-            const int textCol = e.txt.att.Col;
-            e.txt.att = at;
-            e.txt.att.Col = textCol;
+            e.line.att = at;
+            const int textCol = e.text.att.colour;
+            e.text.att = at;
+            e.text.att.colour = textCol;
         } else {
             e.att = at;
         }
@@ -105,7 +105,7 @@ void Drawing::UseAttributeBits(int att) {
 void Drawing::AppendLine(double ax1, double ay1, double ax2, double ay2) {
     if (NearPt(ax1, ay1, ax2, ay2)) return;
     LineEntity& e = NewEntity(entities_.lines, kKindLine);
-    e.CrvNo = 0;
+    e.polyline = 0;
     e.x1 = ax1;
     e.y1 = ay1;
     e.x2 = ax2;
@@ -114,7 +114,7 @@ void Drawing::AppendLine(double ax1, double ay1, double ax2, double ay2) {
 
 void Drawing::AppendPoint(double ax, double ay) {
     PointEntity& e = NewEntity(entities_.points, kKindPoint);
-    e.att.Col = running_.pointColour;
+    e.att.colour = running_.pointColour;
     e.px = ax;
     e.py = ay;
 }
@@ -126,10 +126,10 @@ void Drawing::AppendArc(double ax, double ay, double ar, double asa, double aea,
     e.cx = ax;
     e.cy = ay;
     e.cr = ar;
-    e.sa = asa;
-    e.ea = aea;
-    e.he = std::abs(ah) <= kTiny ? 1.0 : ah;
-    e.ka = aka;
+    e.startAngle = asa;
+    e.endAngle = aea;
+    e.axisRatio = std::abs(ah) <= kTiny ? 1.0 : ah;
+    e.tilt = aka;
 }
 
 void Drawing::AppendCircle(double ax, double ay, double ar) {
@@ -142,31 +142,31 @@ void Drawing::AppendCircle(double ax, double ay, double ar) {
 
 void Drawing::AppendMark(double ax, double ay, double abai, double aang, int acod) {
     MarkEntity& e = NewEntity(entities_.marks, kKindMark);
-    e.att.Col = running_.pointColour;
+    e.att.colour = running_.pointColour;
     e.px = ax;
     e.py = ay;
-    e.bai = std::abs(abai) <= kTiny ? 1.0 : abai;
-    e.ang = aang;
-    e.cod = (acod < -7 || acod > 11) ? -3 : acod;
+    e.scale = std::abs(abai) <= kTiny ? 1.0 : abai;
+    e.angle = aang;
+    e.code = (acod < -7 || acod > 11) ? -3 : acod;
 }
 
 // Sizes, anchor, font and colour of a new text from the running state, as the reader does.
 static void FillTextStyle(const Drawing& g, TextEntity& t) {
-    t.cc = g.Running().textAnchor;
-    t.cn = g.Running().textSize;
+    t.anchor = g.Running().textAnchor;
+    t.sizeKind = g.Running().textSize;
     if (g.Running().textSize >= 1 && g.Running().textSize <= 10) {
         const TextSizeKind& k = g.Header().textSizeKinds[static_cast<size_t>(g.Running().textSize)];
-        t.mw = k.W;
-        t.mh = k.H;
-        t.md = k.D;
-        t.att.Col = k.C;
+        t.width = k.width;
+        t.height = k.height;
+        t.spacing = k.spacing;
+        t.att.colour = k.colour;
     } else {
-        t.mw = g.Running().textWidth;
-        t.mh = g.Running().textHeight;
-        t.md = g.Running().textSpacing;
-        t.att.Col = g.Running().textColour;
+        t.width = g.Running().textWidth;
+        t.height = g.Running().textHeight;
+        t.spacing = g.Running().textSpacing;
+        t.att.colour = g.Running().textColour;
     }
-    t.fo = g.Running().font;
+    t.font = g.Running().font;
 }
 
 void Drawing::AppendText(int ano, double ax1, double ay1, double ax2, double ay2,
@@ -174,13 +174,13 @@ void Drawing::AppendText(int ano, double ax1, double ay1, double ax2, double ay2
     if (std::abs(ax2) <= kTiny && std::abs(ay2) <= kTiny) return;
     if (StripBlanks(am).isEmpty()) return;
     TextEntity& e = NewEntity(entities_.texts, kKindText);
-    e.no = (ano < 0 || ano > 9) ? 0 : ano;
+    e.kind = (ano < 0 || ano > 9) ? 0 : ano;
     FillTextStyle(*this, e);
     e.x1 = ax1;
     e.y1 = ay1;
     e.x2 = ax2;
     e.y2 = ay2;
-    e.st = am;
+    e.content = am;
 }
 
 void Drawing::AppendDimension(double lx1, double ly1, double lx2, double ly2, double tx1,
@@ -188,26 +188,27 @@ void Drawing::AppendDimension(double lx1, double ly1, double lx2, double ly2, do
     if (NearPt(lx1, ly1, lx2, ly2)) return;
     if (std::abs(tx2) <= kTiny && std::abs(ty2) <= kTiny) return;
     DimensionEntity& e = NewEntity(entities_.dimensions, kKindDim);
-    TakeRunningAttributes(e.lin.att);
-    e.lin.CrvNo = 0;
-    e.lin.x1 = lx1;
-    e.lin.y1 = ly1;
-    e.lin.x2 = lx2;
-    e.lin.y2 = ly2;
-    TakeRunningAttributes(e.txt.att);
-    e.txt.no = 2;
-    FillTextStyle(*this, e.txt);
-    e.txt.x1 = tx1;
-    e.txt.y1 = ty1;
-    e.txt.x2 = tx2;
-    e.txt.y2 = ty2;
-    e.txt.st = StripBlanks(m).isEmpty() ? FloatToText(RoundTiny(Dist2P(lx1, ly1, lx2, ly2))) : m;
+    TakeRunningAttributes(e.line.att);
+    e.line.polyline = 0;
+    e.line.x1 = lx1;
+    e.line.y1 = ly1;
+    e.line.x2 = lx2;
+    e.line.y2 = ly2;
+    TakeRunningAttributes(e.text.att);
+    e.text.kind = 2;
+    FillTextStyle(*this, e.text);
+    e.text.x1 = tx1;
+    e.text.y1 = ty1;
+    e.text.x2 = tx2;
+    e.text.y2 = ty2;
+    e.text.content =
+        StripBlanks(m).isEmpty() ? FloatToText(RoundTiny(Dist2P(lx1, ly1, lx2, ly2))) : m;
 }
 
 void Drawing::AppendSolid2(double ax1, double ay1, double ax2, double ay2) {
     if (NearPt(ax1, ay1, ax2, ay2)) return;
     TwoPointSolidEntity& e = NewEntity(entities_.twoPointSolids, kKindSolid2);
-    e.Color = running_.solidColour;
+    e.rgb = running_.solidColour;
     e.x1 = ax1;
     e.y1 = ay1;
     e.x2 = ax2;
@@ -218,7 +219,7 @@ void Drawing::AppendSolid3(double ax1, double ay1, double ax2, double ay2, doubl
     if (NearPt(ax1, ay1, ax2, ay2) || NearPt(ax1, ay1, ax3, ay3) || NearPt(ax2, ay2, ax3, ay3))
         return;
     TriangleSolidEntity& e = NewEntity(entities_.triangleSolids, kKindSolid3);
-    e.Color = running_.solidColour;
+    e.rgb = running_.solidColour;
     e.x1 = ax1;
     e.y1 = ay1;
     e.x2 = ax2;
@@ -237,7 +238,7 @@ void Drawing::AppendSolid4(double ax1, double ay1, double ax2, double ay2, doubl
     if (r.corners == 3) AppendSolid3(x[i[0]], y[i[0]], x[i[1]], y[i[1]], x[i[2]], y[i[2]]);
     if (r.corners != 4) return;
     QuadSolidEntity& e = NewEntity(entities_.quadSolids, kKindSolid4);
-    e.Color = running_.solidColour;
+    e.rgb = running_.solidColour;
     e.x1 = ax1;
     e.y1 = ay1;
     e.x2 = ax2;
@@ -251,25 +252,27 @@ void Drawing::AppendSolid4(double ax1, double ay1, double ax2, double ay2, doubl
 void Drawing::AppendSolidC(double ax, double ay, double ar, double ah, double aka, double asa,
                            double ada, int acod) {
     if (ar <= kTiny || std::abs(ah) <= kTiny || !ArcSolidShapeOk(acod)) return;
-    NewArcSolid(entities_.arcSolidsSc, kKindSolidC, ax, ay, ar, ah, aka, asa, ada).fl = acod;
+    NewArcSolid(entities_.arcSolidsSc, kKindSolidC, ax, ay, ar, ah, aka, asa, ada).shape = acod;
 }
 
 void Drawing::AppendSolidD(double ax, double ay, double ar, double ah, double aka, double asa,
                            double ada, int acod) {
     if (ar <= kTiny || std::abs(ah) <= kTiny || (acod != 0 && acod != 100)) return;
-    NewArcSolid(entities_.arcSolidsSe, kKindSolidE, ax, ay, ar, ah, aka, asa, ada).fl = acod;
+    NewArcSolid(entities_.arcSolidsSe, kKindSolidE, ax, ay, ar, ah, aka, asa, ada).shape = acod;
 }
 
 void Drawing::AppendSolidO(double ax, double ay, double ar, double ah, double aka, double asa,
                            double ada, double ari) {
     if (!RingOk(ar, ah, ari)) return;
-    NewArcSolid(entities_.ringSolidsSo, kKindSolidO, ax, ay, ar, ah, aka, asa, ada).ri = ari;
+    NewArcSolid(entities_.ringSolidsSo, kKindSolidO, ax, ay, ar, ah, aka, asa, ada).innerRadius =
+        ari;
 }
 
 void Drawing::AppendSolidG(double ax, double ay, double ar, double ah, double aka, double asa,
                            double ada, double ari) {
     if (!RingOk(ar, ah, ari)) return;
-    NewArcSolid(entities_.ringSolidsSg, kKindSolidG, ax, ay, ar, ah, aka, asa, ada).ri = ari;
+    NewArcSolid(entities_.ringSolidsSg, kKindSolidG, ax, ay, ar, ah, aka, asa, ada).innerRadius =
+        ari;
 }
 
 // ---- The same with the attributes given ----

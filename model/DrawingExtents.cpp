@@ -29,13 +29,13 @@ struct ExtentStart {
 template <class R>
 ExtentStart FirstPoint(const R& e) {
     if constexpr (std::is_same_v<R, DimensionEntity>) {
-        return {e.lin.x1, e.lin.y1, e.lin.att.LGrp};
+        return {e.line.x1, e.line.y1, e.line.att.layerGroup};
     } else if constexpr (requires { e.px; }) {
-        return {e.px, e.py, e.att.LGrp};
+        return {e.px, e.py, e.att.layerGroup};
     } else if constexpr (requires { e.cx; }) {
-        return {e.cx, e.cy, e.att.LGrp};
+        return {e.cx, e.cy, e.att.layerGroup};
     } else {
-        return {e.x1, e.y1, e.att.LGrp};
+        return {e.x1, e.y1, e.att.layerGroup};
     }
 }
 
@@ -127,34 +127,34 @@ void Drawing::ComputeExtents() {
     // text and the far corner of its picture, the quadrant points an arc passes.
     auto add = [&](const auto& e) {
         using R = std::remove_cvref_t<decltype(e)>;
-        const double s = EntScale(e.att.LGrp);
+        const double s = EntScale(e.att.layerGroup);
         if constexpr (std::is_same_v<R, CircleEntity>) {
             AddMinMaxArc(e.cx, e.cy, e.cr, 0.0, 0.0, 1.0, 0.0, s);
         } else if constexpr (std::is_same_v<R, ArcEntity>) {
-            AddMinMaxArc(e.cx, e.cy, e.cr, e.sa, e.ea, e.he, e.ka, s);
+            AddMinMaxArc(e.cx, e.cy, e.cr, e.startAngle, e.endAngle, e.axisRatio, e.tilt, s);
         } else if constexpr (std::is_same_v<R, PointEntity> || std::is_same_v<R, MarkEntity>) {
             AddMinMaxPt(e.px, e.py, s);
         } else if constexpr (std::is_same_v<R, TextEntity>) {
             AddMinMaxPt(e.x1, e.y1, s);
             double w = 0.0;
             double h = 0.0;
-            if (ImageSpecExtent(e.st, w, h)) {
+            if (ImageSpecExtent(e.content, w, h)) {
                 // The picture's size is in sheet millimetres, like the frame the renderer draws
                 // from x1 / s to x1 / s + w; scale it up so that the division lands there too.
                 AddMinMaxPt(e.x1 + w * s, e.y1 + h * s, s);
             }
         } else if constexpr (std::is_same_v<R, DimensionEntity>) {
-            AddMinMaxPt(e.lin.x1, e.lin.y1, s);
-            AddMinMaxPt(e.lin.x2, e.lin.y2, s);
-            AddMinMaxPt(e.txt.x1, e.txt.y1, s);
+            AddMinMaxPt(e.line.x1, e.line.y1, s);
+            AddMinMaxPt(e.line.x2, e.line.y2, s);
+            AddMinMaxPt(e.text.x1, e.text.y1, s);
         } else if constexpr (std::is_same_v<R, ArcSolidEntity> ||
                              std::is_same_v<R, RingSolidEntity>) {
             // Arc solids hold radians and a signed span; the extents take degrees,
             // counter-clockwise.
-            double start = e.sa * kRadToDeg;
-            double end = (e.sa + e.da) * kRadToDeg;
-            if (e.da < 0.0) std::swap(start, end);
-            AddMinMaxArc(e.cx, e.cy, e.cr, start, end, e.he, e.ka * kRadToDeg, s);
+            double start = e.startAngle * kRadToDeg;
+            double end = (e.startAngle + e.spanAngle) * kRadToDeg;
+            if (e.spanAngle < 0.0) std::swap(start, end);
+            AddMinMaxArc(e.cx, e.cy, e.cr, start, end, e.axisRatio, e.tilt * kRadToDeg, s);
         } else {
             // Lines and the two-, three- and four-point solids: their corners.
             AddMinMaxPt(e.x1, e.y1, s);

@@ -13,19 +13,19 @@
 
 // What the header of the exchange file says.
 struct DrawingHeader {
-    bool utf8 = false;                             // the file was read as UTF-8 and is written back so
-    double axisAngle = 0.0;                        // the host's axis angle
-    QString drawingFile;                           // path of the host's drawing file
-    std::array<double, 16> layerGroupScale{};      // scale of each layer group
+    bool utf8 = false;                         // the file was read as UTF-8 and is written back so
+    double axisAngle = 0.0;                    // the host's axis angle
+    QString drawingFile;                       // path of the host's drawing file
+    std::array<double, 16> layerGroupScale{};  // scale of each layer group
     double paperWidth = 0.0, paperHeight = 0.0;    // paper size
     std::array<TextSizeKind, 11> textSizeKinds{};  // index 1..10
     std::array<int, 357> penRgb{};                 // the host's colour of each pen, index 1..356
     bool paperCoordinates = false;                 // coordinates are paper coordinates
     double areaX1 = 0.0, areaY1 = 0.0, areaX2 = 0.0, areaY2 = 0.0;  // the host's selected area
-    std::vector<HostReferencePoint> referencePoints;  // 100 entries, 1..99 used
+    std::vector<HostReferencePoint> referencePoints;                // 100 entries, 1..99 used
     int referencePointCount = 0;
-    bool widthsGiven = false;             // the file gave line widths: they are written back
-    std::vector<int> layerGroupStates;    // 16
+    bool widthsGiven = false;              // the file gave line widths: they are written back
+    std::vector<int> layerGroupStates;     // 16
     std::vector<QString> layerGroupNames;  // 16
     std::vector<int> layerStates;          // 256, index layer group * 16 + layer
     std::vector<QString> layerNames;       // 256
@@ -55,9 +55,9 @@ struct RunningAttributes {
     int textColour = 0;
     int textAnchor = 0;
     QString font;
-    int bits = 0;            // attribute bits of the next entity
-    int polyline = 0;        // number of the polyline being read
-    bool inPolyline = false;  // lines read now belong to it
+    int bits = 0;              // attribute bits of the next entity
+    int polyline = 0;          // number of the polyline being read
+    bool inPolyline = false;   // lines read now belong to it
     bool inDimension = false;  // the next text is a dimension's text
     int pointColour = 0;
     int solidColour = 0;

@@ -34,7 +34,7 @@ int Drawing::UnchangedRecords(int kind, std::uint64_t since) const {
 
 bool Drawing::MarkAddedSince(int before) {
     if (entities_.order.Count() <= before) return false;
-    switch (entities_.order.Last().yn) {
+    switch (entities_.order.Last().kind) {
         case kKindLine:
             ++added_.lines;
             break;
@@ -54,7 +54,7 @@ bool Drawing::MarkAddedSince(int before) {
 bool Drawing::TakeBackAddition() {
     if (!CanTakeBack()) return false;
     Changed();
-    const int kind = entities_.order.Last().yn;
+    const int kind = entities_.order.Last().kind;
     entities_.order.RemoveLast();
     // What is taken back is kept, so that it can be put back.
     if (kind == kKindLine && added_.lines > 0 && entities_.lines.Count() > 0) {

@@ -130,10 +130,11 @@ constexpr bool WithKind(int code, F&& f) {
 // elsewhere are skipped rather than read.
 template <EntityStore G, class F>
 bool VisitEntity(G& g, const EntityRef& entry, F&& f) {
-    return WithKind(entry.yn, [&](auto kind) {
+    return WithKind(entry.kind, [&](auto kind) {
         const auto records = KindRecords<kind>(g);
-        if (entry.no < 0 || static_cast<std::size_t>(entry.no) >= records.size()) return false;
-        f(records[static_cast<std::size_t>(entry.no)], kind);
+        if (entry.index < 0 || static_cast<std::size_t>(entry.index) >= records.size())
+            return false;
+        f(records[static_cast<std::size_t>(entry.index)], kind);
         return true;
     });
 }

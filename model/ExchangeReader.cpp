@@ -269,28 +269,28 @@ class ExchangeLineParser {
     }
 
     void NewText(TextEntity& t, int no) {
-        t.no = no;
-        t.cc = g_.running_.textAnchor;
-        t.cn = g_.running_.textSize;
+        t.kind = no;
+        t.anchor = g_.running_.textAnchor;
+        t.sizeKind = g_.running_.textSize;
         if (g_.running_.textSize >= 1 && g_.running_.textSize <= 10) {
             const TextSizeKind& m =
                 g_.header_.textSizeKinds[static_cast<std::size_t>(g_.running_.textSize)];
-            t.mw = m.W;
-            t.mh = m.H;
-            t.md = m.D;
-            t.att.Col = m.C;
+            t.width = m.width;
+            t.height = m.height;
+            t.spacing = m.spacing;
+            t.att.colour = m.colour;
         } else {
-            t.mw = g_.running_.textWidth;
-            t.mh = g_.running_.textHeight;
-            t.md = g_.running_.textSpacing;
-            t.att.Col = g_.running_.textColour;
+            t.width = g_.running_.textWidth;
+            t.height = g_.running_.textHeight;
+            t.spacing = g_.running_.textSpacing;
+            t.att.colour = g_.running_.textColour;
         }
         t.x1 = R(1);
         t.y1 = R(2);
         t.x2 = R(3);
         t.y2 = R(4);
-        t.fo = g_.running_.font;
-        t.st = TextOf(T(5));
+        t.font = g_.running_.font;
+        t.content = TextOf(T(5));
     }
 
     void ReadRefPoint(TextView<C> t0) {
@@ -318,7 +318,7 @@ class ExchangeLineParser {
 
     void AddSolid2(double x1, double y1, double x2, double y2) {
         TwoPointSolidEntity& e = g_.NewEntity(g_.entities_.twoPointSolids, kKindSolid2);
-        e.Color = g_.running_.solidColour;
+        e.rgb = g_.running_.solidColour;
         e.x1 = x1;
         e.y1 = y1;
         e.x2 = x2;
@@ -327,7 +327,7 @@ class ExchangeLineParser {
 
     void AddSolid3(double x1, double y1, double x2, double y2, double x3, double y3) {
         TriangleSolidEntity& e = g_.NewEntity(g_.entities_.triangleSolids, kKindSolid3);
-        e.Color = g_.running_.solidColour;
+        e.rgb = g_.running_.solidColour;
         e.x1 = x1;
         e.y1 = y1;
         e.x2 = x2;
@@ -348,7 +348,7 @@ class ExchangeLineParser {
         if (p13 || p23) return AddSolid3(x1, y1, x2, y2, x4, y4);
         if (p12) return AddSolid3(x1, y1, x3, y3, x4, y4);
         QuadSolidEntity& e = g_.NewEntity(g_.entities_.quadSolids, kKindSolid4);
-        e.Color = g_.running_.solidColour;
+        e.rgb = g_.running_.solidColour;
         e.x1 = x1;
         e.y1 = y1;
         e.x2 = x2;
@@ -386,13 +386,13 @@ class ExchangeLineParser {
             for (int j = 1; j <= 10; ++j) {
                 TextSizeKind& m = g.header_.textSizeKinds[static_cast<std::size_t>(j)];
                 if (which == C('w'))
-                    m.W = R(j);
+                    m.width = R(j);
                 else if (which == C('h'))
-                    m.H = R(j);
+                    m.height = R(j);
                 else if (which == C('d'))
-                    m.D = R(j);
+                    m.spacing = R(j);
                 else
-                    m.C = I(j);
+                    m.colour = I(j);
             }
         } else if (Is(t0, "bz")) {
             g.header_.paperCoordinates = true;
@@ -531,38 +531,38 @@ class ExchangeLineParser {
             e.cx = R(1);
             e.cy = R(2);
             e.cr = R(3);
-            e.sa = R(4);
-            e.ea = R(5);
-            e.he = R(6);
-            e.ka = R(7);
+            e.startAngle = R(4);
+            e.endAngle = R(5);
+            e.axisRatio = R(6);
+            e.tilt = R(7);
         } else if (const int kind = TextKind(t0); kind >= 0 && n >= 6) {
             if (kind == 2 && g.running_.inDimension) {
                 DimensionEntity& d = g.NewEntity(g.entities_.dimensions, kKindDim);
-                d.lin = g.pendingDimensionLine_;
-                d.lin.CrvNo = 0;
-                g.TakeRunningAttributes(d.txt.att);
-                NewText(d.txt, 2);
+                d.line = g.pendingDimensionLine_;
+                d.line.polyline = 0;
+                g.TakeRunningAttributes(d.text.att);
+                NewText(d.text, 2);
             } else {
                 NewText(g.NewEntity(g.entities_.texts, kKindText), kind);
             }
         } else if (Is(t0, "pt") && n == 3) {
             PointEntity& e = g.NewEntity(g.entities_.points, kKindPoint);
-            e.att.Col = g.running_.pointColour;
+            e.att.colour = g.running_.pointColour;
             e.px = R(1);
             e.py = R(2);
         } else if (Is(t0, "pt") && n >= 6) {
             MarkEntity& e = g.NewEntity(g.entities_.marks, kKindMark);
-            e.att.Col = g.running_.pointColour;
+            e.att.colour = g.running_.pointColour;
             e.px = R(1);
             e.py = R(2);
-            e.bai = R(3);
-            e.ang = R(4);
-            e.cod = I(5);
+            e.scale = R(3);
+            e.angle = R(4);
+            e.code = I(5);
         } else if (Is(t0, "BL") && n >= 4) {
             BlockEntity& e = g.NewEntity(g.entities_.blocks, kKindBlock);
             e.px = R(1);
             e.py = R(2);
-            e.nam = TextOf(T(3));
+            e.name = TextOf(T(3));
         } else if (Is(t0, "sl") && n == 5) {
             AddSolid2(R(1), R(2), R(3), R(4));
         } else if (Is(t0, "sl") && n == 7) {
@@ -579,12 +579,12 @@ class ExchangeLineParser {
             const bool c = Is(t0, "sc");
             g.NewArcSolid(c ? g.entities_.arcSolidsSc : g.entities_.arcSolidsSe,
                           c ? kKindSolidC : kKindSolidE, R(1), R(2), R(3), R(4), R(5), R(6), R(7))
-                .fl = I(8);
+                .shape = I(8);
         } else if ((Is(t0, "so") || Is(t0, "sg")) && n >= 9) {
             const bool o = Is(t0, "so");
             g.NewArcSolid(o ? g.entities_.ringSolidsSo : g.entities_.ringSolidsSg,
                           o ? kKindSolidO : kKindSolidG, R(1), R(2), R(3), R(4), R(5), R(6), R(7))
-                .ri = R(8);
+                .innerRadius = R(8);
         } else {
             return false;
         }
@@ -598,14 +598,14 @@ class ExchangeLineParser {
         Drawing& g = g_;
         if (g.running_.inDimension) {
             g.TakeRunningAttributes(g.pendingDimensionLine_.att);
-            g.pendingDimensionLine_.CrvNo = 0;
+            g.pendingDimensionLine_.polyline = 0;
             g.pendingDimensionLine_.x1 = x1;
             g.pendingDimensionLine_.y1 = y1;
             g.pendingDimensionLine_.x2 = x2;
             g.pendingDimensionLine_.y2 = y2;
         } else {
             LineEntity& e = g.NewEntity(g.entities_.lines, kKindLine);
-            e.CrvNo = g.running_.inPolyline ? g.running_.polyline : 0;
+            e.polyline = g.running_.inPolyline ? g.running_.polyline : 0;
             e.x1 = x1;
             e.y1 = y1;
             e.x2 = x2;

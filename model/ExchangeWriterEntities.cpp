@@ -90,8 +90,8 @@ int InRangeOr(int override, int own) {
 // Every writer starts with the layer group and layer: the overrides when they are 0..15, else
 // the entity's own.
 void LayerHead(Drawing& g, const EntityAttributes& att, int a1, int a2) {
-    g.WriteLayerGroup(InRangeOr(a1, att.LGrp));
-    g.WriteLayer(InRangeOr(a2, att.Lay));
+    g.WriteLayerGroup(InRangeOr(a1, att.layerGroup));
+    g.WriteLayer(InRangeOr(a2, att.layer));
 }
 
 // The colour command of a solid: its RGB colour when it is painted with colour 10.
@@ -117,9 +117,9 @@ struct Overrides {
 // Lines, circles and arcs start with their layer, pen, line type and width.
 void PenHead(Drawing& g, const EntityAttributes& att, const Overrides& o) {
     LayerHead(g, att, o.lgrp, o.lay);
-    g.WriteColour(Own(o.col, att.Col), 0);
-    g.WriteLineType(Own(o.ltp, att.Ltp), 0);
-    g.WriteWidth(Own(o.wid, att.Wid));
+    g.WriteColour(Own(o.col, att.colour), 0);
+    g.WriteLineType(Own(o.ltp, att.lineType), 0);
+    g.WriteWidth(Own(o.wid, att.width));
 }
 
 // The attribute bits, then the entity command. The "z" lines belong to the entity line that
@@ -140,73 +140,76 @@ void AttrThenEntity(Drawing& g, int attr, Write&& write) {
 template <class Solid>
 void SolidHead(Drawing& g, const Solid& e, const Overrides& o) {
     LayerHead(g, e.att, o.lgrp, o.lay);
-    SolidColour(g, o.col, o.rgb, e.att.Col, e.Color);
+    SolidColour(g, o.col, o.rgb, e.att.colour, e.rgb);
 }
 
 // ---- Writers of stored entities, one per kind ----
 
 void WriteEntity(Drawing& g, const LineEntity& e, EntityKindTag<kKindLine>, const Overrides& o) {
     PenHead(g, e.att, o);
-    AttrThenEntity(g, e.att.Attr, [&] { g.WriteLine(e.x1, e.y1, e.x2, e.y2); });
+    AttrThenEntity(g, e.att.bits, [&] { g.WriteLine(e.x1, e.y1, e.x2, e.y2); });
 }
 
 void WriteEntity(Drawing& g, const CircleEntity& e, EntityKindTag<kKindCircle>,
                  const Overrides& o) {
     PenHead(g, e.att, o);
-    AttrThenEntity(g, e.att.Attr, [&] { g.WriteCircle(e.cx, e.cy, e.cr); });
+    AttrThenEntity(g, e.att.bits, [&] { g.WriteCircle(e.cx, e.cy, e.cr); });
 }
 
 void WriteEntity(Drawing& g, const ArcEntity& e, EntityKindTag<kKindArc>, const Overrides& o) {
     PenHead(g, e.att, o);
-    AttrThenEntity(g, e.att.Attr, [&] { g.WriteArc(e.cx, e.cy, e.cr, e.sa, e.ea, e.he, e.ka); });
+    AttrThenEntity(g, e.att.bits, [&] {
+        g.WriteArc(e.cx, e.cy, e.cr, e.startAngle, e.endAngle, e.axisRatio, e.tilt);
+    });
 }
 
 // The text size command of a text: its own size kind and colour, or a free size in the
 // overriding colour.
 void TextSize(Drawing& g, const TextEntity& t, const Overrides& o) {
     if (o.mjs == -1) {
-        g.WriteTextSize(t.cn, t.mw, t.mh, t.md, t.att.Col, 0);
+        g.WriteTextSize(t.sizeKind, t.width, t.height, t.spacing, t.att.colour, 0);
     } else {
-        g.WriteTextSize(0, t.mw, t.mh, t.md, o.mjs, 0);
+        g.WriteTextSize(0, t.width, t.height, t.spacing, o.mjs, 0);
     }
 }
 
 void WriteEntity(Drawing& g, const TextEntity& e, EntityKindTag<kKindText>, const Overrides& o) {
     LayerHead(g, e.att, o.lgrp, o.lay);
     TextSize(g, e, o);
-    g.WriteTextAnchor(Own(o.mbs, e.cc));
-    g.WriteFont(e.fo);
-    AttrThenEntity(g, e.att.Attr, [&] { g.WriteText(e.no, e.x1, e.y1, e.x2, e.y2, e.st); });
+    g.WriteTextAnchor(Own(o.mbs, e.anchor));
+    g.WriteFont(e.font);
+    AttrThenEntity(g, e.att.bits, [&] { g.WriteText(e.kind, e.x1, e.y1, e.x2, e.y2, e.content); });
 }
 
 void WriteEntity(Drawing& g, const PointEntity& e, EntityKindTag<kKindPoint>, const Overrides& o) {
     LayerHead(g, e.att, o.lgrp, o.lay);
-    g.WritePointColour(Own(o.col, e.att.Col), 0);
-    g.WriteWidth(Own(o.wid, e.att.Wid));
-    AttrThenEntity(g, e.att.Attr, [&] { g.WritePoint(e.px, e.py); });
+    g.WritePointColour(Own(o.col, e.att.colour), 0);
+    g.WriteWidth(Own(o.wid, e.att.width));
+    AttrThenEntity(g, e.att.bits, [&] { g.WritePoint(e.px, e.py); });
 }
 
 void WriteEntity(Drawing& g, const MarkEntity& e, EntityKindTag<kKindMark>, const Overrides& o) {
     LayerHead(g, e.att, o.lgrp, o.lay);
-    g.WritePointColour(Own(o.col, e.att.Col), 0);
-    g.WriteWidth(Own(o.wid, e.att.Wid));
-    AttrThenEntity(g, e.att.Attr, [&] { g.WriteMark(e.px, e.py, e.bai, e.ang, e.cod); });
+    g.WritePointColour(Own(o.col, e.att.colour), 0);
+    g.WriteWidth(Own(o.wid, e.att.width));
+    AttrThenEntity(g, e.att.bits, [&] { g.WriteMark(e.px, e.py, e.scale, e.angle, e.code); });
 }
 
 void WriteEntity(Drawing& g, const DimensionEntity& e, EntityKindTag<kKindDim>,
                  const Overrides& o) {
-    const TextEntity& t = e.txt;
+    const TextEntity& t = e.text;
     LayerHead(g, e.att, o.lgrp, o.lay);
-    g.WriteColour(Own(o.col, e.lin.att.Col), 0);
-    g.WriteLineType(Own(o.ltp, e.lin.att.Ltp), 0);
-    g.WriteWidth(Own(o.wid, e.lin.att.Wid));
+    g.WriteColour(Own(o.col, e.line.att.colour), 0);
+    g.WriteLineType(Own(o.ltp, e.line.att.lineType), 0);
+    g.WriteWidth(Own(o.wid, e.line.att.width));
     TextSize(g, t, o);
-    g.WriteTextAnchor(Own(o.mbs, t.cc));
-    g.WriteFont(t.fo);
+    g.WriteTextAnchor(Own(o.mbs, t.anchor));
+    g.WriteFont(t.font);
     // The reader keeps the attribute bits written before a dimension in its line (they are
     // cleared once the dimension line has been read), so both records carry them.
-    AttrThenEntity(g, e.att.Attr | e.lin.att.Attr, [&] {
-        g.WriteDimension(e.lin.x1, e.lin.y1, e.lin.x2, e.lin.y2, t.x1, t.y1, t.x2, t.y2, t.st);
+    AttrThenEntity(g, e.att.bits | e.line.att.bits, [&] {
+        g.WriteDimension(e.line.x1, e.line.y1, e.line.x2, e.line.y2, t.x1, t.y1, t.x2, t.y2,
+                         t.content);
     });
 }
 
@@ -216,50 +219,56 @@ void WriteEntity(Drawing&, const BlockEntity&, EntityKindTag<kKindBlock>, const 
 void WriteEntity(Drawing& g, const TwoPointSolidEntity& e, EntityKindTag<kKindSolid2>,
                  const Overrides& o) {
     SolidHead(g, e, o);
-    g.WriteWidth(Own(o.wid, e.att.Wid));
-    AttrThenEntity(g, e.att.Attr, [&] { g.WriteSolid2(e.x1, e.y1, e.x2, e.y2); });
+    g.WriteWidth(Own(o.wid, e.att.width));
+    AttrThenEntity(g, e.att.bits, [&] { g.WriteSolid2(e.x1, e.y1, e.x2, e.y2); });
 }
 
 void WriteEntity(Drawing& g, const TriangleSolidEntity& e, EntityKindTag<kKindSolid3>,
                  const Overrides& o) {
     SolidHead(g, e, o);
-    AttrThenEntity(g, e.att.Attr, [&] { g.WriteSolid3(e.x1, e.y1, e.x2, e.y2, e.x3, e.y3); });
+    AttrThenEntity(g, e.att.bits, [&] { g.WriteSolid3(e.x1, e.y1, e.x2, e.y2, e.x3, e.y3); });
 }
 
 void WriteEntity(Drawing& g, const QuadSolidEntity& e, EntityKindTag<kKindSolid4>,
                  const Overrides& o) {
     SolidHead(g, e, o);
-    AttrThenEntity(g, e.att.Attr,
+    AttrThenEntity(g, e.att.bits,
                    [&] { g.WriteSolid4(e.x1, e.y1, e.x2, e.y2, e.x3, e.y3, e.x4, e.y4); });
 }
 
 void WriteEntity(Drawing& g, const ArcSolidEntity& e, EntityKindTag<kKindSolidC>,
                  const Overrides& o) {
     SolidHead(g, e, o);
-    AttrThenEntity(g, e.att.Attr,
-                   [&] { g.WriteSolidC(e.cx, e.cy, e.cr, e.he, e.ka, e.sa, e.da, e.fl); });
+    AttrThenEntity(g, e.att.bits, [&] {
+        g.WriteSolidC(e.cx, e.cy, e.cr, e.axisRatio, e.tilt, e.startAngle, e.spanAngle, e.shape);
+    });
 }
 
 void WriteEntity(Drawing& g, const ArcSolidEntity& e, EntityKindTag<kKindSolidE>,
                  const Overrides& o) {
     SolidHead(g, e, o);
-    g.WriteWidth(Own(o.wid, e.att.Wid));
-    AttrThenEntity(g, e.att.Attr,
-                   [&] { g.WriteSolidD(e.cx, e.cy, e.cr, e.he, e.ka, e.sa, e.da, e.fl); });
+    g.WriteWidth(Own(o.wid, e.att.width));
+    AttrThenEntity(g, e.att.bits, [&] {
+        g.WriteSolidD(e.cx, e.cy, e.cr, e.axisRatio, e.tilt, e.startAngle, e.spanAngle, e.shape);
+    });
 }
 
 void WriteEntity(Drawing& g, const RingSolidEntity& e, EntityKindTag<kKindSolidO>,
                  const Overrides& o) {
     SolidHead(g, e, o);
-    AttrThenEntity(g, e.att.Attr,
-                   [&] { g.WriteSolidO(e.cx, e.cy, e.cr, e.he, e.ka, e.sa, e.da, e.ri); });
+    AttrThenEntity(g, e.att.bits, [&] {
+        g.WriteSolidO(e.cx, e.cy, e.cr, e.axisRatio, e.tilt, e.startAngle, e.spanAngle,
+                      e.innerRadius);
+    });
 }
 
 void WriteEntity(Drawing& g, const RingSolidEntity& e, EntityKindTag<kKindSolidG>,
                  const Overrides& o) {
     SolidHead(g, e, o);
-    AttrThenEntity(g, e.att.Attr,
-                   [&] { g.WriteSolidG(e.cx, e.cy, e.cr, e.he, e.ka, e.sa, e.da, e.ri); });
+    AttrThenEntity(g, e.att.bits, [&] {
+        g.WriteSolidG(e.cx, e.cy, e.cr, e.axisRatio, e.tilt, e.startAngle, e.spanAngle,
+                      e.innerRadius);
+    });
 }
 
 }  // namespace

@@ -21,15 +21,15 @@ using entity_visibility::Shown;
 
 // Pen and brush of a solid: its own RGB colour for pen number 10, else the pen's colour.
 void SolidSetup(Canvas& C, const EntityAttributes& att, int color, int dcol) {
-    if (att.Col == 10) {
+    if (att.colour == 10) {
         C.pen.color = color;
         C.pen.style = PenStyle::Solid;
         C.pen.width = 0;
         C.brush.color = color;
         C.brush.style = BrushStyle::Solid;
     } else {
-        GrEntPen(C, LayerIndex(att), att.Col, 1, 0.0);
-        GrEntBrush(C, LayerIndex(att), att.Col, 1);
+        GrEntPen(C, LayerIndex(att), att.colour, 1, 0.0);
+        GrEntBrush(C, LayerIndex(att), att.colour, 1);
     }
     if (dcol >= 0) {
         C.pen.color = dcol;
@@ -39,8 +39,9 @@ void SolidSetup(Canvas& C, const EntityAttributes& att, int color, int dcol) {
 
 // Pen of a line, circle or arc: its width in hundredths of a millimetre, or the pen's default.
 void LineSetup(Canvas& C, const EntityAttributes& att, int dcol) {
-    const double width = att.Wid != 0 ? att.Wid * 0.01 : C.Context().Attr().GetAttrColwid(att.Col);
-    GrEntPen(C, LayerIndex(att), att.Col, att.Ltp, width);
+    const double width =
+        att.width != 0 ? att.width * 0.01 : C.Context().Attr().GetAttrColwid(att.colour);
+    GrEntPen(C, LayerIndex(att), att.colour, att.lineType, width);
     if (dcol >= 0) C.pen.color = dcol;
 }
 
@@ -129,7 +130,7 @@ void DrawAll(const Drawing& g, Canvas& C) {
 
 bool DrawNewest(const Drawing& g, Canvas& C) {
     if (g.Entities().order.Empty()) return false;
-    const int kind = g.Entities().order.Last().yn;
+    const int kind = g.Entities().order.Last().kind;
     const Shown shown(C, C.Context().viewCull);
     const bool dispmode = shown.Attr().GetDisplayMode();
     const int dcol = -1;
@@ -161,8 +162,8 @@ bool DrawNewest(const Drawing& g, Canvas& C) {
 }
 
 void DrawSolid2(const Drawing& g, Canvas& C, bool /*dispmode*/, int dcol, TwoPointSolidEntity e) {
-    SolidSetup(C, e.att, e.Color, dcol);
-    const double s = g.EntScale(e.att.LGrp);
+    SolidSetup(C, e.att, e.rgb, dcol);
+    const double s = g.EntScale(e.att.layerGroup);
     PolyPtN = 0;
     PolyPtAdd(e.x1 / s, e.y1 / s);
     PolyPtAdd(e.x2 / s, e.y2 / s);
@@ -171,8 +172,8 @@ void DrawSolid2(const Drawing& g, Canvas& C, bool /*dispmode*/, int dcol, TwoPoi
 }
 
 void DrawSolid3(const Drawing& g, Canvas& C, bool /*dispmode*/, int dcol, TriangleSolidEntity e) {
-    SolidSetup(C, e.att, e.Color, dcol);
-    const double s = g.EntScale(e.att.LGrp);
+    SolidSetup(C, e.att, e.rgb, dcol);
+    const double s = g.EntScale(e.att.layerGroup);
     PolyPtN = 0;
     PolyPtAdd(e.x1 / s, e.y1 / s);
     PolyPtAdd(e.x2 / s, e.y2 / s);
@@ -182,8 +183,8 @@ void DrawSolid3(const Drawing& g, Canvas& C, bool /*dispmode*/, int dcol, Triang
 }
 
 void DrawSolid4(const Drawing& g, Canvas& C, bool /*dispmode*/, int dcol, QuadSolidEntity e) {
-    SolidSetup(C, e.att, e.Color, dcol);
-    const double s = g.EntScale(e.att.LGrp);
+    SolidSetup(C, e.att, e.rgb, dcol);
+    const double s = g.EntScale(e.att.layerGroup);
     PolyPtN = 0;
     PolyPtAdd(e.x1 / s, e.y1 / s);
     PolyPtAdd(e.x2 / s, e.y2 / s);
@@ -194,69 +195,74 @@ void DrawSolid4(const Drawing& g, Canvas& C, bool /*dispmode*/, int dcol, QuadSo
 }
 
 void DrawSolidC(const Drawing& g, Canvas& C, bool /*dispmode*/, int dcol, ArcSolidEntity e) {
-    SolidSetup(C, e.att, e.Color, dcol);
-    const double s = g.EntScale(e.att.LGrp);
-    GrWArcSolid(C, 101, e.cx / s, e.cy / s, e.cr / s, e.he, e.ka, e.sa, e.da, e.fl);
+    SolidSetup(C, e.att, e.rgb, dcol);
+    const double s = g.EntScale(e.att.layerGroup);
+    GrWArcSolid(C, 101, e.cx / s, e.cy / s, e.cr / s, e.axisRatio, e.tilt, e.startAngle,
+                e.spanAngle, e.shape);
 }
 
 void DrawSolidE(const Drawing& g, Canvas& C, bool /*dispmode*/, int dcol, ArcSolidEntity e) {
-    SolidSetup(C, e.att, e.Color, dcol);
-    const double s = g.EntScale(e.att.LGrp);
-    GrWArcSolid(C, 111, e.cx / s, e.cy / s, e.cr / s, e.he, e.ka, e.sa, e.da, e.fl);
+    SolidSetup(C, e.att, e.rgb, dcol);
+    const double s = g.EntScale(e.att.layerGroup);
+    GrWArcSolid(C, 111, e.cx / s, e.cy / s, e.cr / s, e.axisRatio, e.tilt, e.startAngle,
+                e.spanAngle, e.shape);
 }
 
 void DrawSolidO(const Drawing& g, Canvas& C, bool /*dispmode*/, int dcol, RingSolidEntity e) {
-    SolidSetup(C, e.att, e.Color, dcol);
-    const double s = g.EntScale(e.att.LGrp);
-    GrWArcSolid(C, 105, e.cx / s, e.cy / s, e.cr / s, e.he, e.ka, e.sa, e.da, e.ri / s);
+    SolidSetup(C, e.att, e.rgb, dcol);
+    const double s = g.EntScale(e.att.layerGroup);
+    GrWArcSolid(C, 105, e.cx / s, e.cy / s, e.cr / s, e.axisRatio, e.tilt, e.startAngle,
+                e.spanAngle, e.innerRadius / s);
 }
 
 void DrawSolidG(const Drawing& g, Canvas& C, bool /*dispmode*/, int dcol, RingSolidEntity e) {
-    SolidSetup(C, e.att, e.Color, dcol);
-    const double s = g.EntScale(e.att.LGrp);
-    GrWArcSolid(C, 106, e.cx / s, e.cy / s, e.cr / s, e.he, e.ka, e.sa, e.da, e.ri / s);
+    SolidSetup(C, e.att, e.rgb, dcol);
+    const double s = g.EntScale(e.att.layerGroup);
+    GrWArcSolid(C, 106, e.cx / s, e.cy / s, e.cr / s, e.axisRatio, e.tilt, e.startAngle,
+                e.spanAngle, e.innerRadius / s);
 }
 
 void DrawLine(const Drawing& g, Canvas& C, bool /*dispmode*/, int dcol, LineEntity e) {
     LineSetup(C, e.att, dcol);
-    const double s = g.EntScale(e.att.LGrp);
+    const double s = g.EntScale(e.att.layerGroup);
     GrWLine(C, e.x1 / s, e.y1 / s, e.x2 / s, e.y2 / s);
 }
 
 void DrawCircle(const Drawing& g, Canvas& C, bool /*dispmode*/, int dcol, CircleEntity e) {
     LineSetup(C, e.att, dcol);
-    const double s = g.EntScale(e.att.LGrp);
+    const double s = g.EntScale(e.att.layerGroup);
     GrWEllipse(C, e.cx / s, e.cy / s, e.cr / s, 1.0, 0.0);
 }
 
 void DrawArc(const Drawing& g, Canvas& C, bool /*dispmode*/, int dcol, ArcEntity e) {
     LineSetup(C, e.att, dcol);
-    const double s = g.EntScale(e.att.LGrp);
-    const double start = Norm360(e.sa);
-    const double sweep = Norm360(e.ea - e.sa);
+    const double s = g.EntScale(e.att.layerGroup);
+    const double start = Norm360(e.startAngle);
+    const double sweep = Norm360(e.endAngle - e.startAngle);
     // No sweep left after normalising (also ea = sa + 360): the whole ellipse.
     if (std::fabs(sweep) <= kTiny) {
-        GrWEllipse(C, e.cx / s, e.cy / s, e.cr / s, e.he, e.ka * kDegToRad);
+        GrWEllipse(C, e.cx / s, e.cy / s, e.cr / s, e.axisRatio, e.tilt * kDegToRad);
     } else {
-        GrWArc(C, e.cx / s, e.cy / s, e.cr / s, e.he, e.ka * kDegToRad, start * kDegToRad,
+        GrWArc(C, e.cx / s, e.cy / s, e.cr / s, e.axisRatio, e.tilt * kDegToRad, start * kDegToRad,
                sweep * kDegToRad);
     }
 }
 
 void DrawPoint(const Drawing& g, Canvas& C, bool /*dispmode*/, int dcol, PointEntity e) {
-    const double s = g.EntScale(e.att.LGrp);
-    GrPointMark(C, 0, e.px / s, e.py / s, 0.0, 1.0, LayerIndex(e.att), e.att.Col, dcol, e.att.Wid);
+    const double s = g.EntScale(e.att.layerGroup);
+    GrPointMark(C, 0, e.px / s, e.py / s, 0.0, 1.0, LayerIndex(e.att), e.att.colour, dcol,
+                e.att.width);
 }
 
 void DrawMark(const Drawing& g, Canvas& C, bool /*dispmode*/, int dcol, MarkEntity e) {
-    const double s = g.EntScale(e.att.LGrp);
-    GrPointMark(C, e.cod, e.px / s, e.py / s, e.ang * kDegToRad, e.bai, LayerIndex(e.att),
-                e.att.Col, dcol, e.att.Wid);
+    const double s = g.EntScale(e.att.layerGroup);
+    GrPointMark(C, e.code, e.px / s, e.py / s, e.angle * kDegToRad, e.scale, LayerIndex(e.att),
+                e.att.colour, dcol, e.att.width);
 }
 
 void DrawDimension(const Drawing& g, Canvas& C, bool dispmode, bool hojof, int dcol,
                    const DimensionEntity& e) {
-    if (!(hojof && (e.lin.att.Ltp == 9 || e.lin.att.Col == 9)))
-        DrawLine(g, C, dispmode, dcol, e.lin);
-    if (!(hojof && e.txt.att.Col == 9)) DrawTextEntity(g, C, dispmode, dcol, e.txt);
+    if (!(hojof && (e.line.att.lineType == 9 || e.line.att.colour == 9)))
+        DrawLine(g, C, dispmode, dcol, e.line);
+    if (!(hojof && e.text.att.colour == 9)) DrawTextEntity(g, C, dispmode, dcol, e.text);
 }

@@ -76,16 +76,16 @@ void DrawImageFrame(const Drawing& g, Canvas& C, bool /*dispmode*/, int dcol, co
     QStringView name;
     double width = 0.0;
     double height = 0.0;
-    if (!ImageSpecRef(e.st, name, width, height)) return;
+    if (!ImageSpecRef(e.content, name, width, height)) return;
 
     // The base point is in file coordinates; the size is in sheet millimetres already.
-    const double s = g.EntScale(e.att.LGrp);
+    const double s = g.EntScale(e.att.layerGroup);
     const double x = e.x1 / s;
     const double y = e.y1 / s;
 
-    const int layer = e.att.LGrp * 16 + e.att.Lay;
-    GrEntPen(C, layer, e.att.Col, 1, 0.0);
-    GrEntBrush(C, layer, e.att.Col, 5);  // backward diagonal hatch
+    const int layer = e.att.layerGroup * 16 + e.att.layer;
+    GrEntPen(C, layer, e.att.colour, 1, 0.0);
+    GrEntBrush(C, layer, e.att.colour, 5);  // backward diagonal hatch
     if (dcol >= 0) {
         C.pen.color = dcol;
         C.brush.color = dcol;

@@ -65,20 +65,20 @@ struct TextPlace {
 };
 
 bool PlaceText(const Drawing& g, const TextEntity& e, TextPlace& p) {
-    if (!e.st.isEmpty() && e.st[0] == u'^' && e.st.startsWith(QStringLiteral("^@BM")) &&
-        e.st.contains(u','))
+    if (!e.content.isEmpty() && e.content[0] == u'^' &&
+        e.content.startsWith(QStringLiteral("^@BM")) && e.content.contains(u','))
         return false;
 
-    const double s = g.EntScale(e.att.LGrp);
-    const bool vertical = e.no == 1;
-    const int cc = e.cc >= 0 && e.cc <= 8 ? e.cc : 0;
+    const double s = g.EntScale(e.att.layerGroup);
+    const bool vertical = e.kind == 1;
+    const int cc = e.anchor >= 0 && e.anchor <= 8 ? e.anchor : 0;
     const int col = cc % 3;  // 0 left, 1 centre, 2 right
     const int row = cc / 3;  // 0 bottom, 1 middle, 2 top
     // The run's length moves the start point only for a centre or right anchor (of a
     // vertical text, a middle or top one): a redraw draws many texts anchored at their start.
     const bool alongRun = vertical ? row != 0 : col != 0;
-    double len = alongRun ? TextRunLength(e.st, e.mw, e.md) : 0.0;
-    double ht = e.mh;
+    double len = alongRun ? TextRunLength(e.content, e.width, e.spacing) : 0.0;
+    double ht = e.height;
     if (vertical) std::swap(len, ht);
 
     // Offset of the start point from the base point, along and across the text.
@@ -98,8 +98,8 @@ bool PlaceText(const Drawing& g, const TextEntity& e, TextPlace& p) {
     }
     p.ex = p.sx + e.x2 / s;
     p.ey = p.sy + e.y2 / s;
-    p.h = vertical ? e.mw : e.mh;
-    p.w = vertical ? e.mh : e.mw;
+    p.h = vertical ? e.width : e.height;
+    p.w = vertical ? e.height : e.width;
     p.vertical = vertical;
     return true;
 }
@@ -110,16 +110,18 @@ void DrawTextEntity(const Drawing& g, Canvas& C, bool /*dispmode*/, int dcol, co
     TextPlace p;
     if (!PlaceText(g, e, p)) return;
 
-    GrEntPen(C, e.att.LGrp * 16 + e.att.Lay, e.att.Col, 1, 0.0);
+    GrEntPen(C, e.att.layerGroup * 16 + e.att.layer, e.att.colour, 1, 0.0);
     if (dcol >= 0) {
         C.pen.color = dcol;
         C.font.color = dcol;
     }
-    const FontChoice& fs = FontChoiceOf(e.fo, p.vertical);
-    GrText(C, fs.flags, fs.name, p.sx, p.sy, p.ex, p.ey, p.h, p.w, e.md, e.st);
+    const FontChoice& fs = FontChoiceOf(e.font, p.vertical);
+    GrText(C, fs.flags, fs.name, p.sx, p.sy, p.ex, p.ey, p.h, p.w, e.spacing, e.content);
 }
 
-bool entity_visibility::TextBox(const Canvas& C, const Drawing& g, const TextEntity& e, GrBox& box) {
+bool entity_visibility::TextBox(const Canvas& C, const Drawing& g, const TextEntity& e,
+                                GrBox& box) {
     TextPlace p;
-    return PlaceText(g, e, p) && GrTextBox(C, p.sx, p.sy, p.ex, p.ey, p.h, p.w, e.md, e.st, box);
+    return PlaceText(g, e, p) &&
+           GrTextBox(C, p.sx, p.sy, p.ex, p.ey, p.h, p.w, e.spacing, e.content, box);
 }

@@ -17,7 +17,7 @@
 namespace entity_visibility {
 
 inline int LayerIndex(const EntityAttributes& att) {
-    return att.LGrp * 16 + att.Lay;
+    return att.layerGroup * 16 + att.layer;
 }
 
 // The part of the view the canvas draws on (all of it, or the rows of one band), grown by two
@@ -91,7 +91,7 @@ bool OffView(const ViewCull& v, const Drawing& g, const R& e) {
     if constexpr (std::is_same_v<R, TextEntity> || std::is_same_v<R, DimensionEntity>) {
         return false;
     } else {
-        const double s = g.EntScale(e.att.LGrp);
+        const double s = g.EntScale(e.att.layerGroup);
         if constexpr (std::is_same_v<R, LineEntity> || std::is_same_v<R, TwoPointSolidEntity>) {
             return v.MissesPoints(s, e.x1, e.y1, e.x2, e.y2);
         } else if constexpr (std::is_same_v<R, TriangleSolidEntity>) {
@@ -101,29 +101,32 @@ bool OffView(const ViewCull& v, const Drawing& g, const R& e) {
         } else if constexpr (std::is_same_v<R, CircleEntity>) {
             return v.MissesDisc(e.cx / s, e.cy / s, std::fabs(e.cr / s));
         } else if constexpr (std::is_same_v<R, ArcEntity>) {
-            return v.MissesDisc(e.cx / s, e.cy / s, EllipseReach(e.cr / s, e.he));
+            return v.MissesDisc(e.cx / s, e.cy / s, EllipseReach(e.cr / s, e.axisRatio));
         } else if constexpr (std::is_same_v<R, ArcSolidEntity>) {
             // Shared by the "sc" solids (shape codes 100, 0 and 5 stay inside their ellipse)
             // and the "se" solids (always inside).
-            return v.MissesDisc(e.cx / s, e.cy / s, EllipseReach(e.cr / s, e.he));
+            return v.MissesDisc(e.cx / s, e.cy / s, EllipseReach(e.cr / s, e.axisRatio));
         } else if constexpr (std::is_same_v<R, RingSolidEntity>) {
             // Rings: the outer ellipse or the inner one, with the inner flatness the band
             // solids compute.
-            const double r = e.cr / s, ri = e.ri / s;
+            const double r = e.cr / s, ri = e.innerRadius / s;
             const double innerFlat =
                 std::fabs(ri) > kTiny
-                    ? std::fmax(std::fabs(e.he), std::fabs((e.he * r - r) / ri + 1.0))
-                    : e.he;
-            const double reach = std::fmax(EllipseReach(r, e.he), EllipseReach(ri, innerFlat));
+                    ? std::fmax(std::fabs(e.axisRatio), std::fabs((e.axisRatio * r - r) / ri + 1.0))
+                    : e.axisRatio;
+            const double reach =
+                std::fmax(EllipseReach(r, e.axisRatio), EllipseReach(ri, innerFlat));
             return !std::isnan(reach) && v.MissesDisc(e.cx / s, e.cy / s, reach);
         } else if constexpr (std::is_same_v<R, PointEntity> || std::is_same_v<R, MarkEntity>) {
             // A symbol reaches at most 7.5 sizes from its point (the arrow), a point its pen's
             // half width and point radius; the margin covers the one-pixel minimum.
             double f = 1.0;
-            if constexpr (std::is_same_v<R, MarkEntity>) f = e.bai <= kTiny ? 1.0 : e.bai;
+            if constexpr (std::is_same_v<R, MarkEntity>) f = e.scale <= kTiny ? 1.0 : e.scale;
             const DisplayAttributes& attr = v.Attr();
-            const double w = e.att.Wid != 0 ? e.att.Wid * 0.01 : attr.GetAttrColwid(e.att.Col);
-            const double reach = 8.0 * f + std::fabs(w) + std::fabs(attr.GetAttrColten(e.att.Col));
+            const double w =
+                e.att.width != 0 ? e.att.width * 0.01 : attr.GetAttrColwid(e.att.colour);
+            const double reach =
+                8.0 * f + std::fabs(w) + std::fabs(attr.GetAttrColten(e.att.colour));
             return !std::isnan(reach) && v.MissesDisc(e.px / s, e.py / s, reach);
         } else {
             return false;
@@ -147,13 +150,13 @@ class Shown {
     const DisplayAttributes& Attr() const { return att_; }
     bool AuxHidden() const { return auxHidden_; }
     bool Layer(const EntityAttributes& a) const {
-        return att_.GetAttrLayerState(LayerIndex(a)) != 3 && !(auxHidden_ && a.Col == 9);
+        return att_.GetAttrLayerState(LayerIndex(a)) != 3 && !(auxHidden_ && a.colour == 9);
     }
     bool LineLayer(const EntityAttributes& a) const {
         if (!Layer(a)) return false;
-        if (auxHidden_ && a.Ltp == 9) return false;
-        if (!hatch_ && (a.Attr & 1) != 0) return false;
-        if (!hasen_ && a.Ltp != 1) return false;
+        if (auxHidden_ && a.lineType == 9) return false;
+        if (!hatch_ && (a.bits & 1) != 0) return false;
+        if (!hasen_ && a.lineType != 1) return false;
         return true;
     }
     template <class R>

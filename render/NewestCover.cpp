@@ -181,23 +181,23 @@ class NewArea {
 // The radius about a point's position that holds its dot (GrPointMark's code 0): its pen's
 // half width and point radius, at least one pixel.
 double PointReach(const DisplayAttributes& attr, const EntityAttributes& a, double onePixel) {
-    const double w = a.Wid != 0 ? a.Wid * 0.01 : attr.GetAttrColwid(a.Col);
-    return std::fabs(w) / 2 + std::fabs(attr.GetAttrColten(a.Col)) + onePixel;
+    const double w = a.width != 0 ? a.width * 0.01 : attr.GetAttrColwid(a.colour);
+    return std::fabs(w) / 2 + std::fabs(attr.GetAttrColten(a.colour)) + onePixel;
 }
 
 // The radius about a mark's position that holds its symbol (GrPointMark): the arrows reach
 // 7.6 sizes, the dot of code -3 its pen's table width in sizes, code 0 a point's dot.
 double MarkReach(const DisplayAttributes& attr, const MarkEntity& e, double onePixel) {
-    const double f = e.bai <= kTiny ? 1.0 : e.bai;
-    return std::fmax(f * std::fmax(8.0, std::fabs(attr.GetAttrColwid(e.att.Col))),
+    const double f = e.scale <= kTiny ? 1.0 : e.scale;
+    return std::fmax(f * std::fmax(8.0, std::fabs(attr.GetAttrColwid(e.att.colour))),
                      PointReach(attr, e.att, onePixel)) +
            onePixel;
 }
 
 GrBox ArcRecordBox(const ArcEntity& e, double s) {
-    const double start = Norm360(e.sa);
-    const double sweep = Norm360(e.ea - e.sa);
-    return ArcBox(e.cx / s, e.cy / s, e.cr / s, e.he, e.ka * kDegToRad, start * kDegToRad,
+    const double start = Norm360(e.startAngle);
+    const double sweep = Norm360(e.endAngle - e.startAngle);
+    return ArcBox(e.cx / s, e.cy / s, e.cr / s, e.axisRatio, e.tilt * kDegToRad, start * kDegToRad,
                   sweep * kDegToRad, std::fabs(sweep) <= kTiny);
 }
 
@@ -205,7 +205,7 @@ GrBox ArcRecordBox(const ArcEntity& e, double s) {
 
 bool NewestCovered(const Drawing& g, const Canvas& C) {
     if (g.Entities().order.Empty()) return true;
-    const int kind = g.Entities().order.Last().yn;
+    const int kind = g.Entities().order.Last().kind;
     const ViewWindow& v = C.View();
     if (!v.Fitted()) return true;
     const Shown shown(C, C.Context().viewCull);
@@ -221,7 +221,7 @@ bool NewestCovered(const Drawing& g, const Canvas& C) {
             if (records.empty()) return true;
             const LineEntity& e = records.back();
             if (!shown.Line(g, e)) return false;
-            const double s = g.EntScale(e.att.LGrp);
+            const double s = g.EntScale(e.att.layerGroup);
             area.emplace(v, margin, e.x1 / s, e.y1 / s, e.x2 / s, e.y2 / s);
             break;
         }
@@ -230,7 +230,7 @@ bool NewestCovered(const Drawing& g, const Canvas& C) {
             if (records.empty()) return true;
             const ArcEntity& e = records.back();
             if (!shown.Line(g, e)) return false;
-            area.emplace(v, margin, ArcRecordBox(e, g.EntScale(e.att.LGrp)));
+            area.emplace(v, margin, ArcRecordBox(e, g.EntScale(e.att.layerGroup)));
             break;
         }
         case kKindPoint: {
@@ -238,7 +238,7 @@ bool NewestCovered(const Drawing& g, const Canvas& C) {
             if (records.empty()) return true;
             const PointEntity& e = records.back();
             if (!shown.Entity(g, e)) return false;
-            const double s = g.EntScale(e.att.LGrp);
+            const double s = g.EntScale(e.att.layerGroup);
             area.emplace(v, margin, Disc(e.px / s, e.py / s, PointReach(attr, e.att, onePixel)));
             break;
         }
@@ -252,7 +252,7 @@ bool NewestCovered(const Drawing& g, const Canvas& C) {
     auto circles = [&] {
         for (const CircleEntity& e : KindRecords<kKindCircle>(g)) {
             if (!shown.Line(g, e)) continue;
-            const double s = g.EntScale(e.att.LGrp);
+            const double s = g.EntScale(e.att.layerGroup);
             const double cx = e.cx / s, cy = e.cy / s, r = std::fabs(e.cr / s);
             // Well inside the ring the circle puts no pixel: its chords cut inside it by a
             // thousandth of its radius, a hundredth leaves room.
@@ -266,8 +266,9 @@ bool NewestCovered(const Drawing& g, const Canvas& C) {
             if (!shown.Line(g, e)) continue;
             // The ellipse's reach first: most arcs lie far away, and the arc's own box costs
             // its trigonometry.
-            const double s = g.EntScale(e.att.LGrp);
-            if (area->Meets(Disc(e.cx / s, e.cy / s, entity_visibility::EllipseReach(e.cr / s, e.he))) &&
+            const double s = g.EntScale(e.att.layerGroup);
+            if (area->Meets(Disc(e.cx / s, e.cy / s,
+                                 entity_visibility::EllipseReach(e.cr / s, e.axisRatio))) &&
                 area->Meets(ArcRecordBox(e, s)))
                 return true;
         }
@@ -276,7 +277,7 @@ bool NewestCovered(const Drawing& g, const Canvas& C) {
     auto points = [&] {
         for (const PointEntity& e : KindRecords<kKindPoint>(g)) {
             if (!shown.Entity(g, e)) continue;
-            const double s = g.EntScale(e.att.LGrp);
+            const double s = g.EntScale(e.att.layerGroup);
             if (area->Meets(Disc(e.px / s, e.py / s, PointReach(attr, e.att, onePixel))))
                 return true;
         }
@@ -285,7 +286,7 @@ bool NewestCovered(const Drawing& g, const Canvas& C) {
     auto marks = [&] {
         for (const MarkEntity& e : KindRecords<kKindMark>(g)) {
             if (!shown.Entity(g, e)) continue;
-            const double s = g.EntScale(e.att.LGrp);
+            const double s = g.EntScale(e.att.layerGroup);
             if (area->Meets(Disc(e.px / s, e.py / s, MarkReach(attr, e, onePixel)))) return true;
         }
         return false;
@@ -304,12 +305,12 @@ bool NewestCovered(const Drawing& g, const Canvas& C) {
             // As DrawAll and DrawDimension show them: by the dimension's layer, the auxiliary
             // parts hidden with auxiliary display off.
             if (attr.GetAttrLayerState(entity_visibility::LayerIndex(e.att)) == 3) continue;
-            const LineEntity& l = e.lin;
-            if (!(hide && (l.att.Ltp == 9 || l.att.Col == 9))) {
-                const double s = g.EntScale(l.att.LGrp);
+            const LineEntity& l = e.line;
+            if (!(hide && (l.att.lineType == 9 || l.att.colour == 9))) {
+                const double s = g.EntScale(l.att.layerGroup);
                 if (area->Meets(SegmentBox(l.x1 / s, l.y1 / s, l.x2 / s, l.y2 / s))) return true;
             }
-            if (!(hide && e.txt.att.Col == 9) && textMeets(e.txt)) return true;
+            if (!(hide && e.text.att.colour == 9) && textMeets(e.text)) return true;
         }
         return false;
     };

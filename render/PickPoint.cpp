@@ -55,30 +55,31 @@ PickEllipseShape CircleShape(const CircleEntity& e, double s) {
 }
 
 PickEllipseShape ArcShape(const ArcEntity& e, double s) {
-    const double sa = Norm360(e.sa);
-    const double da = Norm360(e.ea - e.sa);
-    return {e.cx / s, e.cy / s, e.cr / s, e.he, sa * kDegToRad, da * kDegToRad, e.ka * kDegToRad};
+    const double sa = Norm360(e.startAngle);
+    const double da = Norm360(e.endAngle - e.startAngle);
+    return {e.cx / s,       e.cy / s,       e.cr / s,          e.axisRatio,
+            sa * kDegToRad, da * kDegToRad, e.tilt * kDegToRad};
 }
 
 // True for an arc whose span is a whole turn: it is picked as a closed ellipse.
 bool WholeArc(const ArcEntity& e) {
-    return std::fabs(Norm360(e.ea - e.sa)) <= kTiny;
+    return std::fabs(Norm360(e.endAngle - e.startAngle)) <= kTiny;
 }
 
 template <class T>
 PickEllipseShape SolidShape(const T& e, double s) {
-    return ArcSolidShape(e.cx, e.cy, e.cr, e.he, e.ka, e.sa, e.da, s);
+    return ArcSolidShape(e.cx, e.cy, e.cr, e.axisRatio, e.tilt, e.startAngle, e.spanAngle, s);
 }
 
 // Arc solids whose shape code draws the end tangents: their corner can lie far outside the
 // ellipse, so no reach limits them.
 bool TangentSolid(const ArcSolidEntity& e) {
-    return e.fl != 100 && e.fl != 0 && e.fl != 5;
+    return e.shape != 100 && e.shape != 0 && e.shape != 5;
 }
 
 // The inner flatness of a ring band that keeps the band equally wide along both axes.
 double BandInnerRatio(const RingSolidEntity& e) {
-    return (e.he * e.cr - e.cr) / e.ri + 1.0;
+    return (e.axisRatio * e.cr - e.cr) / e.innerRadius + 1.0;
 }
 
 // ---- Reach boxes for the pick grid ----
@@ -122,12 +123,12 @@ template <class R, class Kind, class Add>
 void ReachBoxes(const Drawing& g, const R& e, Kind, Add&& add) {
     constexpr EntityKind k = Kind::value;
     if constexpr (k == kKindDim) {
-        const double s = g.EntScale(e.lin.att.LGrp);
-        add(At(e.lin.x1, e.lin.y1, s));
-        add(At(e.lin.x2, e.lin.y2, s));
-        add(At(e.txt.x1, e.txt.y1, g.EntScale(e.txt.att.LGrp)));
+        const double s = g.EntScale(e.line.att.layerGroup);
+        add(At(e.line.x1, e.line.y1, s));
+        add(At(e.line.x2, e.line.y2, s));
+        add(At(e.text.x1, e.text.y1, g.EntScale(e.text.att.layerGroup)));
     } else {
-        const double s = g.EntScale(e.att.LGrp);
+        const double s = g.EntScale(e.att.layerGroup);
         if constexpr (k == kKindPoint || k == kKindMark) {
             add(At(e.px, e.py, s));
         } else if constexpr (k == kKindLine || k == kKindSolid2) {
@@ -153,9 +154,9 @@ void ReachBoxes(const Drawing& g, const R& e, Kind, Add&& add) {
         } else if constexpr (k == kKindSolidE) {
             add(CurveBox(SolidShape(e, s)));
         } else if constexpr (k == kKindSolidO) {
-            add(CurveBox(SolidShape(e, s), e.ri / s, e.he));
+            add(CurveBox(SolidShape(e, s), e.innerRadius / s, e.axisRatio));
         } else if constexpr (k == kKindSolidG) {
-            add(CurveBox(SolidShape(e, s), e.ri / s, BandInnerRatio(e)));
+            add(CurveBox(SolidShape(e, s), e.innerRadius / s, BandInnerRatio(e)));
         } else {
             add(kUnbounded);
         }
@@ -176,26 +177,27 @@ bool PickPoint(const Drawing& g, double srx, double sry, double sra, int& etp, i
     Picker pick{q, picx, picy};
 
     auto hidden = [&](const EntityAttributes& a) {
-        return attr.GetAttrLayerState(a.LGrp * 16 + a.Lay) == 3 || (hojoOff && a.Col == 9);
+        return attr.GetAttrLayerState(a.layerGroup * 16 + a.layer) == 3 ||
+               (hojoOff && a.colour == 9);
     };
     // Lines, circles, arcs and dimension lines: line type 9 is auxiliary too.
     auto lineHidden = [&](const EntityAttributes& a) {
-        return hidden(a) || (hojoOff && a.Ltp == 9);
+        return hidden(a) || (hojoOff && a.lineType == 9);
     };
 
     auto candidates = [&](const auto& e, auto kind) -> bool {
         constexpr EntityKind k = decltype(kind)::value;
         if constexpr (k == kKindDim) {
-            const LineEntity& l = e.lin;
+            const LineEntity& l = e.line;
             if (lineHidden(l.att)) return false;
-            const double s = g.EntScale(l.att.LGrp);
+            const double s = g.EntScale(l.att.layerGroup);
             if (pick.Point(l.x1, l.y1, s) || pick.Point(l.x2, l.y2, s)) return true;
-            const TextEntity& t = e.txt;
-            return !hidden(t.att) && pick.Point(t.x1, t.y1, g.EntScale(t.att.LGrp));
+            const TextEntity& t = e.text;
+            return !hidden(t.att) && pick.Point(t.x1, t.y1, g.EntScale(t.att.layerGroup));
         } else {
             constexpr bool lineKind = k == kKindLine || k == kKindCircle || k == kKindArc;
             if (lineKind ? lineHidden(e.att) : hidden(e.att)) return false;
-            const double s = g.EntScale(e.att.LGrp);
+            const double s = g.EntScale(e.att.layerGroup);
             if constexpr (k == kKindPoint || k == kKindMark) {
                 return pick.Point(e.px, e.py, s);
             } else if constexpr (k == kKindLine || k == kKindSolid2) {
@@ -219,24 +221,24 @@ bool PickPoint(const Drawing& g, double srx, double sry, double sra, int& etp, i
             } else if constexpr (k == kKindSolidC) {
                 const PickEllipseShape c = SolidShape(e, s);
                 if (!TangentSolid(e) && OutOfReach(q, c)) return false;
-                if (e.fl == 100) return PickSolidEllipse(q, c, picx, picy);
-                if (e.fl == 0) return PickSolidSector(q, c, picx, picy);
-                if (e.fl == 5) return PickSolidSegment(q, c, picx, picy);
+                if (e.shape == 100) return PickSolidEllipse(q, c, picx, picy);
+                if (e.shape == 0) return PickSolidSector(q, c, picx, picy);
+                if (e.shape == 5) return PickSolidSegment(q, c, picx, picy);
                 return PickSolidTangent(q, c, picx, picy);
             } else if constexpr (k == kKindSolidE) {
                 const PickEllipseShape c = SolidShape(e, s);
                 if (OutOfReach(q, c)) return false;
-                if (e.fl != 0) return PickEllipse(q, c, picx, picy);
+                if (e.shape != 0) return PickEllipse(q, c, picx, picy);
                 return PickArc(q, c, picx, picy);
             } else if constexpr (k == kKindSolidO) {
                 const PickEllipseShape c = SolidShape(e, s);
-                if (OutOfReach(q, c, e.ri / s, e.he)) return false;
-                return PickRing(q, c, e.ri / s, e.he, picx, picy);
+                if (OutOfReach(q, c, e.innerRadius / s, e.axisRatio)) return false;
+                return PickRing(q, c, e.innerRadius / s, e.axisRatio, picx, picy);
             } else if constexpr (k == kKindSolidG) {
                 const PickEllipseShape c = SolidShape(e, s);
                 const double hi = BandInnerRatio(e);
-                if (OutOfReach(q, c, e.ri / s, hi)) return false;
-                return PickRing(q, c, e.ri / s, hi, picx, picy);
+                if (OutOfReach(q, c, e.innerRadius / s, hi)) return false;
+                return PickRing(q, c, e.innerRadius / s, hi, picx, picy);
             } else {
                 return false;
             }

@@ -165,8 +165,8 @@ TEST_P(AppendGuard, AppendsOneEntityOfItsKindOrNothing) {
         return;
     }
     ASSERT_EQ(jg.Entities().order.Count(), 1);
-    EXPECT_EQ(jg.Entities().order[0].yn, c.kind);
-    EXPECT_EQ(jg.Entities().order[0].no, 0);
+    EXPECT_EQ(jg.Entities().order[0].kind, c.kind);
+    EXPECT_EQ(jg.Entities().order[0].index, 0);
     int total = 0;
     for (size_t k = 1; k < Counts(jg).size(); ++k) total += Counts(jg)[k];
     EXPECT_EQ(total, 1);
@@ -253,25 +253,25 @@ TEST(AppendEntity, NewEntitiesTakeTheRunningState) {
     jg.AppendSolid2(0, 0, 1, 1);
     ASSERT_EQ(jg.Entities().order.Count(), 3);
     const EntityAttributes& a = jg.Entities().lines[0].att;
-    EXPECT_EQ(a.IPNo, 7);
-    EXPECT_EQ(a.LGrp, 3);
-    EXPECT_EQ(a.Lay, 12);
-    EXPECT_EQ(a.Col, 5);
-    EXPECT_EQ(a.Ltp, 31);
-    EXPECT_EQ(a.Wid, 4);
-    EXPECT_EQ(a.Attr, 2);
-    EXPECT_EQ(jg.Entities().lines[0].CrvNo, 0);
+    EXPECT_EQ(a.referencePoint, 7);
+    EXPECT_EQ(a.layerGroup, 3);
+    EXPECT_EQ(a.layer, 12);
+    EXPECT_EQ(a.colour, 5);
+    EXPECT_EQ(a.lineType, 31);
+    EXPECT_EQ(a.width, 4);
+    EXPECT_EQ(a.bits, 2);
+    EXPECT_EQ(jg.Entities().lines[0].polyline, 0);
     EXPECT_EQ(jg.Entities().lines[0].y2, 2.0);
-    EXPECT_EQ(jg.Entities().points[0].att.Col,
+    EXPECT_EQ(jg.Entities().points[0].att.colour,
               8);  // points take the point colour, whatever w_Col is
-    EXPECT_EQ(jg.Entities().points[0].att.LGrp, 3);
-    EXPECT_EQ(jg.Entities().twoPointSolids[0].Color, 0x123456);
-    EXPECT_EQ(jg.Entities().twoPointSolids[0].att.Col, 5);
+    EXPECT_EQ(jg.Entities().points[0].att.layerGroup, 3);
+    EXPECT_EQ(jg.Entities().twoPointSolids[0].rgb, 0x123456);
+    EXPECT_EQ(jg.Entities().twoPointSolids[0].att.colour, 5);
     // Unlike reading, appending leaves the per-entity values in place.
     EXPECT_EQ(jg.Running().bits, 2);
     EXPECT_EQ(jg.Running().referencePoint, 7);
-    EXPECT_EQ(jg.Entities().order[1].yn, kKindPoint);
-    EXPECT_EQ(jg.Entities().order[2].yn, kKindSolid2);
+    EXPECT_EQ(jg.Entities().order[1].kind, kKindPoint);
+    EXPECT_EQ(jg.Entities().order[2].kind, kKindSolid2);
 }
 
 TEST(AppendEntity, ArcMarkAndSolidFields) {
@@ -285,26 +285,26 @@ TEST(AppendEntity, ArcMarkAndSolidFields) {
     jg.AppendSolidD(1, 2, 3, 0.5, 0.1, 0.2, 0.3, 100);
     jg.AppendSolidG(1, 2, 3, 0.5, 0.1, 0.2, 0.3, 2);
     ASSERT_EQ(jg.Entities().arcs.Count(), 2);
-    EXPECT_EQ(jg.Entities().arcs[0].he, 1.0);  // a flat axis ratio means a circular arc
-    EXPECT_EQ(jg.Entities().arcs[1].he, 0.5);
-    EXPECT_EQ(jg.Entities().arcs[0].sa, 10.0);
-    EXPECT_EQ(jg.Entities().arcs[0].ea, 200.0);
-    EXPECT_EQ(jg.Entities().arcs[0].ka, 30.0);
+    EXPECT_EQ(jg.Entities().arcs[0].axisRatio, 1.0);  // a flat axis ratio means a circular arc
+    EXPECT_EQ(jg.Entities().arcs[1].axisRatio, 0.5);
+    EXPECT_EQ(jg.Entities().arcs[0].startAngle, 10.0);
+    EXPECT_EQ(jg.Entities().arcs[0].endAngle, 200.0);
+    EXPECT_EQ(jg.Entities().arcs[0].tilt, 30.0);
     ASSERT_EQ(jg.Entities().marks.Count(), 2);
-    EXPECT_EQ(jg.Entities().marks[0].cod, -3);
-    EXPECT_EQ(jg.Entities().marks[0].bai, 1.0);
-    EXPECT_EQ(jg.Entities().marks[0].att.Col, 4);
-    EXPECT_EQ(jg.Entities().marks[1].cod, -7);
-    EXPECT_EQ(jg.Entities().marks[1].bai, -2.0);
+    EXPECT_EQ(jg.Entities().marks[0].code, -3);
+    EXPECT_EQ(jg.Entities().marks[0].scale, 1.0);
+    EXPECT_EQ(jg.Entities().marks[0].att.colour, 4);
+    EXPECT_EQ(jg.Entities().marks[1].code, -7);
+    EXPECT_EQ(jg.Entities().marks[1].scale, -2.0);
     ASSERT_EQ(jg.Entities().triangleSolids.Count(), 1);
     const TriangleSolidEntity& t = jg.Entities().triangleSolids[0];
     EXPECT_EQ((std::vector<double>{t.x1, t.y1, t.x2, t.y2, t.x3, t.y3}),
               (std::vector<double>{0, 0, 1, 0, 1, 1}));
     ASSERT_EQ(jg.Entities().arcSolidsSe.Count(), 1);
-    EXPECT_EQ(jg.Entities().arcSolidsSe[0].fl, 100);
-    EXPECT_EQ(jg.Entities().arcSolidsSe[0].da, 0.3);
+    EXPECT_EQ(jg.Entities().arcSolidsSe[0].shape, 100);
+    EXPECT_EQ(jg.Entities().arcSolidsSe[0].spanAngle, 0.3);
     ASSERT_EQ(jg.Entities().ringSolidsSg.Count(), 1);
-    EXPECT_EQ(jg.Entities().ringSolidsSg[0].ri, 2.0);
+    EXPECT_EQ(jg.Entities().ringSolidsSg[0].innerRadius, 2.0);
 }
 
 TEST(AppendEntity, TextTakesSizeFromTheKindTableOrTheFreeSize) {
@@ -319,22 +319,22 @@ TEST(AppendEntity, TextTakesSizeFromTheKindTableOrTheFreeSize) {
     jg.AppendText(9, 1, 2, 1, 0, QStringLiteral("x"));
     ASSERT_EQ(jg.Entities().texts.Count(), 2);
     const TextEntity& a = jg.Entities().texts[0];
-    EXPECT_EQ(a.no, 0);  // kinds outside 0..9 become 0
-    EXPECT_EQ(a.cn, 3);
-    EXPECT_EQ(a.mw, 4.5);
-    EXPECT_EQ(a.mh, 5.5);
-    EXPECT_EQ(a.md, 0.25);
-    EXPECT_EQ(a.att.Col, 6);  // the text colour of the size kind, not w_Col
-    EXPECT_EQ(a.cc, 7);
-    EXPECT_EQ(a.fo, QStringLiteral("Gothic A"));
-    EXPECT_EQ(a.st, QString::fromUtf16(u"  漢字 \"q\""));
+    EXPECT_EQ(a.kind, 0);  // kinds outside 0..9 become 0
+    EXPECT_EQ(a.sizeKind, 3);
+    EXPECT_EQ(a.width, 4.5);
+    EXPECT_EQ(a.height, 5.5);
+    EXPECT_EQ(a.spacing, 0.25);
+    EXPECT_EQ(a.att.colour, 6);  // the text colour of the size kind, not w_Col
+    EXPECT_EQ(a.anchor, 7);
+    EXPECT_EQ(a.font, QStringLiteral("Gothic A"));
+    EXPECT_EQ(a.content, QString::fromUtf16(u"  漢字 \"q\""));
     const TextEntity& b = jg.Entities().texts[1];
-    EXPECT_EQ(b.no, 9);
-    EXPECT_EQ(b.cn, 0);
-    EXPECT_EQ(b.mw, 2.5);
-    EXPECT_EQ(b.mh, 3.0);
-    EXPECT_EQ(b.md, 0.5);
-    EXPECT_EQ(b.att.Col, 104);
+    EXPECT_EQ(b.kind, 9);
+    EXPECT_EQ(b.sizeKind, 0);
+    EXPECT_EQ(b.width, 2.5);
+    EXPECT_EQ(b.height, 3.0);
+    EXPECT_EQ(b.spacing, 0.5);
+    EXPECT_EQ(b.att.colour, 104);
 }
 
 TEST(AppendEntity, DimensionMeasuresItsLengthWhenItHasNoText) {
@@ -347,22 +347,23 @@ TEST(AppendEntity, DimensionMeasuresItsLengthWhenItHasNoText) {
     jg.AppendDimension(0, 0, 1, 0.1 + 0.2, 1, 1, 1, 0, QString());
     jg.AppendDimension(0, 0, 1, 1, 1, 1, 1, 0, QStringLiteral("R5"));
     ASSERT_EQ(jg.Entities().dimensions.Count(), 4);
-    EXPECT_EQ(jg.Entities().dimensions[0].txt.st, QStringLiteral("5"));
-    EXPECT_EQ(jg.Entities().dimensions[1].txt.st,
+    EXPECT_EQ(jg.Entities().dimensions[0].text.content, QStringLiteral("5"));
+    EXPECT_EQ(jg.Entities().dimensions[1].text.content,
               QStringLiteral("1.4142135624"));  // sqrt 2 to 1e-10
-    EXPECT_EQ(jg.Entities().dimensions[2].txt.st, QStringLiteral("1.0440306509"));  // sqrt 1.09
-    EXPECT_EQ(jg.Entities().dimensions[3].txt.st, QStringLiteral("R5"));
+    EXPECT_EQ(jg.Entities().dimensions[2].text.content,
+              QStringLiteral("1.0440306509"));  // sqrt 1.09
+    EXPECT_EQ(jg.Entities().dimensions[3].text.content, QStringLiteral("R5"));
     const DimensionEntity& d = jg.Entities().dimensions[0];
-    EXPECT_EQ(d.txt.no, 2);
-    EXPECT_EQ(d.lin.att.Col, 3);
-    EXPECT_EQ(d.lin.att.Ltp, 2);
-    EXPECT_EQ(d.lin.att.Attr, 1);
-    EXPECT_EQ(d.att.Col, 3);
-    EXPECT_EQ(d.lin.CrvNo, 0);
-    EXPECT_EQ(d.lin.x2, 3.0);
-    EXPECT_EQ(d.lin.y2, 4.0);
-    EXPECT_EQ(d.txt.x2, 1.0);
-    EXPECT_EQ(d.txt.att.Col, 2);  // a fresh model writes size kind 1, whose colour is 2
+    EXPECT_EQ(d.text.kind, 2);
+    EXPECT_EQ(d.line.att.colour, 3);
+    EXPECT_EQ(d.line.att.lineType, 2);
+    EXPECT_EQ(d.line.att.bits, 1);
+    EXPECT_EQ(d.att.colour, 3);
+    EXPECT_EQ(d.line.polyline, 0);
+    EXPECT_EQ(d.line.x2, 3.0);
+    EXPECT_EQ(d.line.y2, 4.0);
+    EXPECT_EQ(d.text.x2, 1.0);
+    EXPECT_EQ(d.text.att.colour, 2);  // a fresh model writes size kind 1, whose colour is 2
 }
 
 TEST(AppendEntity, SecondFormReplacesTheAttributesOfWhatWasAppended) {
@@ -376,17 +377,18 @@ TEST(AppendEntity, SecondFormReplacesTheAttributesOfWhatWasAppended) {
     jg.AppendDimension(at, 0, 0, 1, 0, 0, 1, 1, 0, QStringLiteral("d"));
     ASSERT_EQ(jg.Entities().order.Count(), 4);
     const auto same = [](const EntityAttributes& a, const EntityAttributes& b) {
-        return a.IPNo == b.IPNo && a.LGrp == b.LGrp && a.Lay == b.Lay && a.Col == b.Col &&
-               a.Ltp == b.Ltp && a.Wid == b.Wid && a.Attr == b.Attr;
+        return a.referencePoint == b.referencePoint && a.layerGroup == b.layerGroup &&
+               a.layer == b.layer && a.colour == b.colour && a.lineType == b.lineType &&
+               a.width == b.width && a.bits == b.bits;
     };
     EXPECT_TRUE(same(jg.Entities().lines[0].att, at));
-    EXPECT_EQ(jg.Entities().lines[1].att.Col, 2);
+    EXPECT_EQ(jg.Entities().lines[1].att.colour, 2);
     EXPECT_TRUE(same(jg.Entities().triangleSolids[0].att, at));
     const DimensionEntity& d = jg.Entities().dimensions[0];
     EXPECT_TRUE(same(d.att, at));
-    EXPECT_TRUE(same(d.lin.att, at));  // the dimension line is drawn and written with them
-    EXPECT_EQ(d.txt.att.Col, 2);       // the text keeps its text colour (size kind 1)
-    EXPECT_EQ(d.txt.att.LGrp, 4);
+    EXPECT_TRUE(same(d.line.att, at));  // the dimension line is drawn and written with them
+    EXPECT_EQ(d.text.att.colour, 2);    // the text keeps its text colour (size kind 1)
+    EXPECT_EQ(d.text.att.layerGroup, 4);
 }
 
 TEST(AppendEntity, ArraysGrowInBlocksAndRemovalReusesSlots) {
@@ -399,13 +401,13 @@ TEST(AppendEntity, ArraysGrowInBlocksAndRemovalReusesSlots) {
     EXPECT_EQ(jg.Entities().order.Count(), 1001);
     EXPECT_EQ(jg.Entities().lines.Allocated(), 2000u);
     EXPECT_EQ(jg.Entities().order.Allocated(), 2000u);
-    EXPECT_EQ(jg.Entities().order[1000].no, 1000);
+    EXPECT_EQ(jg.Entities().order[1000].index, 1000);
     // The editor's undo drops the newest entity; the next one takes its slots.
     ASSERT_TRUE(jg.TakeBackAddition());
     jg.AppendLine(0, 0, 7, 7);
     EXPECT_EQ(jg.Entities().lines.Count(), 1001);
     EXPECT_EQ(jg.Entities().lines[1000].x2, 7.0);
-    EXPECT_EQ(jg.Entities().order[1000].no, 1000);
+    EXPECT_EQ(jg.Entities().order[1000].index, 1000);
     EXPECT_EQ(jg.Entities().lines.Allocated(), 2000u);
 }
 

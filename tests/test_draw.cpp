@@ -44,10 +44,10 @@ class Draw : public ::testing::Test {
     }
 
     static void Attr(EntityAttributes& a, int col, int ltp = 1, int lgrp = 0, int lay = 0) {
-        a.Col = col;
-        a.Ltp = ltp;
-        a.LGrp = lgrp;
-        a.Lay = lay;
+        a.colour = col;
+        a.lineType = ltp;
+        a.layerGroup = lgrp;
+        a.layer = lay;
     }
     LineEntity& Line(double x1, double y1, double x2, double y2, int col = 1) {
         auto& e = jg_.AppendRecord<kKindLine>();
@@ -86,30 +86,31 @@ TEST_F(Draw, KindsInTheirFixedOrder) {
 
     auto& dim = jg_.AppendRecord<kKindDim>();
     Attr(dim.att, penOf("dim"));
-    Attr(dim.lin.att, penOf("dim"));
-    dim.lin.x1 = 10, dim.lin.y1 = 700, dim.lin.x2 = 200, dim.lin.y2 = 700;
+    Attr(dim.line.att, penOf("dim"));
+    dim.line.x1 = 10, dim.line.y1 = 700, dim.line.x2 = 200, dim.line.y2 = 700;
     auto& mark = jg_.AppendRecord<kKindMark>();
     Attr(mark.att, penOf("mark"));
-    mark.px = 300, mark.py = 300, mark.bai = 4, mark.cod = 2;
+    mark.px = 300, mark.py = 300, mark.scale = 4, mark.code = 2;
     auto& pnt = jg_.AppendRecord<kKindPoint>();
     Attr(pnt.att, penOf("pnt"));
     pnt.px = 350, pnt.py = 300;
     auto& arc = jg_.AppendRecord<kKindArc>();
     Attr(arc.att, penOf("arc"));
-    arc.cx = 500, arc.cy = 400, arc.cr = 50, arc.sa = 0, arc.ea = 90, arc.he = 1;
+    arc.cx = 500, arc.cy = 400, arc.cr = 50, arc.startAngle = 0, arc.endAngle = 90,
+    arc.axisRatio = 1;
     auto& circ = jg_.AppendRecord<kKindCircle>();
     Attr(circ.att, penOf("circ"));
     circ.cx = 600, circ.cy = 400, circ.cr = 50;
     Line(10, 10, 500, 10, penOf("line"));
     auto ring = [&](RingSolidEntity& s, const char* kind, double cx) {
         Attr(s.att, penOf(kind));
-        s.cx = cx, s.cy = 500, s.cr = 40, s.he = 1, s.da = kPi, s.ri = 20;
+        s.cx = cx, s.cy = 500, s.cr = 40, s.axisRatio = 1, s.spanAngle = kPi, s.innerRadius = 20;
     };
     ring(jg_.AppendRecord<kKindSolidG>(), "sldG", 100);
     ring(jg_.AppendRecord<kKindSolidO>(), "sldO", 200);
     auto arcSolid = [&](ArcSolidEntity& s, const char* kind, double cx) {
         Attr(s.att, penOf(kind));
-        s.cx = cx, s.cy = 500, s.cr = 40, s.he = 1, s.da = kPi / 2;
+        s.cx = cx, s.cy = 500, s.cr = 40, s.axisRatio = 1, s.spanAngle = kPi / 2;
     };
     arcSolid(jg_.AppendRecord<kKindSolidE>(), "sldE", 300);
     arcSolid(jg_.AppendRecord<kKindSolidC>(), "sldC", 400);
@@ -125,11 +126,12 @@ TEST_F(Draw, KindsInTheirFixedOrder) {
     s2.x1 = 500, s2.y1 = 100, s2.x2 = 580, s2.y2 = 180;
     auto& img = jg_.AppendRecord<kKindText>();
     Attr(img.att, penOf("image"));
-    img.x1 = 100, img.y1 = 100, img.st = QStringLiteral("^@BMpic.bmp,50,40");
+    img.x1 = 100, img.y1 = 100, img.content = QStringLiteral("^@BMpic.bmp,50,40");
     // A plain text after the image reference in the same array: drawn in the text pass.
     auto& txt = jg_.AppendRecord<kKindText>();
     Attr(txt.att, penOf("text"));
-    txt.x1 = 100, txt.y1 = 600, txt.x2 = 1, txt.mw = txt.mh = 20, txt.st = QStringLiteral("AB");
+    txt.x1 = 100, txt.y1 = 600, txt.x2 = 1, txt.width = txt.height = 20,
+    txt.content = QStringLiteral("AB");
 
     DrawAll(jg_, canvas_);
 
@@ -151,16 +153,16 @@ TEST_F(Draw, SolidsAreDrawnWithTheirShapes) {
     // "so" and "sg" a filled band of outer and inner arc points.
     auto& c = jg_.AppendRecord<kKindSolidC>();
     Attr(c.att, 1);
-    c.cx = 200, c.cy = 200, c.cr = 50, c.he = 1, c.da = kPi / 2, c.fl = 0;
+    c.cx = 200, c.cy = 200, c.cr = 50, c.axisRatio = 1, c.spanAngle = kPi / 2, c.shape = 0;
     auto& e = jg_.AppendRecord<kKindSolidE>();
     Attr(e.att, 1);
-    e.cx = 400, e.cy = 200, e.cr = 50, e.he = 1, e.da = kPi / 2;
+    e.cx = 400, e.cy = 200, e.cr = 50, e.axisRatio = 1, e.spanAngle = kPi / 2;
     auto& o = jg_.AppendRecord<kKindSolidO>();
     Attr(o.att, 1);
-    o.cx = 600, o.cy = 200, o.cr = 50, o.he = 1, o.da = kPi / 2, o.ri = 25;
+    o.cx = 600, o.cy = 200, o.cr = 50, o.axisRatio = 1, o.spanAngle = kPi / 2, o.innerRadius = 25;
     auto& g = jg_.AppendRecord<kKindSolidG>();
     Attr(g.att, 1);
-    g.cx = 800, g.cy = 200, g.cr = 50, g.he = 0.5, g.da = kPi / 2, g.ri = 25;
+    g.cx = 800, g.cy = 200, g.cr = 50, g.axisRatio = 0.5, g.spanAngle = kPi / 2, g.innerRadius = 25;
     DrawAll(jg_, canvas_);
 
     const auto polys = canvas_.Of(Op::Polygon);
@@ -201,7 +203,7 @@ TEST_P(Visibility, DrawnOrNot) {
     state_.Attr().DisplayHasen = r.hasen;
     auto set = [&](EntityAttributes& a) {
         Attr(a, r.col, r.ltp, 1, 2);
-        a.Attr = r.attr;
+        a.bits = r.attr;
     };
     switch (r.kind) {
         case Kind::Line:
@@ -216,7 +218,7 @@ TEST_P(Visibility, DrawnOrNot) {
         case Kind::Arc: {
             auto& e = jg_.AppendRecord<kKindArc>();
             set(e.att);
-            e.cx = 300, e.cy = 300, e.cr = 50, e.sa = 0, e.ea = 90, e.he = 1;
+            e.cx = 300, e.cy = 300, e.cr = 50, e.startAngle = 0, e.endAngle = 90, e.axisRatio = 1;
             break;
         }
         case Kind::Point: {
@@ -228,7 +230,7 @@ TEST_P(Visibility, DrawnOrNot) {
         case Kind::Mark: {
             auto& e = jg_.AppendRecord<kKindMark>();
             set(e.att);
-            e.px = 300, e.py = 300, e.bai = 4, e.cod = 4;
+            e.px = 300, e.py = 300, e.scale = 4, e.code = 4;
             break;
         }
         case Kind::Solid: {
@@ -240,15 +242,15 @@ TEST_P(Visibility, DrawnOrNot) {
         case Kind::Image: {
             auto& e = jg_.AppendRecord<kKindText>();
             set(e.att);
-            e.x1 = 100, e.y1 = 100, e.st = QStringLiteral("^@BMa.bmp,50,50");
+            e.x1 = 100, e.y1 = 100, e.content = QStringLiteral("^@BMa.bmp,50,50");
             break;
         }
         case Kind::Dim: {
             // The dimension's own attributes decide; its line is plain on layer 0.
             auto& e = jg_.AppendRecord<kKindDim>();
             set(e.att);
-            Attr(e.lin.att, 1);
-            e.lin.x1 = 100, e.lin.y1 = 100, e.lin.x2 = 400, e.lin.y2 = 100;
+            Attr(e.line.att, 1);
+            e.line.x1 = 100, e.line.y1 = 100, e.line.x2 = 400, e.line.y2 = 100;
             break;
         }
     }
@@ -399,8 +401,8 @@ TEST_F(Draw, CoordinatesAndLengthsAreDividedByTheLayerGroupScale) {
     canvas_.Clear();
     RingSolidEntity ring;
     Attr(ring.att, 1, 1, 2);
-    ring.cx = 50000, ring.cy = 40000, ring.cr = 10000, ring.ri = 5000, ring.he = 1;
-    ring.da = kPi;
+    ring.cx = 50000, ring.cy = 40000, ring.cr = 10000, ring.innerRadius = 5000, ring.axisRatio = 1;
+    ring.spanAngle = kPi;
     DrawSolidO(jg_, canvas_, false, -1, ring);
     const auto polys = canvas_.Of(Op::Polygon);
     ASSERT_EQ(polys.size(), 1u);
@@ -445,7 +447,8 @@ TEST_P(ArcAngles, StartAndSweep) {
     const ArcRow& r = GetParam();
     ArcEntity arc;
     Attr(arc.att, 1);
-    arc.cx = 500, arc.cy = 400, arc.cr = 300, arc.he = 1, arc.sa = r.sa, arc.ea = r.ea;
+    arc.cx = 500, arc.cy = 400, arc.cr = 300, arc.axisRatio = 1, arc.startAngle = r.sa,
+    arc.endAngle = r.ea;
     DrawArc(jg_, canvas_, false, -1, arc);
     const auto segs = canvas_.Segments();
     ASSERT_EQ(segs.size(), 72u);
@@ -473,7 +476,8 @@ TEST_F(Draw, TiltedFlatEllipse) {
     // A whole ellipse with the major axis turned to 90 degrees: its first point is on top.
     ArcEntity arc;
     Attr(arc.att, 1);
-    arc.cx = 500, arc.cy = 400, arc.cr = 300, arc.he = 0.5, arc.ka = 90, arc.sa = arc.ea = 0;
+    arc.cx = 500, arc.cy = 400, arc.cr = 300, arc.axisRatio = 0.5, arc.tilt = 90,
+    arc.startAngle = arc.endAngle = 0;
     DrawArc(jg_, canvas_, false, -1, arc);
     const auto segs = canvas_.Segments();
     ASSERT_EQ(segs.size(), 72u);
@@ -497,8 +501,8 @@ TEST_F(Draw, DimensionLineHiddenOnlyWhenAuxiliaryAndHojof) {
     for (const Row& r : rows) {
         canvas_.Clear();
         DimensionEntity dim;
-        Attr(dim.lin.att, r.col, r.ltp);
-        dim.lin.x1 = 100, dim.lin.y1 = 100, dim.lin.x2 = 400, dim.lin.y2 = 100;
+        Attr(dim.line.att, r.col, r.ltp);
+        dim.line.x1 = 100, dim.line.y1 = 100, dim.line.x2 = 400, dim.line.y2 = 100;
         DrawDimension(jg_, canvas_, false, r.hojof, -1, dim);
         EXPECT_EQ(canvas_.Segments().size(), r.drawn ? 1u : 0u)
             << "hojof " << r.hojof << " col " << r.col << " ltp " << r.ltp;
@@ -508,8 +512,8 @@ TEST_F(Draw, DimensionLineHiddenOnlyWhenAuxiliaryAndHojof) {
 TEST_F(Draw, DimensionLineWithCol9ShownWhenAuxiliaryDisplayIsOn) {
     auto& dim = jg_.AppendRecord<kKindDim>();
     Attr(dim.att, 1);
-    Attr(dim.lin.att, 9);
-    dim.lin.x1 = 100, dim.lin.y1 = 100, dim.lin.x2 = 400, dim.lin.y2 = 100;
+    Attr(dim.line.att, 9);
+    dim.line.x1 = 100, dim.line.y1 = 100, dim.line.x2 = 400, dim.line.y2 = 100;
     DrawAll(jg_, canvas_);
     EXPECT_EQ(canvas_.Segments().size(), 1u);
     state_.Attr().SetDispHojo(0);
@@ -543,7 +547,7 @@ TEST_F(Draw, SolidColours) {
         canvas_.Clear();
         TriangleSolidEntity s;
         Attr(s.att, r.col, 1, 0, r.layer);
-        s.Color = r.color;
+        s.rgb = r.color;
         s.x1 = 100, s.y1 = 100, s.x2 = 300, s.y2 = 100, s.x3 = 200, s.y3 = 300;
         DrawSolid3(jg_, canvas_, false, r.dcol, s);
         const auto polys = canvas_.Of(Op::Polygon);

@@ -29,7 +29,8 @@ void Fill(Drawing& jg, int n) {
             }
             case 1: {
                 auto& e = jg.AppendRecord<kKindArc>();
-                e.cx = x, e.cy = y, e.cr = 20, e.sa = 30, e.ea = 200, e.he = 0.5, e.ka = 10;
+                e.cx = x, e.cy = y, e.cr = 20, e.startAngle = 30, e.endAngle = 200,
+                e.axisRatio = 0.5, e.tilt = 10;
                 break;
             }
             case 2: {
@@ -39,7 +40,7 @@ void Fill(Drawing& jg, int n) {
             }
             case 3: {
                 auto& e = jg.AppendRecord<kKindMark>();
-                e.px = x, e.py = y, e.bai = 3, e.ang = i, e.cod = i % 20 - 7;
+                e.px = x, e.py = y, e.scale = 3, e.angle = i, e.code = i % 20 - 7;
                 break;
             }
             case 4: {
@@ -62,25 +63,27 @@ void Fill(Drawing& jg, int n) {
             case 8: {
                 auto& e =
                     i % 14 == 7 ? jg.AppendRecord<kKindSolidC>() : jg.AppendRecord<kKindSolidE>();
-                e.cx = x, e.cy = y, e.cr = 20, e.he = 1, e.da = 2, e.fl = i % 3 == 0 ? 5 : 0;
+                e.cx = x, e.cy = y, e.cr = 20, e.axisRatio = 1, e.spanAngle = 2,
+                e.shape = i % 3 == 0 ? 5 : 0;
                 break;
             }
             case 9:
             case 10: {
                 auto& e =
                     i % 14 == 9 ? jg.AppendRecord<kKindSolidO>() : jg.AppendRecord<kKindSolidG>();
-                e.cx = x, e.cy = y, e.cr = 20, e.he = 0.7, e.da = 5, e.ri = 10;
+                e.cx = x, e.cy = y, e.cr = 20, e.axisRatio = 0.7, e.spanAngle = 5,
+                e.innerRadius = 10;
                 break;
             }
             case 11: {
                 auto& e = jg.AppendRecord<kKindText>();
-                e.x1 = x, e.y1 = y, e.st = QStringLiteral("^@BMphoto.jpg,30,20");
+                e.x1 = x, e.y1 = y, e.content = QStringLiteral("^@BMphoto.jpg,30,20");
                 break;
             }
             case 12: {
                 auto& e = jg.AppendRecord<kKindDim>();
-                e.lin.att.Col = 2, e.lin.att.Ltp = 1;
-                e.lin.x1 = x, e.lin.y1 = y, e.lin.x2 = x + 100, e.lin.y2 = y;
+                e.line.att.colour = 2, e.line.att.lineType = 1;
+                e.line.x1 = x, e.line.y1 = y, e.line.x2 = x + 100, e.line.y2 = y;
                 break;
             }
             default: {

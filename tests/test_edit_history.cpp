@@ -124,12 +124,12 @@ TEST(EditHistory, PutBackRestoresTheRecordWithItsOwnAttributes) {
     ASSERT_TRUE(g.PutBackAddition());
     ASSERT_EQ(g.Entities().lines.Count(), 2);
     const LineEntity& back = g.Entities().lines[1];
-    EXPECT_EQ(back.att.Col, added.att.Col);
+    EXPECT_EQ(back.att.colour, added.att.colour);
     EXPECT_EQ(back.x1, 1.0);
     EXPECT_EQ(back.y2, 4.0);
-    EXPECT_EQ(g.Entities().order[static_cast<size_t>(g.Entities().order.Count()) - 1].yn,
+    EXPECT_EQ(g.Entities().order[static_cast<size_t>(g.Entities().order.Count()) - 1].kind,
               kKindLine);
-    EXPECT_EQ(g.Entities().order[static_cast<size_t>(g.Entities().order.Count()) - 1].no, 1);
+    EXPECT_EQ(g.Entities().order[static_cast<size_t>(g.Entities().order.Count()) - 1].index, 1);
 }
 
 TEST(EditHistory, UnchangedRecordsFollowTakeBacksUntilARewrite) {

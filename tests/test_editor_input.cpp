@@ -267,7 +267,7 @@ TEST_F(EditorInputTest, UndoAndRedoSequences) {
         EXPECT_EQ(host.counter, core->CounterText());
         const EntityRef last =
             core->JG->Entities().order[static_cast<size_t>(core->JG->Entities().order.Count()) - 1];
-        EXPECT_EQ(last.yn, row.lastKind == u"line" ? kKindLine : kKindPoint);
+        EXPECT_EQ(last.kind, row.lastKind == u"line" ? kKindLine : kKindPoint);
     }
 }
 
@@ -286,9 +286,9 @@ TEST_F(EditorInputTest, PutBackEntityIsTheOneTakenBack) {
     EXPECT_EQ(back.y1, drawn.y1);
     EXPECT_EQ(back.x2, drawn.x2);
     EXPECT_EQ(back.y2, drawn.y2);
-    EXPECT_EQ(back.att.LGrp, drawn.att.LGrp);
-    EXPECT_EQ(back.att.Col, drawn.att.Col);
-    EXPECT_EQ(back.att.Ltp, drawn.att.Ltp);
+    EXPECT_EQ(back.att.layerGroup, drawn.att.layerGroup);
+    EXPECT_EQ(back.att.colour, drawn.att.colour);
+    EXPECT_EQ(back.att.lineType, drawn.att.lineType);
     core->Ok();
     EXPECT_EQ(host.closes, 1);
     const QByteArray written = ReadAll(Path("JWC_TEMP.TXT"));
@@ -302,10 +302,10 @@ void ExpectArcABC(const ArcEntity& a) {
     EXPECT_NEAR(a.cx, 20.0, 1e-9);
     EXPECT_NEAR(a.cy, 10.0, 1e-9);
     EXPECT_NEAR(a.cr, 10.0, 1e-9);
-    EXPECT_NEAR(a.sa, 0.0, 1e-9);
-    EXPECT_NEAR(a.ea, 180.0, 1e-9);
-    EXPECT_DOUBLE_EQ(a.he, 1.0);
-    EXPECT_DOUBLE_EQ(a.ka, 0.0);
+    EXPECT_NEAR(a.startAngle, 0.0, 1e-9);
+    EXPECT_NEAR(a.endAngle, 180.0, 1e-9);
+    EXPECT_DOUBLE_EQ(a.axisRatio, 1.0);
+    EXPECT_DOUBLE_EQ(a.tilt, 0.0);
 }
 
 TEST_F(EditorInputTest, ArcsFromTwoStrokes) {

@@ -23,14 +23,14 @@ double SinD(double deg) {
 
 void AddPoint(Drawing& jg, double x, double y, int lgrp = 0) {
     auto& e = jg.AppendRecord<kKindPoint>();
-    e.att.LGrp = lgrp;
+    e.att.layerGroup = lgrp;
     e.px = x;
     e.py = y;
 }
 
 void AddLine(Drawing& jg, double x1, double y1, double x2, double y2, int lgrp = 0) {
     auto& e = jg.AppendRecord<kKindLine>();
-    e.att.LGrp = lgrp;
+    e.att.layerGroup = lgrp;
     e.x1 = x1;
     e.y1 = y1;
     e.x2 = x2;
@@ -47,18 +47,18 @@ void AddCircle(Drawing& jg, double cx, double cy, double r) {
 void AddArc(Drawing& jg, double r, double sa, double ea, double he = 1.0, double ka = 0.0) {
     auto& e = jg.AppendRecord<kKindArc>();
     e.cr = r;
-    e.sa = sa;
-    e.ea = ea;
-    e.he = he;
-    e.ka = ka;
+    e.startAngle = sa;
+    e.endAngle = ea;
+    e.axisRatio = he;
+    e.tilt = ka;
 }
 
 void AddText(Drawing& jg, double x, double y, const QString& st, int lgrp = 0) {
     auto& e = jg.AppendRecord<kKindText>();
-    e.att.LGrp = lgrp;
+    e.att.layerGroup = lgrp;
     e.x1 = x;
     e.y1 = y;
-    e.st = st;
+    e.content = st;
 }
 
 using Box = ExtentsBox;
@@ -214,20 +214,20 @@ const ExtRow kRows[] = {
      [](Drawing& jg) {
          AddPoint(jg, 0, 0);
          auto& d = jg.AppendRecord<kKindDim>();
-         d.lin.x2 = 30;
-         d.txt.x1 = 15;
-         d.txt.y1 = 7;
+         d.line.x2 = 30;
+         d.text.x1 = 15;
+         d.text.y1 = 7;
      },
      {0, 0, 30, 7}},
     {"DimensionAloneStartsAtItsLine",
      [](Drawing& jg) {
          auto& d = jg.AppendRecord<kKindDim>();
-         d.lin.x1 = 40;
-         d.lin.y1 = 60;
-         d.lin.x2 = 41;
-         d.lin.y2 = 60;
-         d.txt.x1 = 40;
-         d.txt.y1 = 60;
+         d.line.x1 = 40;
+         d.line.y1 = 60;
+         d.line.x2 = 41;
+         d.line.y2 = 60;
+         d.text.x1 = 40;
+         d.text.y1 = 60;
      },
      {40 - 100, 60 - 100, 40 + 100, 60 + 100}},
     {"QuadrilateralSolid",
@@ -241,14 +241,15 @@ const ExtRow kRows[] = {
      [](Drawing& jg) {
          // From 90 degrees clockwise to 0: the upper right quarter.
          auto& s = jg.AppendRecord<kKindSolidC>();
-         s.cr = 10, s.he = 1, s.sa = kPi / 2, s.da = -kPi / 2;
+         s.cr = 10, s.axisRatio = 1, s.startAngle = kPi / 2, s.spanAngle = -kPi / 2;
          AddPoint(jg, 0, 0);
      },
      {0, 0, 10, 10}},
     {"RingSolidIgnoresInnerRadius",
      [](Drawing& jg) {
          auto& s = jg.AppendRecord<kKindSolidO>();
-         s.cx = 100, s.cr = 10, s.he = 1, s.sa = 0, s.da = 2 * kPi, s.ri = 50;
+         s.cx = 100, s.cr = 10, s.axisRatio = 1, s.startAngle = 0, s.spanAngle = 2 * kPi,
+         s.innerRadius = 50;
          AddPoint(jg, 100, 0);
      },
      {90, -10, 110, 10}},

@@ -117,9 +117,9 @@ TEST_F(HostileFile, LinesOfManyTokens) {
     EXPECT_EQ(g.Header().layerGroupNames[0], name);
     EXPECT_EQ(g.Entities().lines.Count(), 0);  // 1000 numbers are no four-number line
     ASSERT_EQ(g.Entities().arcs.Count(), 1);
-    EXPECT_EQ(g.Entities().arcs[0].ka, 7.0);
+    EXPECT_EQ(g.Entities().arcs[0].tilt, 7.0);
     ASSERT_EQ(g.Entities().marks.Count(), 1);
-    EXPECT_EQ(g.Entities().marks[0].cod, 5);
+    EXPECT_EQ(g.Entities().marks[0].code, 5);
     EXPECT_EQ(g.Entities().order.Count(), 2);
     ExpectStableWriteBack(g);
     DrawFitted(g);
@@ -137,7 +137,7 @@ TEST_F(HostileFile, ExtremeNumbers) {
     ASSERT_EQ(g.Entities().points.Count(), 2);
     EXPECT_EQ(g.Entities().points[0].px, 1e308);
     EXPECT_EQ(g.Entities().points[0].py, 0.0);
-    EXPECT_EQ(g.Entities().points[1].att.IPNo, 0);
+    EXPECT_EQ(g.Entities().points[1].att.referencePoint, 0);
     ASSERT_EQ(g.Entities().circles.Count(), 3);
     EXPECT_TRUE(std::signbit(g.Entities().circles[0].cx));
     EXPECT_EQ(g.Entities().circles[0].cr, 4294967296.0);
@@ -169,7 +169,7 @@ TEST_F(HostileFile, FiftyMegabyteSingleLine) {
         Drawing g;
         Read(g, "ch 0 0 1 0 \"" + xs + "\r\n");
         ASSERT_EQ(g.Entities().texts.Count(), 1);
-        EXPECT_EQ(g.Entities().texts[0].st.size(), kSize);
+        EXPECT_EQ(g.Entities().texts[0].content.size(), kSize);
         const QByteArray out = WriteBack(g);
         const QByteArray head = "\r\nch 0 0 1 0 \"";
         const qsizetype at = out.indexOf(head);
@@ -194,7 +194,7 @@ TEST_F(HostileFile, MillionPolylineMarkers) {
     Read(g, bytes);
     EXPECT_EQ(g.Running().polyline, kMillion);
     ASSERT_EQ(g.Entities().lines.Count(), 1);
-    EXPECT_EQ(g.Entities().lines[0].CrvNo, kMillion);
+    EXPECT_EQ(g.Entities().lines[0].polyline, kMillion);
     EXPECT_TRUE(ExpectStableWriteBack(g).contains("\r\n0 0 1 1\r\n"));
 }
 
@@ -209,7 +209,7 @@ TEST_F(HostileFile, DeepDimensionNestingWithoutText) {
     EXPECT_TRUE(g.Running().inDimension);
     g.ParseLine(u"cs 0 0 1 0 \"d");
     ASSERT_EQ(g.Entities().dimensions.Count(), 1);
-    EXPECT_EQ(g.Entities().dimensions[0].lin.x1, kMillion / 5 - 1.0);
+    EXPECT_EQ(g.Entities().dimensions[0].line.x1, kMillion / 5 - 1.0);
     ExpectStableWriteBack(g);
     DrawFitted(g);
 }
@@ -231,12 +231,12 @@ TEST_F(HostileFile, TextsOfLoneSurrogatesControlsAndNonCharacters) {
         ASSERT_GE(g.Entities().texts.Count(), 1);
         if (bytes.startsWith("\xFF\xFE")) {
             ASSERT_EQ(g.Entities().texts.Count(), 2);
-            EXPECT_EQ(g.Entities().texts[0].st, want);
-            EXPECT_EQ(g.Entities().texts[1].st,
+            EXPECT_EQ(g.Entities().texts[0].content, want);
+            EXPECT_EQ(g.Entities().texts[1].content,
                       want);  // the lone surrogate at the very end as well
         } else {
-            EXPECT_TRUE(g.Entities().texts[0].st.startsWith(u'a'));
-            EXPECT_TRUE(g.Entities().texts[0].st.endsWith(QString::fromUtf16(u"b\uFFFF")));
+            EXPECT_TRUE(g.Entities().texts[0].content.startsWith(u'a'));
+            EXPECT_TRUE(g.Entities().texts[0].content.endsWith(QString::fromUtf16(u"b\uFFFF")));
         }
         const QByteArray out = ExpectStableWriteBack(g);
         EXPECT_TRUE(out.startsWith("\xEF\xBB\xBF"));  // CP932 has none of these
@@ -244,7 +244,7 @@ TEST_F(HostileFile, TextsOfLoneSurrogatesControlsAndNonCharacters) {
         Read(back, out);
         ASSERT_EQ(back.Entities().texts.Count(), g.Entities().texts.Count());
         for (int i = 0; i < g.Entities().texts.Count(); ++i)
-            EXPECT_EQ(back.Entities().texts[i].st, g.Entities().texts[i].st);
+            EXPECT_EQ(back.Entities().texts[i].content, g.Entities().texts[i].content);
         DrawFitted(g);
     }
 }

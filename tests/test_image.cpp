@@ -118,11 +118,11 @@ class ImageFrame : public ::testing::Test {
 
     TextEntity Text(double x, double y, const char* st, int col = 5) {
         TextEntity t;
-        t.att.Col = col;
-        t.att.LGrp = 1;
+        t.att.colour = col;
+        t.att.layerGroup = 1;
         t.x1 = x;
         t.y1 = y;
-        t.st = QString::fromUtf8(st);
+        t.content = QString::fromUtf8(st);
         return t;
     }
 
@@ -283,12 +283,12 @@ class PictureDraw : public ::testing::Test {
 
     static TextEntity Ref(double x, double y, const QString& st, int lay = 0) {
         TextEntity t;
-        t.att.Col = 5;
-        t.att.LGrp = 1;
-        t.att.Lay = lay;
+        t.att.colour = 5;
+        t.att.layerGroup = 1;
+        t.att.layer = lay;
         t.x1 = x;
         t.y1 = y;
-        t.st = st;
+        t.content = st;
         return t;
     }
 

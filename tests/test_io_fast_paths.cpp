@@ -162,10 +162,10 @@ class ModelText {
                          g.Header().areaY1, g.Header().areaX2, g.Header().areaY2})
             D(v);
         for (int j = 1; j <= 10; ++j) {
-            for (double v : {g.Header().textSizeKinds[j].W, g.Header().textSizeKinds[j].H,
-                             g.Header().textSizeKinds[j].D})
+            for (double v : {g.Header().textSizeKinds[j].width, g.Header().textSizeKinds[j].height,
+                             g.Header().textSizeKinds[j].spacing})
                 D(v);
-            I(g.Header().textSizeKinds[j].C);
+            I(g.Header().textSizeKinds[j].colour);
         }
         for (int v : g.Header().penRgb) I(v);
         for (int v :
@@ -177,10 +177,10 @@ class ModelText {
         S(g.Current().font);
         Line("tables");
         for (const HostReferencePoint& p : g.Header().referencePoints) {
-            I(p.flg);
+            I(p.used);
             D(p.x);
             D(p.y);
-            I(p.sta);
+            I(p.style);
         }
         I(g.Header().referencePointCount);
         for (int v : g.Header().layerGroupStates) I(v);
@@ -190,8 +190,8 @@ class ModelText {
         Line("pending");
         Ln(g.PendingDimensionLine());
         Kind("index", g.Entities().order, g.Entities().order.Count(), [&](const EntityRef& e) {
-            I(e.yn);
-            I(e.no);
+            I(e.kind);
+            I(e.index);
         });
         Kind("line", g.Entities().lines, g.Entities().lines.Count(),
              [&](const LineEntity& e) { Ln(e); });
@@ -201,7 +201,7 @@ class ModelText {
         });
         Kind("arc", g.Entities().arcs, g.Entities().arcs.Count(), [&](const auto& e) {
             A(e.att);
-            Ds({e.cx, e.cy, e.cr, e.sa, e.ea, e.he, e.ka});
+            Ds({e.cx, e.cy, e.cr, e.startAngle, e.endAngle, e.axisRatio, e.tilt});
         });
         Kind("text", g.Entities().texts, g.Entities().texts.Count(),
              [&](const TextEntity& e) { Tx(e); });
@@ -211,47 +211,47 @@ class ModelText {
         });
         Kind("mark", g.Entities().marks, g.Entities().marks.Count(), [&](const auto& e) {
             A(e.att);
-            Ds({e.px, e.py, e.bai, e.ang});
-            I(e.cod);
+            Ds({e.px, e.py, e.scale, e.angle});
+            I(e.code);
         });
         Kind("dim", g.Entities().dimensions, g.Entities().dimensions.Count(),
              [&](const DimensionEntity& e) {
                  A(e.att);
-                 Ln(e.lin);
-                 Tx(e.txt);
+                 Ln(e.line);
+                 Tx(e.text);
              });
         Kind("block", g.Entities().blocks, g.Entities().blocks.Count(), [&](const auto& e) {
             A(e.att);
             Ds({e.px, e.py});
-            S(e.nam);
+            S(e.name);
         });
         Kind("sl2", g.Entities().twoPointSolids, g.Entities().twoPointSolids.Count(),
              [&](const auto& e) {
                  A(e.att);
-                 I(e.Color);
+                 I(e.rgb);
                  Ds({e.x1, e.y1, e.x2, e.y2});
              });
         Kind("sl3", g.Entities().triangleSolids, g.Entities().triangleSolids.Count(),
              [&](const auto& e) {
                  A(e.att);
-                 I(e.Color);
+                 I(e.rgb);
                  Ds({e.x1, e.y1, e.x2, e.y2, e.x3, e.y3});
              });
         Kind("sl4", g.Entities().quadSolids, g.Entities().quadSolids.Count(), [&](const auto& e) {
             A(e.att);
-            I(e.Color);
+            I(e.rgb);
             Ds({e.x1, e.y1, e.x2, e.y2, e.x3, e.y3, e.x4, e.y4});
         });
         auto arcSolid = [&](const ArcSolidEntity& e) {
             A(e.att);
-            I(e.Color);
-            Ds({e.cx, e.cy, e.cr, e.he, e.ka, e.sa, e.da});
-            I(e.fl);
+            I(e.rgb);
+            Ds({e.cx, e.cy, e.cr, e.axisRatio, e.tilt, e.startAngle, e.spanAngle});
+            I(e.shape);
         };
         auto ringSolid = [&](const RingSolidEntity& e) {
             A(e.att);
-            I(e.Color);
-            Ds({e.cx, e.cy, e.cr, e.he, e.ka, e.sa, e.da, e.ri});
+            I(e.rgb);
+            Ds({e.cx, e.cy, e.cr, e.axisRatio, e.tilt, e.startAngle, e.spanAngle, e.innerRadius});
         };
         Kind("sc", g.Entities().arcSolidsSc, g.Entities().arcSolidsSc.Count(), arcSolid);
         Kind("se", g.Entities().arcSolidsSe, g.Entities().arcSolidsSe.Count(), arcSolid);
@@ -274,19 +274,21 @@ class ModelText {
     }
     void S(const QString& s) { cur() += " [" + s.toStdString() + "]"; }
     void A(const EntityAttributes& a) {
-        for (int v : {a.IPNo, a.LGrp, a.Lay, a.Col, a.Ltp, a.Wid, a.Attr}) I(v);
+        for (int v :
+             {a.referencePoint, a.layerGroup, a.layer, a.colour, a.lineType, a.width, a.bits})
+            I(v);
     }
     void Ln(const LineEntity& e) {
         A(e.att);
-        I(e.CrvNo);
+        I(e.polyline);
         Ds({e.x1, e.y1, e.x2, e.y2});
     }
     void Tx(const TextEntity& e) {
         A(e.att);
-        for (int v : {e.no, e.cc, e.cn}) I(v);
-        Ds({e.mw, e.mh, e.md, e.x1, e.y1, e.x2, e.y2});
-        S(e.fo);
-        S(e.st);
+        for (int v : {e.kind, e.anchor, e.sizeKind}) I(v);
+        Ds({e.width, e.height, e.spacing, e.x1, e.y1, e.x2, e.y2});
+        S(e.font);
+        S(e.content);
     }
     // The count and the array's length, then every valid record.
     template <class V, class Fn>

@@ -46,13 +46,13 @@ const NewAt kNewPoint = [](Drawing& jg, double p, bool across) {
 
 TextEntity& Text(Drawing& jg, const QString& st, double x, double y, double size) {
     auto& e = jg.AppendRecord<kKindText>();
-    e.att.Col = kEntityPen;
+    e.att.colour = kEntityPen;
     e.x1 = x;
     e.y1 = y;
     e.x2 = 1.0;
-    e.mw = e.mh = size;
-    e.fo = QStringLiteral("ＭＳ ゴシック");
-    e.st = st;
+    e.width = e.height = size;
+    e.font = QStringLiteral("ＭＳ ゴシック");
+    e.content = st;
     return e;
 }
 
@@ -67,12 +67,12 @@ Add TextAs(const QString& st, const std::function<void(TextEntity&)>& f = {}) {
 Add Mark(int code) {
     return [code](Drawing& jg) {
         auto& e = jg.AppendRecord<kKindMark>();
-        e.att.Col = kEntityPen;
+        e.att.colour = kEntityPen;
         e.px = 30;
         e.py = 20;
-        e.bai = 1.5;
-        e.ang = 30;
-        e.cod = code;
+        e.scale = 1.5;
+        e.angle = 30;
+        e.code = code;
     };
 }
 
@@ -132,16 +132,16 @@ TEST_F(NewestCover, WhereNothingIsFoundOverTheNewEntityThePictureIsTheFullRedraw
     const Add text = TextAs(QStringLiteral("W=900 平面図"));
     const Add dimension = [](Drawing& jg) {
         auto& e = jg.AppendRecord<kKindDim>();
-        e.lin.att.Col = kEntityPen;
-        e.lin.x1 = 15, e.lin.y1 = 12, e.lin.x2 = 45, e.lin.y2 = 12;
-        e.txt.att.Col = kEntityPen;
-        e.txt.x1 = 28, e.txt.y1 = 13, e.txt.x2 = 1, e.txt.mw = e.txt.mh = 3;
-        e.txt.st = QStringLiteral("3000");
+        e.line.att.colour = kEntityPen;
+        e.line.x1 = 15, e.line.y1 = 12, e.line.x2 = 45, e.line.y2 = 12;
+        e.text.att.colour = kEntityPen;
+        e.text.x1 = 28, e.text.y1 = 13, e.text.x2 = 1, e.text.width = e.text.height = 3;
+        e.text.content = QStringLiteral("3000");
     };
     const Add point = [](Drawing& jg) {
         auto& e = jg.AppendRecord<kKindPoint>();
-        e.att.Col = kEntityPen;
-        e.att.Wid = 150;
+        e.att.colour = kEntityPen;
+        e.att.width = 150;
         e.px = 30, e.py = 20;
     };
     const struct {
@@ -151,37 +151,40 @@ TEST_F(NewestCover, WhereNothingIsFoundOverTheNewEntityThePictureIsTheFullRedraw
     } cases[] = {
         {"text", text, kNewLine},
         {"turned text anchored at its middle",
-         TextAs(QStringLiteral("ABCDEFG"), [](TextEntity& e) { e.x2 = 0.8, e.y2 = 0.6, e.cc = 4; }),
+         TextAs(QStringLiteral("ABCDEFG"),
+                [](TextEntity& e) { e.x2 = 0.8, e.y2 = 0.6, e.anchor = 4; }),
          kNewLine},
-        {"vertical text", TextAs(QStringLiteral("平面図ABC"), [](TextEntity& e) { e.no = 1; }),
+        {"vertical text", TextAs(QStringLiteral("平面図ABC"), [](TextEntity& e) { e.kind = 1; }),
          kNewLine},
-        {"mirrored text", TextAs(QStringLiteral("ABCDEF"), [](TextEntity& e) { e.mw = -5; }),
+        {"mirrored text", TextAs(QStringLiteral("ABCDEF"), [](TextEntity& e) { e.width = -5; }),
          kNewLine},
-        {"spaced text", TextAs(QStringLiteral("AB 平面"), [](TextEntity& e) { e.md = 2; }),
+        {"spaced text", TextAs(QStringLiteral("AB 平面"), [](TextEntity& e) { e.spacing = 2; }),
          kNewLine},
         {"proportional text",
-         TextAs(QStringLiteral("Wide WWW iii"), [](TextEntity& e) { e.md = 0.005; }), kNewLine},
+         TextAs(QStringLiteral("Wide WWW iii"), [](TextEntity& e) { e.spacing = 0.005; }),
+         kNewLine},
         {"text with codes", TextAs(QStringLiteral("A^uB^oC^wxyD^n平^bE^cF")), kNewLine},
         {"text with layout suffixes", TextAs(QStringLiteral("ABC・・")), kNewLine},
         {"condensed text", TextAs(QStringLiteral("ABCDEFGH^3")), kNewLine},
         {"text too small to show: a bar",
          TextAs(QStringLiteral("ABC"),
-                [](TextEntity& e) { e.mw = e.mh = 0.5, e.x2 = 12, e.y2 = 5; }),
+                [](TextEntity& e) { e.width = e.height = 0.5, e.x2 = 12, e.y2 = 5; }),
          kNewLine},
         {"dimension", dimension, kNewLine},
         {"point", point, kNewLine},
         {"circle",
          [](Drawing& jg) {
              auto& e = jg.AppendRecord<kKindCircle>();
-             e.att.Col = kEntityPen, e.att.Ltp = 1;
+             e.att.colour = kEntityPen, e.att.lineType = 1;
              e.cx = 30, e.cy = 20, e.cr = 12;
          },
          kNewLine},
         {"flat turned arc",
          [](Drawing& jg) {
              auto& e = jg.AppendRecord<kKindArc>();
-             e.att.Col = kEntityPen, e.att.Ltp = 1;
-             e.cx = 30, e.cy = 20, e.cr = 14, e.sa = 200, e.ea = 80, e.he = 0.5, e.ka = 30;
+             e.att.colour = kEntityPen, e.att.lineType = 1;
+             e.cx = 30, e.cy = 20, e.cr = 14, e.startAngle = 200, e.endAngle = 80,
+             e.axisRatio = 0.5, e.tilt = 30;
          },
          kNewLine},
         {"text over a new arc", text, kNewArc},
@@ -215,9 +218,9 @@ TEST_F(NewestCover, MarksOfEveryCodeAreFoundWhereTheyAreDrawn) {
 TEST_F(NewestCover, EntitiesThePictureDoesNotShowCoverNothing) {
     const Add text = TextAs(QStringLiteral("W=900 平面図"));
     const Add onLayer =
-        TextAs(QStringLiteral("W=900 平面図"), [](TextEntity& e) { e.att.Lay = 3; });
+        TextAs(QStringLiteral("W=900 平面図"), [](TextEntity& e) { e.att.layer = 3; });
     const Add auxiliary =
-        TextAs(QStringLiteral("W=900 平面図"), [](TextEntity& e) { e.att.Col = 9; });
+        TextAs(QStringLiteral("W=900 平面図"), [](TextEntity& e) { e.att.colour = 9; });
     int covered = 0, clear = 0;
     state_.Attr().SetAttrLayer(3, 3, 1.0, QString(), QString());
     Sweep(onLayer, kNewLine, covered, clear);

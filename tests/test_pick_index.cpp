@@ -38,11 +38,11 @@ void FillEveryKind(Drawing& g, std::mt19937& rnd, int n) {
     std::uniform_real_distribution<double> u(0.0, 1.0);
     for (int i = 0; i < n; ++i) {
         EntityAttributes at;
-        at.LGrp = i % 4;
-        at.Lay = i % 3;
-        at.Col = i % 11 == 0 ? 9 : 1 + i % 8;
-        at.Ltp = i % 13 == 0 ? 9 : 1;
-        const double s = g.EntScale(at.LGrp);
+        at.layerGroup = i % 4;
+        at.layer = i % 3;
+        at.colour = i % 11 == 0 ? 9 : 1 + i % 8;
+        at.lineType = i % 13 == 0 ? 9 : 1;
+        const double s = g.EntScale(at.layerGroup);
         const double x = u(rnd) * 1000 * s, y = u(rnd) * 700 * s;
         const double r = (2 + 40 * u(rnd)) * s, a = u(rnd), b = u(rnd);
         switch (i % 16) {
@@ -121,7 +121,7 @@ class PickIndexTest : public ::testing::Test {
                 const int n = g.Entities().lines.Count();
                 const int k = i % 4 == 0 ? n - 1 - (i / 4) % std::min(n, 60) : i % n;
                 const LineEntity& l = g.Entities().lines[static_cast<size_t>(k)];
-                const double s = g.EntScale(l.att.LGrp);
+                const double s = g.EntScale(l.att.layerGroup);
                 x = l.x1 / s + (u(rnd) - 0.5) * 8;
                 y = l.y1 / s + (u(rnd) - 0.5) * 8;
             }

@@ -32,15 +32,15 @@ TEST(Model, DefaultsOfAFreshModel) {
     EXPECT_EQ(jg.Header().paperHeight, 841.0);
     for (double s : jg.Header().layerGroupScale) EXPECT_EQ(s, 1.0);
     for (int j = 1; j <= 10; ++j) {
-        EXPECT_EQ(jg.Header().textSizeKinds[j].W, 3.0);
-        EXPECT_EQ(jg.Header().textSizeKinds[j].C, 2);
+        EXPECT_EQ(jg.Header().textSizeKinds[j].width, 3.0);
+        EXPECT_EQ(jg.Header().textSizeKinds[j].colour, 2);
     }
     EXPECT_EQ(jg.Header().layerStates.size(), 256u);
     EXPECT_EQ(jg.Header().layerGroupNames.size(), 16u);
     EXPECT_EQ(jg.Header().referencePoints.size(), 100u);
     EXPECT_EQ(jg.Running().font, QString::fromUtf16(u"<ＭＳ ゴシック>"));
     EXPECT_TRUE(jg.Running().layerGroupDue && jg.Running().solidColourDue);
-    EXPECT_EQ(jg.PendingDimensionLine().att.Col, 1);
+    EXPECT_EQ(jg.PendingDimensionLine().att.colour, 1);
     EXPECT_EQ(jg.PendingDimensionLine().x2, 1.0);
     EXPECT_EQ(jg.Header().penRgb[1], 0);
 }
@@ -68,8 +68,8 @@ TEST(Model, ArraysGrowInBlocksOfAThousand) {
     EXPECT_EQ(jg.Entities().lines.Count(), 1001);
     EXPECT_EQ(jg.Entities().lines.Allocated(), 2000u);
     EXPECT_EQ(jg.Entities().order.Allocated(), 2000u);
-    EXPECT_EQ(jg.Entities().order[1000].yn, kKindLine);
-    EXPECT_EQ(jg.Entities().order[1000].no, 1000);
+    EXPECT_EQ(jg.Entities().order[1000].kind, kKindLine);
+    EXPECT_EQ(jg.Entities().order[1000].index, 1000);
 
     // Taking back the newest entity and adding another reuses the same slots.
     ASSERT_TRUE(jg.MarkAddedSince(jg.Entities().order.Count() - 1));
@@ -78,7 +78,7 @@ TEST(Model, ArraysGrowInBlocksOfAThousand) {
     EXPECT_EQ(jg.Entities().order.Count(), 1001);
     EXPECT_EQ(jg.Entities().lines.Allocated(), 2000u);
     EXPECT_EQ(jg.Entities().lines[1000].x1, 5.0);
-    EXPECT_EQ(jg.Entities().order[1000].no, 1000);
+    EXPECT_EQ(jg.Entities().order[1000].index, 1000);
 }
 
 // ---- Tokens ----
@@ -91,7 +91,7 @@ TEST(Reader, TokensSplitAtBlanksAndTabsUntilQuoteOrEquals) {
     EXPECT_EQ(jg.Entities().lines[0].x2, 10.0);
     EXPECT_EQ(jg.Entities().lines[0].y2, 20.0);
     ASSERT_EQ(jg.Entities().texts.Count(), 1);
-    EXPECT_EQ(jg.Entities().texts[0].st, QString::fromUtf16(u"two  blanks \"quote\" = x"));
+    EXPECT_EQ(jg.Entities().texts[0].content, QString::fromUtf16(u"two  blanks \"quote\" = x"));
     EXPECT_EQ(jg.Header().drawingFile, QString::fromUtf16(u"C:\\My Drawings\\a b.jww"));
     EXPECT_EQ(jg.Running().font, QString::fromUtf16(u"ＭＳ Ｐ明朝 Bold"));
     EXPECT_EQ(jg.Current().font, jg.Running().font);
@@ -106,7 +106,7 @@ TEST(Reader, ControlCharactersAreDroppedAndEmptyLinesIgnored) {
     ASSERT_EQ(jg.Entities().lines.Count(), 1);
     EXPECT_EQ(jg.Entities().lines[0].x1, 10.0);
     ASSERT_EQ(jg.Entities().texts.Count(), 1);
-    EXPECT_EQ(jg.Entities().texts[0].st, QString::fromUtf16(u"ab\x7f"));
+    EXPECT_EQ(jg.Entities().texts[0].content, QString::fromUtf16(u"ab\x7f"));
     EXPECT_EQ(jg.Entities().order.Count(), 2);
 }
 
@@ -145,10 +145,10 @@ TEST(Reader, HeaderCommands) {
     EXPECT_EQ(jg.Header().layerGroupScale[15], 16.0);
     EXPECT_EQ(jg.Header().paperWidth, 420.0);
     EXPECT_EQ(jg.Header().paperHeight, 297.0);
-    EXPECT_EQ(jg.Header().textSizeKinds[1].W, 1.0);
-    EXPECT_EQ(jg.Header().textSizeKinds[10].H, 20.0);
-    EXPECT_EQ(jg.Header().textSizeKinds[3].D, 0.3);
-    EXPECT_EQ(jg.Header().textSizeKinds[7].C, 7);
+    EXPECT_EQ(jg.Header().textSizeKinds[1].width, 1.0);
+    EXPECT_EQ(jg.Header().textSizeKinds[10].height, 20.0);
+    EXPECT_EQ(jg.Header().textSizeKinds[3].spacing, 0.3);
+    EXPECT_EQ(jg.Header().textSizeKinds[7].colour, 7);
     EXPECT_EQ(jg.Header().areaX1, -1.0);
     EXPECT_EQ(jg.Header().areaY2, 4.0);
     EXPECT_EQ(jg.Header().penRgb[1], 255);
@@ -227,10 +227,10 @@ TEST(Reader, SolidColourComesWithColourTen) {
     Read(jg, {u"lc10 16711680", u"sl 0 0 1 1", u"sl 0 0 1 0 1 1"});
     EXPECT_EQ(jg.Running().colour, 10);
     ASSERT_EQ(jg.Entities().twoPointSolids.Count(), 1);
-    EXPECT_EQ(jg.Entities().twoPointSolids[0].Color, 16711680);
-    EXPECT_EQ(jg.Entities().twoPointSolids[0].att.Col, 10);
+    EXPECT_EQ(jg.Entities().twoPointSolids[0].rgb, 16711680);
+    EXPECT_EQ(jg.Entities().twoPointSolids[0].att.colour, 10);
     ASSERT_EQ(jg.Entities().triangleSolids.Count(), 1);
-    EXPECT_EQ(jg.Entities().triangleSolids[0].Color, 16711680);
+    EXPECT_EQ(jg.Entities().triangleSolids[0].rgb, 16711680);
 }
 
 TEST(Reader, AnchorCodesAttributeBitsAndPointColour) {
@@ -245,9 +245,9 @@ TEST(Reader, AnchorCodesAttributeBitsAndPointColour) {
     EXPECT_EQ(jg.Running().bits, 1 + 4 + 16);
     EXPECT_EQ(jg.Running().pointColour, 7);
     Read(jg, {u"pt 1 2", u"3 4 5 6"});
-    EXPECT_EQ(jg.Entities().points[0].att.Attr, 21);
-    EXPECT_EQ(jg.Entities().points[0].att.Col, 7);
-    EXPECT_EQ(jg.Entities().lines[0].att.Attr, 0);  // closing the point cleared the bits
+    EXPECT_EQ(jg.Entities().points[0].att.bits, 21);
+    EXPECT_EQ(jg.Entities().points[0].att.colour, 7);
+    EXPECT_EQ(jg.Entities().lines[0].att.bits, 0);  // closing the point cleared the bits
 }
 
 // ---- Blocks ----
@@ -257,12 +257,12 @@ TEST(Reader, PolylineBlocksShareANumber) {
     Read(jg, {u"pl", u"0 0 1 0", u"1 0 1 1", u"1 1 0 1", u"#", u"0 1 0 0", u"pl", u"0 0 2 2",
               u"lc3", u"2 2 3 3"});
     ASSERT_EQ(jg.Entities().lines.Count(), 6);
-    EXPECT_EQ(jg.Entities().lines[0].CrvNo, 1);
-    EXPECT_EQ(jg.Entities().lines[1].CrvNo, 1);
-    EXPECT_EQ(jg.Entities().lines[2].CrvNo, 1);
-    EXPECT_EQ(jg.Entities().lines[3].CrvNo, 0);
-    EXPECT_EQ(jg.Entities().lines[4].CrvNo, 2);
-    EXPECT_EQ(jg.Entities().lines[5].CrvNo, 0);  // an attribute command ends the block
+    EXPECT_EQ(jg.Entities().lines[0].polyline, 1);
+    EXPECT_EQ(jg.Entities().lines[1].polyline, 1);
+    EXPECT_EQ(jg.Entities().lines[2].polyline, 1);
+    EXPECT_EQ(jg.Entities().lines[3].polyline, 0);
+    EXPECT_EQ(jg.Entities().lines[4].polyline, 2);
+    EXPECT_EQ(jg.Entities().lines[5].polyline, 0);  // an attribute command ends the block
 }
 
 TEST(Reader, DimensionBlockMakesOneDimension) {
@@ -272,21 +272,21 @@ TEST(Reader, DimensionBlockMakesOneDimension) {
     EXPECT_EQ(jg.Entities().texts.Count(), 0);
     ASSERT_EQ(jg.Entities().dimensions.Count(), 1);
     const DimensionEntity& d = jg.Entities().dimensions[0];
-    EXPECT_EQ(d.lin.x2, 30.0);  // the later four-number line replaced the pending one
-    EXPECT_EQ(d.lin.att.Col, 4);
-    EXPECT_EQ(d.lin.att.Ltp, 2);
-    EXPECT_EQ(d.att.Col, 6);
-    EXPECT_EQ(d.txt.no, 2);
-    EXPECT_EQ(d.txt.st, "30");
-    EXPECT_EQ(d.txt.y1, 5.0);
-    EXPECT_EQ(d.txt.att.Col, 2);  // the text colour of size kind 1
+    EXPECT_EQ(d.line.x2, 30.0);  // the later four-number line replaced the pending one
+    EXPECT_EQ(d.line.att.colour, 4);
+    EXPECT_EQ(d.line.att.lineType, 2);
+    EXPECT_EQ(d.att.colour, 6);
+    EXPECT_EQ(d.text.kind, 2);
+    EXPECT_EQ(d.text.content, "30");
+    EXPECT_EQ(d.text.y1, 5.0);
+    EXPECT_EQ(d.text.att.colour, 2);  // the text colour of size kind 1
     EXPECT_FALSE(jg.Running().inDimension);
 
     Drawing plain;
     Read(plain, {u"0 0 30 0", u"cs 0 5 1 0 \"30"});
     EXPECT_EQ(plain.Entities().lines.Count(), 1);
     EXPECT_EQ(plain.Entities().texts.Count(), 1);
-    EXPECT_EQ(plain.Entities().texts[0].no, 2);
+    EXPECT_EQ(plain.Entities().texts[0].kind, 2);
     EXPECT_EQ(plain.Entities().dimensions.Count(), 0);
 }
 
@@ -314,10 +314,10 @@ TEST(Reader, HostReferencePoints) {
         }
         EXPECT_EQ(jg.Header().referencePointCount, 1) << name;
         const HostReferencePoint& p = jg.Header().referencePoints[c.index];
-        EXPECT_TRUE(p.flg) << name;
+        EXPECT_TRUE(p.used) << name;
         EXPECT_EQ(p.x, 10.0);
         EXPECT_EQ(p.y, 20.0);
-        EXPECT_EQ(p.sta, c.kind) << name;
+        EXPECT_EQ(p.style, c.kind) << name;
     }
 }
 
@@ -327,8 +327,8 @@ TEST(Reader, NextEntityReferencePointLastsOneEntity) {
     for (const GroupCase& c : cases) {
         Drawing jg;
         Read(jg, {c.line, u"ci 0 0 5", u"ci 0 0 6"});
-        EXPECT_EQ(jg.Entities().circles[0].att.IPNo, c.expected);
-        EXPECT_EQ(jg.Entities().circles[1].att.IPNo, 0);
+        EXPECT_EQ(jg.Entities().circles[0].att.referencePoint, c.expected);
+        EXPECT_EQ(jg.Entities().circles[1].att.referencePoint, 0);
     }
 }
 
@@ -343,38 +343,38 @@ TEST(Reader, EntityCommands) {
     EXPECT_EQ(jg.Entities().order.Count(), 9);
     ASSERT_EQ(jg.Entities().circles.Count(), 1);
     EXPECT_EQ(jg.Entities().circles[0].cr, 3.0);
-    EXPECT_EQ(jg.Entities().circles[0].att.LGrp, 2);
-    EXPECT_EQ(jg.Entities().circles[0].att.Lay, 1);
-    EXPECT_EQ(jg.Entities().circles[0].att.Col, 3);
-    EXPECT_EQ(jg.Entities().circles[0].att.Ltp, 4);
+    EXPECT_EQ(jg.Entities().circles[0].att.layerGroup, 2);
+    EXPECT_EQ(jg.Entities().circles[0].att.layer, 1);
+    EXPECT_EQ(jg.Entities().circles[0].att.colour, 3);
+    EXPECT_EQ(jg.Entities().circles[0].att.lineType, 4);
     ASSERT_EQ(jg.Entities().arcs.Count(), 1);
     const ArcEntity& a = jg.Entities().arcs[0];
-    EXPECT_EQ(a.sa, 10.0);
-    EXPECT_EQ(a.ea, 20.0);
-    EXPECT_EQ(a.he, 0.5);
-    EXPECT_EQ(a.ka, 30.0);
+    EXPECT_EQ(a.startAngle, 10.0);
+    EXPECT_EQ(a.endAngle, 20.0);
+    EXPECT_EQ(a.axisRatio, 0.5);
+    EXPECT_EQ(a.tilt, 30.0);
     ASSERT_EQ(jg.Entities().points.Count(), 1);
-    EXPECT_EQ(jg.Entities().points[0].att.Col, 1);  // the point colour, not the line colour
+    EXPECT_EQ(jg.Entities().points[0].att.colour, 1);  // the point colour, not the line colour
     ASSERT_EQ(jg.Entities().marks.Count(), 1);
-    EXPECT_EQ(jg.Entities().marks[0].bai, 2.0);
-    EXPECT_EQ(jg.Entities().marks[0].ang, 45.0);
-    EXPECT_EQ(jg.Entities().marks[0].cod, -3);
+    EXPECT_EQ(jg.Entities().marks[0].scale, 2.0);
+    EXPECT_EQ(jg.Entities().marks[0].angle, 45.0);
+    EXPECT_EQ(jg.Entities().marks[0].code, -3);
     ASSERT_EQ(jg.Entities().blocks.Count(), 1);
-    EXPECT_EQ(jg.Entities().blocks[0].nam, "door");
+    EXPECT_EQ(jg.Entities().blocks[0].name, "door");
     ASSERT_EQ(jg.Entities().arcSolidsSc.Count(), 1);
-    EXPECT_EQ(jg.Entities().arcSolidsSc[0].da, 1.5);
-    EXPECT_EQ(jg.Entities().arcSolidsSc[0].fl, 5);
+    EXPECT_EQ(jg.Entities().arcSolidsSc[0].spanAngle, 1.5);
+    EXPECT_EQ(jg.Entities().arcSolidsSc[0].shape, 5);
     ASSERT_EQ(jg.Entities().arcSolidsSe.Count(), 1);
-    EXPECT_EQ(jg.Entities().arcSolidsSe[0].fl, 100);
+    EXPECT_EQ(jg.Entities().arcSolidsSe[0].shape, 100);
     ASSERT_EQ(jg.Entities().ringSolidsSo.Count(), 1);
-    EXPECT_EQ(jg.Entities().ringSolidsSo[0].ri, 1.0);
+    EXPECT_EQ(jg.Entities().ringSolidsSo[0].innerRadius, 1.0);
     ASSERT_EQ(jg.Entities().ringSolidsSg.Count(), 1);
-    EXPECT_EQ(jg.Entities().ringSolidsSg[0].ri, 2.0);
+    EXPECT_EQ(jg.Entities().ringSolidsSg[0].innerRadius, 2.0);
     const int kinds[] = {kKindCircle, kKindArc,    kKindPoint,  kKindMark,  kKindBlock,
                          kKindSolidC, kKindSolidE, kKindSolidO, kKindSolidG};
     for (int i = 0; i < 9; ++i) {
-        EXPECT_EQ(jg.Entities().order[i].yn, kinds[i]);
-        EXPECT_EQ(jg.Entities().order[i].no, 0);
+        EXPECT_EQ(jg.Entities().order[i].kind, kinds[i]);
+        EXPECT_EQ(jg.Entities().order[i].index, 0);
     }
 }
 
@@ -390,7 +390,7 @@ TEST(Reader, TextCommandsAndTheirSizes) {
         Drawing jg;
         jg.ParseLine(QString::fromUtf16(k.command) + QStringLiteral(" 1 2 3 4 \"x"));
         ASSERT_EQ(jg.Entities().texts.Count(), 1);
-        EXPECT_EQ(jg.Entities().texts[0].no, k.no);
+        EXPECT_EQ(jg.Entities().texts[0].kind, k.no);
     }
     Drawing jg;
     Read(jg, {u"hcw 1 2 3 4 5 6 7 8 9 10", u"hcc 1 2 3 4 5 6 7 8 9 10", u"cn4", u"cc7",
@@ -398,21 +398,21 @@ TEST(Reader, TextCommandsAndTheirSizes) {
               u"ch 1 2 3 4 one two", u"ch 1 2 3 4"});
     ASSERT_EQ(jg.Entities().texts.Count(), 3);
     const TextEntity& t = jg.Entities().texts[0];
-    EXPECT_EQ(t.cn, 4);
-    EXPECT_EQ(t.cc, 7);
-    EXPECT_EQ(t.mw, 4.0);
-    EXPECT_EQ(t.mh, 3.0);
-    EXPECT_EQ(t.att.Col, 4);
-    EXPECT_EQ(t.fo, "Gothic");
+    EXPECT_EQ(t.sizeKind, 4);
+    EXPECT_EQ(t.anchor, 7);
+    EXPECT_EQ(t.width, 4.0);
+    EXPECT_EQ(t.height, 3.0);
+    EXPECT_EQ(t.att.colour, 4);
+    EXPECT_EQ(t.font, "Gothic");
     EXPECT_EQ(t.x2, 3.0);
-    EXPECT_EQ(t.st, "size four");
+    EXPECT_EQ(t.content, "size four");
     const TextEntity& f = jg.Entities().texts[1];
-    EXPECT_EQ(f.cn, 0);
-    EXPECT_EQ(f.mw, 2.5);
-    EXPECT_EQ(f.mh, 3.5);
-    EXPECT_EQ(f.md, 0.25);
-    EXPECT_EQ(f.att.Col, 6);
-    EXPECT_EQ(jg.Entities().texts[2].st, "one");  // without the quote only the first word
+    EXPECT_EQ(f.sizeKind, 0);
+    EXPECT_EQ(f.width, 2.5);
+    EXPECT_EQ(f.height, 3.5);
+    EXPECT_EQ(f.spacing, 0.25);
+    EXPECT_EQ(f.att.colour, 6);
+    EXPECT_EQ(jg.Entities().texts[2].content, "one");  // without the quote only the first word
 }
 
 struct SolidCase {
@@ -441,7 +441,7 @@ TEST(Reader, SolidReductions) {
         jg.ParseLine(QString::fromUtf16(c.line));
         const std::string name = QString::fromUtf16(c.line).toStdString();
         ASSERT_EQ(jg.Entities().order.Count(), 1) << name;
-        EXPECT_EQ(jg.Entities().order[0].yn, c.kind) << name;
+        EXPECT_EQ(jg.Entities().order[0].kind, c.kind) << name;
         if (c.kind == kKindSolid2) {
             const TwoPointSolidEntity& s = jg.Entities().twoPointSolids[0];
             EXPECT_EQ((std::vector<double>{s.x1, s.y1, s.x2, s.y2}),
@@ -492,10 +492,11 @@ TEST(ReaderFile, EncodingsReadIntoTheSameTexts) {
         EXPECT_EQ(jg.Running().font, QString::fromUtf16(u"ＭＳ 明朝")) << c.file;
         EXPECT_EQ(jg.Header().layerStates[1 * 16 + 3], 2) << c.file;
         ASSERT_EQ(jg.Entities().texts.Count(), 1) << c.file;
-        EXPECT_EQ(jg.Entities().texts[0].st, QString::fromUtf16(u"漢字ｱｲｳ①㈱髙  end")) << c.file;
+        EXPECT_EQ(jg.Entities().texts[0].content, QString::fromUtf16(u"漢字ｱｲｳ①㈱髙  end"))
+            << c.file;
         ASSERT_EQ(jg.Entities().lines.Count(), 1) << c.file;
         EXPECT_EQ(jg.Entities().lines[0].x2, 100.0) << c.file;
-        EXPECT_EQ(jg.Entities().lines[0].att.Col, 2) << c.file;
+        EXPECT_EQ(jg.Entities().lines[0].att.colour, 2) << c.file;
     }
 }
 

@@ -62,13 +62,14 @@ class RedrawEqualTest : public ::testing::Test {
         const double w = ext.maxX - ext.minX, h = ext.maxY - ext.minY;
         auto place = [&](double fx, double fy, double fw, double fh, const char* name, int lay) {
             auto& t = jg_.AppendRecord<kKindText>();
-            t.att.LGrp = 0;
-            t.att.Lay = lay;
-            t.att.Col = 3;
+            t.att.layerGroup = 0;
+            t.att.layer = lay;
+            t.att.colour = 3;
             const double s = jg_.EntScale(0);
             t.x1 = (ext.minX + fx * w) * s;
             t.y1 = (ext.minY + fy * h) * s;
-            t.st = QStringLiteral("^@BM%1,%2,%3").arg(QLatin1String(name)).arg(fw * w).arg(fh * h);
+            t.content =
+                QStringLiteral("^@BM%1,%2,%3").arg(QLatin1String(name)).arg(fw * w).arg(fh * h);
         };
         place(0.1, 0.1, 0.8, 0.7, "lines.bmp", 0);
         place(0.95, 0.9, -0.4, -0.5, "glass.png", 5);

@@ -112,12 +112,12 @@ class ModelGen {
     }
     EntityAttributes Attr(bool widF) {
         EntityAttributes a;
-        a.LGrp = Int(0, 15);
-        a.Lay = Int(0, 15);
-        a.Col = Colour();
-        a.Ltp = LineType();
-        a.Wid = widF ? (Int(0, 2) ? 0 : Int(1, 30000)) : 0;
-        a.Attr = Bits();
+        a.layerGroup = Int(0, 15);
+        a.layer = Int(0, 15);
+        a.colour = Colour();
+        a.lineType = LineType();
+        a.width = widF ? (Int(0, 2) ? 0 : Int(1, 30000)) : 0;
+        a.bits = Bits();
         return a;
     }
     // Texts with blanks (also leading, trailing and doubled), quotes, equals signs, kanji,
@@ -154,24 +154,24 @@ class ModelGen {
     }
     // Text size: a kind 1..10 with the host's sizes of a fresh model, or a free size.
     void TextStyle(TextEntity& t) {
-        t.cc = Int(0, 8);
-        t.cn = Int(0, 10);
-        if (t.cn == 0) {
-            t.mw = Positive();
-            t.mh = Positive();
-            t.md = Num();
-            t.att.Col = Colour();
+        t.anchor = Int(0, 8);
+        t.sizeKind = Int(0, 10);
+        if (t.sizeKind == 0) {
+            t.width = Positive();
+            t.height = Positive();
+            t.spacing = Num();
+            t.att.colour = Colour();
         } else {
-            t.mw = 3.0;
-            t.mh = 3.0;
-            t.md = 0.0;
-            t.att.Col = 2;
+            t.width = 3.0;
+            t.height = 3.0;
+            t.spacing = 0.0;
+            t.att.colour = 2;
         }
-        t.fo = Font();
+        t.font = Font();
     }
     void SolidColour(EntityAttributes& a, int& color) {
         if (Int(0, 1)) {
-            a.Col = 10;
+            a.colour = 10;
             color = Int(0, 16777215);
         } else {
             color = 0;
@@ -197,19 +197,19 @@ void Fill(ModelGen& r, ArcEntity& e, auto) {
     e.cx = r.Num();
     e.cy = r.Num();
     e.cr = r.Positive();
-    e.sa = r.Num();
-    e.ea = r.Num();
-    e.he = r.Int(0, 1) ? 1.0 : -r.Positive();
-    e.ka = r.Num();
+    e.startAngle = r.Num();
+    e.endAngle = r.Num();
+    e.axisRatio = r.Int(0, 1) ? 1.0 : -r.Positive();
+    e.tilt = r.Num();
 }
 void Fill(ModelGen& r, TextEntity& e, auto) {
-    e.no = r.Int(0, 9);
+    e.kind = r.Int(0, 9);
     r.TextStyle(e);
     e.x1 = r.Num();
     e.y1 = r.Num();
     e.x2 = r.Positive();
     e.y2 = r.Num();
-    e.st = r.Text();
+    e.content = r.Text();
 }
 void Fill(ModelGen& r, PointEntity& e, auto) {
     e.px = r.Num();
@@ -218,47 +218,47 @@ void Fill(ModelGen& r, PointEntity& e, auto) {
 void Fill(ModelGen& r, MarkEntity& e, auto) {
     e.px = r.Num();
     e.py = r.Num();
-    e.bai = r.Positive();
-    e.ang = r.Num();
-    e.cod = r.Int(-7, 11);
+    e.scale = r.Positive();
+    e.angle = r.Num();
+    e.code = r.Int(-7, 11);
 }
 void Fill(ModelGen& r, DimensionEntity& e, auto) {
-    e.lin.att = e.att;
-    e.txt.att = e.att;
-    e.txt.no = 2;
-    r.TextStyle(e.txt);
+    e.line.att = e.att;
+    e.text.att = e.att;
+    e.text.kind = 2;
+    r.TextStyle(e.text);
     if (r.Int(0, 4) == 0) {
         // No text: the writer gives the measured length, here 5 k exactly.
         const int k = r.Int(1, 1000);
-        e.lin.x1 = r.Int(-1000, 1000);
-        e.lin.y1 = r.Int(-1000, 1000);
-        e.lin.x2 = e.lin.x1 + 3 * k;
-        e.lin.y2 = e.lin.y1 - 4 * k;
-        e.txt.st = QString::number(5 * k);
+        e.line.x1 = r.Int(-1000, 1000);
+        e.line.y1 = r.Int(-1000, 1000);
+        e.line.x2 = e.line.x1 + 3 * k;
+        e.line.y2 = e.line.y1 - 4 * k;
+        e.text.content = QString::number(5 * k);
     } else {
-        e.lin.x1 = r.Num();
-        e.lin.y1 = r.Num();
-        e.lin.x2 = r.Beside(e.lin.x1);
-        e.lin.y2 = r.Num();
-        e.txt.st = r.Text();
+        e.line.x1 = r.Num();
+        e.line.y1 = r.Num();
+        e.line.x2 = r.Beside(e.line.x1);
+        e.line.y2 = r.Num();
+        e.text.content = r.Text();
     }
-    e.txt.x1 = r.Num();
-    e.txt.y1 = r.Num();
-    e.txt.x2 = r.Num();
-    e.txt.y2 = r.Positive();
+    e.text.x1 = r.Num();
+    e.text.y1 = r.Num();
+    e.text.x2 = r.Num();
+    e.text.y2 = r.Positive();
 }
 void Fill(ModelGen&, BlockEntity& e, auto) {
-    e.nam = "blk";  // never written back
+    e.name = "blk";  // never written back
 }
 void Fill(ModelGen& r, TwoPointSolidEntity& e, auto) {
-    r.SolidColour(e.att, e.Color);
+    r.SolidColour(e.att, e.rgb);
     e.x1 = r.Num();
     e.y1 = r.Num();
     e.x2 = r.Num();
     e.y2 = r.Beside(e.y1);
 }
 void Fill(ModelGen& r, TriangleSolidEntity& e, auto) {
-    r.SolidColour(e.att, e.Color);
+    r.SolidColour(e.att, e.rgb);
     e.x1 = r.Num();
     e.y1 = r.Num();
     e.x2 = r.Beside(e.x1);
@@ -267,7 +267,7 @@ void Fill(ModelGen& r, TriangleSolidEntity& e, auto) {
     e.y3 = r.Beside(e.y1);
 }
 void Fill(ModelGen& r, QuadSolidEntity& e, auto) {
-    r.SolidColour(e.att, e.Color);
+    r.SolidColour(e.att, e.rgb);
     e.x1 = r.Num();
     e.y1 = r.Num();
     // A quadrilateral with four distinct corners: x1 < x4 < x2 < x3 in size steps.
@@ -282,25 +282,25 @@ void Fill(ModelGen& r, QuadSolidEntity& e, auto) {
 // The fields arc and ring solids share; the axis ratio is 1 or a random one of the given sign.
 template <class S>
 void FillArcSolid(ModelGen& r, S& e, double heSign) {
-    r.SolidColour(e.att, e.Color);
+    r.SolidColour(e.att, e.rgb);
     e.cx = r.Num();
     e.cy = r.Num();
     e.cr = r.Positive();
-    e.he = r.Int(0, 1) ? 1.0 : heSign * r.Positive();
-    e.ka = r.Num();
-    e.sa = r.Num();
-    e.da = r.Num();
+    e.axisRatio = r.Int(0, 1) ? 1.0 : heSign * r.Positive();
+    e.tilt = r.Num();
+    e.startAngle = r.Num();
+    e.spanAngle = r.Num();
 }
 // "sc" and "se".
 void Fill(ModelGen& r, ArcSolidEntity& e, auto kind) {
     FillArcSolid(r, e, 1.0);
-    e.fl = kind == kKindSolidC ? r.Pick(std::vector<int>{0, 5, 100, -1})
-                               : r.Pick(std::vector<int>{0, 100});
+    e.shape = kind == kKindSolidC ? r.Pick(std::vector<int>{0, 5, 100, -1})
+                                  : r.Pick(std::vector<int>{0, 100});
 }
 // "so" and "sg".
 void Fill(ModelGen& r, RingSolidEntity& e, auto) {
     FillArcSolid(r, e, -1.0);
-    e.ri = e.cr * (0.1 + 0.8 * r.Unit());
+    e.innerRadius = e.cr * (0.1 + 0.8 * r.Unit());
 }
 
 void Generate(ModelGen& r, Drawing& g, int count, bool widF) {
@@ -334,19 +334,19 @@ class ModelCompare {
     void Run() {
         std::vector<EntityRef> written;
         for (int i = 0; i < w_.Entities().order.Count(); ++i)
-            if (w_.Entities().order[static_cast<size_t>(i)].yn != kKindBlock)
+            if (w_.Entities().order[static_cast<size_t>(i)].kind != kKindBlock)
                 written.push_back(w_.Entities().order[static_cast<size_t>(i)]);
         ASSERT_EQ(g_.Entities().order.Count(), static_cast<int>(written.size()));
         EXPECT_EQ(g_.Header().paperCoordinates, w_.Header().paperCoordinates);
         for (size_t i = 0; i < written.size(); ++i) {
             const EntityRef& a = written[i];
             const EntityRef& b = g_.Entities().order[i];
-            ASSERT_EQ(b.yn, a.yn) << "entity " << i;
-            SCOPED_TRACE(testing::Message() << "entity " << i << " kind " << a.yn);
+            ASSERT_EQ(b.kind, a.kind) << "entity " << i;
+            SCOPED_TRACE(testing::Message() << "entity " << i << " kind " << a.kind);
             const bool visited = VisitEntity(w_, a, [&](const auto& w, auto kind) {
                 const auto got = KindRecords<kind>(g_);
-                ASSERT_LT(static_cast<size_t>(b.no), got.size());
-                Fields(got[static_cast<size_t>(b.no)], w, kind);
+                ASSERT_LT(static_cast<size_t>(b.index), got.size());
+                Fields(got[static_cast<size_t>(b.index)], w, kind);
             });
             EXPECT_TRUE(visited);
         }
@@ -355,44 +355,44 @@ class ModelCompare {
   private:
     static void Num(double got, double want) { EXPECT_EQ(got, Rounded15(want)); }
     void Layer(const EntityAttributes& g, const EntityAttributes& w) {
-        EXPECT_EQ(g.IPNo, 0);
-        EXPECT_EQ(g.LGrp, w.LGrp);
-        EXPECT_EQ(g.Lay, w.Lay);
+        EXPECT_EQ(g.referencePoint, 0);
+        EXPECT_EQ(g.layerGroup, w.layerGroup);
+        EXPECT_EQ(g.layer, w.layer);
     }
     void Wid(const EntityAttributes& g, const EntityAttributes& w) {
-        EXPECT_EQ(g.Wid, w_.Header().widthsGiven ? w.Wid : 0);
+        EXPECT_EQ(g.width, w_.Header().widthsGiven ? w.width : 0);
     }
     void Pen(const EntityAttributes& g, const EntityAttributes& w) {
         Layer(g, w);
-        EXPECT_EQ(g.Col, w.Col);
-        EXPECT_EQ(g.Ltp, w.Ltp);
+        EXPECT_EQ(g.colour, w.colour);
+        EXPECT_EQ(g.lineType, w.lineType);
         Wid(g, w);
-        EXPECT_EQ(g.Attr, w.Attr);
+        EXPECT_EQ(g.bits, w.bits);
     }
     void Text(const TextEntity& g, const TextEntity& w) {
-        EXPECT_EQ(g.no, w.no);
-        EXPECT_EQ(g.cc, w.cc);
-        EXPECT_EQ(g.cn, w.cn);
-        Num(g.mw, w.mw);
-        Num(g.mh, w.mh);
-        Num(g.md, w.md);
-        EXPECT_EQ(g.att.Col, w.att.Col);
-        EXPECT_EQ(g.att.LGrp, w.att.LGrp);
-        EXPECT_EQ(g.att.Lay, w.att.Lay);
+        EXPECT_EQ(g.kind, w.kind);
+        EXPECT_EQ(g.anchor, w.anchor);
+        EXPECT_EQ(g.sizeKind, w.sizeKind);
+        Num(g.width, w.width);
+        Num(g.height, w.height);
+        Num(g.spacing, w.spacing);
+        EXPECT_EQ(g.att.colour, w.att.colour);
+        EXPECT_EQ(g.att.layerGroup, w.att.layerGroup);
+        EXPECT_EQ(g.att.layer, w.att.layer);
         Num(g.x1, w.x1);
         Num(g.y1, w.y1);
         Num(g.x2, w.x2);
         Num(g.y2, w.y2);
-        EXPECT_EQ(g.fo, w.fo);
-        EXPECT_EQ(g.st, w.st);
+        EXPECT_EQ(g.font, w.font);
+        EXPECT_EQ(g.content, w.content);
     }
     template <class S>
     void Solid(const S& g, const S& w) {
         Layer(g.att, w.att);
-        EXPECT_EQ(g.att.Col, w.att.Col);
-        EXPECT_EQ(g.att.Attr, w.att.Attr);
-        if (w.att.Col == 10) {
-            EXPECT_EQ(g.Color, w.Color);
+        EXPECT_EQ(g.att.colour, w.att.colour);
+        EXPECT_EQ(g.att.bits, w.att.bits);
+        if (w.att.colour == 10) {
+            EXPECT_EQ(g.rgb, w.rgb);
         }
     }
     template <class S>
@@ -401,16 +401,16 @@ class ModelCompare {
         Num(g.cx, w.cx);
         Num(g.cy, w.cy);
         Num(g.cr, w.cr);
-        Num(g.he, w.he);
-        Num(g.ka, w.ka);
-        Num(g.sa, w.sa);
-        Num(g.da, w.da);
+        Num(g.axisRatio, w.axisRatio);
+        Num(g.tilt, w.tilt);
+        Num(g.startAngle, w.startAngle);
+        Num(g.spanAngle, w.spanAngle);
     }
 
     // The fields of one entity of each kind: g read back, w written.
     void Fields(const LineEntity& g, const LineEntity& w, auto) {
         Pen(g.att, w.att);
-        EXPECT_EQ(g.CrvNo, 0);
+        EXPECT_EQ(g.polyline, 0);
         Num(g.x1, w.x1);
         Num(g.y1, w.y1);
         Num(g.x2, w.x2);
@@ -427,44 +427,44 @@ class ModelCompare {
         Num(g.cx, w.cx);
         Num(g.cy, w.cy);
         Num(g.cr, w.cr);
-        Num(g.sa, w.sa);
-        Num(g.ea, w.ea);
-        Num(g.he, w.he);
-        Num(g.ka, w.ka);
+        Num(g.startAngle, w.startAngle);
+        Num(g.endAngle, w.endAngle);
+        Num(g.axisRatio, w.axisRatio);
+        Num(g.tilt, w.tilt);
     }
     void Fields(const TextEntity& g, const TextEntity& w, auto) {
         Text(g, w);
-        EXPECT_EQ(g.att.Attr, w.att.Attr);
+        EXPECT_EQ(g.att.bits, w.att.bits);
     }
     void Fields(const PointEntity& g, const PointEntity& w, auto) {
         Layer(g.att, w.att);
-        EXPECT_EQ(g.att.Col, w.att.Col);
+        EXPECT_EQ(g.att.colour, w.att.colour);
         Wid(g.att, w.att);
-        EXPECT_EQ(g.att.Attr, w.att.Attr);
+        EXPECT_EQ(g.att.bits, w.att.bits);
         Num(g.px, w.px);
         Num(g.py, w.py);
     }
     void Fields(const MarkEntity& g, const MarkEntity& w, auto) {
         Layer(g.att, w.att);
-        EXPECT_EQ(g.att.Col, w.att.Col);
+        EXPECT_EQ(g.att.colour, w.att.colour);
         Wid(g.att, w.att);
-        EXPECT_EQ(g.att.Attr, w.att.Attr);
+        EXPECT_EQ(g.att.bits, w.att.bits);
         Num(g.px, w.px);
         Num(g.py, w.py);
-        Num(g.bai, w.bai);
-        Num(g.ang, w.ang);
-        EXPECT_EQ(g.cod, w.cod);
+        Num(g.scale, w.scale);
+        Num(g.angle, w.angle);
+        EXPECT_EQ(g.code, w.code);
     }
     void Fields(const DimensionEntity& g, const DimensionEntity& w, auto) {
         Layer(g.att, w.att);
-        Pen(g.lin.att, w.lin.att);
+        Pen(g.line.att, w.line.att);
         // The bits arrive with the dimension line; the dimension's own are cleared.
-        EXPECT_EQ(g.att.Attr | g.lin.att.Attr, w.att.Attr);
-        Num(g.lin.x1, w.lin.x1);
-        Num(g.lin.y1, w.lin.y1);
-        Num(g.lin.x2, w.lin.x2);
-        Num(g.lin.y2, w.lin.y2);
-        Text(g.txt, w.txt);
+        EXPECT_EQ(g.att.bits | g.line.att.bits, w.att.bits);
+        Num(g.line.x1, w.line.x1);
+        Num(g.line.y1, w.line.y1);
+        Num(g.line.x2, w.line.x2);
+        Num(g.line.y2, w.line.y2);
+        Text(g.text, w.text);
     }
     void Fields(const BlockEntity&, const BlockEntity&, auto) {
         ADD_FAILURE() << "block inserts are not written back";
@@ -503,11 +503,11 @@ class ModelCompare {
     void Fields(const ArcSolidEntity& g, const ArcSolidEntity& w, auto kind) {
         ArcSolid(g, w);
         if (kind == kKindSolidE) Wid(g.att, w.att);
-        EXPECT_EQ(g.fl, w.fl);
+        EXPECT_EQ(g.shape, w.shape);
     }
     void Fields(const RingSolidEntity& g, const RingSolidEntity& w, auto) {
         ArcSolid(g, w);
-        Num(g.ri, w.ri);
+        Num(g.innerRadius, w.innerRadius);
     }
 
     const Drawing& w_;
@@ -551,10 +551,10 @@ TEST_P(RoundTrip, WrittenModelReadsBackAndWritesTheSameBytes) {
     // writes the host's layer last. They agree when the first entity is on that layer.
     for (int i = 0; i < gen.Entities().order.Count(); ++i) {
         const EntityRef& e = gen.Entities().order[static_cast<size_t>(i)];
-        if (e.yn == kKindBlock) continue;
+        if (e.kind == kKindBlock) continue;
         const EntityAttributes a = AttOf(gen, e);
-        gen.EditCurrent([&](CurrentAttributes& current) { current.layerGroup = a.LGrp; });
-        gen.EditCurrent([&](CurrentAttributes& current) { current.layer = a.Lay; });
+        gen.EditCurrent([&](CurrentAttributes& current) { current.layerGroup = a.layerGroup; });
+        gen.EditCurrent([&](CurrentAttributes& current) { current.layer = a.layer; });
         break;
     }
     const QByteArray first = WriteModel(gen, fn);

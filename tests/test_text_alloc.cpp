@@ -24,18 +24,18 @@ std::vector<TextEntity> Texts() {
                              QStringLiteral("ＭＳ Ｐゴシック/")};
     for (int i = 0; i < 120; ++i) {
         TextEntity e;
-        e.att.Col = 1 + i % 8;
-        e.mw = (i % 5 == 3) ? -4.0 : 4.0;
-        e.mh = 4.0;
-        e.md = (i % 6 == 5) ? 0.005 : 0.5;
+        e.att.colour = 1 + i % 8;
+        e.width = (i % 5 == 3) ? -4.0 : 4.0;
+        e.height = 4.0;
+        e.spacing = (i % 6 == 5) ? 0.005 : 0.5;
         e.x1 = 10 + (i * 37) % 150;
         e.y1 = 10 + (i * 53) % 100;
-        e.no = i % 7 == 6 ? 1 : 0;
+        e.kind = i % 7 == 6 ? 1 : 0;
         e.x2 = i % 4 == 1 ? 0.6 : 1.0;
         e.y2 = i % 4 == 1 ? 0.8 : 0.0;
-        e.cc = i % 9;
-        e.fo = fonts[i % 3];
-        e.st = words[i % 4];
+        e.anchor = i % 9;
+        e.font = fonts[i % 3];
+        e.content = words[i % 4];
         out.push_back(e);
     }
     return out;

@@ -50,18 +50,18 @@ class TextLayout : public ::testing::Test {
 
     TextEntity Entity(const QString& st) const {
         TextEntity e;
-        e.att.LGrp = 0;
-        e.att.Lay = 0;
-        e.att.Col = 2;
-        e.mw = 4.0;
-        e.mh = 5.0;
-        e.md = 0.0;
+        e.att.layerGroup = 0;
+        e.att.layer = 0;
+        e.att.colour = 2;
+        e.width = 4.0;
+        e.height = 5.0;
+        e.spacing = 0.0;
         e.x1 = 50.0;
         e.y1 = 40.0;
         e.x2 = 1.0;
         e.y2 = 0.0;
-        e.fo = QStringLiteral("ＭＳ ゴシック");
-        e.st = st;
+        e.font = QStringLiteral("ＭＳ ゴシック");
+        e.content = st;
         return e;
     }
 
@@ -85,7 +85,7 @@ TEST_F(TextLayout, BasePointCodes) {
         SCOPED_TRACE(c.cc);
         canvas.Clear();
         TextEntity e = Entity(QStringLiteral("AB"));
-        e.cc = c.cc;
+        e.anchor = c.cc;
         DrawTextEntity(jg, canvas, false, -1, e);
         const auto t = Texts(canvas);
         ASSERT_EQ(t.size(), 2u);
@@ -100,12 +100,12 @@ TEST_F(TextLayout, RotatedTextAndLayerGroupScale) {
     jg.EditHeader([&](DrawingHeader& header) { header.paperCoordinates = false; });
     jg.EditHeader([&](DrawingHeader& header) { header.layerGroupScale[3] = 2.0; });
     TextEntity e = Entity(QStringLiteral("AB"));
-    e.att.LGrp = 3;
+    e.att.layerGroup = 3;
     e.x1 = 100.0;  // base point (50, 40) on the sheet
     e.y1 = 80.0;
     e.x2 = 0.0;  // upwards
     e.y2 = 7.0;
-    e.cc = 4;
+    e.anchor = 4;
     DrawTextEntity(jg, canvas, false, -1, e);
     const auto t = Texts(canvas);
     ASSERT_EQ(t.size(), 2u);
@@ -148,8 +148,8 @@ TEST_F(TextLayout, VerticalTextFontNamesAndFlags) {
         SCOPED_TRACE(c.fo.toStdString());
         canvas.Clear();
         TextEntity e = Entity(QStringLiteral("漢"));
-        e.no = c.no;
-        e.fo = c.fo;
+        e.kind = c.no;
+        e.font = c.fo;
         DrawTextEntity(jg, canvas, false, -1, e);
         const auto t = Texts(canvas);
         ASSERT_EQ(t.size(), 1u);
@@ -177,7 +177,7 @@ TEST_F(TextLayout, ImageReferencesAndColours) {
 
     canvas.Clear();
     TextEntity e = Entity(QStringLiteral("A"));
-    e.att.Col = 3;
+    e.att.colour = 3;
     DrawTextEntity(jg, canvas, false, -1, e);
     DrawTextEntity(jg, canvas, false, 0x123456, e);
     const auto t = Texts(canvas);

@@ -61,7 +61,7 @@ TEST_P(VisitKind, EntryLeadsToItsRecordAndNothingElse) {
     row.append(g);
     row.append(g);
     ASSERT_EQ(g.Entities().order.Count(), 2);
-    ASSERT_EQ(g.Entities().order[1].yn, row.kind);
+    ASSERT_EQ(g.Entities().order[1].kind, row.kind);
 
     int calls = 0;
     const bool visited = VisitEntity(g, g.Entities().order[1], [&](auto& e, auto kind) {

@@ -303,7 +303,7 @@ TEST(EntityOutput, UnchangedAttributesAreWrittenOnceAndBlocksAreSkipped) {
     g.UseColour(2, 0);
     g.AppendLine(0, 0, 1, 1);
     BlockEntity& b = g.AppendRecord<kKindBlock>();
-    b.nam = "B";
+    b.name = "B";
     g.AppendLine(1, 1, 2, 2);
     g.UseLayerGroup(0);
     g.AppendLine(2, 2, 3, 3);
@@ -483,7 +483,7 @@ TEST(EntityOutput, AttributeBitsOfASkippedEntityDoNotReachTheNextOne) {
         Drawing back;
         for (const QString& l : out) back.ParseLine(l);
         ASSERT_EQ(back.Entities().points.Count(), 1);
-        EXPECT_EQ(back.Entities().points[0].att.Attr, 0);
+        EXPECT_EQ(back.Entities().points[0].att.bits, 0);
     }
 
     // The file of the report: the line after the empty one keeps no bits, nor does the point
@@ -497,10 +497,10 @@ TEST(EntityOutput, AttributeBitsOfASkippedEntityDoNotReachTheNextOne) {
     Drawing back;
     for (const QString& l : Out(g)) back.ParseLine(l);
     ASSERT_EQ(back.Entities().lines.Count(), 1);
-    EXPECT_EQ(back.Entities().lines[0].att.Attr, 0);
+    EXPECT_EQ(back.Entities().lines[0].att.bits, 0);
     ASSERT_EQ(back.Entities().points.Count(), 2);
-    EXPECT_EQ(back.Entities().points[0].att.Attr, 0);
-    EXPECT_EQ(back.Entities().points[1].att.Attr, 4);
+    EXPECT_EQ(back.Entities().points[0].att.bits, 0);
+    EXPECT_EQ(back.Entities().points[1].att.bits, 4);
 }
 
 // ---- Stopping (Esc held in the window) ----
@@ -630,7 +630,7 @@ TEST(SaveExchangeFile, Utf16TextsOutsideCp932AreWrittenAsUtf8) {
         Drawing back;
         back.LoadExchangeFile(fn);
         ASSERT_EQ(back.Entities().texts.Count(), 1);
-        EXPECT_EQ(back.Entities().texts[0].st, r.text);
+        EXPECT_EQ(back.Entities().texts[0].content, r.text);
     }
 }
 
