@@ -101,11 +101,11 @@ struct FeedbackEditor {
         int etp = 0, eno = 0;
         double px = 0.0, py = 0.0;
         PickIndexCache grid;  // built before the clock starts, as the editor builds its own
-        grid.For(*core->JG);
+        grid.For(*core->Model());
         const double t0 = WallMs();
         for (const QPoint& p : path)
-            PickPoint(*core->JG, core->DevToWorldX(p.x()), core->DevToWorldY(p.y()), tol, etp, eno,
-                      px, py, nullptr, &grid);
+            PickPoint(*core->Model(), core->DevToWorldX(p.x()), core->DevToWorldY(p.y()), tol, etp,
+                      eno, px, py, nullptr, &grid);
         return (WallMs() - t0) / static_cast<double>(path.size());
     }
 };

@@ -453,13 +453,13 @@ void Measure_StrokeOpenCorner1M(benchmark::State& state) {
         best.Most("redraw_after_release", core.Counts().started - atRelease.started);
 
         // The test alone, on the picture with the line.
-        QImage picture = *core.RepBmp;
+        QImage picture = *core.Picture();
         QtCanvas canvas(&picture);
         DrawContext at = core.Context();
         canvas.SetContext(&at);
         for (int i = 0; i < 5; ++i) {
             const double c0 = ProcessCpuMs();
-            const bool covered = NewestCovered(*core.JG, canvas);
+            const bool covered = NewestCovered(*core.Model(), canvas);
             best.Least("cover_ms", ProcessCpuMs() - c0);
             best.Most("covered", covered);
         }

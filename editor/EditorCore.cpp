@@ -1,19 +1,13 @@
 // The window's life: creation, first showing, OK, Cancel and closing, the side-panel
-// controls, and the back buffer of the paint area.
+// controls, the settings file's values and the paint area's size.
 #include "editor/EditorCore.h"
-
-#include <cmath>
 
 #include <QCoreApplication>
 #include <QFileInfo>
 
 #include "editor/PictureFiles.h"
-#include "editor/Snap.h"
 #include "platform/KeyState.h"
 #include "platform/Locale.h"
-#include "render/PickPoint.h"
-#include "render/QtCanvas.h"
-#include "render/RedrawPicture.h"
 #include "render/TokenText.h"
 #include "util/TextConvert.h"
 
@@ -48,13 +42,8 @@ double StepFromText(const QString& text) {
 
 }  // namespace
 
-EditorCore::EditorCore(EditorHost& host) : host_(host) {
-    screen_ = QImage(1, 1, QImage::Format_RGB32);
-    screen_.fill(Qt::white);
-    canvas_ = std::make_unique<QtCanvas>(&screen_);
-    canvas_->SetContext(&ctx_);
-    frameCanvas_ = std::make_unique<QtCanvas>(&frame_);
-    frameCanvas_->SetContext(&ctx_);
+EditorCore::EditorCore(EditorHost& host)
+    : host_(host), scheduler_([this] { host_.PictureReady(); }, platform::EscKeyDown) {
     modeObj_ = MakeMode(kModeView, *this);
 }
 
@@ -67,35 +56,10 @@ void EditorCore::SetExecutablePath(const QString& path) {
     exePath_ = path;
 }
 
-bool EditorCore::PaintAreaUsable() const {
-    return paintW_ > 0 && paintH_ > 0;
-}
-
 void EditorCore::PaintAreaResized(int width, int height, double ratio) {
-    if (!(std::isfinite(ratio) && ratio > 0.0)) ratio = 1.0;
-    ViewWindow& v = View();
-    if (ratio != ratio_) {
-        const double f = ratio / ratio_;
-        if (v.ViewScale > 0.0) v.ViewScale *= f;
-        if (v.PrevViewScale > 0.0) v.PrevViewScale *= f;
-        ratio_ = ratio;
-    }
-    v.ViewPixelRatio = ratio_;
-    paintW_ = width > 0 ? width : 0;
-    paintH_ = height > 0 ? height : 0;
-    const int bw = paintW_ > 0 ? paintW_ : 1;
-    const int bh = paintH_ > 0 ? paintH_ : 1;
-    if (screen_.width() != bw || screen_.height() != bh) {
-        canvas_.reset();
-        QImage next(bw, bh, QImage::Format_RGB32);
-        next.fill(Qt::white);
-        screen_ = next;
-        canvas_ = std::make_unique<QtCanvas>(&screen_);
-        canvas_->SetContext(&ctx_);
-        PictureChanged();
-    }
-    canvas_->SetPixelRatio(ratio_);
-    frameCanvas_->SetPixelRatio(ratio_);
+    navigator_.Resize(width, height, ratio);
+    if (composer_.Resize(navigator_.Width(), navigator_.Height())) PictureChanged();
+    composer_.SetPixelRatio(navigator_.Ratio());
     Resized();
 }
 
@@ -103,50 +67,46 @@ void EditorCore::PaintAreaResized(int width, int height, double ratio) {
 
 void EditorCore::Created() {
     StopRedraw();
-    JG.reset();
-    pickGrid_.reset();
-    FirstDrawFlag = false;
+    drawing_.reset();
+    scheduler_.DropPickIndex();
+    started_ = false;
     drawAttr_ = CreateDrawAttr();
     ctx_.attr = drawAttr_.get();
     screenStale_ = marksShown_ = redrawOnEscUp_ = false;
 
-    OKflag = false;
-    mwheel1 = 0;
-    mwheel2 = 1.6;
-    MouseBtnState = 0;
-    MouseBtnX = MouseBtnY = 0;
-    DrawRB1 = false;
-    overlay_.Clear();
-    RepBmp.reset();
-    WrkBmp.reset();
-    WrkBmpFlag = false;
-    grdx = grdy = 0.0;
-    aEntN = 0;
+    accepted_ = false;
+    navigator_.Reset();
+    pressState_ = 0;
+    pressPoint_ = QPoint();
+    composer_.Marks().Clear();
+    scheduler_.Forget();
+    snapper_.SetGridOrigin(0.0, 0.0);
+    hostEntities_ = 0;
     mode_ = kModeView;
     modeObj_ = MakeMode(kModeView, *this);
 }
 
 void EditorCore::Shown() {
-    if (JG) return;  // the window is shown once
+    if (drawing_) return;  // the window is shown once
     const QString exe = exePath_.isEmpty() ? QCoreApplication::applicationFilePath() : exePath_;
     programDir_ = QFileInfo(exe).absolutePath() + QLatin1Char('/');
-    DatFile = ChangeExtSafe(exe, QStringLiteral(".dat"));
+    settings_.SetFile(ChangeExtSafe(exe, QStringLiteral(".dat")));
     LoadSettings();
 
     SetMessage(QString());
-    OKflag = false;
+    accepted_ = false;
 
-    JG = std::make_unique<Drawing>();
-    JG->LoadExchangeFile(programDir_ + QStringLiteral("JWC_TEMP.TXT"));
+    drawing_ = std::make_unique<Drawing>();
+    drawing_->LoadExchangeFile(programDir_ + QStringLiteral("JWC_TEMP.TXT"));
     // Pictures named relative to the drawing file, or else to the program's folder.
-    pictures_ = std::make_unique<PictureFiles>(
-        PictureFiles::FoldersOf(JG->Header().drawingFile, programDir_));
-    ctx_.pictures = pictures_.get();
-    JG->BeginOutput();
+    pictureFiles_ = std::make_unique<PictureFiles>(
+        PictureFiles::FoldersOf(drawing_->Header().drawingFile, programDir_));
+    ctx_.pictures = pictureFiles_.get();
+    drawing_->BeginOutput();
 
     // The step field shows real-size millimetres unless the drawing is in paper coordinates.
-    const double scale = JG->EntScale(JG->Current().layerGroup);
-    grdn *= scale;
+    const double scale = drawing_->EntScale(drawing_->Current().layerGroup);
+    snapper_.SetGridStep(snapper_.GridStep() * scale);
 
     const QStringList colors = ColorListItems();
     const QStringList ltypes = LtypeListItems();
@@ -155,19 +115,19 @@ void EditorCore::Shown() {
     // A stored entry outside a list would select nothing, and new entities would get a pen
     // or line-type number the host does not have: it selects the list's first entry (the
     // drawing's current colour or line type) instead.
-    if (col < 0 || col >= colors.size()) col = 0;
-    if (ltp < 0 || ltp >= ltypes.size()) ltp = 0;
-    host_.SelectColor(col);
-    host_.SelectLtype(ltp);
-    host_.SetUnitLabel(JG->Header().paperCoordinates ? QStringLiteral("図寸mm")
-                                                     : QStringLiteral("実寸mm"));
+    if (colourIndex_ < 0 || colourIndex_ >= colors.size()) colourIndex_ = 0;
+    if (lineTypeIndex_ < 0 || lineTypeIndex_ >= ltypes.size()) lineTypeIndex_ = 0;
+    host_.SelectColor(colourIndex_);
+    host_.SelectLtype(lineTypeIndex_);
+    host_.SetUnitLabel(drawing_->Header().paperCoordinates ? QStringLiteral("図寸mm")
+                                                           : QStringLiteral("実寸mm"));
 
-    host_.SetGridChecked(grd != 0);
-    SetGridShown(grd != 0);
+    host_.SetGridChecked(snapper_.GridShown());
+    SetGridShown(snapper_.GridShown());
 
     // Filling the field is not a change by the user: only the floor of the step applies.
-    host_.SetStepText(FloatToText(grdn));
-    grdn = StepFromText(host_.StepText());
+    host_.SetStepText(FloatToText(snapper_.GridStep()));
+    snapper_.SetGridStep(StepFromText(host_.StepText()));
 
     host_.SetModeIndex(kModeView);
     mode_ = kModeView;
@@ -176,29 +136,27 @@ void EditorCore::Shown() {
     host_.SetCounterLine(QStringLiteral("線:0　点:0"));
 
     SpecialTextValues& sp = ctx_.sp;
-    sp.SpFileName = JG->Header().drawingFile;
+    sp.SpFileName = drawing_->Header().drawingFile;
     sp.SpTime = QStringLiteral("0:00");
     sp.SpM1 = QStringLiteral("%m1");
     sp.SpM2 = QStringLiteral("%m2");
-    sp.SpScale = JG->Header().layerGroupScale[static_cast<size_t>(JG->Current().layerGroup & 15)];
+    sp.SpScale = drawing_->Header()
+                     .layerGroupScale[static_cast<size_t>(drawing_->Current().layerGroup & 15)];
     sp.SpFactor = 1.0;
     sp.SpFileDate = SpFileDateOf(sp.SpFileName, platform::LocalNow());
 
     ZoomAll();
 
-    FirstDrawFlag = true;
-    aEntN = JG->Entities().order.Count();
+    started_ = true;
+    hostEntities_ = drawing_->Entities().order.Count();
 
-    // Read-only over the drawing, like the first redraw running beside it.
-    pickGrid_ = std::make_unique<PickIndexCache>();
-    pickIndex_ =
-        std::async(std::launch::async, [jg = JG.get(), grid = pickGrid_.get()] { grid->For(*jg); });
+    scheduler_.BuildPickIndex(*drawing_);
 
-    JG->UseLayerGroup(JG->Current().layerGroup);
-    JG->UseLayer(JG->Current().layer);
-    JG->UseColour(col, 1);
-    JG->UsePointColour(col, 1);
-    JG->UseLineType(ltp, 1);
+    drawing_->UseLayerGroup(drawing_->Current().layerGroup);
+    drawing_->UseLayer(drawing_->Current().layer);
+    drawing_->UseColour(colourIndex_, 1);
+    drawing_->UsePointColour(colourIndex_, 1);
+    drawing_->UseLineType(lineTypeIndex_, 1);
 }
 
 // ---- OK, Cancel, closing ----
@@ -208,37 +166,38 @@ void EditorCore::Ok() {
         host_.ShowMessageBox(QStringLiteral("作図していません"));
         return;
     }
-    col = host_.SelectedColor();
-    ltp = host_.SelectedLtype();
-    grdn = StepFromText(host_.StepText());
-    grd = host_.GridChecked() ? 1 : 0;
-    OKflag = true;
+    colourIndex_ = host_.SelectedColor();
+    lineTypeIndex_ = host_.SelectedLtype();
+    snapper_.SetGridStep(StepFromText(host_.StepText()));
+    snapper_.ShowGrid(host_.GridChecked());
+    accepted_ = true;
     host_.CloseWindow();
 }
 
 void EditorCore::Cancel() {
-    OKflag = false;
+    accepted_ = false;
     host_.CloseWindow();
 }
 
 void EditorCore::Closed() {
     if (!drawAttr_) return;  // already closed
     StopRedraw();
-    if (OKflag && JG) {
+    if (accepted_ && drawing_) {
         SetMessage(QStringLiteral("処理中です"));
-        JG->EmitLine(QStringLiteral("hd"));
-        if (aEntN == 0) JG->MoveAdditionsByReferencePoint();
+        drawing_->EmitLine(QStringLiteral("hd"));
+        if (hostEntities_ == 0) drawing_->MoveAdditionsByReferencePoint();
         // Esc held while the entities are written drops them: only the closing layer commands
         // are written.
-        JG->WriteAllEntities(-1, -1, -1, -1, -1, -1, -1, 0, platform::EscKeyDown);
+        drawing_->WriteAllEntities(-1, -1, -1, -1, -1, -1, -1, 0, platform::EscKeyDown);
         SetMessage(QStringLiteral("ファイル生成中です"));
-        JG->SaveExchangeFile(programDir_ + QStringLiteral("JWC_TEMP.TXT"));
+        drawing_->SaveExchangeFile(programDir_ + QStringLiteral("JWC_TEMP.TXT"));
     }
-    if (JG) grdn /= JG->EntScale(JG->Current().layerGroup);
-    JG.reset();
-    pickGrid_.reset();
+    // The settings file keeps the step in paper millimetres.
+    if (drawing_) snapper_.SetGridStep(snapper_.WorldGridStep(drawing_.get()));
+    drawing_.reset();
+    scheduler_.DropPickIndex();
     ctx_.pictures = nullptr;
-    pictures_.reset();
+    pictureFiles_.reset();
     SaveSettings();
     ctx_.attr = nullptr;
     drawAttr_.reset();
@@ -251,35 +210,40 @@ void EditorCore::SetMode(int index) {
     mode_ = index;
     // The new mode starts afresh: a pending arc and its marks are dropped.
     modeObj_ = MakeMode(index, *this);
-    overlay_.Clear();
+    composer_.Marks().Clear();
     ShowFeedback();
     SetMessage(modeObj_->Prompt());
 }
 
 void EditorCore::SetColour(int index) {
-    col = index;
-    if (!JG) return;
-    JG->UseColour(col, 1);
-    JG->UsePointColour(col, 1);
+    colourIndex_ = index;
+    if (!drawing_) return;
+    drawing_->UseColour(colourIndex_, 1);
+    drawing_->UsePointColour(colourIndex_, 1);
 }
 
 void EditorCore::SetLineType(int index) {
-    ltp = index;
-    if (JG) JG->UseLineType(ltp, 1);
+    lineTypeIndex_ = index;
+    if (drawing_) drawing_->UseLineType(lineTypeIndex_, 1);
 }
 
 void EditorCore::SetGridShown(bool checked) {
-    grd = checked ? 1 : 0;
+    snapper_.ShowGrid(checked);
     Redraw();
 }
 
 void EditorCore::SetGridStepText(const QString& text) {
-    grd = 0;
+    snapper_.ShowGrid(false);
     if (host_.GridChecked()) {
         host_.SetGridChecked(false);
         SetGridShown(false);
     }
-    grdn = StepFromText(text);
+    snapper_.SetGridStep(StepFromText(text));
+}
+
+void EditorCore::MoveGridOrigin(double x, double y) {
+    snapper_.SetGridOrigin(x, y);
+    if (snapper_.GridShown()) Redraw();
 }
 
 QString EditorCore::ModeMessage(int mode) {
@@ -304,6 +268,20 @@ QString EditorCore::CounterText() const {
            IntToText(n.points) + QStringLiteral("　円弧:") + IntToText(n.arcs);
 }
 
-double EditorCore::WorldGridStep() const {
-    return JG ? grdn / JG->EntScale(JG->Current().layerGroup) : grdn;
+// ---- Settings file ----
+
+void EditorCore::LoadSettings() {
+    const SettingsStore::Loaded loaded = settings_.Load();
+    colourIndex_ = loaded.panel.colourIndex;
+    lineTypeIndex_ = loaded.panel.lineTypeIndex;
+    snapper_.ShowGrid(loaded.panel.gridShown);
+    snapper_.SetGridStep(loaded.panel.gridStep);
+    snapper_.SetGridOrigin(0.0, 0.0);
+    host_.PlaceWindow(loaded.window);
+}
+
+void EditorCore::SaveSettings() {
+    if (settings_.File().isEmpty()) return;
+    settings_.Save(host_.WindowGeometry(),
+                   {colourIndex_, lineTypeIndex_, snapper_.GridShown(), snapper_.GridStep()});
 }

@@ -1,27 +1,25 @@
-// EditorCore: the main window's logic without widgets. It owns the window's state (the mode,
-// the mouse bookkeeping, the rubber bands, the view, the cached pictures, the side-panel
-// values, the counters), the drawing model JG and the display attributes, and it draws the
-// paint area into a back buffer through the Canvas interface. Its inputs are the window's
-// events in paint-area pixels; its effects on the outside go through EditorHost. The handler
-// names are those of the window's events, so the Qt window only forwards them.
+// EditorCore: the main window's logic without widgets. It owns the drawing model and the
+// window's state, and coordinates the parts that do the work: the picture scheduling
+// (PictureScheduler), the view navigation (ViewNavigator), the snapping (Snapper), the frame
+// the window shows (FrameComposer) and the settings file (SettingsStore). It keeps itself the
+// window's life, the side-panel values, the mouse bookkeeping, the Esc key's taking back and
+// the marks' time. Its inputs are the window's events in paint-area pixels; its effects on the
+// outside go through EditorHost. The handler names are those of the window's events, so the
+// Qt window only forwards them.
 //
 // The work of each item of the mode group is a DrawMode (editor/DrawMode.h): the core hands it
 // the left button's strokes and the pointer's hover in world points and gives it the snapping,
 // the overlay and the additions (ModeSite). Feedback is drawn in an Overlay over the picture
 // on screen, never into it.
 //
-// The picture of the drawing is drawn on the drawing pool from a snapshot of the view. With
-// background redraws on (the window's way), a view change shows the last picture moved and
-// scaled to the new view at once and the exact picture replaces it when it is drawn; a newer
-// change stops the running redraw. Off (the default, for tests and tools), every redraw is
-// waited for, and the picture is exact when the call returns.
+// With background redraws on (the window's way), a view change shows the last picture moved
+// and scaled to the new view at once and the exact picture replaces it when it is drawn; a
+// newer change stops the running redraw. Off (the default, for tests and tools), every redraw
+// is waited for, and the picture is exact when the call returns.
 #pragma once
 
-#include <functional>
-#include <future>
 #include <memory>
 #include <optional>
-#include <vector>
 
 #include <QImage>
 #include <QPointF>
@@ -30,17 +28,19 @@
 
 #include "editor/DrawMode.h"
 #include "editor/EditorHost.h"
-#include "editor/Overlay.h"
+#include "editor/FrameComposer.h"
+#include "editor/PictureScheduler.h"
+#include "editor/SettingsStore.h"
+#include "editor/Snapper.h"
+#include "editor/ViewNavigator.h"
 #include "model/Drawing.h"
 #include "render/DisplayAttributes.h"
 #include "render/DrawContext.h"
 
-class PickIndexCache;
 class PictureFiles;
-class PictureJob;
-class QtCanvas;
 
-// Bits of MouseBtnState: buttons and modifier keys of the running press.
+// Bits of the press state (EditorCore::PressState): buttons and modifier keys of the running
+// press.
 enum MouseBtnBits : int {
     kMouseLeft = 1,
     kMouseRight = 2,
@@ -61,6 +61,8 @@ struct EditorKey {
 
 class EditorCore : private ModeSite {
   public:
+    using RedrawCounts = PictureScheduler::RedrawCounts;
+
     explicit EditorCore(EditorHost& host);
     ~EditorCore() override;
     EditorCore(const EditorCore&) = delete;
@@ -72,10 +74,22 @@ class EditorCore : private ModeSite {
 
     // ---- Window life ----
     void Created();
+    // The first showing: reads the settings file and the exchange file, fills the side
+    // panel and fits the view to the drawing.
     void Shown();
+    // The window closes: after OK the additions are written to the exchange file; the
+    // settings file is written either way.
     void Closed();
     void Ok();      // OK
     void Cancel();  // Cancel
+    // OK was accepted: the additions are written when the window closes.
+    bool Accepted() const { return accepted_; }
+    // Shown has loaded the drawing and fitted the view: pictures may be drawn.
+    bool Started() const { return started_; }
+    // The drawing, present from Shown to Closed (null otherwise).
+    const Drawing* Model() const { return drawing_.get(); }
+    // How many entities the host passed in the exchange file.
+    int HostEntityCount() const { return hostEntities_; }
 
     // ---- Paint area ----
     // The system asks for the paint area to be painted: afterwards PaintArea() holds the
@@ -88,23 +102,18 @@ class EditorCore : private ModeSite {
     void PaintAreaResized(int width, int height, double ratio = 1.0);
     void Resized();
     // Background redraws on or off (see above); off by default.
-    void SetBackgroundRedraw(bool on) { backgroundRedraw_ = on; }
+    void SetBackgroundRedraw(bool on) { scheduler_.SetBackground(on); }
     // A picture drawn in the background is ready (EditorHost::PictureReady): it is shown,
     // unless a newer view change has made it stale.
     void PictureDrawn();
     // True while a redraw runs in the background.
-    bool RedrawRunning() const;
+    bool RedrawRunning() const { return scheduler_.Running(); }
     // Waits for the redraw running in the background, if any, and shows its picture.
     void FinishRedraw();
-    // How the pictures came about, for tests and measures: redraws started, redraws stopped
-    // before their end by a newer one (or by a change of the drawing), and new entities drawn
-    // onto the picture without a redraw.
-    struct RedrawCounts {
-        int started = 0;
-        int stopped = 0;
-        int drawnOnto = 0;
-    };
-    const RedrawCounts& Counts() const { return counts_; }
+    const RedrawCounts& Counts() const { return scheduler_.Counts(); }
+    // The paint area after the last full redraw (none before the first), of PictureView().
+    const std::optional<QImage>& Picture() const { return scheduler_.Picture(); }
+    const ViewWindow& PictureView() const { return scheduler_.PictureView(); }
     // The time the marks of the last entity stay on screen has passed (EditorHost::
     // StartMarkTimer): the picture is shown without them.
     void MarkTimeElapsed();
@@ -114,10 +123,12 @@ class EditorCore : private ModeSite {
     // The paint area's pixels, as the window shows them: the picture with the overlay.
     const QImage& PaintArea();
     // The feedback over the picture, for tests.
-    const Overlay& FeedbackMarks() const { return overlay_; }
-    int PaintWidth() const { return paintW_; }
-    int PaintHeight() const { return paintH_; }
-    double PixelRatio() const { return ratio_; }
+    const Overlay& FeedbackMarks() const { return composer_.Marks(); }
+    // A rubber band (of the two buttons or of the view mode) is shown.
+    bool RubberBandShown() const { return composer_.BandShown(); }
+    int PaintWidth() const { return navigator_.Width(); }
+    int PaintHeight() const { return navigator_.Height(); }
+    double PixelRatio() const { return navigator_.Ratio(); }
 
     // ---- Input, in device pixels of the paint area ----
     // state: the MouseBtnBits of the buttons held now (the pressed one included), of the
@@ -136,6 +147,12 @@ class EditorCore : private ModeSite {
     // The press ends without a release (the system took the touch, a second finger came):
     // nothing is added, and the picture is shown as drawn, without band or trail.
     void CancelPress();
+    // The MouseBtnBits of the running press (0: none) and the pixel where its first button
+    // went down.
+    int PressState() const { return pressState_; }
+    QPoint PressPoint() const { return pressPoint_; }
+    // The middle button's drag moves a copy of the paint area.
+    bool PanDragging() const { return navigator_.PanDragPicture() != nullptr; }
     // The wheel turned one step towards the user (down) or away (up), with the cursor at
     // (x, y) of the paint area (it may lie outside).
     void WheelDown(int x, int y);
@@ -148,11 +165,22 @@ class EditorCore : private ModeSite {
     // going down (KeyPressed answers false for it: the focused control sees it too) or up is
     // passed to the mode, so that a preview follows it mid-stroke.
     void KeyReleased(const EditorKey& k);
+
+    // ---- Side panel ----
     void SetMode(int index);
     void SetColour(int index);
     void SetLineType(int index);
     void SetGridShown(bool checked);
     void SetGridStepText(const QString& text);
+    // The entries of the colour and line-type lists new entities take.
+    int ColourIndex() const { return colourIndex_; }
+    int LineTypeIndex() const { return lineTypeIndex_; }
+    bool GridShown() const { return snapper_.GridShown(); }
+    // The grid step as the step field gives it (see Snapper::GridStep) and the grid's origin.
+    double GridStep() const { return snapper_.GridStep(); }
+    QPointF GridOrigin() const { return {snapper_.GridOriginX(), snapper_.GridOriginY()}; }
+    // Moves the grid's origin to the world point (x, y); the grid is drawn again when shown.
+    void MoveGridOrigin(double x, double y);
 
     // ---- Two-finger gesture on a touch screen, in device pixels ----
     // Two fingers are down: a press in progress is dropped (nothing is added), and the view
@@ -164,7 +192,7 @@ class EditorCore : private ModeSite {
     void TouchGestureMove(QPointF a0, QPointF b0, QPointF a1, QPointF b1);
     // The fingers have lifted: the drawing is drawn for the view they left.
     void TouchGestureEnd();
-    bool InTouchGesture() const { return gesture_.has_value(); }
+    bool InTouchGesture() const { return navigator_.Touching(); }
 
     // ---- View operations ----
     void Redraw();
@@ -174,43 +202,29 @@ class EditorCore : private ModeSite {
     void ZoomOutAt(double x1, double y1, double x2, double y2);
     void CenterAt(double x, double y);
     void SwapPrevView();
-    // Shows the two-button rubber band (DrawRBx1 …) in the overlay.
-    void DrawRubberBand1();
+    // Shows [minX, minX + width / scale] x [minY, minY + height / scale]; the picture follows
+    // at the next redraw.
+    void SetView(double minX, double minY, double scale, int width, int height);
 
-    // ---- Settings file ----
-    void LoadSettings();
-    void SaveSettings();
+    // ---- Additions ----
+    // Adds, in the exchange file's units, a line, or a point where the ends coincide, as a
+    // stroke of the line mode does: drawn at once, counted, and taken back by Esc.
+    void AddLineOrPoint(double x1, double y1, double x2, double y2) override;
+    // Esc: takes back the newest added entity (beeps when there is none).
+    void RemoveLastEntity();
+    // Ctrl+Y: puts back the entity taken back last, as long as nothing was added since
+    // (beeps when there is none).
+    void PutBackEntity();
+    // The user's additions by kind (none while no drawing is loaded).
+    Drawing::AddedCounts Added() const {
+        return drawing_ ? drawing_->Added() : Drawing::AddedCounts{};
+    }
 
     // ---- State, readable by the window and by tests ----
-    std::unique_ptr<Drawing> JG;  // the drawing model, present from Shown to Closed
-
-    QString DatFile;
-    bool OKflag = false;
-    bool FirstDrawFlag = false;
-    int mwheel1 = 0;
-    double mwheel2 = 1.6;
-    int MouseBtnState = 0;
-    int MouseBtnX = 0, MouseBtnY = 0;
-    bool DrawRB1 = false;
-    int DrawRBx1 = 0, DrawRBy1 = 0, DrawRBx2 = 0, DrawRBy2 = 0;
-    std::optional<QImage> RepBmp;  // the paint area after the last full redraw (of view RepView)
-    ViewWindow RepView;
-    std::optional<QImage> WrkBmp;  // the paint area when a middle-button drag began
-    bool WrkBmpFlag = false;
-    int col = 0;
-    int ltp = 0;
-    int grd = 0;
-    double grdn = 10.0;
-    double grdx = 0.0, grdy = 0.0;
-    int aEntN = 0;
-    // The user's additions by kind (none while no drawing is loaded).
-    Drawing::AddedCounts Added() const { return JG ? JG->Added() : Drawing::AddedCounts{}; }
-
     int Mode() const { return mode_; }
     // True while an arc waits for its second stroke.
     bool ArcPending() const { return modeObj_->Pending(); }
-    // The view of the paint area; tests may set it, followed by Redraw.
-    ViewWindow& View() { return ctx_.view; }
+    // The view of the paint area.
     const ViewWindow& View() const { return ctx_.view; }
     // What a redraw reads besides the drawing: the view, the display attributes, the
     // special-text values and the picture files.
@@ -227,21 +241,14 @@ class EditorCore : private ModeSite {
     static QStringList MessageLineTexts();
     // The counter line for the current counts.
     QString CounterText() const;
-    // The grid step on the world coordinates of the view.
-    double WorldGridStep() const;
-
-    // Esc: takes back the newest added entity (beeps when there is none).
-    void RemoveLastEntity();
-    // Ctrl+Y: puts back the entity taken back last, as long as nothing was added since
-    // (beeps when there is none).
-    void PutBackEntity();
 
   private:
-    void SaveView() { ctx_.view.SaveView(); }
-    void ApplyViewGesture(double x1, double y1, double x2, double y2);
-    // The grid lines for the current step and origin, as a drawing step a redraw runs on any
-    // of its threads; empty while the grid is off.
-    std::function<void(Canvas&)> GridStep() const;
+    // ---- Settings file (EditorCore.cpp) ----
+    void LoadSettings();
+    void SaveSettings();
+    // ---- Pictures (EditorView.cpp) ----
+    // Runs the redraw when the view operation changed the view.
+    void RedrawIf(bool viewChanged);
     // Starts a redraw of the picture for the current view: in the background, with the last
     // picture moved to the view shown meanwhile, or waited for.
     // The stand-in is not shown when standIn is false (the screen shows marks meanwhile).
@@ -249,7 +256,7 @@ class EditorCore : private ModeSite {
     // Stops the redraw running in the background and waits for it to end; its picture is not
     // shown. Needed before the drawing changes, which the redraw reads. True when there was
     // one.
-    bool StopRedraw();
+    bool StopRedraw() { return scheduler_.Stop(); }
     // Takes the picture of the ended redraw as the picture on screen.
     void AdoptPicture();
     // Shows the picture for the current view without any marks: the last picture where it
@@ -262,90 +269,66 @@ class EditorCore : private ModeSite {
     // redraw follows when entities drawn after it could lie over it.
     void DrawNewEntity();
     void HoverAt(int x, int y, bool shift);
-    // The picture on screen (screen_) has been drawn anew: the frame is composed from it, and
-    // feedback placed for another view is dropped or placed again by the mode.
+    // The picture on screen has been drawn anew: the frame is composed from it, and feedback
+    // placed for another view is dropped or placed again by the mode.
     void PictureChanged();
-    // Brings the frame (picture and overlay) up to date; frameDirty_ grows by what changed.
-    void ComposeFrame();
     void SetMessage(const QString& text);
     // The frame is brought up to date and the window shows it whole.
     void Repaint();
-    // Removes the rubber bands from the overlay.
-    void DropBands();
-    // Waits for the pick grid being built beside the first redraw, if it still is.
-    void WaitPickIndex();
+    // The view operation of a drag or tap from (x1, y1) to (x2, y2), in world points.
+    void ApplyViewGesture(double x1, double y1, double x2, double y2);
+    bool PressOrGestureRunning() const { return pressState_ != 0 || navigator_.Touching(); }
 
     // ---- ModeSite (EditorInput.cpp) ----
     const ViewWindow& SiteView() const override { return View(); }
     SnapPoint Snap(double x, double y) override;
-    Overlay& Feedback() override { return overlay_; }
+    Overlay& Feedback() override { return composer_.Marks(); }
     void ShowFeedback() override;
     int NewEntityColour() const override;
     int BandColour() const override;
     void ShowMessage(const QString& text) override;
     void Beep() override;
     void ToFileUnits(double& x, double& y) const override;
-    void AddLineOrPoint(double x1, double y1, double x2, double y2) override;
     void AddArc(double cx, double cy, double r, double sa, double ea) override;
     void DropStroke() override;
     void SetGridOrigin(const SnapPoint& p) override;
     void ViewGesture(double x1, double y1, double x2, double y2) override;
 
-    double PickTolerance() const;
-    bool SnapToGrid(double x, double y, double& gx, double& gy) const;
     // After a line, point or arc stroke, with the model's answer (added: the entity was taken)
     // and whether a redraw was stopped for it: the new entity is drawn, or the stopped redraw
     // starts again, and the marks stay on screen for a while; the next press clears them.
     void ShowAddition(bool added, bool redrawStopped);
-    bool PaintAreaUsable() const;
 
     EditorHost& host_;
     QString exePath_;
-    QString programDir_;  // the executable's folder, with a closing slash
-    // The view and what a redraw reads with it; the back buffer's canvas draws with it.
+    QString programDir_;                // the executable's folder, with a closing slash
+    std::unique_ptr<Drawing> drawing_;  // the drawing model, present from Shown to Closed
+    std::unique_ptr<DisplayAttributes> drawAttr_;
+    std::unique_ptr<PictureFiles> pictureFiles_;  // the pictures of image references, from Shown
+    // The view and what a redraw reads with it; the screen's canvas draws with it.
     DrawContext ctx_;
-    bool backgroundRedraw_ = false;
-    RedrawCounts counts_;
-    // The redraw running in the background, or ended and not yet shown.
-    std::unique_ptr<PictureJob> job_;
+    ViewNavigator navigator_{ctx_.view};
+    FrameComposer composer_{ctx_};
+    Snapper snapper_;
+    SettingsStore settings_;
+    PictureScheduler scheduler_;
+    std::unique_ptr<DrawMode> modeObj_;
+    int mode_ = kModeView;
+    bool accepted_ = false;
+    bool started_ = false;
+    int hostEntities_ = 0;
+    int colourIndex_ = 0;
+    int lineTypeIndex_ = 0;
+    int pressState_ = 0;  // MouseBtnBits of the running press
+    QPoint pressPoint_;   // where its first button went down
     // The screen shows a stand-in or marks where the newest picture belongs: shown when the
     // press or the marks end.
     bool screenStale_ = false;
-    bool marksShown_ = false;  // the marks of the last entity are on screen
-    // RepBmp is the whole drawing as it is now at RepView: its redraw ran to the end and
-    // nothing changed since but entities drawn onto it.
-    bool repExact_ = false;
-    bool redrawOnEscUp_ = false;  // a removal waits for Esc to come up before the redraw
-    bool escDown_ = false;        // Esc was pressed and has not come up since
-    std::unique_ptr<DisplayAttributes> drawAttr_;
-    std::unique_ptr<PictureFiles> pictures_;  // the pictures of image references, from Shown
-    // The picture on screen, without the overlay: at least 1 x 1 pixels, so that a canvas
-    // always exists; paintW_ and paintH_ are the paint area's real size, which may be 0.
-    QImage screen_;
-    std::unique_ptr<QtCanvas> canvas_;
-    // What the window shows: screen_ with the overlay drawn over it.
-    Overlay overlay_;
-    QImage frame_;
-    std::unique_ptr<QtCanvas> frameCanvas_;
-    bool pictureChanged_ = true;
-    QRect frameDirty_;
-    ViewWindow overlayView_;  // the view the overlay's marks were placed for
-    std::unique_ptr<DrawMode> modeObj_;
+    bool marksShown_ = false;      // the marks of the last entity are on screen
+    bool redrawOnEscUp_ = false;   // a removal waits for Esc to come up before the redraw
+    bool escDown_ = false;         // Esc was pressed and has not come up since
     bool hoverPending_ = false;    // a hover pick waits for HoverDue
     int hoverX_ = 0, hoverY_ = 0;  // where the pointer hovered last
     bool pointerInside_ = false;   // it has hovered over the paint area and not left
     QString message_;              // what the message line shows
-    int paintW_ = 0, paintH_ = 0;
-    double ratio_ = 1.0;  // device pixels per logical pixel of the paint area
-    int mode_ = kModeView;
-    // A running two-finger gesture: the picture and the view from before it.
-    struct Gesture {
-        QImage picture;
-        double minX = 0.0, maxY = 0.0, scale = 0.0;
-    };
-    std::optional<Gesture> gesture_;
-    // The pick grid of the drawing, built beside the first redraw so that the first hover
-    // does not wait for it; waited for before a pick or a change of the drawing.
-    std::future<void> pickIndex_;
-    std::unique_ptr<PickIndexCache> pickGrid_;  // of JG, made with it
 };

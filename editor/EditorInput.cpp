@@ -1,14 +1,9 @@
-// What the modes use of the core: the snapping of an input point (an entity point near the
-// cursor, else the nearest grid node when the grid is on, else the point as it is), the
-// overlay, the message line, and the additions of lines, points and arcs with their marks.
+// What the modes use of the core: the snapping of an input point (the snapper's answer over
+// the drawing and the view), the overlay, the message line, and the additions of lines,
+// points and arcs with their marks.
 #include <cmath>
 
 #include "editor/EditorCore.h"
-#include "render/DrawEntities.h"
-#include "render/PickPoint.h"
-#include "render/Primitives.h"
-#include "render/QtCanvas.h"
-#include "render/RedrawPicture.h"
 #include "util/Geometry.h"
 
 namespace {
@@ -23,38 +18,19 @@ bool Coincide(double x1, double y1, double x2, double y2) {
 
 }  // namespace
 
-double EditorCore::PickTolerance() const {
-    return View().WorldPixels(5.0);
-}
-
-bool EditorCore::SnapToGrid(double x, double y, double& gx, double& gy) const {
-    if (grd != 1) return false;
-    const double step = WorldGridStep();
-    gx = grdx + SnapStep(x - grdx, step);
-    gy = grdy + SnapStep(y - grdy, step);
-    return true;
-}
-
 SnapPoint EditorCore::Snap(double x, double y) {
-    WaitPickIndex();
-    int etp = 0, eno = 0;
-    double px = 0.0, py = 0.0;
-    if (PickPoint(*JG, x, y, PickTolerance(), etp, eno, px, py, drawAttr_.get(), pickGrid_.get()))
-        return {px, py, SnapKind::kEntity, etp};
-    double gx = 0.0, gy = 0.0;
-    if (SnapToGrid(x, y, gx, gy)) return {gx, gy, SnapKind::kGrid, 0};
-    return {x, y, SnapKind::kNone, 0};
+    return snapper_.At(x, y, {drawing_.get(), &View(), drawAttr_.get(), scheduler_.PickIndex()});
 }
 
 void EditorCore::ToFileUnits(double& x, double& y) const {
     // The model keeps the exchange file's units; new entities join the current layer group.
-    const double scale = JG->EntScale(JG->Current().layerGroup);
+    const double scale = drawing_->EntScale(drawing_->Current().layerGroup);
     x *= scale;
     y *= scale;
 }
 
 int EditorCore::NewEntityColour() const {
-    return JG ? JG->LastDisplayColour() : 0;
+    return drawing_ ? drawing_->LastDisplayColour() : 0;
 }
 
 int EditorCore::BandColour() const {
@@ -76,38 +52,34 @@ void EditorCore::Beep() {
 }
 
 void EditorCore::ShowFeedback() {
-    ComposeFrame();
-    if (frameDirty_.isEmpty()) return;
-    const QRect dirty = frameDirty_;
-    frameDirty_ = QRect();
-    host_.RepaintPart(dirty);
+    const QRect dirty = composer_.Compose();
+    if (!dirty.isEmpty()) host_.RepaintPart(dirty);
 }
 
 void EditorCore::AddLineOrPoint(double x1, double y1, double x2, double y2) {
+    if (!drawing_) return;
     // The redraw in the background reads the drawing.
     const bool redrawStopped = StopRedraw();
-    const int before = JG->Entities().order.Count();
+    const int before = drawing_->Entities().order.Count();
+    if (Coincide(x1, y1, x2, y2)) {
+        drawing_->AppendPoint(x1, y1);
+    } else {
+        drawing_->AppendLine(x1, y1, x2, y2);
+    }
     // The counters follow only what the model really took, so that Esc never removes an
     // entity the host passed.
-    bool added = false;
-    if (Coincide(x1, y1, x2, y2)) {
-        JG->AppendPoint(x1, y1);
-    } else {
-        JG->AppendLine(x1, y1, x2, y2);
-    }
-    added = JG->MarkAddedSince(before);
-    ShowAddition(added, redrawStopped);
+    ShowAddition(drawing_->MarkAddedSince(before), redrawStopped);
 }
 
 void EditorCore::AddArc(double cx, double cy, double r, double sa, double ea) {
     const bool redrawStopped = StopRedraw();
-    const int before = JG->Entities().order.Count();
-    JG->AppendArc(cx, cy, r, sa, ea, 1.0, 0.0);
-    ShowAddition(JG->MarkAddedSince(before), redrawStopped);
+    const int before = drawing_->Entities().order.Count();
+    drawing_->AppendArc(cx, cy, r, sa, ea, 1.0, 0.0);
+    ShowAddition(drawing_->MarkAddedSince(before), redrawStopped);
 }
 
 void EditorCore::DropStroke() {
-    overlay_.Clear();
+    composer_.Marks().Clear();
     ShowPicture();
     Repaint();
 }
@@ -129,44 +101,27 @@ void EditorCore::MarkTimeElapsed() {
     if (!marksShown_) return;
     marksShown_ = false;
     // A press since has cleared them already.
-    if (MouseBtnState != 0 || gesture_) return;
-    overlay_.ClearPress();
+    if (PressOrGestureRunning()) return;
+    composer_.Marks().ClearPress();
     ShowPicture();
     Repaint();
 }
 
 void EditorCore::DrawNewEntity() {
-    // The new entity is drawn onto the picture, at the view the picture shows, as the full
-    // redraw draws it last of its kind. The screen keeps the trail and the marks until their
-    // time is up, and then shows the picture, or the picture moved to the current view.
-    // The picture is then the full redraw's when it was that at the current view and no
-    // entity the full redraw draws after the new one lies over it there; else the exact
-    // picture is drawn again, in the background when it can be, and replaces it.
-    bool exact = false;
-    if (RepBmp) {
-        DrawContext at = ctx_;
-        at.view = RepView;
-        QtCanvas picture(&*RepBmp);
-        picture.SetContext(&at);
-        picture.SetPixelRatio(ratio_);
-        const bool drawn = DrawNewest(*JG, picture);
-        exact = drawn && !job_ && repExact_ && RepView.SamePicture(View()) &&
-                RepBmp->size() == QSize(paintW_, paintH_) && !NewestCovered(*JG, picture);
-    }
-    if (exact) {
-        ++counts_.drawnOnto;
+    // The new entity is drawn onto the picture, at the view the picture shows. The screen
+    // keeps the trail and the marks until their time is up, and then shows the picture, or
+    // the picture moved to the current view. Where the picture is no longer the full
+    // redraw's, the exact picture is drawn again, in the background when it can be, and
+    // replaces it.
+    if (scheduler_.DrawNewEntity(*drawing_, ctx_, navigator_.Ratio(), navigator_.Width(),
+                                 navigator_.Height()))
         return;
-    }
-    repExact_ = false;
     StartRedraw(false);
 }
 
 void EditorCore::SetGridOrigin(const SnapPoint& p) {
-    grdx = p.x;
-    grdy = p.y;
-    // An entity point moves the grid only where it is shown; a grid node means it is.
-    if (p.kind == SnapKind::kEntity && grd != 1) return;
-    Redraw();
+    // The grid is drawn again through its new origin where it is shown.
+    MoveGridOrigin(p.x, p.y);
 }
 
 void EditorCore::ViewGesture(double x1, double y1, double x2, double y2) {

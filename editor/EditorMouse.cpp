@@ -1,12 +1,8 @@
 // Mouse buttons on the paint area: the bookkeeping of a drag, the two-button rubber band and
 // the middle-button pan, which every mode shares; the left button's press, moves and release
 // go to the mode, and so do the pointer's moves with nothing pressed (hover).
-#include <cmath>
-
 #include "editor/EditorCore.h"
 #include "platform/KeyState.h"
-#include "render/Primitives.h"
-#include "render/QtCanvas.h"
 
 namespace {
 
@@ -15,24 +11,21 @@ constexpr int kButtons = kMouseLeft | kMouseRight | kMouseMiddle;
 }  // namespace
 
 void EditorCore::PointerDown(int x, int y, int state) {
-    if (!JG) return;
+    if (!drawing_) return;
     hoverPending_ = false;
     // A removal whose key-up never reached the window is drawn now.
     if (redrawOnEscUp_ && !platform::EscKeyDown()) Redraw();
     // The next stroke starts at once, on the picture without the last entity's marks.
     if (marksShown_) {
         marksShown_ = false;
-        overlay_.ClearPress();
+        composer_.Marks().ClearPress();
         ShowPicture();
         Repaint();
     }
-    const int before = MouseBtnState & kButtons;
-    if ((MouseBtnState & (kMouseLeft | kMouseRight)) == 0) {
-        MouseBtnX = x;
-        MouseBtnY = y;
-    }
-    MouseBtnState |= state;
-    const int now = MouseBtnState & kButtons;
+    const int before = pressState_ & kButtons;
+    if ((pressState_ & (kMouseLeft | kMouseRight)) == 0) pressPoint_ = QPoint(x, y);
+    pressState_ |= state;
+    const int now = pressState_ & kButtons;
     if (before == 0 && now == kMouseLeft) {
         modeObj_->SetShift((state & kMouseShift) != 0);
         modeObj_->Press(DevToWorldX(x), DevToWorldY(y));
@@ -40,36 +33,29 @@ void EditorCore::PointerDown(int x, int y, int state) {
         // Another button joins: the mode's stroke is dropped for the shared gesture.
         modeObj_->Cancel();
     } else if (before == 0) {
-        overlay_.ClearLive();  // the hover mark goes while a button is held
+        composer_.Marks().ClearLive();  // the hover mark goes while a button is held
         ShowFeedback();
     }
-    if ((MouseBtnState & kMouseMiddle) != 0) {
-        WrkBmp = screen_.copy(0, 0, paintW_, paintH_);
-        WrkBmpFlag = !WrkBmp->isNull();
-        if (!WrkBmpFlag) WrkBmp.reset();
-    }
+    if ((pressState_ & kMouseMiddle) != 0)
+        navigator_.BeginPanDrag(
+            composer_.ScreenImage().copy(0, 0, navigator_.Width(), navigator_.Height()));
 }
 
 void EditorCore::PointerMove(int x, int y, bool shift) {
-    if (!JG) return;
-    if (MouseBtnState == 0) {
+    if (!drawing_) return;
+    if (pressState_ == 0) {
         HoverAt(x, y, shift);
         return;
     }
-    const bool left = (MouseBtnState & kMouseLeft) != 0;
-    const bool right = (MouseBtnState & kMouseRight) != 0;
+    const bool left = (pressState_ & kMouseLeft) != 0;
+    const bool right = (pressState_ & kMouseRight) != 0;
     if (left && right) {
-        DrawRBx1 = MouseBtnX;
-        DrawRBy1 = MouseBtnY;
-        DrawRBx2 = x;
-        DrawRBy2 = y;
-        DrawRubberBand1();
-        DrawRB1 = true;
-    } else if ((MouseBtnState & kMouseMiddle) != 0) {
-        if (!WrkBmpFlag) return;
-        DrawRB1 = false;
-        GrClear(*canvas_, paintW_, paintH_);
-        canvas_->DrawImage(x - MouseBtnX, y - MouseBtnY, *WrkBmp);
+        composer_.ShowBand(pressPoint_, QPoint(x, y), BandColour());
+        ShowFeedback();
+    } else if ((pressState_ & kMouseMiddle) != 0) {
+        const QImage* picture = navigator_.PanDragPicture();
+        if (!picture) return;
+        composer_.ShowMoved(*picture, x - pressPoint_.x(), y - pressPoint_.y());
         PictureChanged();
         Repaint();
     } else if (left) {
@@ -79,52 +65,47 @@ void EditorCore::PointerMove(int x, int y, bool shift) {
 }
 
 void EditorCore::PointerUp(int x, int y, bool shift) {
-    if (!JG) return;
-    const int state = MouseBtnState;
-    MouseBtnState = 0;
-    const double x1 = DevToWorldX(MouseBtnX);
-    const double y1 = DevToWorldY(MouseBtnY);
+    if (!drawing_) return;
+    const int state = pressState_;
+    pressState_ = 0;
+    const double x1 = DevToWorldX(pressPoint_.x());
+    const double y1 = DevToWorldY(pressPoint_.y());
     const double x2 = DevToWorldX(x);
     const double y2 = DevToWorldY(y);
     const bool left = (state & kMouseLeft) != 0;
     const bool right = (state & kMouseRight) != 0;
     if (left && right) {
-        DrawRB1 = false;
-        overlay_.ClearLive();
+        composer_.Marks().ClearLive();
         ShowFeedback();
         ApplyViewGesture(x1, y1, x2, y2);
     } else if ((state & kMouseMiddle) != 0) {
-        WrkBmp.reset();
-        WrkBmpFlag = false;
-        SaveView();
-        View().Pan(x1 - x2, y1 - y2);
-        Redraw();
+        navigator_.EndPanDrag();
+        RedrawIf(navigator_.Pan(x1 - x2, y1 - y2));
     } else if (left) {
         modeObj_->SetShift(shift);
         modeObj_->Release(x1, y1, x2, y2);
     }
     // A picture that came while the button was held is shown now, unless marks or a pending
     // arc keep the screen as it is.
-    if (screenStale_ && !job_ && MouseBtnState == 0 && !marksShown_ && !modeObj_->Pending()) {
+    if (screenStale_ && !scheduler_.Running() && pressState_ == 0 && !marksShown_ &&
+        !modeObj_->Pending()) {
         ShowPicture();
         Repaint();
     }
 }
 
 void EditorCore::CancelPress() {
-    const bool marked = MouseBtnState != 0;
-    const bool stroke = (MouseBtnState & kButtons) == kMouseLeft;
-    MouseBtnState = 0;
-    DrawRB1 = false;
-    WrkBmp.reset();
-    WrkBmpFlag = false;
-    if (!marked || !JG) return;
+    const bool marked = pressState_ != 0;
+    const bool stroke = (pressState_ & kButtons) == kMouseLeft;
+    pressState_ = 0;
+    navigator_.EndPanDrag();
+    if (!marked || !drawing_) return;
     if (stroke) {
         modeObj_->Cancel();
     } else {
-        overlay_.ClearLive();
+        composer_.Marks().ClearLive();
     }
-    if (!RepBmp && !job_) return;
+    if (!scheduler_.Picture() && !scheduler_.Running()) return;
     ShowPicture();
     Repaint();
 }
@@ -143,28 +124,13 @@ void EditorCore::HoverAt(int x, int y, bool shift) {
 void EditorCore::HoverDue() {
     if (!hoverPending_) return;
     hoverPending_ = false;
-    if (!JG || MouseBtnState != 0 || gesture_) return;
+    if (!drawing_ || PressOrGestureRunning()) return;
     modeObj_->Hover(DevToWorldX(hoverX_), DevToWorldY(hoverY_));
 }
 
 void EditorCore::PointerLeft() {
     hoverPending_ = false;
     pointerInside_ = false;
-    if (!JG || MouseBtnState != 0) return;
+    if (!drawing_ || pressState_ != 0) return;
     modeObj_->Leave();
-}
-
-void EditorCore::ApplyViewGesture(double x1, double y1, double x2, double y2) {
-    const double s = View().WorldPixels(5.0);
-    if (std::fabs(x2 - x1) <= s || std::fabs(y2 - y1) <= s) {
-        CenterAt(x1, y1);
-    } else if (x1 < x2 && y1 > y2) {
-        ZoomWindow(x1, y1, x2, y2);
-    } else if (x1 > x2 && y1 < y2) {
-        ZoomOutAt(x1, y1, x2, y2);
-    } else if (x1 < x2 && y1 < y2) {
-        ZoomAll();
-    } else {
-        SwapPrevView();
-    }
 }

@@ -6,14 +6,19 @@ set(VANTLE_EDITOR_SOURCES
   editor/EditorMouse.cpp
   editor/EditorGesture.cpp
   editor/EditorInput.cpp
+  editor/EditorKeys.cpp
+  editor/PictureScheduler.cpp
+  editor/ViewNavigator.cpp
+  editor/FrameComposer.cpp
   editor/Overlay.cpp
   editor/Snap.cpp
+  editor/Snapper.cpp
   editor/DrawMode.cpp
   editor/ViewMode.cpp
   editor/GridBaseMode.cpp
   editor/LineMode.cpp
   editor/ArcMode.cpp
-  editor/EditorSettings.cpp
+  editor/SettingsStore.cpp
   editor/WindowPlacement.cpp
   editor/PictureFiles.cpp
 )

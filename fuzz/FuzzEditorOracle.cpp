@@ -38,11 +38,11 @@ FuzzEditorOracle::FuzzEditorOracle(EditorCore& core, const QByteArray& drawing, 
 }
 
 bool FuzzEditorOracle::Open() const {
-    return core_.JG != nullptr;
+    return core_.Model() != nullptr;
 }
 
 FuzzEditorOracle::Counts FuzzEditorOracle::Now() const {
-    const Drawing& g = *core_.JG;
+    const Drawing& g = *core_.Model();
     return {g.Entities().lines.Count(), g.Entities().points.Count(), g.Entities().arcs.Count(),
             g.Entities().order.Count()};
 }
@@ -71,7 +71,7 @@ void FuzzEditorOracle::AfterCancel() {
 }
 
 void FuzzEditorOracle::Follow(const QString& what) {
-    const Drawing& g = *core_.JG;
+    const Drawing& g = *core_.Model();
     const Counts now = Now();
     const Counts& before = before_;
     if (now.all == before.all + 1) {
@@ -95,7 +95,7 @@ void FuzzEditorOracle::Follow(const QString& what) {
 }
 
 void FuzzEditorOracle::CheckState(const QString& what) {
-    const Drawing& g = *core_.JG;
+    const Drawing& g = *core_.Model();
     FuzzCheckModel(g);
     const ViewWindow& v = core_.View();
     const bool viewFinite = std::isfinite(v.ViewMinX) && std::isfinite(v.ViewMinY) &&

@@ -91,13 +91,13 @@ class EditorRun {
 
     ~EditorRun() {
         platform::SetEscOverride(0);
-        if (core_ && core_->JG) core_->Closed();
+        if (core_ && core_->Model()) core_->Closed();
     }
 
     EditorRun(const EditorRun&) = delete;
     EditorRun& operator=(const EditorRun&) = delete;
 
-    bool Open() const { return core_->JG != nullptr; }
+    bool Open() const { return core_->Model() != nullptr; }
 
     // Runs one event; false once the window has closed.
     bool Step(FuzzInput& in);
@@ -124,7 +124,7 @@ class EditorRun {
 };
 
 QPoint EditorRun::NearEntityPoint(FuzzInput& in) {
-    const Drawing& g = *core().JG;
+    const Drawing& g = *core().Model();
     const int dx = in.Int(-4, 4), dy = in.Int(-4, 4);
     const uint8_t pick = in.Byte();
     if (g.Entities().lines.Count() > 0 &&

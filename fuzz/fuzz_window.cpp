@@ -100,7 +100,7 @@ class WindowRun {
     bool Step(FuzzInput& in);
 
   private:
-    bool Open() const { return form_->core().JG != nullptr; }
+    bool Open() const { return form_->core().Model() != nullptr; }
     QWidget* Box() const { return form_->paintArea; }
     QPoint Point(FuzzInput& in) {
         return {in.Int(-20, Box()->width() + 20), in.Int(-20, Box()->height() + 20)};
@@ -311,7 +311,7 @@ bool WindowRun::Step(FuzzInput& in) {
     // The window closes by OK (the button, Enter, its Alt key) or by Cancel (the button, its
     // Alt key); OK with nothing added leaves it open, Cancel never does.
     if (!Open()) {
-        if (core.OKflag) {
+        if (core.Accepted()) {
             oracle_->AfterOk(hadAdded);
         } else {
             oracle_->AfterCancel();

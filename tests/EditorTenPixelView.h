@@ -33,7 +33,7 @@ class TenPixelViewFixture : public EditorCoreFixture {
   protected:
     void StartAt(const QByteArray& temp, const QByteArray& dat = {}) {
         Start(temp, dat, kW, kH);
-        core->View().SetView(0, 0, 10, kW, kH);
+        core->SetView(0, 0, 10, kW, kH);
     }
 };
 

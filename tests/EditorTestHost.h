@@ -98,7 +98,7 @@ class EditorCoreFixture : public ::testing::Test {
         ASSERT_TRUE(dir.isValid());
     }
     void TearDown() override {
-        if (core && core->JG) core->Closed();
+        if (core && core->Model()) core->Closed();
     }
 
     QString Path(const QString& name) const { return dir.filePath(name); }

@@ -83,18 +83,18 @@ TEST_F(BackgroundRedraw, EveryViewChangeAnswersAtOnceAndSettlesToTheWaitedForPic
     for (const auto& c : changes) {
         SCOPED_TRACE(c.what);
         const QImage before = core->PaintArea().copy();
-        const QImage picture = *core->RepBmp;
+        const QImage picture = *core->Picture();
         const int repaints = host.repaints;
         c.change(*core);
         // The moved picture is on screen at once, and the exact one is still being drawn.
         EXPECT_GT(host.repaints, repaints);
         EXPECT_NE(core->PaintArea(), before);
         EXPECT_TRUE(core->RedrawRunning());
-        EXPECT_EQ(*core->RepBmp, picture);
+        EXPECT_EQ(*core->Picture(), picture);
         core->FinishRedraw();
         EXPECT_FALSE(core->RedrawRunning());
         const QImage settled = core->PaintArea().copy();
-        EXPECT_EQ(settled, *core->RepBmp);
+        EXPECT_EQ(settled, *core->Picture());
         EXPECT_EQ(settled, WaitedFor());
     }
 }
@@ -116,7 +116,7 @@ TEST_F(BackgroundRedraw, ThePictureArrivesThroughTheEventLoop) {
         while (c->RedrawRunning() && t.elapsed() < 20000)
             QCoreApplication::processEvents(QEventLoop::AllEvents, 10);
         ASSERT_FALSE(c->RedrawRunning()) << "the picture of redraw " << i << " never arrived";
-        EXPECT_EQ(c->PaintArea(), *c->RepBmp);
+        EXPECT_EQ(c->PaintArea(), *c->Picture());
     }
     EXPECT_EQ(c->PaintArea().copy(), WaitedFor());
 }
@@ -184,8 +184,8 @@ TEST_F(BackgroundRedraw, AResizeDuringARedrawSettlesToThePictureOfTheNewestSize)
         while (core->RedrawRunning()) deliverNotice();
         const QImage settled = core->PaintArea().copy();
         EXPECT_EQ(settled.size(), size);
-        ASSERT_TRUE(core->RepBmp.has_value());
-        EXPECT_EQ(settled, *core->RepBmp);
+        ASSERT_TRUE(core->Picture().has_value());
+        EXPECT_EQ(settled, *core->Picture());
         // The view kept its centre and scale through the resize.
         const ViewWindow& v = core->View();
         EXPECT_EQ(v.ViewWidth, size.width());
@@ -222,8 +222,8 @@ TEST_F(BackgroundRedraw, EscStopsTheRedrawAndTheDrawnPartStays) {
     EXPECT_FALSE(core->RedrawRunning());
     EXPECT_EQ(core->Counts().started, before.started);  // nothing is drawn again
     EXPECT_EQ(host.beeps, 1);                           // and nothing was there to take back
-    ASSERT_TRUE(core->RepBmp.has_value());
-    EXPECT_EQ(core->PaintArea(), *core->RepBmp);
+    ASSERT_TRUE(core->Picture().has_value());
+    EXPECT_EQ(core->PaintArea(), *core->Picture());
     const int partial = InkPixels(core->PaintArea());
     EXPECT_GT(partial, 0);
     EXPECT_LT(partial, full);
@@ -244,7 +244,7 @@ TEST_F(BackgroundRedraw, AStrokeDuringARedrawIsAddedAndInTheSettledPicture) {
     core->FinishRedraw();
     EXPECT_EQ(core->PaintArea(), marked);
     core->MarkTimeElapsed();
-    EXPECT_EQ(core->PaintArea(), *core->RepBmp);
+    EXPECT_EQ(core->PaintArea(), *core->Picture());
     EXPECT_EQ(core->PaintArea().copy(), WaitedFor());
 }
 
@@ -289,7 +289,7 @@ TEST_F(BackgroundRedraw, NewEntitiesDrawnOntoThePictureGiveTheFullRedrawsPixels)
                 SCOPED_TRACE(testing::Message()
                              << "line type " << ltp << " colour " << col << d.what);
                 Start(d.temp, {}, kW, kH);
-                core->View().SetView(0, 0, 10, kW, kH);
+                core->SetView(0, 0, 10, kW, kH);
                 core->Redraw();
                 core->SetColour(col);
                 core->SetLineType(ltp);
@@ -304,7 +304,7 @@ TEST_F(BackgroundRedraw, NewEntitiesDrawnOntoThePictureGiveTheFullRedrawsPixels)
                 ASSERT_EQ(core->Added().Total(), 3);
                 EXPECT_EQ(core->Counts().drawnOnto - before.drawnOnto, d.drawnOnto);
                 EXPECT_EQ(core->Counts().started - before.started, d.redrawn);
-                const QImage onto = *core->RepBmp;
+                const QImage onto = *core->Picture();
                 EXPECT_EQ(core->PaintArea(), onto);  // the marks are gone
                 EXPECT_EQ(onto, WaitedFor());
                 core->Closed();
@@ -349,7 +349,7 @@ TEST_F(BackgroundRedraw, ANewLineIsRedrawnOnlyWhereALaterKindReachesIt) {
     for (const auto& c : cases) {
         SCOPED_TRACE(c.what);
         Start(paper + c.entity, {}, kW, kH);
-        core->View().SetView(0, 0, 10, kW, kH);
+        core->SetView(0, 0, 10, kW, kH);
         core->Redraw();
         core->SetMode(kModeLine);
         const EditorCore::RedrawCounts before = core->Counts();
@@ -357,7 +357,7 @@ TEST_F(BackgroundRedraw, ANewLineIsRedrawnOnlyWhereALaterKindReachesIt) {
         ASSERT_EQ(core->Added().lines, 1);
         EXPECT_EQ(core->Counts().started - before.started, c.over ? 1 : 0);
         EXPECT_EQ(core->Counts().drawnOnto - before.drawnOnto, c.over ? 0 : 1);
-        const QImage picture = *core->RepBmp;
+        const QImage picture = *core->Picture();
         EXPECT_EQ(picture, WaitedFor());
         core->Closed();
     }

@@ -106,9 +106,9 @@ TEST_F(EditorCoreTest, StartsWithDefaultsWithoutSettingsFile) {
     EXPECT_EQ(host.message,
               QStringLiteral("【画面操作】マウス左ドラッグ／ペンでの拡大縮小移動が出来ます"));
     EXPECT_EQ(host.counter, QStringLiteral("線:0　点:0"));
-    EXPECT_TRUE(core->FirstDrawFlag);
-    EXPECT_EQ(core->aEntN, 1);
-    EXPECT_TRUE(core->RepBmp.has_value());  // the first paint drew the picture
+    EXPECT_TRUE(core->Started());
+    EXPECT_EQ(core->HostEntityCount(), 1);
+    EXPECT_TRUE(core->Picture().has_value());  // the first paint drew the picture
 }
 
 TEST_F(EditorCoreTest, SettingsFileLinesApply) {
@@ -119,7 +119,7 @@ TEST_F(EditorCoreTest, SettingsFileLinesApply) {
         int col, ltp;
         bool grid;
         QString step;
-        double grdn;
+        double gridStep;
     };
     const Case cases[] = {
         {"four lines", "10\r\n20\r\n900\r\n700\r\n", {10, 20, 900, 700}, 0, 0, false, "10", 10.0},
@@ -150,9 +150,9 @@ TEST_F(EditorCoreTest, SettingsFileLinesApply) {
         EXPECT_EQ(host.color, c.col);
         EXPECT_EQ(host.ltype, c.ltp);
         EXPECT_EQ(host.grid, c.grid);
-        EXPECT_EQ(core->grd, c.grid ? 1 : 0);
+        EXPECT_EQ(core->GridShown(), c.grid);
         EXPECT_EQ(host.step, c.step);
-        EXPECT_DOUBLE_EQ(core->grdn, c.grdn);
+        EXPECT_DOUBLE_EQ(core->GridStep(), c.gridStep);
         EXPECT_EQ(host.unit, QStringLiteral("図寸mm"));
         core->Closed();
         core.reset();
@@ -218,9 +218,9 @@ TEST_F(EditorCoreTest, GridFromSettingsIsInTheFirstPicture) {
 
     // Typing a step switches the grid off and redraws without it.
     core->SetGridStepText(QStringLiteral("5"));
-    EXPECT_EQ(core->grd, 0);
+    EXPECT_FALSE(core->GridShown());
     EXPECT_FALSE(host.grid);
-    EXPECT_DOUBLE_EQ(core->grdn, 5.0);
+    EXPECT_DOUBLE_EQ(core->GridStep(), 5.0);
     int after = 0;
     for (int y = 0; y < kH; ++y)
         for (int x = 0; x < kW; ++x)
@@ -239,7 +239,7 @@ TEST_F(EditorCoreTest, CancelKeepsExchangeFileAndWritesSettings) {
     host.geometry = {70, 80, 640, 480};
     core->Cancel();
     EXPECT_EQ(host.closes, 1);
-    EXPECT_FALSE(core->OKflag);
+    EXPECT_FALSE(core->Accepted());
     EXPECT_EQ(ReadAll(Path("JWC_TEMP.TXT")), temp);
     EXPECT_EQ(ReadAll(Path("vantle.dat")),
               DatBytes("70\r\n80\r\n640\r\n480\r\n3\r\n2\r\n0\r\n0\r\n5\r\n"));
@@ -251,16 +251,15 @@ TEST_F(EditorCoreTest, OkWithNothingAddedOnlyShowsTheMessage) {
     core->Ok();
     EXPECT_EQ(host.boxes, QStringList{QStringLiteral("作図していません")});
     EXPECT_EQ(host.closes, 0);
-    EXPECT_TRUE(core->JG);
+    EXPECT_TRUE(core->Model());
     EXPECT_EQ(ReadAll(Path("JWC_TEMP.TXT")), kTwoPoints);
     EXPECT_FALSE(QFile::exists(Path("vantle.dat")));
 
     // A line added and taken back with Esc leaves nothing to write either.
-    core->JG->AppendLine(0, 0, 10, 0);
-    core->JG->MarkAddedSince(core->JG->Entities().order.Count() - 1);
+    core->AddLineOrPoint(0, 0, 10, 0);
     EXPECT_TRUE(Key(Qt::Key_Escape));
     EXPECT_EQ(core->Added().lines, 0);
-    EXPECT_EQ(core->JG->Entities().order.Count(), 2);
+    EXPECT_EQ(core->Model()->Entities().order.Count(), 2);
     core->Ok();
     EXPECT_EQ(host.boxes.size(), 2);
     EXPECT_EQ(host.closes, 0);
@@ -282,14 +281,13 @@ TEST_F(EditorCoreTest, OkWritesEntitiesMovedByReferencePointWhenHostPassedNone) 
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         Start(c.temp, DatBytes("1\r\n2\r\n300\r\n200\r\n0\r\n0\r\n0\r\n1\r\n10\r\n"));
-        core->JG->AppendLine(0, 0, 10, 0);
-        core->JG->MarkAddedSince(core->JG->Entities().order.Count() - 1);
+        core->AddLineOrPoint(0, 0, 10, 0);
         host.color = 2;
         host.step = QStringLiteral("x");  // not a number: the step floor
         core->Ok();
         EXPECT_EQ(host.closes, 1);
-        EXPECT_TRUE(core->OKflag);
-        EXPECT_FALSE(core->JG);
+        EXPECT_TRUE(core->Accepted());
+        EXPECT_FALSE(core->Model());
         const QByteArray out = ReadAll(Path("JWC_TEMP.TXT"));
         EXPECT_TRUE(out.startsWith("hd\r\n")) << out.constData();
         EXPECT_TRUE(out.contains(QByteArray(c.expectedLine) + "\r\n")) << out.constData();
@@ -387,11 +385,11 @@ TEST_F(EditorCoreTest, TwoButtonRubberBandAndMiddleButtonPan) {
     core->PointerDown(100, 75, kMouseLeft);
     core->PointerDown(100, 75, kMouseLeft | kMouseRight);
     core->PointerMove(300, 225);
-    EXPECT_TRUE(core->DrawRB1);
+    EXPECT_TRUE(core->RubberBandShown());
     EXPECT_NE(core->PaintArea().pixel(200, 75), clean.pixel(200, 75));
     // A plain repaint shows the last full redraw, without the band.
     core->Paint();
-    EXPECT_FALSE(core->DrawRB1);
+    EXPECT_FALSE(core->RubberBandShown());
     EXPECT_EQ(core->PaintArea(), clean);
     core->PointerMove(300, 225);
     core->PointerUp(300, 225);  // the right button ends the gesture
@@ -407,7 +405,7 @@ TEST_F(EditorCoreTest, TwoButtonRubberBandAndMiddleButtonPan) {
     core->PointerMove(250, 170);
     EXPECT_EQ(core->PaintArea().pixel(250 + 10, 170 + 10), before.pixel(200 + 10, 150 + 10));
     core->PointerUp(250, 170);
-    EXPECT_FALSE(core->WrkBmpFlag);
+    EXPECT_FALSE(core->PanDragging());
     EXPECT_NEAR(core->DevToWorldX(250), wx, 1e-9);
     EXPECT_NEAR(core->DevToWorldY(170), wy, 1e-9);
     EXPECT_NEAR(core->View().ViewScale, 2 * s, 1e-9);
@@ -508,7 +506,7 @@ TEST_F(EditorCoreTest, KeysOfTheKeyTable) {
 
     // Home fits the whole drawing again, taking new entities into account; End keeps to the
     // extents of the last fit.
-    core->JG->AppendPoint(1000, 50);
+    core->AddLineOrPoint(1000, 50, 1000, 50);
     Key(Qt::Key_End);
     ExpectView(fit);
     EXPECT_TRUE(Key(Qt::Key_Home));
@@ -541,15 +539,15 @@ TEST_F(EditorCoreTest, ResizeKeepsCentreAndScaleUntilTheNextRedraw) {
     EXPECT_EQ(img.pixel(598, 200), kBluePx);
     EXPECT_EQ(img.pixel(kW - 2 + 100, 150), kBluePx);  // the old frame's right edge
     EXPECT_EQ(img.pixel(50, 150), kWhite);             // left of the old picture
-    EXPECT_EQ(img.pixel(300 - 180, 200 + 90), core->RepBmp->pixel(200 - 180, 150 + 90));
+    EXPECT_EQ(img.pixel(300 - 180, 200 + 90), core->Picture()->pixel(200 - 180, 150 + 90));
 
     // Once the size has settled the picture is drawn again, centred in the new paint area
     // at the same scale: the two points (0, 0) and (100, 50) at 3.6 pixels a unit.
     const int repaints = host.repaints;
     core->SizeSettled();
     EXPECT_GT(host.repaints, repaints);
-    ASSERT_TRUE(core->RepBmp.has_value());
-    EXPECT_EQ(core->RepBmp->size(), QSize(600, 400));
+    ASSERT_TRUE(core->Picture().has_value());
+    EXPECT_EQ(core->Picture()->size(), QSize(600, 400));
     EXPECT_NE(img.pixel(kW - 2 + 100, 150), kBluePx);
     EXPECT_EQ(img.pixel(598, 200), kBluePx);
     auto Ink = [&](int x, int y) {
@@ -580,8 +578,8 @@ TEST_F(EditorCoreTest, EscHeldStopsRedrawAndThePartialPictureStays) {
     const int partial = InkPixels(core->PaintArea());
     EXPECT_GT(partial, 0);
     EXPECT_LT(partial * 10, full);
-    ASSERT_TRUE(core->RepBmp.has_value());
-    EXPECT_EQ(*core->RepBmp, core->PaintArea());
+    ASSERT_TRUE(core->Picture().has_value());
+    EXPECT_EQ(*core->Picture(), core->PaintArea());
     EXPECT_FALSE(core->RedrawRunning());
 }
 
@@ -599,13 +597,13 @@ TEST_F(EditorCoreTest, ModeMessagesAndSidePanel) {
         EXPECT_EQ(host.message, QString::fromUtf8(texts[mode]));
     }
     // The colour list sets the colour of new entities and of the pen trail.
-    const int before = core->JG->LastDisplayColour();
+    const int before = core->Model()->LastDisplayColour();
     core->SetColour(3);
-    EXPECT_EQ(core->col, 3);
-    EXPECT_NE(core->JG->LastDisplayColour(), before);
+    EXPECT_EQ(core->ColourIndex(), 3);
+    EXPECT_NE(core->Model()->LastDisplayColour(), before);
     core->SetLineType(4);
-    EXPECT_EQ(core->ltp, 4);
-    EXPECT_EQ(core->JG->Running().lineType, 4);
+    EXPECT_EQ(core->LineTypeIndex(), 4);
+    EXPECT_EQ(core->Model()->Running().lineType, 4);
 }
 
 }  // namespace

@@ -140,7 +140,7 @@ TEST_F(EditorFeedbackTest, HoverMarksThePointAStrokeWouldStartFrom) {
             EXPECT_EQ(Live()[0].a, QPoint(Px(c.mx), Py(c.my)));
             EXPECT_EQ(host.message, QString::fromUtf8(c.message));
             // The 10-pixel square in the colour of new entities, over the picture.
-            const QRgb ink = QtCanvas::ToRgb32(core->JG->LastDisplayColour());
+            const QRgb ink = QtCanvas::ToRgb32(core->Model()->LastDisplayColour());
             EXPECT_EQ(shown.pixel(Px(c.mx) - 5, Py(c.my) + 2), ink);
             EXPECT_EQ(shown.pixel(Px(c.mx) + 2, Py(c.my) - 5), ink);
         }
@@ -167,7 +167,7 @@ TEST_F(EditorFeedbackTest, HoverOnTheGridShowsACross) {
     EXPECT_EQ(Live()[0].a, QPoint(Px(20), Py(40)));
     EXPECT_EQ(host.message, QStringLiteral("【スナップ】目盛の点に合わせます"));
     EXPECT_EQ(core->PaintArea().pixel(Px(20) + 3, Py(40)),
-              QtCanvas::ToRgb32(core->JG->LastDisplayColour()));
+              QtCanvas::ToRgb32(core->Model()->LastDisplayColour()));
 }
 
 // The length and the angle the message line shows during a stroke.
@@ -213,14 +213,15 @@ TEST_F(EditorFeedbackTest, TheLineAddedIsTheLastPreview) {
         EXPECT_EQ(started, startedBefore);
         core->PointerUp(Px(c.x2), Py(c.y2), c.shift);
 
-        ASSERT_GE(core->JG->Entities().lines.Count(), 1);
-        const LineEntity& l = core->JG->Entities().lines[core->JG->Entities().lines.Count() - 1];
+        ASSERT_GE(core->Model()->Entities().lines.Count(), 1);
+        const LineEntity& l =
+            core->Model()->Entities().lines[core->Model()->Entities().lines.Count() - 1];
         EXPECT_NEAR(l.x1, c.ex1, 1e-9);
         EXPECT_NEAR(l.y1, c.ey1, 1e-9);
         EXPECT_NEAR(l.x2, c.ex2, 1e-9);
         EXPECT_NEAR(l.y2, c.ey2, 1e-9);
         // The preview showed this line: its ends on screen, its length and angle as written.
-        const double s = core->JG->EntScale(core->JG->Current().layerGroup);
+        const double s = core->Model()->EntScale(core->Model()->Current().layerGroup);
         EXPECT_EQ(preview.a, QPoint(Px(l.x1 / s), Py(l.y1 / s)));
         EXPECT_EQ(preview.b, QPoint(Px(l.x2 / s), Py(l.y2 / s)));
         EXPECT_NEAR(length, std::hypot(l.x2 - l.x1, l.y2 - l.y1), 5e-4);
@@ -245,7 +246,8 @@ TEST_F(EditorFeedbackTest, PreviewFollowsShiftMidStroke) {
     core->KeyReleased({Qt::Key_Shift});
     EXPECT_EQ(Live()[0].b, QPoint(Px(30), Py(12)));
     core->PointerUp(Px(30), Py(12));
-    EXPECT_DOUBLE_EQ(core->JG->Entities().lines[core->JG->Entities().lines.Count() - 1].y2, 12.0);
+    EXPECT_DOUBLE_EQ(
+        core->Model()->Entities().lines[core->Model()->Entities().lines.Count() - 1].y2, 12.0);
 }
 
 TEST_F(EditorFeedbackTest, ArcPreviewRunsThroughTheFirstStagesPoints) {

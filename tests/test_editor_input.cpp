@@ -21,10 +21,10 @@ class EditorInputTest : public TenPixelViewFixture {
     }
     void Tap(double x, double y) { Click(Px(x), Py(y)); }
     const LineEntity& LastLine() const {
-        return core->JG->Entities().lines[core->JG->Entities().lines.Count() - 1];
+        return core->Model()->Entities().lines[core->Model()->Entities().lines.Count() - 1];
     }
     const ArcEntity& LastArc() const {
-        return core->JG->Entities().arcs[core->JG->Entities().arcs.Count() - 1];
+        return core->Model()->Entities().arcs[core->Model()->Entities().arcs.Count() - 1];
     }
 };
 
@@ -32,13 +32,13 @@ TEST_F(EditorInputTest, StrokesAddLinesAndTapsAddPoints) {
     StartAt(kPaper);
     core->SetMode(kModeLine);
     Stroke(1, 1, 11, 1);
-    ASSERT_EQ(core->JG->Entities().lines.Count(), 1);
+    ASSERT_EQ(core->Model()->Entities().lines.Count(), 1);
     EXPECT_DOUBLE_EQ(LastLine().x2 - LastLine().x1, 10.0);  // 100 pixels at 10 a unit
     EXPECT_EQ(host.counter, QStringLiteral("線:1　点:0　円弧:0"));
     EXPECT_DOUBLE_EQ(host.waited, 0.2);
     Tap(20, 20);
-    ASSERT_EQ(core->JG->Entities().points.Count(), 1);
-    EXPECT_DOUBLE_EQ(core->JG->Entities().points[0].px, 20.0);
+    ASSERT_EQ(core->Model()->Entities().points.Count(), 1);
+    EXPECT_DOUBLE_EQ(core->Model()->Entities().points[0].px, 20.0);
     EXPECT_EQ(host.counter, QStringLiteral("線:1　点:1　円弧:0"));
 }
 
@@ -46,7 +46,7 @@ TEST_F(EditorInputTest, LayerGroupScaleTurnsWorldIntoFileUnits) {
     StartAt("hd\r\nhs 50 1 1 1 1 1 1 1 1 1 1 1 1 1 1 1\r\nlg0\r\nly0\r\n");
     core->SetMode(kModeLine);
     Stroke(1, 1, 11, 1);
-    ASSERT_EQ(core->JG->Entities().lines.Count(), 1);
+    ASSERT_EQ(core->Model()->Entities().lines.Count(), 1);
     EXPECT_DOUBLE_EQ(LastLine().x2 - LastLine().x1, 500.0);
 }
 
@@ -55,12 +55,12 @@ TEST_F(EditorInputTest, StrokeSnapsToEntityPointAndMarksIt) {
     core->SetMode(kModeLine);
     // 3 pixels from the line's first end.
     Drag(Px(10) + 3, Py(10) - 2, Px(25), Py(40));
-    ASSERT_EQ(core->JG->Entities().lines.Count(), 2);
+    ASSERT_EQ(core->Model()->Entities().lines.Count(), 2);
     EXPECT_DOUBLE_EQ(LastLine().x1, 10.0);
     EXPECT_DOUBLE_EQ(LastLine().y1, 10.0);
     EXPECT_DOUBLE_EQ(LastLine().x2, 25.0);
     // The 10-pixel square was on screen during the pause, in the colour of new lines.
-    const QRgb mark = QtCanvas::ToRgb32(core->JG->LastDisplayColour());
+    const QRgb mark = QtCanvas::ToRgb32(core->Model()->LastDisplayColour());
     EXPECT_EQ(host.atWait.pixel(Px(10) - 5, Py(10)), mark);
     EXPECT_EQ(host.atWait.pixel(Px(10), Py(10) - 5), mark);
     // ... and is gone after the redraw that follows.
@@ -69,25 +69,24 @@ TEST_F(EditorInputTest, StrokeSnapsToEntityPointAndMarksIt) {
 
 TEST_F(EditorInputTest, GridSnapping) {
     StartAt(kPaper, kGridOn);
-    ASSERT_EQ(core->grd, 1);
+    ASSERT_TRUE(core->GridShown());
     core->SetMode(kModeLine);
     Stroke(4.9, 5.1, 24, 36);
-    ASSERT_EQ(core->JG->Entities().lines.Count(), 1);
+    ASSERT_EQ(core->Model()->Entities().lines.Count(), 1);
     EXPECT_DOUBLE_EQ(LastLine().x1, 0.0);
     EXPECT_DOUBLE_EQ(LastLine().y1, 10.0);
     EXPECT_DOUBLE_EQ(LastLine().x2, 20.0);
     EXPECT_DOUBLE_EQ(LastLine().y2, 40.0);
     // Both ends on one node: a point.
     Stroke(1, 1, 4, 4);
-    EXPECT_EQ(core->JG->Entities().lines.Count(), 1);
-    ASSERT_EQ(core->JG->Entities().points.Count(), 1);
-    EXPECT_DOUBLE_EQ(core->JG->Entities().points[0].px, 0.0);
+    EXPECT_EQ(core->Model()->Entities().lines.Count(), 1);
+    ASSERT_EQ(core->Model()->Entities().points.Count(), 1);
+    EXPECT_DOUBLE_EQ(core->Model()->Entities().points[0].px, 0.0);
     // The origin moved to (3, 7): x snaps from 3 and y from 7 (from 3 it would go to 17). A
     // vertical stroke is a line, not a point.
-    core->grdx = 3;
-    core->grdy = 7;
+    core->MoveGridOrigin(3, 7);
     Stroke(4, 9, 4, 25);
-    ASSERT_EQ(core->JG->Entities().lines.Count(), 2);
+    ASSERT_EQ(core->Model()->Entities().lines.Count(), 2);
     EXPECT_DOUBLE_EQ(LastLine().x1, 3.0);
     EXPECT_DOUBLE_EQ(LastLine().y1, 7.0);
     EXPECT_DOUBLE_EQ(LastLine().x2, 3.0);
@@ -100,18 +99,18 @@ TEST_F(EditorInputTest, EscTakesBackNewestFirst) {
     Stroke(1, 1, 11, 1);
     Tap(20, 20);
     Stroke(1, 40, 11, 40);
-    EXPECT_EQ(core->JG->Entities().order.Count(), 4);
+    EXPECT_EQ(core->Model()->Entities().order.Count(), 4);
     for (int left : {2, 1, 0}) {
         EXPECT_TRUE(core->KeyPressed({Qt::Key_Escape, false}));
         EXPECT_EQ(core->Added().lines + core->Added().points, left);
     }
-    EXPECT_EQ(core->JG->Entities().order.Count(), 1);  // the drawing as the host passed it
-    EXPECT_EQ(core->JG->Entities().points.Count(), 1);
+    EXPECT_EQ(core->Model()->Entities().order.Count(), 1);  // the drawing as the host passed it
+    EXPECT_EQ(core->Model()->Entities().points.Count(), 1);
     EXPECT_EQ(host.counter, QStringLiteral("線:0　点:0　円弧:0"));
     EXPECT_EQ(host.beeps, 0);
     core->KeyPressed({Qt::Key_Escape, false});
     EXPECT_EQ(host.beeps, 1);
-    EXPECT_EQ(core->JG->Entities().order.Count(), 1);
+    EXPECT_EQ(core->Model()->Entities().order.Count(), 1);
 }
 
 // A held Esc repeats; the repeats are taken, so that they reach no control, and take nothing
@@ -149,7 +148,7 @@ TEST_F(EditorInputTest, EscRepeatsSentAsReleaseAndPressTakeNothingBack) {
     ProcessStateScope::HoldEsc(false);
     core->KeyReleased({Qt::Key_Escape});
     EXPECT_EQ(core->Counts().started, started + 1);
-    EXPECT_EQ(core->PaintArea(), *core->RepBmp);
+    EXPECT_EQ(core->PaintArea(), *core->Picture());
     core->KeyPressed({Qt::Key_Escape});
     EXPECT_EQ(core->Added().lines, 1);
 }
@@ -171,11 +170,11 @@ TEST_F(EditorInputTest, ShiftLocksTheLineToMultiplesOfFifteenDegrees) {
     };
     for (const auto& r : rows) {
         SCOPED_TRACE(testing::Message() << "to " << r.x << ", " << r.y);
-        const int before = core->JG->Entities().lines.Count();
+        const int before = core->Model()->Entities().lines.Count();
         core->PointerDown(Px(20.2), Py(19.8), kMouseLeft);
         core->PointerMove(Px(r.x), Py(r.y));
         core->PointerUp(Px(r.x), Py(r.y), true);
-        ASSERT_EQ(core->JG->Entities().lines.Count(), before + 1);
+        ASSERT_EQ(core->Model()->Entities().lines.Count(), before + 1);
         const LineEntity& l = LastLine();
         EXPECT_EQ(l.x1, 20.0);
         EXPECT_EQ(l.y1, 20.0);
@@ -229,7 +228,7 @@ TEST_F(EditorInputTest, UndoAndRedoSequences) {
     };
     for (const Row& row : rows) {
         SCOPED_TRACE(row.name);
-        if (core && core->JG) core->Closed();
+        if (core && core->Model()) core->Closed();
         host = EditorTestHost();
         StartAt(kPaper + "pt 30 30\r\n");
         core->SetMode(kModeLine);
@@ -261,12 +260,15 @@ TEST_F(EditorInputTest, UndoAndRedoSequences) {
         EXPECT_EQ(core->Added().lines, row.lines);
         EXPECT_EQ(core->Added().points, row.points);
         EXPECT_EQ(host.beeps, row.beeps);
-        EXPECT_EQ(core->JG->Entities().lines.Count(), row.lines);
-        EXPECT_EQ(core->JG->Entities().points.Count(), row.points + 1);  // the host's point stays
-        EXPECT_EQ(core->JG->Entities().order.Count(), row.lines + row.points + 1);
+        EXPECT_EQ(core->Model()->Entities().lines.Count(), row.lines);
+        EXPECT_EQ(core->Model()->Entities().points.Count(),
+                  row.points + 1);  // the host's point stays
+        EXPECT_EQ(core->Model()->Entities().order.Count(), row.lines + row.points + 1);
         EXPECT_EQ(host.counter, core->CounterText());
         const EntityRef last =
-            core->JG->Entities().order[static_cast<size_t>(core->JG->Entities().order.Count()) - 1];
+            core->Model()
+                ->Entities()
+                .order[static_cast<size_t>(core->Model()->Entities().order.Count()) - 1];
         EXPECT_EQ(last.kind, row.lastKind == u"line" ? kKindLine : kKindPoint);
     }
 }
@@ -278,9 +280,9 @@ TEST_F(EditorInputTest, PutBackEntityIsTheOneTakenBack) {
     Stroke(1, 1, 11, 5);
     const LineEntity drawn = LastLine();
     core->KeyPressed({Qt::Key_Escape});
-    ASSERT_EQ(core->JG->Entities().lines.Count(), 0);
+    ASSERT_EQ(core->Model()->Entities().lines.Count(), 0);
     core->KeyPressed({Qt::Key_Y, false, false, true});
-    ASSERT_EQ(core->JG->Entities().lines.Count(), 1);
+    ASSERT_EQ(core->Model()->Entities().lines.Count(), 1);
     const LineEntity back = LastLine();
     EXPECT_EQ(back.x1, drawn.x1);
     EXPECT_EQ(back.y1, drawn.y1);
@@ -321,25 +323,25 @@ TEST_F(EditorInputTest, ArcsFromTwoStrokes) {
     EXPECT_TRUE(core->ArcPending());
     EXPECT_EQ(host.message, strokePrompt);
     Tap(30, 10);  // end point
-    ASSERT_EQ(core->JG->Entities().arcs.Count(), 1);
+    ASSERT_EQ(core->Model()->Entities().arcs.Count(), 1);
     ExpectArcABC(LastArc());
     EXPECT_EQ(host.counter, QStringLiteral("線:0　点:0　円弧:1"));
     EXPECT_EQ(host.message, EditorCore::ModeMessage(kModeArc));
 
     // Each arc is taken back before the next, or its ends and body would catch the strokes.
     core->KeyPressed({Qt::Key_Escape, false});
-    EXPECT_EQ(core->JG->Entities().arcs.Count(), 0);
+    EXPECT_EQ(core->Model()->Entities().arcs.Count(), 0);
 
     Tap(10, 10);  // start only
     EXPECT_EQ(host.message, tapPrompt);
     Stroke(20, 20, 30, 10);  // pass and end point
-    ASSERT_EQ(core->JG->Entities().arcs.Count(), 1);
+    ASSERT_EQ(core->Model()->Entities().arcs.Count(), 1);
     ExpectArcABC(LastArc());
     core->KeyPressed({Qt::Key_Escape, false});
 
     Stroke(10, 10, 20, 20);
     Stroke(35, 35, 30, 10);  // after a stroke the second stroke's start is ignored
-    ASSERT_EQ(core->JG->Entities().arcs.Count(), 1);
+    ASSERT_EQ(core->Model()->Entities().arcs.Count(), 1);
     ExpectArcABC(LastArc());
     core->KeyPressed({Qt::Key_Escape, false});
 
@@ -348,7 +350,7 @@ TEST_F(EditorInputTest, ArcsFromTwoStrokes) {
     Tap(30, 10);
     Tap(10, 10);
     Stroke(10, 10, 30, 10);
-    EXPECT_EQ(core->JG->Entities().arcs.Count(), 0);
+    EXPECT_EQ(core->Model()->Entities().arcs.Count(), 0);
     EXPECT_EQ(host.beeps, 2);
     EXPECT_FALSE(core->ArcPending());
     EXPECT_EQ(host.message, EditorCore::ModeMessage(kModeArc));
@@ -363,7 +365,7 @@ TEST_F(EditorInputTest, PendingArcEndsWithLineStrokeOrModeChange) {
     EXPECT_FALSE(core->ArcPending());
     EXPECT_TRUE(core->FeedbackMarks().Empty());
     Stroke(1, 1, 5, 1);
-    EXPECT_EQ(core->JG->Entities().lines.Count(), 2);
+    EXPECT_EQ(core->Model()->Entities().lines.Count(), 2);
 
     core->SetMode(kModeArc);
     Stroke(10, 10, 20, 20);
@@ -377,20 +379,20 @@ TEST_F(EditorInputTest, GridOriginPickedOnTheDrawing) {
     core->SetMode(kModeGridBase);
     // 2 pixels from the line's end: the origin moves exactly there.
     Click(Px(13) + 2, Py(17));
-    EXPECT_DOUBLE_EQ(core->grdx, 13.0);
-    EXPECT_DOUBLE_EQ(core->grdy, 17.0);
+    EXPECT_DOUBLE_EQ(core->GridOrigin().x(), 13.0);
+    EXPECT_DOUBLE_EQ(core->GridOrigin().y(), 17.0);
     // The grid is redrawn through it: a vertical grid line at x = 23.
     EXPECT_EQ(core->PaintArea().pixel(Px(23), Py(45)), 0xFFC0C0C0);
     // Empty paper: the origin moves to a node of the same grid.
     Click(Px(36), Py(44));
-    EXPECT_DOUBLE_EQ(core->grdx, 33.0);
-    EXPECT_DOUBLE_EQ(core->grdy, 47.0);
+    EXPECT_DOUBLE_EQ(core->GridOrigin().x(), 33.0);
+    EXPECT_DOUBLE_EQ(core->GridOrigin().y(), 47.0);
     // Grid off and nothing picked: nothing moves.
     host.grid = false;
     core->SetGridShown(false);
     Click(Px(5), Py(5));
-    EXPECT_DOUBLE_EQ(core->grdx, 33.0);
-    EXPECT_DOUBLE_EQ(core->grdy, 47.0);
+    EXPECT_DOUBLE_EQ(core->GridOrigin().x(), 33.0);
+    EXPECT_DOUBLE_EQ(core->GridOrigin().y(), 47.0);
 }
 
 }  // namespace

@@ -48,16 +48,15 @@ TEST_F(NoDataLost, CancelAndClosingLeaveTheExchangeFileByteForByte) {
         for (int way = 0; way < 3; ++way) {
             SCOPED_TRACE(std::string(name) + " way " + std::to_string(way));
             Start(bytes);
-            core->JG->AppendLine(0, 0, 10, 0);  // something drawn that is not to be kept
-            core->JG->MarkAddedSince(core->JG->Entities().order.Count() - 1);
-            if (way == 0) core->Cancel();      // Cancel
-            if (way == 1) host.CloseWindow();  // the title bar's close button
-            if (way == 2) {                    // OK refused (nothing drawn), then Cancel
-                core->JG->TakeBackAddition();
+            core->AddLineOrPoint(0, 0, 10, 0);  // something drawn that is not to be kept
+            if (way == 0) core->Cancel();       // Cancel
+            if (way == 1) host.CloseWindow();   // the title bar's close button
+            if (way == 2) {                     // OK refused (nothing drawn), then Cancel
+                core->RemoveLastEntity();
                 core->Ok();
                 core->Cancel();
             }
-            EXPECT_FALSE(core->JG);
+            EXPECT_FALSE(core->Model());
             EXPECT_EQ(ReadAll(Path("JWC_TEMP.TXT")), bytes);
             EXPECT_EQ(Entries(dir.path()), (QStringList{"JWC_TEMP.TXT", "vantle.dat"}));
             core.reset();
@@ -140,8 +139,7 @@ TEST_F(NoDataLost, SettingsFileThatCannotBeWrittenCostsOnlyTheSettings) {
     for (bool ok : {true, false}) {
         SCOPED_TRACE(ok ? "OK" : "Cancel");
         Start(temp, oldDat);
-        core->JG->AppendLine(0, 0, 10, 0);
-        core->JG->MarkAddedSince(core->JG->Entities().order.Count() - 1);
+        core->AddLineOrPoint(0, 0, 10, 0);
         // Settings lines longer than the answer: the limit lies between their sizes.
         host.geometry = {-1000000000, -1000000000, 1000000000, 1000000000};
         host.step = QStringLiteral("1.23456789012345");
@@ -153,7 +151,7 @@ TEST_F(NoDataLost, SettingsFileThatCannotBeWrittenCostsOnlyTheSettings) {
             else
                 core->Cancel();
         }
-        EXPECT_FALSE(core->JG);
+        EXPECT_FALSE(core->Model());
         const QByteArray answer = ReadAll(Path("JWC_TEMP.TXT"));
         if (ok) {
             EXPECT_LT(answer.size(), 60);

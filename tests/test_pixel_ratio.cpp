@@ -41,7 +41,7 @@ class PixelRatioTest : public EditorCoreFixture, public ::testing::WithParamInte
     }
     void StartWithView(const QByteArray& temp) {
         StartAt(temp, r());
-        core->View().SetView(0, 0, 10 * r(), Dev(kW), Dev(kH));
+        core->SetView(0, 0, 10 * r(), Dev(kW), Dev(kH));
         core->Redraw();
     }
     const QImage& Picture() const { return core->PaintArea(); }
@@ -99,7 +99,7 @@ TEST_P(PixelRatioTest, PointsAndTheSnapMarkAreRTimesTheirPixelSizes) {
     core->SetMode(kModeLine);
     const int ex = Dev(300), ey = Dev(200);
     Drag(Dev(50), Dev(50), ex - Dev(3), ey + Dev(2));
-    ASSERT_EQ(core->JG->Entities().lines.Count(), 2);
+    ASSERT_EQ(core->Model()->Entities().lines.Count(), 2);
     const QImage& shown = host.atWait;
     const int pen = core->View().DevPixels(2);
     // Across the square, 3 logical pixels above its centre: its left side is the pen wide,
@@ -115,7 +115,7 @@ TEST_P(PixelRatioTest, PointsNeverShrinkBelowOneLogicalPixel) {
     // At 0.5 logical pixels a unit the point's 0.25 mm would be an eighth of a pixel: it is
     // drawn with a radius of one logical pixel instead.
     StartAt(kPaper + "pt 200 200\r\n", r());
-    core->View().SetView(0, 0, 0.5 * r(), Dev(kW), Dev(kH));
+    core->SetView(0, 0, 0.5 * r(), Dev(kW), Dev(kH));
     core->Redraw();
     EXPECT_NEAR(InkedWidth(Picture(), Dev(100), Dev(kH - 100)), 2 * r(), 1.0);
 }
@@ -134,8 +134,8 @@ TEST_P(PixelRatioTest, PickBoxIsFiveLogicalPixels) {
         StartWithView(kPaper + "10 10 30 10\r\n");
         core->SetMode(kModeLine);
         Drag(Dev(50), Dev(50), Dev(300 + k.dx), Dev(200 + k.dy));
-        ASSERT_EQ(core->JG->Entities().lines.Count(), 2);
-        const LineEntity& l = core->JG->Entities().lines[1];
+        ASSERT_EQ(core->Model()->Entities().lines.Count(), 2);
+        const LineEntity& l = core->Model()->Entities().lines[1];
         const bool snapped = l.x2 == 30.0 && l.y2 == 10.0;
         EXPECT_EQ(snapped, k.snaps) << k.dx << ", " << k.dy << ": " << l.x2 << ", " << l.y2;
         core->Closed();

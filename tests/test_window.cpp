@@ -239,7 +239,7 @@ TEST_F(WindowTest, FirstShowingWithoutSettingsFile) {
     EXPECT_EQ(f.counterLine->text(), QStringLiteral("線:0　点:0"));
 
     // The paint area shows the core's first picture, blue frame included.
-    ASSERT_TRUE(f.core().RepBmp.has_value());
+    ASSERT_TRUE(f.core().Picture().has_value());
     EXPECT_EQ(f.core().PaintWidth(), f.paintArea->width());
     EXPECT_EQ(f.core().PaintHeight(), f.paintArea->height());
     const QImage shown = f.paintArea->grab().toImage().convertToFormat(QImage::Format_RGB32);
@@ -404,19 +404,19 @@ TEST_F(WindowTest, ViewKeysReachTheWindowNotTheFocusedControl) {
 TEST_F(WindowTest, UndoAndRedoKeysExceptInTheStepField) {
     MainWindow& f = Open();
     f.modeItems[kModeLine]->click();
-    const int lines = f.core().JG->Entities().lines.Count();
+    const int lines = f.core().Model()->Entities().lines.Count();
     QTest::mousePress(f.paintArea, Qt::LeftButton, Qt::NoModifier, QPoint(20, 20));
     QTest::mouseMove(f.paintArea, QPoint(60, 40));
     QTest::mouseRelease(f.paintArea, Qt::LeftButton, Qt::NoModifier, QPoint(90, 60));
-    ASSERT_EQ(f.core().JG->Entities().lines.Count(), lines + 1);
+    ASSERT_EQ(f.core().Model()->Entities().lines.Count(), lines + 1);
     f.cancelButton->setFocus();
     QTest::keyClick(f.cancelButton, Qt::Key_Z, Qt::ControlModifier);
-    EXPECT_EQ(f.core().JG->Entities().lines.Count(), lines);
+    EXPECT_EQ(f.core().Model()->Entities().lines.Count(), lines);
     QTest::keyClick(f.cancelButton, Qt::Key_Y, Qt::ControlModifier);
-    EXPECT_EQ(f.core().JG->Entities().lines.Count(), lines + 1);
+    EXPECT_EQ(f.core().Model()->Entities().lines.Count(), lines + 1);
     QTest::keyClick(f.cancelButton, Qt::Key_Z, Qt::ControlModifier);
     QTest::keyClick(f.cancelButton, Qt::Key_Z, Qt::ControlModifier | Qt::ShiftModifier);
-    EXPECT_EQ(f.core().JG->Entities().lines.Count(), lines + 1);
+    EXPECT_EQ(f.core().Model()->Entities().lines.Count(), lines + 1);
     EXPECT_EQ(f.counterLine->text(), f.core().CounterText());
 
     f.gridStepEdit->setFocus();
@@ -425,10 +425,10 @@ TEST_F(WindowTest, UndoAndRedoKeysExceptInTheStepField) {
     ASSERT_EQ(f.gridStepEdit->text(), QStringLiteral("105"));
     QTest::keyClick(f.gridStepEdit, Qt::Key_Z, Qt::ControlModifier);
     EXPECT_EQ(f.gridStepEdit->text(), QStringLiteral("10"));
-    EXPECT_EQ(f.core().JG->Entities().lines.Count(), lines + 1);
+    EXPECT_EQ(f.core().Model()->Entities().lines.Count(), lines + 1);
     QTest::keyClick(f.gridStepEdit, Qt::Key_Y, Qt::ControlModifier);
     EXPECT_EQ(f.gridStepEdit->text(), QStringLiteral("105"));
-    EXPECT_EQ(f.core().JG->Entities().lines.Count(), lines + 1);
+    EXPECT_EQ(f.core().Model()->Entities().lines.Count(), lines + 1);
 }
 
 TEST_F(WindowTest, WheelStepsZoomAboutTheCursor) {
@@ -472,26 +472,26 @@ TEST_F(WindowTest, MouseReachesTheCoreInPaintAreaPixels) {
     QTest::mouseClick(f.paintArea, Qt::LeftButton, Qt::NoModifier, pixel);
     EXPECT_NEAR((f.core().View().ViewMinX + f.core().View().ViewMaxX) / 2, wx, 1e-9);
     EXPECT_NEAR((f.core().View().ViewMinY + f.core().View().ViewMaxY) / 2, wy, 1e-9);
-    EXPECT_EQ(f.core().MouseBtnState, 0);
+    EXPECT_EQ(f.core().PressState(), 0);
 
     // The buttons held (the pressed one included) and the modifiers of each press add up.
     QTest::mousePress(f.paintArea, Qt::LeftButton, Qt::ShiftModifier, QPoint(10, 5));
-    EXPECT_EQ(f.core().MouseBtnState, kMouseLeft | kMouseShift);
-    EXPECT_EQ(f.core().MouseBtnX, 10);
+    EXPECT_EQ(f.core().PressState(), kMouseLeft | kMouseShift);
+    EXPECT_EQ(f.core().PressPoint().x(), 10);
     QMouseEvent right(QEvent::MouseButtonPress, QPointF(12, 14),
                       f.paintArea->mapToGlobal(QPointF(12, 14)), Qt::RightButton,
                       Qt::LeftButton | Qt::RightButton, Qt::ControlModifier);
     QApplication::sendEvent(f.paintArea, &right);
-    EXPECT_EQ(f.core().MouseBtnState, kMouseLeft | kMouseRight | kMouseShift | kMouseCtrl);
-    EXPECT_EQ(f.core().MouseBtnX, 10);  // the drag keeps its first position
+    EXPECT_EQ(f.core().PressState(), kMouseLeft | kMouseRight | kMouseShift | kMouseCtrl);
+    EXPECT_EQ(f.core().PressPoint().x(), 10);  // the drag keeps its first position
     QTest::mouseRelease(f.paintArea, Qt::LeftButton, Qt::NoModifier, QPoint(12, 14));
-    EXPECT_EQ(f.core().MouseBtnState, 0);
+    EXPECT_EQ(f.core().PressState(), 0);
 
     QMouseEvent dbl(QEvent::MouseButtonDblClick, QPointF(5, 6),
                     f.paintArea->mapToGlobal(QPointF(5, 6)), Qt::LeftButton, Qt::LeftButton,
                     Qt::AltModifier);
     QApplication::sendEvent(f.paintArea, &dbl);
-    EXPECT_EQ(f.core().MouseBtnState, kMouseLeft | kMouseDouble | kMouseAlt);
+    EXPECT_EQ(f.core().PressState(), kMouseLeft | kMouseDouble | kMouseAlt);
 }
 
 // The pointer's moves with nothing pressed mark where a stroke would start, picked once the
@@ -512,7 +512,7 @@ TEST_F(WindowTest, HoverMarksWhereAStrokeWouldStartAndPenFeedbackIsOff) {
     }
     QTRY_COMPARE(f.messageLine->text(), QStringLiteral("【スナップ】線の点に合わせます"));
     const QImage& shown = f.core().PaintArea();
-    const QRgb ink = QtCanvas::ToRgb32(f.core().JG->LastDisplayColour());
+    const QRgb ink = QtCanvas::ToRgb32(f.core().Model()->LastDisplayColour());
     EXPECT_EQ(shown.pixel(end.x() - v.DevPixels(5), end.y() + 2), ink);
     QEvent leave(QEvent::Leave);
     QApplication::sendEvent(f.paintArea, &leave);
@@ -537,12 +537,12 @@ TEST_F(WindowTest, SidePanelReachesTheCoreOnlyFromTheUser) {
     EXPECT_EQ(f.core().Mode(), kModeLine);
     EXPECT_EQ(f.messageLine->text(), EditorCore::ModeMessage(kModeLine));
     f.colourBox->activated(4);
-    EXPECT_EQ(f.core().col, 4);
+    EXPECT_EQ(f.core().ColourIndex(), 4);
     f.gridCheck->click();
-    EXPECT_EQ(f.core().grd, 1);
+    EXPECT_TRUE(f.core().GridShown());
     QTest::keyClicks(f.gridStepEdit, QStringLiteral("0"));
-    EXPECT_EQ(f.core().grdn, 100.0);
-    EXPECT_EQ(f.core().grd, 0);  // editing the step turns the grid off
+    EXPECT_EQ(f.core().GridStep(), 100.0);
+    EXPECT_FALSE(f.core().GridShown());  // editing the step turns the grid off
     EXPECT_FALSE(f.gridCheck->isChecked());
 
     // ...while the core's own settings of the controls do not come back to it.
@@ -550,9 +550,9 @@ TEST_F(WindowTest, SidePanelReachesTheCoreOnlyFromTheUser) {
     EXPECT_TRUE(f.modeItems[3]->isChecked());
     EXPECT_EQ(f.core().Mode(), kModeLine);
     f.SetGridChecked(true);
-    EXPECT_EQ(f.core().grd, 0);
+    EXPECT_FALSE(f.core().GridShown());
     f.SetStepText(QStringLiteral("7"));
-    EXPECT_EQ(f.core().grdn, 100.0);
+    EXPECT_EQ(f.core().GridStep(), 100.0);
 }
 
 namespace {
@@ -694,15 +694,15 @@ TEST_F(WindowTest, OnePenContactGivesOneEntity) {
         SCOPED_TRACE(c.name);
         MainWindow& f = Open();
         f.modeItems[kModeLine]->click();
-        const int entities = f.core().JG->Entities().order.Count();
+        const int entities = f.core().Model()->Entities().order.Count();
         for (const InputStep& s : c.steps) Send(f.paintArea, s);
         EXPECT_EQ(f.core().Added().lines, c.lines);
         EXPECT_EQ(f.core().Added().points, c.points);
-        EXPECT_EQ(f.core().JG->Entities().order.Count(), entities + c.lines + c.points);
-        EXPECT_EQ(f.core().MouseBtnState, 0);
+        EXPECT_EQ(f.core().Model()->Entities().order.Count(), entities + c.lines + c.points);
+        EXPECT_EQ(f.core().PressState(), 0);
         if (c.lines == 1) {
             const LineEntity& line =
-                f.core().JG->Entities().lines[f.core().JG->Entities().lines.Count() - 1];
+                f.core().Model()->Entities().lines[f.core().Model()->Entities().lines.Count() - 1];
             EXPECT_NEAR(line.x2, f.core().DevToWorldX(c.end.x()), 1e-9);
             EXPECT_NEAR(line.y2, f.core().DevToWorldY(c.end.y()), 1e-9);
         }
@@ -750,7 +750,7 @@ TEST_F(WindowTest, PenHoveringAboveTheGlassMarksAsTheMouseDoes) {
         // The pick the window gathers a frame's moves for is due.
         f.core().HoverDue();
         const QPoint inked(end.x() - v.DevPixels(5), end.y() + 2);
-        const QRgb ink = QtCanvas::ToRgb32(f.core().JG->LastDisplayColour());
+        const QRgb ink = QtCanvas::ToRgb32(f.core().Model()->LastDisplayColour());
         if (!c.marked) {
             EXPECT_EQ(f.messageLine->text().toStdString(), prompt);
             EXPECT_TRUE(f.core().FeedbackMarks().Empty());
@@ -802,7 +802,7 @@ TEST_F(WindowTest, StepFieldKeepsTheProgramsTextWholeAndLimitsTyping) {
     QTest::mouseRelease(f.paintArea, Qt::LeftButton, Qt::NoModifier, QPoint(143, 101));
     ASSERT_EQ(f.core().Added().lines, 1);
     const LineEntity& line =
-        f.core().JG->Entities().lines[f.core().JG->Entities().lines.Count() - 1];
+        f.core().Model()->Entities().lines[f.core().Model()->Entities().lines.Count() - 1];
     for (double v : {line.x1, line.y1, line.x2, line.y2}) {
         SCOPED_TRACE(v);
         EXPECT_NEAR(v / 10.0, std::round(v / 10.0), 1e-9);
@@ -825,7 +825,7 @@ TEST_F(WindowTest, StepFieldKeepsTheProgramsTextWholeAndLimitsTyping) {
     g.gridStepEdit->selectAll();
     QTest::keyClicks(g.gridStepEdit, QStringLiteral("1234567890"));
     EXPECT_EQ(g.gridStepEdit->text(), QStringLiteral("12345678"));
-    EXPECT_DOUBLE_EQ(g.core().grdn, 12345678.0);
+    EXPECT_DOUBLE_EQ(g.core().GridStep(), 12345678.0);
 }
 
 // One press of Esc takes back one entity, however long the key is held: its auto-repeats
@@ -862,12 +862,12 @@ TEST_F(WindowTest, PictureRedrawnOnceTheSizeHasSettled) {
     QTest::qWait(300);                    // the window manager's frame has come
     QTest::keyClick(&f, Qt::Key_PageUp);  // the user has zoomed in
     const View before = CurrentView(f.core());
-    const QSize old = f.core().RepBmp->size();
+    const QSize old = f.core().Picture()->size();
     f.resize(f.width() + 120, f.height() + 80);
     QCoreApplication::processEvents();
     const QSize now(f.paintArea->width(), f.paintArea->height());
     ASSERT_NE(now, old);
-    EXPECT_EQ(f.core().RepBmp->size(), old);  // not yet
+    EXPECT_EQ(f.core().Picture()->size(), old);  // not yet
     EXPECT_DOUBLE_EQ(f.core().View().ViewScale, before.scale);
     EXPECT_NEAR(f.core().View().ViewMinX + f.core().View().ViewMaxX, before.minX + before.maxX,
                 1e-9);
@@ -875,7 +875,7 @@ TEST_F(WindowTest, PictureRedrawnOnceTheSizeHasSettled) {
                 1e-9);
     QTest::qWait(300);
     f.core().FinishRedraw();  // the redraw the settled size started, drawn in the background
-    EXPECT_EQ(f.core().RepBmp->size(), now);
+    EXPECT_EQ(f.core().Picture()->size(), now);
     const QImage shown = f.paintArea->grab().toImage().convertToFormat(QImage::Format_RGB32);
     f.core().Redraw();
     f.core().FinishRedraw();

@@ -84,8 +84,8 @@ TEST_F(HiDpiWindowTest, StrokeEndsAreTheDevicePixelsTheyWereMadeOn) {
     Mouse(QEvent::MouseMove, (from + to) / 2, Qt::NoButton, Qt::LeftButton);
     Mouse(QEvent::MouseMove, to, Qt::NoButton, Qt::LeftButton);
     Mouse(QEvent::MouseButtonRelease, to, Qt::LeftButton, Qt::NoButton);
-    ASSERT_EQ(core.JG->Entities().lines.Count(), 6);
-    const LineEntity& l = core.JG->Entities().lines[5];
+    ASSERT_EQ(core.Model()->Entities().lines.Count(), 6);
+    const LineEntity& l = core.Model()->Entities().lines[5];
     EXPECT_NEAR(l.x1, form_->core().DevToWorldX(devFrom.x()), 1e-9);
     EXPECT_NEAR(l.y1, form_->core().DevToWorldY(devFrom.y()), 1e-9);
     EXPECT_NEAR(l.x2, form_->core().DevToWorldX(devTo.x()), 1e-9);
@@ -99,13 +99,13 @@ TEST_F(HiDpiWindowTest, StrokeSnapsWithinFiveLogicalPixels) {
     const QPointF end(form_->core().View().WorldToDevX(90) / r_,
                       form_->core().View().WorldToDevY(20) / r_);
     for (double off : {4.0, 6.0}) {
-        const int before = core.JG->Entities().lines.Count();
+        const int before = core.Model()->Entities().lines.Count();
         const QPointF from(30, 30), to = end + QPointF(off, -off / 2);
         Mouse(QEvent::MouseButtonPress, from, Qt::LeftButton, Qt::LeftButton);
         Mouse(QEvent::MouseMove, to, Qt::NoButton, Qt::LeftButton);
         Mouse(QEvent::MouseButtonRelease, to, Qt::LeftButton, Qt::NoButton);
-        ASSERT_EQ(core.JG->Entities().lines.Count(), before + 1);
-        const LineEntity& l = core.JG->Entities().lines[before];
+        ASSERT_EQ(core.Model()->Entities().lines.Count(), before + 1);
+        const LineEntity& l = core.Model()->Entities().lines[before];
         EXPECT_EQ(l.x2 == 90.0 && l.y2 == 20.0, off < 5) << off;
     }
 }

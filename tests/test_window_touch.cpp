@@ -71,13 +71,13 @@ class TouchTest : public ::testing::Test {
     }
     // A one-finger stroke from a to b; the lines it added.
     int FingerStroke(QPoint a, QPoint b) {
-        const int lines = form_->core().JG->Entities().lines.Count();
+        const int lines = form_->core().Model()->Entities().lines.Count();
         QTest::touchEvent(box_, Screen()).press(0, a);
         QTest::touchEvent(box_, Screen()).move(0, (a + b) / 2);
         QTest::touchEvent(box_, Screen()).move(0, b);
         QTest::touchEvent(box_, Screen()).release(0, b);
         QCoreApplication::processEvents();
-        return form_->core().JG->Entities().lines.Count() - lines;
+        return form_->core().Model()->Entities().lines.Count() - lines;
     }
 
     QTemporaryDir dir_;
@@ -99,14 +99,14 @@ TEST_F(TouchTest, PinchZoomsAboutTheFingersCentre) {
                    EXPECT_NEAR(form_->core().View().ViewScale, 2 * before.scale,
                                1e-9 * before.scale);
                    EXPECT_NE(core.PaintArea(), old);
-                   ASSERT_TRUE(core.RepBmp.has_value());
-                   EXPECT_EQ(*core.RepBmp, old);
+                   ASSERT_TRUE(core.Picture().has_value());
+                   EXPECT_EQ(*core.Picture(), old);
                });
     // Lifted: the drawing is drawn for the new view.
     EXPECT_FALSE(core.InTouchGesture());
     core.FinishRedraw();
-    EXPECT_NE(*core.RepBmp, old);
-    EXPECT_EQ(core.PaintArea(), *core.RepBmp);
+    EXPECT_NE(*core.Picture(), old);
+    EXPECT_EQ(core.PaintArea(), *core.Picture());
     EXPECT_NEAR(form_->core().View().ViewScale, 2 * before.scale, 1e-9 * before.scale);
     const QPointF still = World(centre);
     EXPECT_NEAR(still.x(), at.x(), 1e-9);
@@ -133,7 +133,8 @@ TEST_F(TouchTest, TwoFingerDragPansByTheDrag) {
 TEST_F(TouchTest, GestureInLineModeAddsNothingWhileOneFingerDraws) {
     EditorCore& core = form_->core();
     form_->modeItems[kModeLine]->click();
-    const int lines = core.JG->Entities().lines.Count(), all = core.JG->Entities().order.Count();
+    const int lines = core.Model()->Entities().lines.Count(),
+              all = core.Model()->Entities().order.Count();
     // The first finger strokes, then a second lands: a gesture, and no line.
     QTest::touchEvent(box_, Screen()).press(0, QPoint(60, 60));
     QTest::touchEvent(box_, Screen()).move(0, QPoint(90, 70));
@@ -143,19 +144,19 @@ TEST_F(TouchTest, GestureInLineModeAddsNothingWhileOneFingerDraws) {
     QTest::touchEvent(box_, Screen()).move(1, QPoint(200, 130));
     QTest::touchEvent(box_, Screen()).release(1, QPoint(200, 130));
     QCoreApplication::processEvents();
-    EXPECT_EQ(core.JG->Entities().order.Count(), all);
+    EXPECT_EQ(core.Model()->Entities().order.Count(), all);
     EXPECT_EQ(core.Added().Total(), 0);
     // A pinch from the start adds nothing either.
     TwoFingers(QPointF(50, 50), QPointF(150, 120), QPointF(30, 40), QPointF(180, 140));
-    EXPECT_EQ(core.JG->Entities().order.Count(), all);
+    EXPECT_EQ(core.Model()->Entities().order.Count(), all);
     // One finger draws a line, as the mouse does.
     QTest::touchEvent(box_, Screen()).press(0, QPoint(40, 40));
     QTest::touchEvent(box_, Screen()).move(0, QPoint(90, 60));
     QTest::touchEvent(box_, Screen()).move(0, QPoint(150, 90));
     QTest::touchEvent(box_, Screen()).release(0, QPoint(150, 90));
     QCoreApplication::processEvents();
-    ASSERT_EQ(core.JG->Entities().lines.Count(), lines + 1);
-    const LineEntity& l = core.JG->Entities().lines[lines];
+    ASSERT_EQ(core.Model()->Entities().lines.Count(), lines + 1);
+    const LineEntity& l = core.Model()->Entities().lines[lines];
     EXPECT_NEAR(l.x1, form_->core().DevToWorldX(40), 1e-9);
     EXPECT_NEAR(l.x2, form_->core().DevToWorldX(150), 1e-9);
 }
@@ -164,7 +165,7 @@ TEST_F(TouchTest, TouchesWhileThePenIsNearChangeNothing) {
     EditorCore& core = form_->core();
     form_->modeItems[kModeLine]->click();
     const View before = CurrentView(form_->core());
-    const int all = core.JG->Entities().order.Count();
+    const int all = core.Model()->Entities().order.Count();
     Proximity(QEvent::TabletEnterProximity);
     TwoFingers(QPointF(100, 80), QPointF(160, 120), QPointF(60, 50), QPointF(220, 160));
     QTest::touchEvent(box_, Screen()).press(0, QPoint(40, 40));
@@ -172,7 +173,7 @@ TEST_F(TouchTest, TouchesWhileThePenIsNearChangeNothing) {
     QTest::touchEvent(box_, Screen()).release(0, QPoint(150, 90));
     QCoreApplication::processEvents();
     EXPECT_TRUE(CurrentView(form_->core()) == before);
-    EXPECT_EQ(core.JG->Entities().order.Count(), all);
+    EXPECT_EQ(core.Model()->Entities().order.Count(), all);
     // The pen gone, the fingers work again.
     Proximity(QEvent::TabletLeaveProximity);
     TwoFingers(QPointF(100, 80), QPointF(160, 120), QPointF(110, 90), QPointF(170, 130));

@@ -434,7 +434,7 @@ void MainWindow::closeEvent(QCloseEvent* e) {
 void MainWindow::resizeEvent(QResizeEvent* e) {
     QWidget::resizeEvent(e);
     LayoutControls();
-    if (refitPending_ && !userActed_ && core_.FirstDrawFlag) {
+    if (refitPending_ && !userActed_ && core_.Started()) {
         refitPending_ = false;
         core_.ZoomAll();
     }

@@ -112,7 +112,7 @@ void PaintAreaWidget::SyncSize() {
     if (core_.PaintWidth() == w && core_.PaintHeight() == h && core_.PixelRatio() == Ratio())
         return;
     core_.PaintAreaResized(w, h, Ratio());
-    if (core_.FirstDrawFlag) settle_.start();
+    if (core_.Started()) settle_.start();
 }
 
 void PaintAreaWidget::paintEvent(QPaintEvent*) {
