@@ -113,7 +113,7 @@ struct RedrawScene {
     Drawing jg;
     explicit RedrawScene(long n, DrawingGenContent content = DrawingGenContent::Mixed) {
         EnsureBenchApp();
-        attr = CreateDrawAttr();
+        attr = CreateDisplayAttributes();
         ctx.attr = attr.get();
         jg.LoadExchangeFile(QString::fromStdString(BenchDrawingPath(n, false, content)));
         jg.ComputeExtents();

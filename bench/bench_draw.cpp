@@ -37,7 +37,7 @@ void Redraw(benchmark::State& state, bool withTexts, Drawn drawn, bool realEsc =
         if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
         new QGuiApplication(argc, argv);
     }
-    std::unique_ptr<DisplayAttributes> attr = CreateDrawAttr();
+    std::unique_ptr<DisplayAttributes> attr = CreateDisplayAttributes();
     DrawContext ctx;
     ctx.attr = attr.get();
     // The stop asked while waiting: the real Esc key, or one that is never held.

@@ -39,7 +39,7 @@ struct Setup {
                 qputenv("QT_QPA_PLATFORM", "offscreen");
             new QGuiApplication(argc, argv);
         }
-        attr = CreateDrawAttr();
+        attr = CreateDisplayAttributes();
         ctx.attr = attr.get();
         FillBenchDrawing(jg, n, false);
         jg.ComputeExtents();

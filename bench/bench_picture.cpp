@@ -73,7 +73,7 @@ struct PictureScene : RedrawScene {
         t.att.layerGroup = kPictureLayer / 16;
         t.att.layer = kPictureLayer % 16;
         t.att.colour = 2;
-        const double s = jg.EntScale(t.att.layerGroup);
+        const double s = jg.EntityScale(t.att.layerGroup);
         t.x1 = cornerX * s;
         t.y1 = cornerY * s;
         t.content = QStringLiteral("^@BM%1,%2,%3").arg(picture).arg(width).arg(width * h / w);
@@ -87,7 +87,7 @@ struct PictureScene : RedrawScene {
         ctx.pictures = files.get();
     }
     void ShowPicture(bool shown) {
-        attr->SetAttrLayer(kPictureLayer, shown ? 1 : 3, 1.0, QString(), QString());
+        attr->SetLayer(kPictureLayer, shown ? 1 : 3, 1.0, QString(), QString());
     }
 };
 

@@ -27,14 +27,14 @@ struct Seg {
 
 // World 0..400 x 0..250 at 4 pixels per unit.
 struct Scene {
-    std::unique_ptr<DisplayAttributes> attr = CreateDrawAttr();
+    std::unique_ptr<DisplayAttributes> attr = CreateDisplayAttributes();
     DrawContext ctx;
     QtCanvas canvas{kW, kH};
     Scene() {
         ctx.attr = attr.get();
         ctx.view.SetView(0, 0, 4.0, kW, kH);
         canvas.SetContext(&ctx);
-        GrEntPen(canvas, 0, 1, 1, 0.0);
+        SelectEntityPen(canvas, 0, 1, 1, 0.0);
     }
     Scene(const Scene&) = delete;
     Scene& operator=(const Scene&) = delete;
@@ -54,7 +54,7 @@ std::vector<Seg> MakeSegs(int n, double x0, double x1, double y0, double y1, dou
 void RunLines(benchmark::State& state, const std::vector<Seg>& segs) {
     Scene scene;
     for (auto _ : state) {
-        for (const Seg& s : segs) GrWLine(scene.canvas, s.x1, s.y1, s.x2, s.y2);
+        for (const Seg& s : segs) WorldLine(scene.canvas, s.x1, s.y1, s.x2, s.y2);
         benchmark::ClobberMemory();
     }
     state.SetItemsProcessed(state.iterations() * static_cast<int64_t>(segs.size()));
@@ -87,8 +87,8 @@ void BM_WEllipse(benchmark::State& state) {
     const auto segs = MakeSegs(10000, 20, 380, 20, 230, 0);
     for (auto _ : state) {
         for (size_t i = 0; i < segs.size(); ++i)
-            GrWEllipse(scene.canvas, segs[i].x1, segs[i].y1, 2.0 + static_cast<double>(i % 19), 1.0,
-                       0.0);
+            WorldEllipse(scene.canvas, segs[i].x1, segs[i].y1, 2.0 + static_cast<double>(i % 19),
+                         1.0, 0.0);
         benchmark::ClobberMemory();
     }
     state.SetItemsProcessed(state.iterations() * static_cast<int64_t>(segs.size()));
@@ -98,7 +98,7 @@ BENCHMARK(BM_WEllipse)->Unit(benchmark::kMillisecond);
 // 10000 filled quadrilaterals of about 10 x 10 units.
 void BM_WPolygonSolid(benchmark::State& state) {
     Scene scene;
-    GrEntBrush(scene.canvas, 0, 3, 1);
+    SelectEntityBrush(scene.canvas, 0, 3, 1);
     const auto segs = MakeSegs(10000, 20, 380, 20, 230, 10);
     for (auto _ : state) {
         for (const Seg& s : segs) {
@@ -107,7 +107,7 @@ void BM_WPolygonSolid(benchmark::State& state) {
             PolyPtAdd(s.x2, s.y1);
             PolyPtAdd(s.x2, s.y2);
             PolyPtAdd(s.x1 + 3, s.y2);
-            GrWPolygon(scene.canvas);
+            WorldPolygon(scene.canvas);
             PolyPtN = 0;
         }
         benchmark::ClobberMemory();
@@ -120,7 +120,7 @@ BENCHMARK(BM_WPolygonSolid)->Unit(benchmark::kMillisecond);
 // beyond it, so it is clipped to the view widened by the fill margin before filling.
 void BM_WPolygonClipped(benchmark::State& state) {
     Scene scene;
-    GrEntBrush(scene.canvas, 0, 3, 1);
+    SelectEntityBrush(scene.canvas, 0, 3, 1);
     const auto segs = MakeSegs(10000, 20, 380, 20, 230, 0);
     for (auto _ : state) {
         for (const Seg& s : segs) {
@@ -129,7 +129,7 @@ void BM_WPolygonClipped(benchmark::State& state) {
             PolyPtAdd(s.x1 + 5000, s.y1);
             PolyPtAdd(s.x1 + 5000, s.y1 + 2);
             PolyPtAdd(s.x1 - 5000, s.y1 + 2);
-            GrWPolygon(scene.canvas);
+            WorldPolygon(scene.canvas);
             PolyPtN = 0;
         }
         benchmark::ClobberMemory();
@@ -141,7 +141,7 @@ BENCHMARK(BM_WPolygonClipped)->Unit(benchmark::kMillisecond);
 void BM_GrClear(benchmark::State& state) {
     Scene scene;
     for (auto _ : state) {
-        GrClear(scene.canvas, kW, kH);
+        ClearCanvas(scene.canvas, kW, kH);
         benchmark::ClobberMemory();
     }
 }

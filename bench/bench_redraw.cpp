@@ -534,7 +534,7 @@ std::vector<TextSample> MakeTextSamples() {
 
 void Measure_Texts10k(benchmark::State& state) {
     EnsureBenchApp();
-    std::unique_ptr<DisplayAttributes> attr = CreateDrawAttr();
+    std::unique_ptr<DisplayAttributes> attr = CreateDisplayAttributes();
     DrawContext ctx;
     ctx.attr = attr.get();
     Drawing jg;

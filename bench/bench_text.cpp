@@ -67,7 +67,7 @@ std::vector<TextEntity> MakeTexts() {
 }
 
 struct Scene {
-    std::unique_ptr<DisplayAttributes> attr = CreateDrawAttr();
+    std::unique_ptr<DisplayAttributes> attr = CreateDisplayAttributes();
     DrawContext ctx;
     Drawing jg;
     std::vector<TextEntity> texts = MakeTexts();
@@ -90,7 +90,7 @@ void BM_Redraw10kTextsWarm(benchmark::State& state) {
     canvas.SetContext(&scene.ctx);
     scene.DrawAll(canvas);  // fills the caches
     for (auto _ : state) {
-        GrClear(canvas, kW, kH);
+        ClearCanvas(canvas, kW, kH);
         scene.DrawAll(canvas);
         benchmark::ClobberMemory();
     }
@@ -104,7 +104,7 @@ void BM_Redraw10kTextsColdCaches(benchmark::State& state) {
     canvas.SetContext(&scene.ctx);
     for (auto _ : state) {
         ClearQtCanvasTextCache();
-        GrClear(canvas, kW, kH);
+        ClearCanvas(canvas, kW, kH);
         scene.DrawAll(canvas);
         benchmark::ClobberMemory();
     }
@@ -145,7 +145,7 @@ void BM_Redraw10kVerticalTextsWarm(benchmark::State& state) {
     canvas.SetContext(&scene.ctx);
     scene.DrawAll(canvas);  // fills the caches
     for (auto _ : state) {
-        GrClear(canvas, kW, kH);
+        ClearCanvas(canvas, kW, kH);
         scene.DrawAll(canvas);
         benchmark::ClobberMemory();
     }
@@ -192,7 +192,7 @@ void DrawUnsharedTexts(benchmark::State& state, bool angles, bool warm) {
     if (warm) draw();
     for (auto _ : state) {
         if (!warm) ClearQtCanvasTextCache();
-        GrClear(canvas, kSmallW, kSmallH);
+        ClearCanvas(canvas, kSmallW, kSmallH);
         draw();
         benchmark::ClobberMemory();
     }

@@ -70,7 +70,7 @@ void EditorCore::Created() {
     drawing_.reset();
     scheduler_.DropPickIndex();
     started_ = false;
-    drawAttr_ = CreateDrawAttr();
+    drawAttr_ = CreateDisplayAttributes();
     ctx_.attr = drawAttr_.get();
     screenStale_ = marksShown_ = redrawOnEscUp_ = false;
 
@@ -105,7 +105,7 @@ void EditorCore::Shown() {
     drawing_->BeginOutput();
 
     // The step field shows real-size millimetres unless the drawing is in paper coordinates.
-    const double scale = drawing_->EntScale(drawing_->Current().layerGroup);
+    const double scale = drawing_->EntityScale(drawing_->Current().layerGroup);
     snapper_.SetGridStep(snapper_.GridStep() * scale);
 
     const QStringList colors = ColorListItems();
@@ -136,14 +136,14 @@ void EditorCore::Shown() {
     host_.SetCounterLine(QStringLiteral("線:0　点:0"));
 
     SpecialTextValues& sp = ctx_.sp;
-    sp.SpFileName = drawing_->Header().drawingFile;
-    sp.SpTime = QStringLiteral("0:00");
-    sp.SpM1 = QStringLiteral("%m1");
-    sp.SpM2 = QStringLiteral("%m2");
-    sp.SpScale = drawing_->Header()
-                     .layerGroupScale[static_cast<size_t>(drawing_->Current().layerGroup & 15)];
-    sp.SpFactor = 1.0;
-    sp.SpFileDate = SpFileDateOf(sp.SpFileName, platform::LocalNow());
+    sp.fileName = drawing_->Header().drawingFile;
+    sp.time = QStringLiteral("0:00");
+    sp.m1 = QStringLiteral("%m1");
+    sp.m2 = QStringLiteral("%m2");
+    sp.scale = drawing_->Header()
+                   .layerGroupScale[static_cast<size_t>(drawing_->Current().layerGroup & 15)];
+    sp.factor = 1.0;
+    sp.fileDate = FileDateOf(sp.fileName, platform::LocalNow());
 
     ZoomAll();
 

@@ -24,7 +24,7 @@ SnapPoint EditorCore::Snap(double x, double y) {
 
 void EditorCore::ToFileUnits(double& x, double& y) const {
     // The model keeps the exchange file's units; new entities join the current layer group.
-    const double scale = drawing_->EntScale(drawing_->Current().layerGroup);
+    const double scale = drawing_->EntityScale(drawing_->Current().layerGroup);
     x *= scale;
     y *= scale;
 }
@@ -34,7 +34,7 @@ int EditorCore::NewEntityColour() const {
 }
 
 int EditorCore::BandColour() const {
-    return ctx_.Attr().GetBackColorNo() == 0 ? kAqua : kRed;
+    return ctx_.Attr().BackgroundNo() == 0 ? kAqua : kRed;
 }
 
 void EditorCore::ShowMessage(const QString& text) {

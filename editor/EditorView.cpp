@@ -23,7 +23,7 @@ void EditorCore::RedrawIf(bool viewChanged) {
 void EditorCore::StartRedraw(bool standIn) {
     StopRedraw();
     // The clock is read once for the whole picture: every band shows this moment.
-    ctx_.sp.SpNow = platform::LocalNow();
+    ctx_.sp.now = platform::LocalNow();
     PictureJob::Request r;
     r.context = ctx_;
     r.jg = drawing_.get();

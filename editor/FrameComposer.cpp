@@ -48,13 +48,13 @@ void FrameComposer::SetPixelRatio(double ratio) {
 }
 
 void FrameComposer::ShowMoved(const QImage& picture, int dx, int dy) {
-    GrClear(*screen_, width_, height_);
+    ClearCanvas(*screen_, width_, height_);
     screen_->DrawImage(dx, dy, picture);
 }
 
 void FrameComposer::ShowStretched(const QImage& picture, long long left, long long top,
                                   long long right, long long bottom) {
-    GrClear(*screen_, width_, height_);
+    ClearCanvas(*screen_, width_, height_);
     screen_->StretchImage(left, top, right, bottom, picture, PictureFade{});
 }
 

@@ -121,32 +121,32 @@ void Overlay::Draw(Canvas& c, const OverlayMark& m) {
     const int x = m.a.x(), y = m.a.y();
     switch (m.shape) {
         case OverlayMark::Shape::kDot:
-            GrPen(c, m.colour, 0, 0);
-            GrBrush(c, m.colour, 1);
-            GrCircleDev(c, x, y, m.size);
+            SelectPen(c, m.colour, 0, 0);
+            SelectBrush(c, m.colour, 1);
+            DeviceCircle(c, x, y, m.size);
             break;
         case OverlayMark::Shape::kSquare:
-            GrPen(c, m.colour, 0, m.width);
-            GrRect(c, x - m.size, y - m.size, x + m.size, y + m.size);
+            SelectPen(c, m.colour, 0, m.width);
+            DeviceRect(c, x - m.size, y - m.size, x + m.size, y + m.size);
             break;
         case OverlayMark::Shape::kCross:
-            GrPen(c, m.colour, 0, m.width);
-            GrLine(c, x - m.size, y, x + m.size, y);
-            GrLine(c, x, y - m.size, x, y + m.size);
+            SelectPen(c, m.colour, 0, m.width);
+            DeviceLine(c, x - m.size, y, x + m.size, y);
+            DeviceLine(c, x, y - m.size, x, y + m.size);
             break;
         case OverlayMark::Shape::kSegment: {
             double x1 = 0.0, y1 = 0.0, x2 = 0.0, y2 = 0.0;
             if (!NearPart(m, x1, y1, x2, y2)) break;
-            GrPen(c, m.colour, 0, m.width);
-            GrLine(c, static_cast<int>(std::lround(x1)), static_cast<int>(std::lround(y1)),
-                   static_cast<int>(std::lround(x2)), static_cast<int>(std::lround(y2)));
+            SelectPen(c, m.colour, 0, m.width);
+            DeviceLine(c, static_cast<int>(std::lround(x1)), static_cast<int>(std::lround(y1)),
+                       static_cast<int>(std::lround(x2)), static_cast<int>(std::lround(y2)));
             break;
         }
         case OverlayMark::Shape::kBand:
-            GrXorMode(c);
-            GrPen(c, m.colour, 0, m.width);
-            GrBrush(c, 0, 0);
-            GrRect(c, x, y, m.b.x(), m.b.y());
+            SelectXorMode(c);
+            SelectPen(c, m.colour, 0, m.width);
+            SelectBrush(c, 0, 0);
+            DeviceRect(c, x, y, m.b.x(), m.b.y());
             c.pen.mode = PenMode::Copy;
             break;
     }

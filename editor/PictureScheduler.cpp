@@ -111,9 +111,9 @@ void PictureScheduler::DrawStandIn(QtCanvas& screen, const ViewWindow& v, int w,
         return;
     screen.StretchImage(std::llround(left), std::llround(top), std::llround(right),
                         std::llround(bottom), *picture_, PictureFade{});
-    GrPen(screen, kBlue, 0, 0);
-    GrBrush(screen, 0, 0);
-    GrRect(screen, 0, 0, w - 1, h - 1);
+    SelectPen(screen, kBlue, 0, 0);
+    SelectBrush(screen, 0, 0);
+    DeviceRect(screen, 0, 0, w - 1, h - 1);
 }
 
 bool PictureScheduler::DrawNewEntity(const Drawing& drawing, const DrawContext& context,

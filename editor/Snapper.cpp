@@ -38,7 +38,7 @@ bool Snapper::GridNode(double x, double y, const Drawing* drawing, double& gx, d
 }
 
 double Snapper::WorldGridStep(const Drawing* drawing) const {
-    return drawing ? gridStep_ / drawing->EntScale(drawing->Current().layerGroup) : gridStep_;
+    return drawing ? gridStep_ / drawing->EntityScale(drawing->Current().layerGroup) : gridStep_;
 }
 
 std::function<void(Canvas&)> Snapper::GridLines(const Drawing* drawing) const {
@@ -48,7 +48,7 @@ std::function<void(Canvas&)> Snapper::GridLines(const Drawing* drawing) const {
     return [step, ox, oy](Canvas& c) {
         if (!(step > 0.0) || !std::isfinite(step)) return;
         const ViewWindow& v = c.View();
-        GrPen(c, kSilver, 0, 0);
+        SelectPen(c, kSilver, 0, 0);
         if ((v.ViewMaxX - v.ViewMinX) / step > kMaxGridLines ||
             (v.ViewMaxY - v.ViewMinY) / step > kMaxGridLines)
             return;
@@ -56,9 +56,9 @@ std::function<void(Canvas&)> Snapper::GridLines(const Drawing* drawing) const {
         // far-off position.
         double x = std::trunc((v.ViewMinX - ox) / step) * step + ox;
         for (int n = 0; x < v.ViewMaxX && n <= kMaxGridLines + 1; ++n, x += step)
-            GrWLine(c, x, v.ViewMinY, x, v.ViewMaxY);
+            WorldLine(c, x, v.ViewMinY, x, v.ViewMaxY);
         double y = std::trunc((v.ViewMinY - oy) / step) * step + oy;
         for (int n = 0; y < v.ViewMaxY && n <= kMaxGridLines + 1; ++n, y += step)
-            GrWLine(c, v.ViewMinX, y, v.ViewMaxX, y);
+            WorldLine(c, v.ViewMinX, y, v.ViewMaxX, y);
     };
 }

@@ -44,14 +44,14 @@ void FuzzInitProcess() {
 
 SpecialTextValues FuzzSpecialTextValues() {
     SpecialTextValues sp;
-    sp.SpFileName = QStringLiteral("C:\\work\\plan.jww");
-    sp.SpTime = QStringLiteral("0:00");
-    sp.SpM1 = QStringLiteral("%m1");
-    sp.SpM2 = QStringLiteral("%m2");
-    sp.SpScale = 100.0;
-    sp.SpFactor = 1.0;
-    sp.SpFileDate = QDateTime(QDate(2024, 2, 29), QTime(13, 5, 8));
-    sp.SpNow = QDateTime(QDate(2025, 12, 31), QTime(23, 59, 59));
+    sp.fileName = QStringLiteral("C:\\work\\plan.jww");
+    sp.time = QStringLiteral("0:00");
+    sp.m1 = QStringLiteral("%m1");
+    sp.m2 = QStringLiteral("%m2");
+    sp.scale = 100.0;
+    sp.factor = 1.0;
+    sp.fileDate = QDateTime(QDate(2024, 2, 29), QTime(13, 5, 8));
+    sp.now = QDateTime(QDate(2025, 12, 31), QTime(23, 59, 59));
     return sp;
 }
 

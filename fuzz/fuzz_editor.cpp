@@ -130,7 +130,7 @@ QPoint EditorRun::NearEntityPoint(FuzzInput& in) {
     if (g.Entities().lines.Count() > 0 &&
         static_cast<size_t>(g.Entities().lines.Count()) <= g.Entities().lines.Allocated()) {
         const LineEntity& e = g.Entities().lines[pick % g.Entities().lines.Count()];
-        const double scale = g.EntScale(e.att.layerGroup);
+        const double scale = g.EntityScale(e.att.layerGroup);
         const double wx = (pick & 128) ? e.x2 : e.x1, wy = (pick & 128) ? e.y2 : e.y1;
         const ViewWindow& v = core().View();
         if (scale != 0.0) return {v.WorldToDevX(wx / scale) + dx, v.WorldToDevY(wy / scale) + dy};

@@ -1,4 +1,4 @@
-// GrText on a recording canvas: any text, style flags, font, start and end point, character
+// DrawTextLine on a recording canvas: any text, style flags, font, start and end point, character
 // height, width and spacing, in a view fitted to the text's start and end points and, when
 // the input asks, zoomed so that its characters are a chosen number of pixels high.
 #include <cmath>
@@ -32,6 +32,6 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
                 pixels > 0 ? pixels / std::fabs(h) : 0.0);
     RecordingCanvas c(kWidth, kHeight);
     c.SetContext(&ctx);
-    GrText(c, flags, font, sx, sy, ex, ey, h, w, d, text);
+    DrawTextLine(c, flags, font, sx, sy, ex, ey, h, w, d, text);
     return 0;
 }

@@ -1,8 +1,8 @@
-// GrTextCodes on a recording canvas: any text with its inline "^" control codes, style
+// DrawTextWithCodes on a recording canvas: any text with its inline "^" control codes, style
 // flags, font, start point, character height, width and spacing, in a view fitted around the
 // start point and, when the input asks, zoomed so that its characters are a chosen number of
-// pixels high. The angle is one GrText can pass: a direction in [0, 2pi), half a turn more for
-// mirrored text.
+// pixels high. The angle is one DrawTextLine can pass: a direction in [0, 2pi), half a turn more
+// for mirrored text.
 #include <cmath>
 #include <cstddef>
 #include <cstdint>
@@ -37,6 +37,6 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
                 pixels > 0 ? pixels / std::fabs(h) : 0.0);
     RecordingCanvas c(kWidth, kHeight);
     c.SetContext(&ctx);
-    GrTextCodes(c, flags, font, sx, sy, a, h, w, d, text);
+    DrawTextWithCodes(c, flags, font, sx, sy, a, h, w, d, text);
     return 0;
 }

@@ -16,11 +16,11 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     const double w = in.Number();
     const double d = in.Number();
     SpecialTextValues sp = FuzzSpecialTextValues();
-    sp.SpScale = in.Number();
+    sp.scale = in.Number();
     const QString all = in.RestText();
     const qsizetype lf = all.indexOf(u'\n');
     const QString text = lf < 0 ? all : all.left(lf);
-    if (lf >= 0) sp.SpFileName = all.mid(lf + 1);
+    if (lf >= 0) sp.fileName = all.mid(lf + 1);
 
     const SpecialTextResult r = SubstSpecialText(sp, text, w, d);
     if (!r.special) {

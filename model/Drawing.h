@@ -243,7 +243,7 @@ class Drawing {
     // Drawing and picking (render/DrawEntities.h, render/PickPoint.h) only read the model.
 
     // Scale of an entity's coordinates: 1 in paper coordinates, else its layer group's scale.
-    double EntScale(int lgrp) const;
+    double EntityScale(int lgrp) const;
 
   private:
     // ---- Life cycle (Drawing.cpp) ----

@@ -49,7 +49,7 @@ void LimitExtents(ExtentsBox& e) {
 
 }  // namespace
 
-double Drawing::EntScale(int lgrp) const {
+double Drawing::EntityScale(int lgrp) const {
     if (header_.paperCoordinates || lgrp < 0 ||
         lgrp >= static_cast<int>(header_.layerGroupScale.size()))
         return 1.0;
@@ -107,7 +107,7 @@ void Drawing::ComputeExtents() {
         const auto records = KindRecords<kind>(std::as_const(*this));
         if (records.empty()) return true;
         const ExtentStart p = FirstPoint(records.front());
-        SetMinMaxPt(p.x, p.y, EntScale(p.lgrp));
+        SetMinMaxPt(p.x, p.y, EntityScale(p.lgrp));
         return false;
     });
 
@@ -127,7 +127,7 @@ void Drawing::ComputeExtents() {
     // text and the far corner of its picture, the quadrant points an arc passes.
     auto add = [&](const auto& e) {
         using R = std::remove_cvref_t<decltype(e)>;
-        const double s = EntScale(e.att.layerGroup);
+        const double s = EntityScale(e.att.layerGroup);
         if constexpr (std::is_same_v<R, CircleEntity>) {
             AddMinMaxArc(e.cx, e.cy, e.cr, 0.0, 0.0, 1.0, 0.0, s);
         } else if constexpr (std::is_same_v<R, ArcEntity>) {

@@ -55,9 +55,9 @@ class PickGrid {
 // entity reuses the slot) beyond the model's UnchangedRecords: both are looked at one by one.
 struct EntityPickIndex {
     PickGrid grid;
-    std::uint64_t revision = 0;    // the drawing's revision it was built for
-    std::array<int, 16> builtN{};  // by kind code: records [0, builtN) are in the grid
-    bool zusun = false;            // the entity scales the boxes were computed with
+    std::uint64_t revision = 0;     // the drawing's revision it was built for
+    std::array<int, 16> builtN{};   // by kind code: records [0, builtN) are in the grid
+    bool paperCoordinates = false;  // the entity scales the boxes were computed with
     std::array<double, 16> scales{};
     std::vector<std::uint32_t> found;  // the keys of the last query, kept for their storage
 };

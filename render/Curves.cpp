@@ -78,7 +78,7 @@ bool AllFinite(std::initializer_list<double> vs) {
 
 // The device pixels of points of an ellipse, exactly as WorldToDevX and WorldToDevY map the
 // points At gives, for an ellipse that lies wholly inside the view: there every chord between
-// its points passes the clipping unchanged, so these pixels are all that GrWLine draws from.
+// its points passes the clipping unchanged, so these pixels are all that WorldLine draws from.
 //
 // Point i has the parameter t0 + i dt, nominally; angle(i) gives it as the walk computes it.
 // Each point is first placed by turning (cos, sin) of t0 by dt once per point. That differs
@@ -174,7 +174,7 @@ class DeviceCurve {
 void DrawPixelChords(Canvas& c, DevPoint p, int count, bool ended) {
     const bool xorMode = c.pen.mode == PenMode::Xor;
     const bool draw = xorMode ? count % 2 == 1 : count > 0 && !(ended && c.pen.width <= 1);
-    if (draw) GrLine(c, p.x, p.y, p.x, p.y);
+    if (draw) DeviceLine(c, p.x, p.y, p.x, p.y);
 }
 
 // Whether a chord from another pixel ends on q.
@@ -184,8 +184,8 @@ bool ChordEndsOn(const DevPoint* p, int n, DevPoint q) {
     return false;
 }
 
-// Draws the chords GrLine(p[i - 1], p[i]), i = 1 .. n - 1, in fewer calls with the same
-// pixels. GrLine draws the same pixels for the same two points whatever was drawn before, all
+// Draws the chords DeviceLine(p[i - 1], p[i]), i = 1 .. n - 1, in fewer calls with the same
+// pixels. DeviceLine draws the same pixels for the same two points whatever was drawn before, all
 // in the pen colour: in copy mode drawing them again changes nothing, in XOR mode drawing them
 // twice leaves them as they were, and the order does not matter in either. The chords between
 // two pixels are drawn as they come; the chords from a pixel to itself are drawn once there
@@ -197,7 +197,7 @@ void DrawChordRuns(Canvas& c, const DevPoint* p, int n) {
         int j = i;
         while (j + 1 < n && p[j + 1] == p[i]) ++j;
         if (j > i) DrawPixelChords(c, p[i], j - i, i > 0 || ChordEndsOn(p, n, p[0]));
-        if (j + 1 < n) GrLine(c, p[j].x, p[j].y, p[j + 1].x, p[j + 1].y);
+        if (j + 1 < n) DeviceLine(c, p[j].x, p[j].y, p[j + 1].x, p[j + 1].y);
         i = j + 1;
     }
 }
@@ -222,7 +222,7 @@ void Chords(Canvas& c, const EllipseFrame& e, double t0, double step) {
     for (int i = 1; i <= kChords; ++i) {
         double x, y;
         e.At(angle(i), x, y);
-        GrWLine(c, px, py, x, y);
+        WorldLine(c, px, py, x, y);
         px = x;
         py = y;
     }
@@ -268,7 +268,7 @@ class SolidPoints {
         DevPtN += n;
         return true;
     }
-    // One more point of the polygon. As a pixel only inside the view: GrWPolygon maps every
+    // One more point of the polygon. As a pixel only inside the view: WorldPolygon maps every
     // point of a polygon that stays near the view as it is, without clipping.
     bool AddPoint(double x, double y) {
         if (!device_) {
@@ -283,13 +283,13 @@ class SolidPoints {
     // Draws the points as a polygon (filled with the brush) or a polyline.
     void Draw(Canvas& c, bool polygon) const {
         if (!device_ && polygon) {
-            GrWPolygon(c);
+            WorldPolygon(c);
         } else if (!device_) {
-            GrWPolyline(c);
+            WorldPolyline(c);
         } else if (polygon) {
-            GrDevPolygon(c);
+            DevicePolygon(c);
         } else {
-            GrDevPolyline(c);
+            DevicePolyline(c);
         }
     }
 
@@ -368,21 +368,21 @@ bool ArcSolid(Canvas& c, SolidPoints& pts, int mode, double cx, double cy, doubl
 
 }  // namespace
 
-void GrWEllipse(Canvas& c, double cx, double cy, double r, double flat, double tilt) {
+void WorldEllipse(Canvas& c, double cx, double cy, double r, double flat, double tilt) {
     const EllipseFrame e(cx, cy, r, flat, tilt);
     if (OutsideView(c.View(), cx, cy, e.Reach())) return;
     Chords(c, e, 0.0, kEllipseStep);
 }
 
-void GrWArc(Canvas& c, double cx, double cy, double r, double flat, double tilt, double start,
-            double sweep) {
+void WorldArc(Canvas& c, double cx, double cy, double r, double flat, double tilt, double start,
+              double sweep) {
     const EllipseFrame e(cx, cy, r, flat, tilt);
     if (OutsideView(c.View(), cx, cy, e.Reach())) return;
     Chords(c, e, start, sweep / kChords);
 }
 
-void GrWArcSolid(Canvas& c, int mode, double cx, double cy, double r, double flat, double tilt,
-                 double start, double sweep, double extra) {
+void WorldArcSolid(Canvas& c, int mode, double cx, double cy, double r, double flat, double tilt,
+                   double start, double sweep, double extra) {
     PolyPtN = 0;
     DevPtN = 0;
     // A solid wholly inside the view is drawn from its pixels; any other by its world points.

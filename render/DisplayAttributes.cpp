@@ -15,7 +15,7 @@ constexpr std::array<int, 16> kSxfColors = {
     kBlack,   0x0000FF, 0x00FF00, 0xFF0000, 0x00FFFF, 0xFF00FF, 0xFFFF00, kBlack,
     0x8000C0, 0x4080C0, 0x0080FF, 0x80C080, 0xFF8000, 0xFF4080, 0xC0C0C0, 0x808080};
 constexpr std::array<double, 9> kPenWidths = {0.1, 0.15, 0.2, 0.25, 0.3, 0.35, 0.4, 0.5, 0.01};
-constexpr std::array<double, 9> kPenTenR = {0.2, 0.3, 0.4, 0.5, 0.5, 0.5, 0.5, 0.5, 0.2};
+constexpr std::array<double, 9> kPenPointRadius = {0.2, 0.3, 0.4, 0.5, 0.5, 0.5, 0.5, 0.5, 0.2};
 
 QString HexDigit(int n) {
     return QString::number(n, 16).toUpper();
@@ -24,31 +24,31 @@ QString HexDigit(int n) {
 }  // namespace
 
 DisplayAttributes::DisplayAttributes() {
-    jwvLay.resize(kLayerCount);
-    jwvLayN = kLayerCount;
-    jwvCol.resize(kColorCount);
-    jwvColN = kColorCount;
-    jwvTyp.resize(kLtypeCount);
-    jwvTypN = kLtypeCount;
+    layers.resize(kLayerCount);
+    layerCount = kLayerCount;
+    pens.resize(kPenCount);
+    penCount = kPenCount;
+    patterns.resize(kLineTypeCount);
+    patternCount = kLineTypeCount;
     Clear();
 }
 
 DisplayAttributes::~DisplayAttributes() {
-    jwvLay.clear();
-    jwvLayN = 0;
-    jwvCol.clear();
-    jwvColN = 0;
-    jwvTyp.clear();
-    jwvTypN = 0;
+    layers.clear();
+    layerCount = 0;
+    pens.clear();
+    penCount = 0;
+    patterns.clear();
+    patternCount = 0;
 }
 
-int DisplayAttributes::ColIndex(int jn) {
+int DisplayAttributes::PenIndex(int jn) {
     if (jn >= 1 && jn <= 9) return jn - 1;
     if (jn >= 101 && jn <= 356) return jn - 92;
     return -1;
 }
 
-int DisplayAttributes::LtypeIndex(int ltype) {
+int DisplayAttributes::PatternIndex(int ltype) {
     if (ltype >= 1 && ltype <= 9) return ltype - 1;
     if (ltype >= 11 && ltype <= 19) return ltype - 2;
     if (ltype >= 31 && ltype <= 62) return ltype - 13;
@@ -56,216 +56,215 @@ int DisplayAttributes::LtypeIndex(int ltype) {
 }
 
 void DisplayAttributes::Clear() {
-    DispMode = false;
-    PrintMode = false;
-    Sikii0 = Sikii1 = Sikii2 = -1;
-    BkColor = 0;
-    BackColor = kWhite;
-    ForeColor = kBlack;
-    GrayColor = 0x808080;
-    SetDefaultLayer();
-    SetDefaultColor();
-    SetDefaultWidth();
-    SetDefaultTenR();
-    SetDefaultLtype();
-    DisplayHatch = true;
-    DisplayHasen = true;
+    displayMode = false;
+    printMode = false;
+    backgroundNo = 0;
+    backColour = kWhite;
+    foreColour = kBlack;
+    greyColour = 0x808080;
+    SetDefaultLayers();
+    SetDefaultPenColours();
+    SetDefaultPenWidths();
+    SetDefaultPointRadii();
+    SetDefaultPatterns();
+    hatchShown = true;
+    dashedShown = true;
 }
 
-void DisplayAttributes::SetBackColor(int n) {
+void DisplayAttributes::SetBackground(int n) {
     if (n == 0) {
-        BkColor = 0;
-        BackColor = kWhite;
-        ForeColor = kBlack;
+        backgroundNo = 0;
+        backColour = kWhite;
+        foreColour = kBlack;
     } else if (n == 1) {
-        BkColor = 1;
-        BackColor = kBlack;
-        ForeColor = kWhite;
+        backgroundNo = 1;
+        backColour = kBlack;
+        foreColour = kWhite;
     }
 }
 
-void DisplayAttributes::SetDefaultLayer() {
-    for (int i = 0; i < jwvLayN && i < static_cast<int>(jwvLay.size()); ++i) {
-        TjwvLayer& l = jwvLay[i];
-        l.sta = 1;
-        l.sca = 1.0;
-        l.gna = "[" + HexDigit(i / 16) + "] ";
-        l.nam = "(" + HexDigit(i % 16) + ") ";
+void DisplayAttributes::SetDefaultLayers() {
+    for (int i = 0; i < layerCount && i < static_cast<int>(layers.size()); ++i) {
+        LayerLook& l = layers[i];
+        l.state = 1;
+        l.scale = 1.0;
+        l.groupName = "[" + HexDigit(i / 16) + "] ";
+        l.name = "(" + HexDigit(i % 16) + ") ";
     }
 }
 
-void DisplayAttributes::SetDefaultColor() {
-    for (TjwvColor& c : jwvCol) c.color = ForeColor;
-    for (int p = 1; p <= 9; ++p) jwvCol[ColIndex(p)].color = kPenColors[p - 1];
-    for (int s = 1; s <= 16; ++s) jwvCol[ColIndex(100 + s)].color = kSxfColors[s - 1];
+void DisplayAttributes::SetDefaultPenColours() {
+    for (PenLook& c : pens) c.color = foreColour;
+    for (int p = 1; p <= 9; ++p) pens[PenIndex(p)].color = kPenColors[p - 1];
+    for (int s = 1; s <= 16; ++s) pens[PenIndex(100 + s)].color = kSxfColors[s - 1];
     // Pen 2 and the SXF black and white are drawn in the contrast colour of the background.
-    for (int p : {2, 101, 108}) jwvCol[ColIndex(p)].color = ForeColor;
+    for (int p : {2, 101, 108}) pens[PenIndex(p)].color = foreColour;
 }
 
-void DisplayAttributes::SetDefaultWidth() {
-    for (TjwvColor& c : jwvCol) c.width = 0.18;
-    for (int p = 1; p <= 9; ++p) jwvCol[ColIndex(p)].width = kPenWidths[p - 1];
+void DisplayAttributes::SetDefaultPenWidths() {
+    for (PenLook& c : pens) c.width = 0.18;
+    for (int p = 1; p <= 9; ++p) pens[PenIndex(p)].width = kPenWidths[p - 1];
 }
 
-void DisplayAttributes::SetDefaultTenR() {
-    for (TjwvColor& c : jwvCol) c.ten_r = 0.2;
-    for (int p = 1; p <= 9; ++p) jwvCol[ColIndex(p)].ten_r = kPenTenR[p - 1];
+void DisplayAttributes::SetDefaultPointRadii() {
+    for (PenLook& c : pens) c.pointRadius = 0.2;
+    for (int p = 1; p <= 9; ++p) pens[PenIndex(p)].pointRadius = kPenPointRadius[p - 1];
 }
 
-void DisplayAttributes::SetDefaultLtype() {
+void DisplayAttributes::SetDefaultPatterns() {
     // Nothing in this program draws line-type patterns to scale, so the table stays empty.
-    for (TjwvLtype& t : jwvTyp) t = TjwvLtype{};
+    for (LineTypePattern& t : patterns) t = LineTypePattern{};
 }
 
 // ---- Layers ----
 
-void DisplayAttributes::SetAttrLayer(int n, int sta, double sca, const QString& gna,
-                                     const QString& nam) {
-    if (n < 0 || n >= jwvLayN || n >= static_cast<int>(jwvLay.size())) return;
-    jwvLay[n] = TjwvLayer{sta, sca, gna, nam};
+void DisplayAttributes::SetLayer(int n, int sta, double sca, const QString& gna,
+                                 const QString& nam) {
+    if (n < 0 || n >= layerCount || n >= static_cast<int>(layers.size())) return;
+    layers[n] = LayerLook{sta, sca, gna, nam};
 }
 
-TjwvLayer DisplayAttributes::GetAttrLayer(int n) const {
-    if (n < 0 || n >= jwvLayN || n >= static_cast<int>(jwvLay.size())) return TjwvLayer{};
-    return jwvLay[n];
+LayerLook DisplayAttributes::LayerEntry(int n) const {
+    if (n < 0 || n >= layerCount || n >= static_cast<int>(layers.size())) return LayerLook{};
+    return layers[n];
 }
 
-int DisplayAttributes::GetAttrLayerState(int n) const {
-    if (n < 0 || n >= jwvLayN || n >= static_cast<int>(jwvLay.size())) return 1;
-    return jwvLay[n].sta;
+int DisplayAttributes::LayerState(int n) const {
+    if (n < 0 || n >= layerCount || n >= static_cast<int>(layers.size())) return 1;
+    return layers[n].state;
 }
 
-double DisplayAttributes::GetAttrLayerScale(int n) const {
-    if (n < 0 || n >= jwvLayN || n >= static_cast<int>(jwvLay.size())) return 1.0;
-    return jwvLay[n].sca;
+double DisplayAttributes::LayerScale(int n) const {
+    if (n < 0 || n >= layerCount || n >= static_cast<int>(layers.size())) return 1.0;
+    return layers[n].scale;
 }
 
-QString DisplayAttributes::GetAttrLayerGName(int n) const {
-    if (n < 0 || n >= jwvLayN || n >= static_cast<int>(jwvLay.size())) return {};
-    return jwvLay[n].gna;
+QString DisplayAttributes::LayerGroupName(int n) const {
+    if (n < 0 || n >= layerCount || n >= static_cast<int>(layers.size())) return {};
+    return layers[n].groupName;
 }
 
-QString DisplayAttributes::GetAttrLayerName(int n) const {
-    if (n < 0 || n >= jwvLayN || n >= static_cast<int>(jwvLay.size())) return {};
-    return jwvLay[n].nam;
+QString DisplayAttributes::LayerName(int n) const {
+    if (n < 0 || n >= layerCount || n >= static_cast<int>(layers.size())) return {};
+    return layers[n].name;
 }
 
 // ---- Pens ----
 
-void DisplayAttributes::SetAttrCol(int jn, int color, double width, double ten_r) {
-    SetAttrCol_(ColIndex(jn), color, width, ten_r);
+void DisplayAttributes::SetPenLook(int jn, int color, double width, double ten_r) {
+    SetPenLookAt(PenIndex(jn), color, width, ten_r);
 }
 
-void DisplayAttributes::SetAttrCol_(int idx, int color, double width, double ten_r) {
-    if (idx < 0 || idx >= jwvColN || idx >= static_cast<int>(jwvCol.size())) return;
-    jwvCol[idx].color = color;
-    jwvCol[idx].width = width;
-    jwvCol[idx].ten_r = ten_r;
+void DisplayAttributes::SetPenLookAt(int idx, int color, double width, double ten_r) {
+    if (idx < 0 || idx >= penCount || idx >= static_cast<int>(pens.size())) return;
+    pens[idx].color = color;
+    pens[idx].width = width;
+    pens[idx].pointRadius = ten_r;
 }
 
-int DisplayAttributes::GetAttrColcol(int jn) const {
-    return GetAttrColcol_(ColIndex(jn));
+int DisplayAttributes::PenColour(int jn) const {
+    return PenColourAt(PenIndex(jn));
 }
 
-double DisplayAttributes::GetAttrColwid(int jn) const {
-    const int i = ColIndex(jn);
-    if (i < 0 || i >= jwvColN || i >= static_cast<int>(jwvCol.size())) return 0.0;
-    return jwvCol[i].width;
+double DisplayAttributes::PenWidth(int jn) const {
+    const int i = PenIndex(jn);
+    if (i < 0 || i >= penCount || i >= static_cast<int>(pens.size())) return 0.0;
+    return pens[i].width;
 }
 
-double DisplayAttributes::GetAttrColten(int jn) const {
-    const int i = ColIndex(jn);
-    if (i < 0 || i >= jwvColN || i >= static_cast<int>(jwvCol.size())) return 0.1;
-    return jwvCol[i].ten_r;
+double DisplayAttributes::PenPointRadius(int jn) const {
+    const int i = PenIndex(jn);
+    if (i < 0 || i >= penCount || i >= static_cast<int>(pens.size())) return 0.1;
+    return pens[i].pointRadius;
 }
 
-int DisplayAttributes::GetAttrColcol_(int idx) const {
-    if (idx < 0 || idx >= jwvColN || idx >= static_cast<int>(jwvCol.size())) return BackColor;
-    return jwvCol[idx].color;
+int DisplayAttributes::PenColourAt(int idx) const {
+    if (idx < 0 || idx >= penCount || idx >= static_cast<int>(pens.size())) return backColour;
+    return pens[idx].color;
 }
 
 // ---- Line types ----
 
-TjwvLtype* DisplayAttributes::LtypeEntry(int ltype) {
-    const int i = LtypeIndex(ltype);
-    if (i < 0 || i >= jwvTypN || i >= static_cast<int>(jwvTyp.size())) return nullptr;
-    return &jwvTyp[i];
+LineTypePattern* DisplayAttributes::PatternEntry(int ltype) {
+    const int i = PatternIndex(ltype);
+    if (i < 0 || i >= patternCount || i >= static_cast<int>(patterns.size())) return nullptr;
+    return &patterns[i];
 }
 
-const TjwvLtype* DisplayAttributes::LtypeEntry(int ltype) const {
-    const int i = LtypeIndex(ltype);
-    if (i < 0 || i >= jwvTypN || i >= static_cast<int>(jwvTyp.size())) return nullptr;
-    return &jwvTyp[i];
+const LineTypePattern* DisplayAttributes::PatternEntry(int ltype) const {
+    const int i = PatternIndex(ltype);
+    if (i < 0 || i >= patternCount || i >= static_cast<int>(patterns.size())) return nullptr;
+    return &patterns[i];
 }
 
-void DisplayAttributes::SetAttrTypseg(int ltype, int seg) {
-    if (TjwvLtype* t = LtypeEntry(ltype))
-        t->seg = seg < 0 ? 0 : (seg > kPatternMax ? kPatternMax : seg);
+void DisplayAttributes::SetPatternCount(int ltype, int seg) {
+    if (LineTypePattern* t = PatternEntry(ltype))
+        t->count = seg < 0 ? 0 : (seg > kPatternMax ? kPatternMax : seg);
 }
 
-void DisplayAttributes::SetAttrTypamp(int ltype, double amp) {
-    if (TjwvLtype* t = LtypeEntry(ltype)) t->amp = amp;
+void DisplayAttributes::SetPatternAmplitude(int ltype, double amp) {
+    if (LineTypePattern* t = PatternEntry(ltype)) t->amplitude = amp;
 }
 
-void DisplayAttributes::SetAttrTyppat(int ltype, const std::array<double, 32>& pa) {
-    if (TjwvLtype* t = LtypeEntry(ltype)) t->pa = pa;
+void DisplayAttributes::SetPattern(int ltype, const std::array<double, 32>& pa) {
+    if (LineTypePattern* t = PatternEntry(ltype)) t->elements = pa;
 }
 
-void DisplayAttributes::SetAttrTyppa1(int ltype, int i, double v) {
+void DisplayAttributes::SetPatternElement(int ltype, int i, double v) {
     if (i < 0 || i >= kPatternMax) return;
-    if (TjwvLtype* t = LtypeEntry(ltype)) t->pa[i] = v;
+    if (LineTypePattern* t = PatternEntry(ltype)) t->elements[i] = v;
 }
 
-void DisplayAttributes::SetAttrTypPit(int ltype, double pit) {
-    if (TjwvLtype* t = LtypeEntry(ltype)) t->pit = pit;
+void DisplayAttributes::SetPatternLength(int ltype, double pit) {
+    if (LineTypePattern* t = PatternEntry(ltype)) t->length = pit;
 }
 
-int DisplayAttributes::GetAttrTypseg(int ltype) const {
-    const TjwvLtype* t = LtypeEntry(ltype);
-    return t ? t->seg : 0;
+int DisplayAttributes::PatternCount(int ltype) const {
+    const LineTypePattern* t = PatternEntry(ltype);
+    return t ? t->count : 0;
 }
 
-double DisplayAttributes::GetAttrTypamp(int ltype) const {
-    const TjwvLtype* t = LtypeEntry(ltype);
-    return t ? t->amp : 0.0;
+double DisplayAttributes::PatternAmplitude(int ltype) const {
+    const LineTypePattern* t = PatternEntry(ltype);
+    return t ? t->amplitude : 0.0;
 }
 
-std::array<double, 32> DisplayAttributes::GetAttrTyppat(int ltype) const {
-    const TjwvLtype* t = LtypeEntry(ltype);
-    return t ? t->pa : std::array<double, 32>{};
+std::array<double, 32> DisplayAttributes::Pattern(int ltype) const {
+    const LineTypePattern* t = PatternEntry(ltype);
+    return t ? t->elements : std::array<double, 32>{};
 }
 
-double DisplayAttributes::GetAttrTyppa1(int ltype, int i) const {
-    const TjwvLtype* t = LtypeEntry(ltype);
+double DisplayAttributes::PatternElement(int ltype, int i) const {
+    const LineTypePattern* t = PatternEntry(ltype);
     if (!t || i < 0 || i >= kPatternMax) return 0.0;
-    return t->pa[i];
+    return t->elements[i];
 }
 
-double DisplayAttributes::GetAttrTyppit(int ltype) const {
-    const TjwvLtype* t = LtypeEntry(ltype);
-    return t ? t->pit : 0.0;
+double DisplayAttributes::PatternLength(int ltype) const {
+    const LineTypePattern* t = PatternEntry(ltype);
+    return t ? t->length : 0.0;
 }
 
-void DisplayAttributes::SetAttrTypScale(double s) {
+void DisplayAttributes::ScalePatterns(double s) {
     if (!std::isfinite(s) || s <= 0.0) return;
-    for (TjwvLtype& t : jwvTyp) {
-        for (double& v : t.pa) v *= s;
-        t.pit *= s;
+    for (LineTypePattern& t : patterns) {
+        for (double& v : t.elements) v *= s;
+        t.length *= s;
     }
 }
 
-std::unique_ptr<DisplayAttributes> CreateDrawAttr() {
+std::unique_ptr<DisplayAttributes> CreateDisplayAttributes() {
     auto a = std::make_unique<DisplayAttributes>();
     a->SetDisplayMode(false);
-    a->SetBackColor(0);
-    a->SetDefaultColor();
-    a->SetDefaultLtype();
-    a->SetDefaultLayer();
-    a->SetDefaultColor();
-    a->SetDefaultWidth();
-    a->SetDefaultTenR();
-    a->SetDispHojo(1);
-    a->SetGrayColor(0x808080);
-    a->SetDispKijun(0);
+    a->SetBackground(0);
+    a->SetDefaultPenColours();
+    a->SetDefaultPatterns();
+    a->SetDefaultLayers();
+    a->SetDefaultPenColours();
+    a->SetDefaultPenWidths();
+    a->SetDefaultPointRadii();
+    a->SetAuxiliaryShown(1);
+    a->SetGreyColour(0x808080);
+    a->SetReferenceShown(0);
     return a;
 }

@@ -5,13 +5,13 @@
 #include "render/Canvas.h"
 #include "render/DisplayAttributes.h"
 
-const DisplayAttributes& DefaultDrawAttr() {
-    static const std::unique_ptr<DisplayAttributes> defaults = CreateDrawAttr();
+const DisplayAttributes& DefaultDisplayAttributes() {
+    static const std::unique_ptr<DisplayAttributes> defaults = CreateDisplayAttributes();
     return *defaults;
 }
 
 const DisplayAttributes& DrawContext::Attr() const {
-    return attr ? *attr : DefaultDrawAttr();
+    return attr ? *attr : DefaultDisplayAttributes();
 }
 
 const DrawContext& DefaultDrawContext() {

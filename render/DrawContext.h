@@ -20,24 +20,24 @@ class DisplayAttributes;
 
 // The values special texts show in place of their tokens.
 struct SpecialTextValues {
-    QString SpFileName;
-    QString SpTime;
-    QString SpM1;
-    QString SpM2;
-    double SpScale = 0.0;
-    double SpFactor = 0.0;
-    QDateTime SpFileDate;
+    QString fileName;
+    QString time;
+    QString m1;
+    QString m2;
+    double scale = 0.0;
+    double factor = 0.0;
+    QDateTime fileDate;
     // The moment the tokens of today's date and time show: the clock read once for a whole
     // picture by whoever starts it, so that all its bands, and all the parts of one text, show
     // the same time. Invalid (nobody read the clock): their date and time fields stay empty.
-    QDateTime SpNow;
+    QDateTime now;
     // How dates, times and numbers are written: the user's locale unless set otherwise.
-    platform::LocaleSettings SpLocale = platform::SystemLocale();
+    platform::LocaleSettings locale = platform::SystemLocale();
 };
 
 struct DrawContext {
     ViewWindow view;
-    // The display attributes; null: the window's defaults (DefaultDrawAttr).
+    // The display attributes; null: the window's defaults (DefaultDisplayAttributes).
     const DisplayAttributes* attr = nullptr;
     // Where the pictures of image references come from; null: they are shown as hatched
     // frames. Asked from every thread that draws a band.
@@ -63,4 +63,4 @@ struct DrawContext {
 // The context of a canvas that was given none: no view fitted, the default attributes.
 const DrawContext& DefaultDrawContext();
 // The window's default display attributes, made once.
-const DisplayAttributes& DefaultDrawAttr();
+const DisplayAttributes& DefaultDisplayAttributes();

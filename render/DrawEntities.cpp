@@ -28,8 +28,8 @@ void SolidSetup(Canvas& C, const EntityAttributes& att, int color, int dcol) {
         C.brush.color = color;
         C.brush.style = BrushStyle::Solid;
     } else {
-        GrEntPen(C, LayerIndex(att), att.colour, 1, 0.0);
-        GrEntBrush(C, LayerIndex(att), att.colour, 1);
+        SelectEntityPen(C, LayerIndex(att), att.colour, 1, 0.0);
+        SelectEntityBrush(C, LayerIndex(att), att.colour, 1);
     }
     if (dcol >= 0) {
         C.pen.color = dcol;
@@ -40,8 +40,8 @@ void SolidSetup(Canvas& C, const EntityAttributes& att, int color, int dcol) {
 // Pen of a line, circle or arc: its width in hundredths of a millimetre, or the pen's default.
 void LineSetup(Canvas& C, const EntityAttributes& att, int dcol) {
     const double width =
-        att.width != 0 ? att.width * 0.01 : C.Context().Attr().GetAttrColwid(att.colour);
-    GrEntPen(C, LayerIndex(att), att.colour, att.lineType, width);
+        att.width != 0 ? att.width * 0.01 : C.Context().Attr().PenWidth(att.colour);
+    SelectEntityPen(C, LayerIndex(att), att.colour, att.lineType, width);
     if (dcol >= 0) C.pen.color = dcol;
 }
 
@@ -68,7 +68,7 @@ void DrawAll(const Drawing& g, Canvas& C) {
     const DrawContext& ctx = C.Context();
     const Shown shown(C, C.Context().viewCull);
     const DisplayAttributes& att = shown.Attr();
-    const bool dispmode = att.GetDisplayMode();
+    const bool dispmode = att.DisplayMode();
     const bool hide = shown.AuxHidden();
     auto vis = [&](const auto& e) { return shown.Entity(g, e); };
     auto lineVis = [&](const auto& e) { return shown.Line(g, e); };
@@ -123,8 +123,7 @@ void DrawAll(const Drawing& g, Canvas& C) {
         return;
     // Dimensions are filtered by their layer only; DrawDimension hides their auxiliary parts.
     DrawKind<kKindDim>(
-        g, ctx,
-        [&](const DimensionEntity& e) { return att.GetAttrLayerState(LayerIndex(e.att)) != 3; },
+        g, ctx, [&](const DimensionEntity& e) { return att.LayerState(LayerIndex(e.att)) != 3; },
         [&](const DimensionEntity& e) { DrawDimension(g, C, dispmode, hide, dcol, e); });
 }
 
@@ -132,7 +131,7 @@ bool DrawNewest(const Drawing& g, Canvas& C) {
     if (g.Entities().order.Empty()) return false;
     const int kind = g.Entities().order.Last().kind;
     const Shown shown(C, C.Context().viewCull);
-    const bool dispmode = shown.Attr().GetDisplayMode();
+    const bool dispmode = shown.Attr().DisplayMode();
     const int dcol = -1;
     // The brush as the full redraw leaves it for lines and what follows them.
     C.brush.style = BrushStyle::Clear;
@@ -163,101 +162,101 @@ bool DrawNewest(const Drawing& g, Canvas& C) {
 
 void DrawSolid2(const Drawing& g, Canvas& C, bool /*dispmode*/, int dcol, TwoPointSolidEntity e) {
     SolidSetup(C, e.att, e.rgb, dcol);
-    const double s = g.EntScale(e.att.layerGroup);
+    const double s = g.EntityScale(e.att.layerGroup);
     PolyPtN = 0;
     PolyPtAdd(e.x1 / s, e.y1 / s);
     PolyPtAdd(e.x2 / s, e.y2 / s);
-    GrWPolyline(C);
+    WorldPolyline(C);
     PolyPtN = 0;
 }
 
 void DrawSolid3(const Drawing& g, Canvas& C, bool /*dispmode*/, int dcol, TriangleSolidEntity e) {
     SolidSetup(C, e.att, e.rgb, dcol);
-    const double s = g.EntScale(e.att.layerGroup);
+    const double s = g.EntityScale(e.att.layerGroup);
     PolyPtN = 0;
     PolyPtAdd(e.x1 / s, e.y1 / s);
     PolyPtAdd(e.x2 / s, e.y2 / s);
     PolyPtAdd(e.x3 / s, e.y3 / s);
-    GrWPolygon(C);
+    WorldPolygon(C);
     PolyPtN = 0;
 }
 
 void DrawSolid4(const Drawing& g, Canvas& C, bool /*dispmode*/, int dcol, QuadSolidEntity e) {
     SolidSetup(C, e.att, e.rgb, dcol);
-    const double s = g.EntScale(e.att.layerGroup);
+    const double s = g.EntityScale(e.att.layerGroup);
     PolyPtN = 0;
     PolyPtAdd(e.x1 / s, e.y1 / s);
     PolyPtAdd(e.x2 / s, e.y2 / s);
     PolyPtAdd(e.x3 / s, e.y3 / s);
     PolyPtAdd(e.x4 / s, e.y4 / s);
-    GrWPolygon(C);
+    WorldPolygon(C);
     PolyPtN = 0;
 }
 
 void DrawSolidC(const Drawing& g, Canvas& C, bool /*dispmode*/, int dcol, ArcSolidEntity e) {
     SolidSetup(C, e.att, e.rgb, dcol);
-    const double s = g.EntScale(e.att.layerGroup);
-    GrWArcSolid(C, 101, e.cx / s, e.cy / s, e.cr / s, e.axisRatio, e.tilt, e.startAngle,
-                e.spanAngle, e.shape);
+    const double s = g.EntityScale(e.att.layerGroup);
+    WorldArcSolid(C, 101, e.cx / s, e.cy / s, e.cr / s, e.axisRatio, e.tilt, e.startAngle,
+                  e.spanAngle, e.shape);
 }
 
 void DrawSolidE(const Drawing& g, Canvas& C, bool /*dispmode*/, int dcol, ArcSolidEntity e) {
     SolidSetup(C, e.att, e.rgb, dcol);
-    const double s = g.EntScale(e.att.layerGroup);
-    GrWArcSolid(C, 111, e.cx / s, e.cy / s, e.cr / s, e.axisRatio, e.tilt, e.startAngle,
-                e.spanAngle, e.shape);
+    const double s = g.EntityScale(e.att.layerGroup);
+    WorldArcSolid(C, 111, e.cx / s, e.cy / s, e.cr / s, e.axisRatio, e.tilt, e.startAngle,
+                  e.spanAngle, e.shape);
 }
 
 void DrawSolidO(const Drawing& g, Canvas& C, bool /*dispmode*/, int dcol, RingSolidEntity e) {
     SolidSetup(C, e.att, e.rgb, dcol);
-    const double s = g.EntScale(e.att.layerGroup);
-    GrWArcSolid(C, 105, e.cx / s, e.cy / s, e.cr / s, e.axisRatio, e.tilt, e.startAngle,
-                e.spanAngle, e.innerRadius / s);
+    const double s = g.EntityScale(e.att.layerGroup);
+    WorldArcSolid(C, 105, e.cx / s, e.cy / s, e.cr / s, e.axisRatio, e.tilt, e.startAngle,
+                  e.spanAngle, e.innerRadius / s);
 }
 
 void DrawSolidG(const Drawing& g, Canvas& C, bool /*dispmode*/, int dcol, RingSolidEntity e) {
     SolidSetup(C, e.att, e.rgb, dcol);
-    const double s = g.EntScale(e.att.layerGroup);
-    GrWArcSolid(C, 106, e.cx / s, e.cy / s, e.cr / s, e.axisRatio, e.tilt, e.startAngle,
-                e.spanAngle, e.innerRadius / s);
+    const double s = g.EntityScale(e.att.layerGroup);
+    WorldArcSolid(C, 106, e.cx / s, e.cy / s, e.cr / s, e.axisRatio, e.tilt, e.startAngle,
+                  e.spanAngle, e.innerRadius / s);
 }
 
 void DrawLine(const Drawing& g, Canvas& C, bool /*dispmode*/, int dcol, LineEntity e) {
     LineSetup(C, e.att, dcol);
-    const double s = g.EntScale(e.att.layerGroup);
-    GrWLine(C, e.x1 / s, e.y1 / s, e.x2 / s, e.y2 / s);
+    const double s = g.EntityScale(e.att.layerGroup);
+    WorldLine(C, e.x1 / s, e.y1 / s, e.x2 / s, e.y2 / s);
 }
 
 void DrawCircle(const Drawing& g, Canvas& C, bool /*dispmode*/, int dcol, CircleEntity e) {
     LineSetup(C, e.att, dcol);
-    const double s = g.EntScale(e.att.layerGroup);
-    GrWEllipse(C, e.cx / s, e.cy / s, e.cr / s, 1.0, 0.0);
+    const double s = g.EntityScale(e.att.layerGroup);
+    WorldEllipse(C, e.cx / s, e.cy / s, e.cr / s, 1.0, 0.0);
 }
 
 void DrawArc(const Drawing& g, Canvas& C, bool /*dispmode*/, int dcol, ArcEntity e) {
     LineSetup(C, e.att, dcol);
-    const double s = g.EntScale(e.att.layerGroup);
+    const double s = g.EntityScale(e.att.layerGroup);
     const double start = Norm360(e.startAngle);
     const double sweep = Norm360(e.endAngle - e.startAngle);
     // No sweep left after normalising (also ea = sa + 360): the whole ellipse.
     if (std::fabs(sweep) <= kTiny) {
-        GrWEllipse(C, e.cx / s, e.cy / s, e.cr / s, e.axisRatio, e.tilt * kDegToRad);
+        WorldEllipse(C, e.cx / s, e.cy / s, e.cr / s, e.axisRatio, e.tilt * kDegToRad);
     } else {
-        GrWArc(C, e.cx / s, e.cy / s, e.cr / s, e.axisRatio, e.tilt * kDegToRad, start * kDegToRad,
-               sweep * kDegToRad);
+        WorldArc(C, e.cx / s, e.cy / s, e.cr / s, e.axisRatio, e.tilt * kDegToRad,
+                 start * kDegToRad, sweep * kDegToRad);
     }
 }
 
 void DrawPoint(const Drawing& g, Canvas& C, bool /*dispmode*/, int dcol, PointEntity e) {
-    const double s = g.EntScale(e.att.layerGroup);
-    GrPointMark(C, 0, e.px / s, e.py / s, 0.0, 1.0, LayerIndex(e.att), e.att.colour, dcol,
-                e.att.width);
+    const double s = g.EntityScale(e.att.layerGroup);
+    DrawPointMark(C, 0, e.px / s, e.py / s, 0.0, 1.0, LayerIndex(e.att), e.att.colour, dcol,
+                  e.att.width);
 }
 
 void DrawMark(const Drawing& g, Canvas& C, bool /*dispmode*/, int dcol, MarkEntity e) {
-    const double s = g.EntScale(e.att.layerGroup);
-    GrPointMark(C, e.code, e.px / s, e.py / s, e.angle * kDegToRad, e.scale, LayerIndex(e.att),
-                e.att.colour, dcol, e.att.width);
+    const double s = g.EntityScale(e.att.layerGroup);
+    DrawPointMark(C, e.code, e.px / s, e.py / s, e.angle * kDegToRad, e.scale, LayerIndex(e.att),
+                  e.att.colour, dcol, e.att.width);
 }
 
 void DrawDimension(const Drawing& g, Canvas& C, bool dispmode, bool hojof, int dcol,

@@ -52,7 +52,7 @@ bool DrawPicture(Canvas& C, QStringView name, int layer, double x1, double y1, d
     const DrawContext& ctx = C.Context();
     if (!ctx.pictures) return false;
     const DisplayAttributes& attr = ctx.Attr();
-    const int state = attr.GetAttrLayerState(layer);
+    const int state = attr.LayerState(layer);
     if (state == 3) return false;
     ll box[4];
     if (!DevBox(ctx.view, x1, y1, x2, y2, box)) return false;
@@ -64,8 +64,8 @@ bool DrawPicture(Canvas& C, QStringView name, int layer, double x1, double y1, d
     if (!picture || picture->levels.empty()) return false;
     PictureFade fade;
     fade.on = state == 2;
-    fade.dark = attr.GetGrayColor();
-    fade.light = attr.GetBackColor();
+    fade.dark = attr.GreyColour();
+    fade.light = attr.BackColour();
     C.StretchImage(box[0], box[1], box[2], box[3], PictureLevelFor(*picture, w, h), fade);
     return true;
 }
@@ -79,18 +79,18 @@ void DrawImageFrame(const Drawing& g, Canvas& C, bool /*dispmode*/, int dcol, co
     if (!ImageSpecRef(e.content, name, width, height)) return;
 
     // The base point is in file coordinates; the size is in sheet millimetres already.
-    const double s = g.EntScale(e.att.layerGroup);
+    const double s = g.EntityScale(e.att.layerGroup);
     const double x = e.x1 / s;
     const double y = e.y1 / s;
 
     const int layer = e.att.layerGroup * 16 + e.att.layer;
-    GrEntPen(C, layer, e.att.colour, 1, 0.0);
-    GrEntBrush(C, layer, e.att.colour, 5);  // backward diagonal hatch
+    SelectEntityPen(C, layer, e.att.colour, 1, 0.0);
+    SelectEntityBrush(C, layer, e.att.colour, 5);  // backward diagonal hatch
     if (dcol >= 0) {
         C.pen.color = dcol;
         C.brush.color = dcol;
     }
     // Over a picture only the outline, so that its edge shows on a white scan.
     if (DrawPicture(C, name, layer, x, y, x + width, y + height)) C.brush.style = BrushStyle::Clear;
-    GrWRect(C, x, y, x + width, y + height);
+    WorldRect(C, x, y, x + width, y + height);
 }

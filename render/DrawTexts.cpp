@@ -1,5 +1,5 @@
 // DrawTextEntity: a text entity from its record to a start point, a direction, a character size,
-// a font name and style flags, drawn by GrText.
+// a font name and style flags, drawn by DrawTextLine.
 #include <utility>
 
 #include "model/Drawing.h"
@@ -57,7 +57,7 @@ const FontChoice& FontChoiceOf(const QString& fo, bool vertical) {
     return memo.choice;
 }
 
-// Where GrText is to draw a text entity: its start and end points, character height and
+// Where DrawTextLine is to draw a text entity: its start and end points, character height and
 // width. False for image references, which DrawImageFrame frames.
 struct TextPlace {
     double sx = 0.0, sy = 0.0, ex = 0.0, ey = 0.0, h = 0.0, w = 0.0;
@@ -69,7 +69,7 @@ bool PlaceText(const Drawing& g, const TextEntity& e, TextPlace& p) {
         e.content.startsWith(QStringLiteral("^@BM")) && e.content.contains(u','))
         return false;
 
-    const double s = g.EntScale(e.att.layerGroup);
+    const double s = g.EntityScale(e.att.layerGroup);
     const bool vertical = e.kind == 1;
     const int cc = e.anchor >= 0 && e.anchor <= 8 ? e.anchor : 0;
     const int col = cc % 3;  // 0 left, 1 centre, 2 right
@@ -110,18 +110,18 @@ void DrawTextEntity(const Drawing& g, Canvas& C, bool /*dispmode*/, int dcol, co
     TextPlace p;
     if (!PlaceText(g, e, p)) return;
 
-    GrEntPen(C, e.att.layerGroup * 16 + e.att.layer, e.att.colour, 1, 0.0);
+    SelectEntityPen(C, e.att.layerGroup * 16 + e.att.layer, e.att.colour, 1, 0.0);
     if (dcol >= 0) {
         C.pen.color = dcol;
         C.font.color = dcol;
     }
     const FontChoice& fs = FontChoiceOf(e.font, p.vertical);
-    GrText(C, fs.flags, fs.name, p.sx, p.sy, p.ex, p.ey, p.h, p.w, e.spacing, e.content);
+    DrawTextLine(C, fs.flags, fs.name, p.sx, p.sy, p.ex, p.ey, p.h, p.w, e.spacing, e.content);
 }
 
 bool entity_visibility::TextBox(const Canvas& C, const Drawing& g, const TextEntity& e,
-                                GrBox& box) {
+                                InkBox& box) {
     TextPlace p;
     return PlaceText(g, e, p) &&
-           GrTextBox(C, p.sx, p.sy, p.ex, p.ey, p.h, p.w, e.spacing, e.content, box);
+           TextInkBox(C, p.sx, p.sy, p.ex, p.ey, p.h, p.w, e.spacing, e.content, box);
 }

@@ -91,7 +91,7 @@ bool OffView(const ViewCull& v, const Drawing& g, const R& e) {
     if constexpr (std::is_same_v<R, TextEntity> || std::is_same_v<R, DimensionEntity>) {
         return false;
     } else {
-        const double s = g.EntScale(e.att.layerGroup);
+        const double s = g.EntityScale(e.att.layerGroup);
         if constexpr (std::is_same_v<R, LineEntity> || std::is_same_v<R, TwoPointSolidEntity>) {
             return v.MissesPoints(s, e.x1, e.y1, e.x2, e.y2);
         } else if constexpr (std::is_same_v<R, TriangleSolidEntity>) {
@@ -123,10 +123,9 @@ bool OffView(const ViewCull& v, const Drawing& g, const R& e) {
             double f = 1.0;
             if constexpr (std::is_same_v<R, MarkEntity>) f = e.scale <= kTiny ? 1.0 : e.scale;
             const DisplayAttributes& attr = v.Attr();
-            const double w =
-                e.att.width != 0 ? e.att.width * 0.01 : attr.GetAttrColwid(e.att.colour);
+            const double w = e.att.width != 0 ? e.att.width * 0.01 : attr.PenWidth(e.att.colour);
             const double reach =
-                8.0 * f + std::fabs(w) + std::fabs(attr.GetAttrColten(e.att.colour));
+                8.0 * f + std::fabs(w) + std::fabs(attr.PenPointRadius(e.att.colour));
             return !std::isnan(reach) && v.MissesDisc(e.px / s, e.py / s, reach);
         } else {
             return false;
@@ -144,13 +143,13 @@ class Shown {
     Shown(const Canvas& c, bool cull)
         : att_(c.Context().Attr()),
           cull_(cull, c),
-          auxHidden_(att_.GetDispHojo() == 0),
-          hatch_(att_.DisplayHatch),
-          hasen_(att_.DisplayHasen) {}
+          auxHidden_(att_.AuxiliaryShown() == 0),
+          hatch_(att_.hatchShown),
+          hasen_(att_.dashedShown) {}
     const DisplayAttributes& Attr() const { return att_; }
     bool AuxHidden() const { return auxHidden_; }
     bool Layer(const EntityAttributes& a) const {
-        return att_.GetAttrLayerState(LayerIndex(a)) != 3 && !(auxHidden_ && a.colour == 9);
+        return att_.LayerState(LayerIndex(a)) != 3 && !(auxHidden_ && a.colour == 9);
     }
     bool LineLayer(const EntityAttributes& a) const {
         if (!Layer(a)) return false;
@@ -176,6 +175,6 @@ class Shown {
 
 // A box that holds every pixel DrawTextEntity puts on C for the text entity e; false when it puts
 // none (an image reference, an empty text).
-bool TextBox(const Canvas& C, const Drawing& g, const TextEntity& e, GrBox& box);
+bool TextBox(const Canvas& C, const Drawing& g, const TextEntity& e, InkBox& box);
 
 }  // namespace entity_visibility

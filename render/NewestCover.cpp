@@ -23,44 +23,44 @@ namespace {
 
 using entity_visibility::Shown;
 
-constexpr GrBox kEverywhere{-INFINITY, -INFINITY, INFINITY, INFINITY};
+constexpr InkBox kEverywhere{-INFINITY, -INFINITY, INFINITY, INFINITY};
 
 // Logical pixels kept between the newest entity's drawing and the box of a later one: every
 // entity pen is one device pixel wide (a text's bar three, held by its box), and every point
 // is rounded to a pixel.
 constexpr double kApartPixels = 4.0;
 
-bool HasNaN(const GrBox& b) {
+bool HasNaN(const InkBox& b) {
     return std::isnan(b.x1) || std::isnan(b.y1) || std::isnan(b.x2) || std::isnan(b.y2);
 }
 
 // The box of a disc; a NaN makes it hold everything.
-GrBox Disc(double cx, double cy, double r) {
-    const GrBox b{cx - r, cy - r, cx + r, cy + r};
+InkBox Disc(double cx, double cy, double r) {
+    const InkBox b{cx - r, cy - r, cx + r, cy + r};
     return HasNaN(b) ? kEverywhere : b;
 }
 
-GrBox SegmentBox(double x1, double y1, double x2, double y2) {
-    const GrBox b{std::fmin(x1, x2), std::fmin(y1, y2), std::fmax(x1, x2), std::fmax(y1, y2)};
+InkBox SegmentBox(double x1, double y1, double x2, double y2) {
+    const InkBox b{std::fmin(x1, x2), std::fmin(y1, y2), std::fmax(x1, x2), std::fmax(y1, y2)};
     // fmin and fmax pass over a NaN.
     return std::isnan(x1) || std::isnan(y1) || std::isnan(x2) || std::isnan(y2) ? kEverywhere : b;
 }
 
-// The box of an ellipse's arc as GrWArc and GrWEllipse draw it (radius r, ratio flat, tilt,
+// The box of an ellipse's arc as WorldArc and WorldEllipse draw it (radius r, ratio flat, tilt,
 // from the parameter start over sweep, in radians; whole: the closed ellipse): the arc's ends
 // and the parameters where x or y turn, when the arc passes them. The chords between the
 // arc's points lie within it.
-GrBox ArcBox(double cx, double cy, double r, double flat, double tilt, double start, double sweep,
-             bool whole) {
+InkBox ArcBox(double cx, double cy, double r, double flat, double tilt, double start, double sweep,
+              bool whole) {
     const double ct = std::cos(tilt), st = std::sin(tilt);
     // x = cx + ax cos t + bx sin t, y = cy + ay cos t + by sin t.
     const double ax = r * ct, bx = -r * flat * st, ay = r * st, by = r * flat * ct;
     if (whole) {
-        const GrBox b{cx - std::hypot(ax, bx), cy - std::hypot(ay, by), cx + std::hypot(ax, bx),
-                      cy + std::hypot(ay, by)};
+        const InkBox b{cx - std::hypot(ax, bx), cy - std::hypot(ay, by), cx + std::hypot(ax, bx),
+                       cy + std::hypot(ay, by)};
         return HasNaN(b) ? kEverywhere : b;
     }
-    GrBox b{INFINITY, INFINITY, -INFINITY, -INFINITY};
+    InkBox b{INFINITY, INFINITY, -INFINITY, -INFINITY};
     auto add = [&](double t) {
         const double x = cx + ax * std::cos(t) + bx * std::sin(t);
         const double y = cy + ay * std::cos(t) + by * std::sin(t);
@@ -89,7 +89,7 @@ class NewArea {
     // A segment: a line. Empty when it lies wholly outside the view.
     NewArea(const ViewWindow& v, double margin, double x1, double y1, double x2, double y2)
         : segment_(true), m_(margin) {
-        const GrBox view = View(v);
+        const InkBox view = View(v);
         if (!std::isfinite(x1) || !std::isfinite(y1) || !std::isfinite(x2) || !std::isfinite(y2)) {
             // Not drawn as a line: kept as the whole view, which anything seen meets.
             segment_ = false;
@@ -111,17 +111,19 @@ class NewArea {
         Grow(bounds_, m_);
     }
     // A box: an arc or a point, or a box that holds a line.
-    NewArea(const ViewWindow& v, double margin, const GrBox& b) : m_(margin) { SetBox(View(v), b); }
+    NewArea(const ViewWindow& v, double margin, const InkBox& b) : m_(margin) {
+        SetBox(View(v), b);
+    }
 
     bool Empty() const { return empty_; }
 
     // Whether b, a box of a later entity's drawing, may meet the area. A NaN meets.
-    bool Meets(const GrBox& b) const {
+    bool Meets(const InkBox& b) const {
         if (empty_) return false;
         if (b.x2 < bounds_.x1 || b.x1 > bounds_.x2 || b.y2 < bounds_.y1 || b.y1 > bounds_.y2)
             return false;
         if (!segment_) return true;
-        GrBox g = b;
+        InkBox g = b;
         Grow(g, m_);
         if (HasNaN(g)) return true;
         double t0 = 0.0, t1 = 1.0;
@@ -137,13 +139,13 @@ class NewArea {
     }
 
   private:
-    GrBox View(const ViewWindow& v) const {
-        GrBox b{v.ViewMinX, v.ViewMinY, v.ViewMaxX, v.ViewMaxY};
+    InkBox View(const ViewWindow& v) const {
+        InkBox b{v.ViewMinX, v.ViewMinY, v.ViewMaxX, v.ViewMaxY};
         Grow(b, m_);
         return HasNaN(b) ? kEverywhere : b;
     }
-    static void Grow(GrBox& b, double m) { b = {b.x1 - m, b.y1 - m, b.x2 + m, b.y2 + m}; }
-    void SetBox(const GrBox& view, GrBox b) {
+    static void Grow(InkBox& b, double m) { b = {b.x1 - m, b.y1 - m, b.x2 + m, b.y2 + m}; }
+    void SetBox(const InkBox& view, InkBox b) {
         if (HasNaN(b)) b = kEverywhere;
         Grow(b, m_);
         bounds_ = {std::fmax(b.x1, view.x1), std::fmax(b.y1, view.y1), std::fmin(b.x2, view.x2),
@@ -151,7 +153,7 @@ class NewArea {
         empty_ = bounds_.x1 > bounds_.x2 || bounds_.y1 > bounds_.y2;
     }
     // Narrows [t0, t1] of the segment to its part in b; false when none is left.
-    static bool ClipT(double x1, double y1, double x2, double y2, const GrBox& b, double& t0,
+    static bool ClipT(double x1, double y1, double x2, double y2, const InkBox& b, double& t0,
                       double& t1) {
         auto edge = [&](double p, double q) {
             // The part where p t <= q.
@@ -175,26 +177,26 @@ class NewArea {
     bool empty_ = false;
     double x1_ = 0.0, y1_ = 0.0, x2_ = 0.0, y2_ = 0.0;  // the segment
     double m_ = 0.0;
-    GrBox bounds_{};  // the area with its margin, within the view
+    InkBox bounds_{};  // the area with its margin, within the view
 };
 
-// The radius about a point's position that holds its dot (GrPointMark's code 0): its pen's
+// The radius about a point's position that holds its dot (DrawPointMark's code 0): its pen's
 // half width and point radius, at least one pixel.
 double PointReach(const DisplayAttributes& attr, const EntityAttributes& a, double onePixel) {
-    const double w = a.width != 0 ? a.width * 0.01 : attr.GetAttrColwid(a.colour);
-    return std::fabs(w) / 2 + std::fabs(attr.GetAttrColten(a.colour)) + onePixel;
+    const double w = a.width != 0 ? a.width * 0.01 : attr.PenWidth(a.colour);
+    return std::fabs(w) / 2 + std::fabs(attr.PenPointRadius(a.colour)) + onePixel;
 }
 
-// The radius about a mark's position that holds its symbol (GrPointMark): the arrows reach
+// The radius about a mark's position that holds its symbol (DrawPointMark): the arrows reach
 // 7.6 sizes, the dot of code -3 its pen's table width in sizes, code 0 a point's dot.
 double MarkReach(const DisplayAttributes& attr, const MarkEntity& e, double onePixel) {
     const double f = e.scale <= kTiny ? 1.0 : e.scale;
-    return std::fmax(f * std::fmax(8.0, std::fabs(attr.GetAttrColwid(e.att.colour))),
+    return std::fmax(f * std::fmax(8.0, std::fabs(attr.PenWidth(e.att.colour))),
                      PointReach(attr, e.att, onePixel)) +
            onePixel;
 }
 
-GrBox ArcRecordBox(const ArcEntity& e, double s) {
+InkBox ArcRecordBox(const ArcEntity& e, double s) {
     const double start = Norm360(e.startAngle);
     const double sweep = Norm360(e.endAngle - e.startAngle);
     return ArcBox(e.cx / s, e.cy / s, e.cr / s, e.axisRatio, e.tilt * kDegToRad, start * kDegToRad,
@@ -221,7 +223,7 @@ bool NewestCovered(const Drawing& g, const Canvas& C) {
             if (records.empty()) return true;
             const LineEntity& e = records.back();
             if (!shown.Line(g, e)) return false;
-            const double s = g.EntScale(e.att.layerGroup);
+            const double s = g.EntityScale(e.att.layerGroup);
             area.emplace(v, margin, e.x1 / s, e.y1 / s, e.x2 / s, e.y2 / s);
             break;
         }
@@ -230,7 +232,7 @@ bool NewestCovered(const Drawing& g, const Canvas& C) {
             if (records.empty()) return true;
             const ArcEntity& e = records.back();
             if (!shown.Line(g, e)) return false;
-            area.emplace(v, margin, ArcRecordBox(e, g.EntScale(e.att.layerGroup)));
+            area.emplace(v, margin, ArcRecordBox(e, g.EntityScale(e.att.layerGroup)));
             break;
         }
         case kKindPoint: {
@@ -238,7 +240,7 @@ bool NewestCovered(const Drawing& g, const Canvas& C) {
             if (records.empty()) return true;
             const PointEntity& e = records.back();
             if (!shown.Entity(g, e)) return false;
-            const double s = g.EntScale(e.att.layerGroup);
+            const double s = g.EntityScale(e.att.layerGroup);
             area.emplace(v, margin, Disc(e.px / s, e.py / s, PointReach(attr, e.att, onePixel)));
             break;
         }
@@ -252,7 +254,7 @@ bool NewestCovered(const Drawing& g, const Canvas& C) {
     auto circles = [&] {
         for (const CircleEntity& e : KindRecords<kKindCircle>(g)) {
             if (!shown.Line(g, e)) continue;
-            const double s = g.EntScale(e.att.layerGroup);
+            const double s = g.EntityScale(e.att.layerGroup);
             const double cx = e.cx / s, cy = e.cy / s, r = std::fabs(e.cr / s);
             // Well inside the ring the circle puts no pixel: its chords cut inside it by a
             // thousandth of its radius, a hundredth leaves room.
@@ -266,7 +268,7 @@ bool NewestCovered(const Drawing& g, const Canvas& C) {
             if (!shown.Line(g, e)) continue;
             // The ellipse's reach first: most arcs lie far away, and the arc's own box costs
             // its trigonometry.
-            const double s = g.EntScale(e.att.layerGroup);
+            const double s = g.EntityScale(e.att.layerGroup);
             if (area->Meets(Disc(e.cx / s, e.cy / s,
                                  entity_visibility::EllipseReach(e.cr / s, e.axisRatio))) &&
                 area->Meets(ArcRecordBox(e, s)))
@@ -277,7 +279,7 @@ bool NewestCovered(const Drawing& g, const Canvas& C) {
     auto points = [&] {
         for (const PointEntity& e : KindRecords<kKindPoint>(g)) {
             if (!shown.Entity(g, e)) continue;
-            const double s = g.EntScale(e.att.layerGroup);
+            const double s = g.EntityScale(e.att.layerGroup);
             if (area->Meets(Disc(e.px / s, e.py / s, PointReach(attr, e.att, onePixel))))
                 return true;
         }
@@ -286,13 +288,13 @@ bool NewestCovered(const Drawing& g, const Canvas& C) {
     auto marks = [&] {
         for (const MarkEntity& e : KindRecords<kKindMark>(g)) {
             if (!shown.Entity(g, e)) continue;
-            const double s = g.EntScale(e.att.layerGroup);
+            const double s = g.EntityScale(e.att.layerGroup);
             if (area->Meets(Disc(e.px / s, e.py / s, MarkReach(attr, e, onePixel)))) return true;
         }
         return false;
     };
     auto textMeets = [&](const TextEntity& e) {
-        GrBox b{};
+        InkBox b{};
         return entity_visibility::TextBox(C, g, e, b) && area->Meets(b);
     };
     auto texts = [&] {
@@ -304,10 +306,10 @@ bool NewestCovered(const Drawing& g, const Canvas& C) {
         for (const DimensionEntity& e : KindRecords<kKindDim>(g)) {
             // As DrawAll and DrawDimension show them: by the dimension's layer, the auxiliary
             // parts hidden with auxiliary display off.
-            if (attr.GetAttrLayerState(entity_visibility::LayerIndex(e.att)) == 3) continue;
+            if (attr.LayerState(entity_visibility::LayerIndex(e.att)) == 3) continue;
             const LineEntity& l = e.line;
             if (!(hide && (l.att.lineType == 9 || l.att.colour == 9))) {
-                const double s = g.EntScale(l.att.layerGroup);
+                const double s = g.EntityScale(l.att.layerGroup);
                 if (area->Meets(SegmentBox(l.x1 / s, l.y1 / s, l.x2 / s, l.y2 / s))) return true;
             }
             if (!(hide && e.text.att.colour == 9) && textMeets(e.text)) return true;

@@ -123,12 +123,12 @@ template <class R, class Kind, class Add>
 void ReachBoxes(const Drawing& g, const R& e, Kind, Add&& add) {
     constexpr EntityKind k = Kind::value;
     if constexpr (k == kKindDim) {
-        const double s = g.EntScale(e.line.att.layerGroup);
+        const double s = g.EntityScale(e.line.att.layerGroup);
         add(At(e.line.x1, e.line.y1, s));
         add(At(e.line.x2, e.line.y2, s));
-        add(At(e.text.x1, e.text.y1, g.EntScale(e.text.att.layerGroup)));
+        add(At(e.text.x1, e.text.y1, g.EntityScale(e.text.att.layerGroup)));
     } else {
-        const double s = g.EntScale(e.att.layerGroup);
+        const double s = g.EntityScale(e.att.layerGroup);
         if constexpr (k == kKindPoint || k == kKindMark) {
             add(At(e.px, e.py, s));
         } else if constexpr (k == kKindLine || k == kKindSolid2) {
@@ -171,14 +171,13 @@ bool PickPoint(const Drawing& g, double srx, double sry, double sra, int& etp, i
     picy = 0.0;
     etp = 0;
     eno = 0;
-    const DisplayAttributes& attr = layers ? *layers : DefaultDrawAttr();
-    const bool hojoOff = attr.GetDispHojo() == 0;
+    const DisplayAttributes& attr = layers ? *layers : DefaultDisplayAttributes();
+    const bool hojoOff = attr.AuxiliaryShown() == 0;
     const PickSearch q{srx, sry, sra};
     Picker pick{q, picx, picy};
 
     auto hidden = [&](const EntityAttributes& a) {
-        return attr.GetAttrLayerState(a.layerGroup * 16 + a.layer) == 3 ||
-               (hojoOff && a.colour == 9);
+        return attr.LayerState(a.layerGroup * 16 + a.layer) == 3 || (hojoOff && a.colour == 9);
     };
     // Lines, circles, arcs and dimension lines: line type 9 is auxiliary too.
     auto lineHidden = [&](const EntityAttributes& a) {
@@ -190,14 +189,14 @@ bool PickPoint(const Drawing& g, double srx, double sry, double sra, int& etp, i
         if constexpr (k == kKindDim) {
             const LineEntity& l = e.line;
             if (lineHidden(l.att)) return false;
-            const double s = g.EntScale(l.att.layerGroup);
+            const double s = g.EntityScale(l.att.layerGroup);
             if (pick.Point(l.x1, l.y1, s) || pick.Point(l.x2, l.y2, s)) return true;
             const TextEntity& t = e.text;
-            return !hidden(t.att) && pick.Point(t.x1, t.y1, g.EntScale(t.att.layerGroup));
+            return !hidden(t.att) && pick.Point(t.x1, t.y1, g.EntityScale(t.att.layerGroup));
         } else {
             constexpr bool lineKind = k == kKindLine || k == kKindCircle || k == kKindArc;
             if (lineKind ? lineHidden(e.att) : hidden(e.att)) return false;
-            const double s = g.EntScale(e.att.layerGroup);
+            const double s = g.EntityScale(e.att.layerGroup);
             if constexpr (k == kKindPoint || k == kKindMark) {
                 return pick.Point(e.px, e.py, s);
             } else if constexpr (k == kKindLine || k == kKindSolid2) {
@@ -318,8 +317,8 @@ bool PickPoint(const Drawing& g, double srx, double sry, double sra, int& etp, i
 std::unique_ptr<EntityPickIndex> BuildPickIndex(const Drawing& g) {
     auto index = std::make_unique<EntityPickIndex>();
     index->revision = g.Revision();
-    index->zusun = g.Header().paperCoordinates;
-    for (int lg = 0; lg < 16; ++lg) index->scales[static_cast<std::size_t>(lg)] = g.EntScale(lg);
+    index->paperCoordinates = g.Header().paperCoordinates;
+    for (int lg = 0; lg < 16; ++lg) index->scales[static_cast<std::size_t>(lg)] = g.EntityScale(lg);
     std::vector<PickGrid::Item> items;
     items.reserve(2 * static_cast<std::size_t>(std::max(0, g.Entities().order.Count())));
     std::uint32_t rank = 0;
@@ -343,9 +342,9 @@ std::unique_ptr<EntityPickIndex> BuildPickIndex(const Drawing& g) {
 
 EntityPickIndex& PickIndexCache::For(const Drawing& g) {
     std::array<double, 16> scales{};
-    for (int lg = 0; lg < 16; ++lg) scales[static_cast<std::size_t>(lg)] = g.EntScale(lg);
+    for (int lg = 0; lg < 16; ++lg) scales[static_cast<std::size_t>(lg)] = g.EntityScale(lg);
     if (!index_ || g.RewrittenSince(index_->revision) ||
-        index_->zusun != g.Header().paperCoordinates || index_->scales != scales)
+        index_->paperCoordinates != g.Header().paperCoordinates || index_->scales != scales)
         index_ = BuildPickIndex(g);
     return *index_;
 }

@@ -19,18 +19,18 @@ struct MarkFrame {
     double Y(double lx, double ly) const { return y + (lx * sa + ly * ca); }
 
     void Line(double x1, double y1, double x2, double y2) const {
-        GrWLine(c, X(x1, y1), Y(x1, y1), X(x2, y2), Y(x2, y2));
+        WorldLine(c, X(x1, y1), Y(x1, y1), X(x2, y2), Y(x2, y2));
     }
     // A line through the origin from radius r at angle a1 to radius r at angle a2 (degrees).
     void Spoke(double r, double a1, double a2) const {
         Line(r * std::cos(a1 * kDegToRad), r * std::sin(a1 * kDegToRad),
              r * std::cos(a2 * kDegToRad), r * std::sin(a2 * kDegToRad));
     }
-    void Circle(double r) const { GrWEllipse(c, x, y, r, 1.0, 0.0); }
+    void Circle(double r) const { WorldEllipse(c, x, y, r, 1.0, 0.0); }
     void Polygon(std::initializer_list<WorldPoint> pts) const {
         PolyPtN = 0;
         for (const WorldPoint& p : pts) PolyPtAdd(X(p.x, p.y), Y(p.x, p.y));
-        GrWPolygon(c);
+        WorldPolygon(c);
         PolyPtN = 0;
     }
 };
@@ -42,24 +42,24 @@ double OnePixel(const ViewWindow& v) {
 
 }  // namespace
 
-void GrPointMark(Canvas& c, int code, double x, double y, double ang, double bai, int layer,
-                 int penNo, int dcol, int wid) {
-    const DisplayAttributes& attr = GrAttr(c);
-    const double w = wid != 0 ? wid * 0.01 : attr.GetAttrColwid(penNo);
+void DrawPointMark(Canvas& c, int code, double x, double y, double ang, double bai, int layer,
+                   int penNo, int dcol, int wid) {
+    const DisplayAttributes& attr = AttributesOf(c);
+    const double w = wid != 0 ? wid * 0.01 : attr.PenWidth(penNo);
 
     auto pen = [&](double width) {
-        GrEntPen(c, layer, penNo, 1, width);
+        SelectEntityPen(c, layer, penNo, 1, width);
         if (dcol >= 0) c.pen.color = dcol;
     };
     // A solid brush in the background colour (a pen number without an entry maps to it).
     auto backgroundBrush = [&] {
-        GrEntBrush(c, -1, -1, 1);
+        SelectEntityBrush(c, -1, -1, 1);
         if (dcol >= 0) c.brush.color = dcol;
     };
     // A solid brush in the pen's colour, after a fresh pen of the table width.
     auto penBrush = [&] {
-        pen(attr.GetAttrColwid(penNo));
-        GrEntBrush(c, layer, penNo, 1);
+        pen(attr.PenWidth(penNo));
+        SelectEntityBrush(c, layer, penNo, 1);
         if (dcol >= 0) c.brush.color = dcol;
     };
 
@@ -75,7 +75,7 @@ void GrPointMark(Canvas& c, int code, double x, double y, double ang, double bai
         case 0:
             penBrush();
             pen(0);
-            m.Circle(std::fmax(w / 2 + attr.GetAttrColten(penNo), OnePixel(c.View())));
+            m.Circle(std::fmax(w / 2 + attr.PenPointRadius(penNo), OnePixel(c.View())));
             break;
         case 1:
             backgroundBrush();
@@ -104,8 +104,8 @@ void GrPointMark(Canvas& c, int code, double x, double y, double ang, double bai
         case 8: {
             // An S through the origin: two quarter arcs turned with the mark.
             const double r = h * std::sqrt(2.0);
-            GrWArc(c, m.X(r, 0), m.Y(r, 0), r, 1.0, ang, 90 * kDegToRad, 90 * kDegToRad);
-            GrWArc(c, m.X(-r, 0), m.Y(-r, 0), r, 1.0, ang, 270 * kDegToRad, 90 * kDegToRad);
+            WorldArc(c, m.X(r, 0), m.Y(r, 0), r, 1.0, ang, 90 * kDegToRad, 90 * kDegToRad);
+            WorldArc(c, m.X(-r, 0), m.Y(-r, 0), r, 1.0, ang, 270 * kDegToRad, 90 * kDegToRad);
             break;
         }
         case 9:
@@ -125,7 +125,7 @@ void GrPointMark(Canvas& c, int code, double x, double y, double ang, double bai
             break;
         case -3:
             penBrush();
-            m.Circle(std::fmax(attr.GetAttrColwid(penNo) * f, OnePixel(c.View())));
+            m.Circle(std::fmax(attr.PenWidth(penNo) * f, OnePixel(c.View())));
             break;
         case -4:
             m.Line(0, h, 0, -h);

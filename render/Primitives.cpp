@@ -16,7 +16,7 @@ namespace {
 // How far beyond the view, in pixels, a filled polygon may reach before it is clipped.
 constexpr double kFillMargin = 1000.0;
 
-// The clipped polygon of GrWPolygon, one per drawing thread; it keeps its capacity from call
+// The clipped polygon of WorldPolygon, one per drawing thread; it keeps its capacity from call
 // to call.
 thread_local std::vector<WorldPoint> FillPts;
 
@@ -72,8 +72,8 @@ bool Finite(double x1, double y1, double x2, double y2) {
 
 // ---- Device level ----
 
-void GrClear(Canvas& c, int w, int h) {
-    const int back = GrAttr(c).GetBackColor();
+void ClearCanvas(Canvas& c, int w, int h) {
+    const int back = AttributesOf(c).BackColour();
     c.pen.mode = PenMode::Copy;
     c.pen.width = 1;
     c.pen.color = back;
@@ -83,43 +83,43 @@ void GrClear(Canvas& c, int w, int h) {
     c.brush.style = BrushStyle::Clear;
 }
 
-void GrPen(Canvas& c, int color, int style, int width) {
+void SelectPen(Canvas& c, int color, int style, int width) {
     c.brush.style = BrushStyle::Clear;
     c.pen.color = color;
     c.pen.width = width;
     c.pen.style = PenStyleOf(style);
 }
 
-void GrBrush(Canvas& c, int color, int style) {
+void SelectBrush(Canvas& c, int color, int style) {
     c.brush.color = color;
     c.brush.style = BrushStyleOf(style);
 }
 
-void GrXorMode(Canvas& c) {
+void SelectXorMode(Canvas& c) {
     c.pen.mode = PenMode::Xor;
 }
 
-void GrLine(Canvas& c, int x1, int y1, int x2, int y2) {
+void DeviceLine(Canvas& c, int x1, int y1, int x2, int y2) {
     c.MoveTo(x1, y1);
     c.LineTo(x2, y2);
     c.SetPixel(x2, y2, c.pen.color);
 }
 
-void GrRect(Canvas& c, int x1, int y1, int x2, int y2) {
+void DeviceRect(Canvas& c, int x1, int y1, int x2, int y2) {
     // Differences in 64 bits: corners far apart must not overflow.
     const long long dx = std::llabs(static_cast<long long>(x1) - x2);
     const long long dy = std::llabs(static_cast<long long>(y1) - y2);
     if (dx <= 2 && dy <= 2) return;
     if (dx <= 2) {
-        GrLine(c, x1, y1, x1, y2);
+        DeviceLine(c, x1, y1, x1, y2);
     } else if (dy <= 2) {
-        GrLine(c, x1, y1, x2, y1);
+        DeviceLine(c, x1, y1, x2, y1);
     } else {
         c.Rectangle(x1, y1, x2, y2);
     }
 }
 
-void GrCircleDev(Canvas& c, int x, int y, int r) {
+void DeviceCircle(Canvas& c, int x, int y, int r) {
     if (r <= 2) return;
     // Boxes beyond the int range cannot be drawn; such a circle covers no pixel anyway.
     const long long lx = static_cast<long long>(x), ly = static_cast<long long>(y);
@@ -129,58 +129,59 @@ void GrCircleDev(Canvas& c, int x, int y, int r) {
     c.Ellipse(x - r, y - r, x + r, y + r);
 }
 
-void GrDevPolyline(Canvas& c) {
+void DevicePolyline(Canvas& c) {
     c.Polyline(DevPts.data(), DevPtN);
 }
 
-void GrDevPolygon(Canvas& c) {
+void DevicePolygon(Canvas& c) {
     c.Polygon(DevPts.data(), DevPtN);
 }
 
 // ---- Pen and brush for an entity ----
 
-const DisplayAttributes& GrAttr(const Canvas& c) {
+const DisplayAttributes& AttributesOf(const Canvas& c) {
     return c.Context().Attr();
 }
 
-int GrLayerColor(const Canvas& c, int layer, int penNo) {
-    const DisplayAttributes& a = GrAttr(c);
-    switch (a.GetAttrLayerState(layer)) {
+int LayerColour(const Canvas& c, int layer, int penNo) {
+    const DisplayAttributes& a = AttributesOf(c);
+    switch (a.LayerState(layer)) {
         case 2:
-            return a.GetGrayColor();
+            return a.GreyColour();
         case 3:
-            return a.GetBackColor();
+            return a.BackColour();
         default:
-            return a.GetAttrColcol(penNo);
+            return a.PenColour(penNo);
     }
 }
 
-void GrEntPen(Canvas& c, int layer, int penNo, int ltype, double /*width*/) {
-    c.pen.color = GrLayerColor(c, layer, penNo);
+void SelectEntityPen(Canvas& c, int layer, int penNo, int ltype, double /*width*/) {
+    c.pen.color = LayerColour(c, layer, penNo);
     c.brush.style = BrushStyle::Clear;
     c.pen.width = 0;
     c.pen.style = (ltype == 1 || ltype == 31) ? PenStyle::Solid : PenStyle::Dot;
 }
 
-void GrEntBrush(Canvas& c, int layer, int penNo, int style) {
-    c.brush.color = GrLayerColor(c, layer, penNo);
+void SelectEntityBrush(Canvas& c, int layer, int penNo, int style) {
+    c.brush.color = LayerColour(c, layer, penNo);
     c.brush.style = BrushStyleOf(style);
 }
 
 // ---- World level ----
 
-void GrWLine(Canvas& c, double x1, double y1, double x2, double y2) {
+void WorldLine(Canvas& c, double x1, double y1, double x2, double y2) {
     if (!Finite(x1, y1, x2, y2)) return;
     const ViewWindow& v = c.View();
     if (ClipSegment(x1, y1, x2, y2, v.ViewMinX, v.ViewMinY, v.ViewMaxX, v.ViewMaxY) == 2) return;
-    GrLine(c, v.WorldToDevX(x1), v.WorldToDevY(y1), v.WorldToDevX(x2), v.WorldToDevY(y2));
+    DeviceLine(c, v.WorldToDevX(x1), v.WorldToDevY(y1), v.WorldToDevX(x2), v.WorldToDevY(y2));
 }
 
-void GrWRect(Canvas& c, double x1, double y1, double x2, double y2) {
+void WorldRect(Canvas& c, double x1, double y1, double x2, double y2) {
     const ViewWindow& v = c.View();
     switch (ClipSegTest(x1, y1, x2, y2, v.ViewMinX, v.ViewMinY, v.ViewMaxX, v.ViewMaxY)) {
         case 0:
-            GrRect(c, v.WorldToDevX(x1), v.WorldToDevY(y1), v.WorldToDevX(x2), v.WorldToDevY(y2));
+            DeviceRect(c, v.WorldToDevX(x1), v.WorldToDevY(y1), v.WorldToDevX(x2),
+                       v.WorldToDevY(y2));
             break;
         case 1:
             PolyPtN = 0;
@@ -188,7 +189,7 @@ void GrWRect(Canvas& c, double x1, double y1, double x2, double y2) {
             PolyPtAdd(x2, y1);
             PolyPtAdd(x2, y2);
             PolyPtAdd(x1, y2);
-            GrWPolygon(c);
+            WorldPolygon(c);
             PolyPtN = 0;
             break;
         default:
@@ -196,7 +197,7 @@ void GrWRect(Canvas& c, double x1, double y1, double x2, double y2) {
     }
 }
 
-void GrWPolyline(Canvas& c) {
+void WorldPolyline(Canvas& c) {
     if (PolyPtN < 2) return;
     const ViewWindow& v = c.View();
     int common = ~0;
@@ -212,22 +213,22 @@ void GrWPolyline(Canvas& c) {
                                                              v.ViewMaxX, v.ViewMaxY)
                                                : 2;
         if (res == 2) {
-            if (DevPtN >= 2) GrDevPolyline(c);
+            if (DevPtN >= 2) DevicePolyline(c);
             DevPtN = 0;
             continue;
         }
         if (DevPtN == 0) DevPtAdd(v.WorldToDevX(x1), v.WorldToDevY(y1));
         DevPtAdd(v.WorldToDevX(x2), v.WorldToDevY(y2));
         if (res == 1 && DevPtN >= 2) {
-            GrDevPolyline(c);
+            DevicePolyline(c);
             DevPtN = 0;
         }
     }
-    if (DevPtN >= 2) GrDevPolyline(c);
+    if (DevPtN >= 2) DevicePolyline(c);
     DevPtN = 0;
 }
 
-void GrWPolygon(Canvas& c) {
+void WorldPolygon(Canvas& c) {
     if (PolyPtN < 3) return;
     const ViewWindow& v = c.View();
     int common = ~0;
@@ -259,6 +260,6 @@ void GrWPolygon(Canvas& c) {
     if (n < 3) return;
     DevPtN = 0;
     for (int i = 0; i < n; ++i) DevPtAdd(v.WorldToDevX(pts[i].x), v.WorldToDevY(pts[i].y));
-    GrDevPolygon(c);
+    DevicePolygon(c);
     DevPtN = 0;
 }

@@ -528,7 +528,7 @@ void QtCanvas::LineTo(int x, int y) {
     const DevPoint seg[2] = {from, pos_};
     StrokeWideToMask(seg, 2, false);
     // The end pixel is left out for wide pens too, so that a line whose end pixel is set
-    // afterwards (GrLine) touches it once, also in XOR mode.
+    // afterwards (DeviceLine) touches it once, also in XOR mode.
     if (x >= maskBox_.x0 && x <= maskBox_.x1 && y >= maskBox_.y0 && y <= maskBox_.y1)
         maskBits_[y * maskBpl_ + x] = 0;
     Composite();

@@ -21,18 +21,18 @@ constexpr int kRed = 0x0000FF;   // RGB 255, 0, 0
 }  // namespace
 
 void DrawViewFrame(Canvas& c, int width, int height) {
-    GrClear(c, width, height);
-    GrPen(c, kBlue, 0, 0);
-    GrRect(c, 0, 0, width - 1, height - 1);
+    ClearCanvas(c, width, height);
+    SelectPen(c, kBlue, 0, 0);
+    DeviceRect(c, 0, 0, width - 1, height - 1);
 }
 
 void DrawOriginMark(Canvas& c) {
     const ViewWindow& v = c.View();
     if (!v.Fitted()) return;
-    GrPen(c, kRed, 0, v.DevPixels(2));
+    SelectPen(c, kRed, 0, v.DevPixels(2));
     const double s = v.WorldPixels(5.0);
-    GrWLine(c, -s, 0.0, s, 0.0);
-    GrWLine(c, 0.0, -s, 0.0, s);
+    WorldLine(c, -s, 0.0, s, 0.0);
+    WorldLine(c, 0.0, -s, 0.0, s);
 }
 
 void DrawFullPicture(Canvas& c, const Drawing& jg, int width, int height,

@@ -16,7 +16,7 @@ const QString& GothicFont() {
     return name;
 }
 
-// The state of one GrTextCodes call.
+// The state of one DrawTextWithCodes call.
 class CodeWalker {
   public:
     CodeWalker(Canvas& c, int flags, const QString& font, double sx, double sy, double a, double h,
@@ -45,7 +45,7 @@ class CodeWalker {
     // Places one character (q code units of text from i) by the special mode.
     void Place(const QString& text, qsizetype i, int q, bool half);
     void Draw(double x, double y, double h, double w, double d, const QString& s) {
-        GrTextRun(c_, runStyle_, font_, x, y, a_, h, w, d, s);
+        DrawTextRun(c_, runStyle_, font_, x, y, a_, h, w, d, s);
     }
 
     Canvas& c_;
@@ -76,7 +76,7 @@ void CodeWalker::Flush(bool withReset) {
     }
     runStyle_ = curStyle_;
     if (pendingColor_ != -1) {
-        c_.pen.color = GrAttr(c_).GetAttrColcol(pendingColor_);
+        c_.pen.color = AttributesOf(c_).PenColour(pendingColor_);
         pendingColor_ = -1;
     }
     if (!withReset) return;
@@ -305,7 +305,7 @@ void CodeWalker::Walk(const QString& text) {
 
 }  // namespace
 
-void GrTextCodes(Canvas& c, int flags, const QString& font, double sx, double sy, double a,
-                 double h, double w, double d, const QString& text) {
+void DrawTextWithCodes(Canvas& c, int flags, const QString& font, double sx, double sy, double a,
+                       double h, double w, double d, const QString& text) {
     CodeWalker(c, flags, font, sx, sy, a, h, w, d).Walk(text);
 }

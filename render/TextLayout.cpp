@@ -73,8 +73,8 @@ bool OutOfDrawableSize(const ViewWindow& view, double v) {
     return !std::isfinite(v) || std::fabs(v) < 1e-12 || px < 6 || px > 1000;
 }
 
-// The face name of GrChar's font: a leading "@@" removed (it turns the character half a turn),
-// the name cut to 31 characters. Remembered for the last name, since every character of a
+// The face name of DrawCharacter's font: a leading "@@" removed (it turns the character half a
+// turn), the name cut to 31 characters. Remembered for the last name, since every character of a
 // drawing usually asks for the same one.
 struct FaceName {
     QString name;  // the canvas font name
@@ -120,7 +120,7 @@ const FaceName& FaceNameOf(const QString& font) {
 
 namespace {
 
-// A text as GrText draws it, once the layout suffixes and a special text are resolved: in one
+// A text as DrawTextLine draws it, once the layout suffixes and a special text are resolved: in one
 // of four ways from the start point (sx, sy) along the angle a.
 struct TextLayout {
     enum Way { kNothing, kBar, kProp, kRun, kCodes };
@@ -245,33 +245,33 @@ constexpr double kWidestProportion = 4.0;
 
 }  // namespace
 
-void GrText(Canvas& c, int flags, const QString& font, double sx, double sy, double ex, double ey,
-            double h, double w, double d, const QString& text) {
+void DrawTextLine(Canvas& c, int flags, const QString& font, double sx, double sy, double ex,
+                  double ey, double h, double w, double d, const QString& text) {
     const TextLayout t = LayOutText(c, sx, sy, ex, ey, h, w, d, text);
     switch (t.way) {
         case TextLayout::kBar:
             c.pen.width = c.View().DevPixels(3);
-            GrWLine(c, t.sx, t.sy, t.ex, t.ey);
+            WorldLine(c, t.sx, t.sy, t.ex, t.ey);
             break;
         case TextLayout::kProp:
-            GrTextProp(c, flags, font, t.sx, t.sy, t.a, t.h, t.w, t.text);
+            DrawProportionalText(c, flags, font, t.sx, t.sy, t.a, t.h, t.w, t.text);
             break;
         case TextLayout::kRun:
-            GrTextRun(c, flags, font, t.sx, t.sy, t.a, t.h, t.w, t.d, t.text);
+            DrawTextRun(c, flags, font, t.sx, t.sy, t.a, t.h, t.w, t.d, t.text);
             break;
         case TextLayout::kCodes:
-            GrTextCodes(c, flags, font, t.sx, t.sy, t.a, t.h, t.w, t.d, t.text);
+            DrawTextWithCodes(c, flags, font, t.sx, t.sy, t.a, t.h, t.w, t.d, t.text);
             break;
         case TextLayout::kNothing:
             break;
     }
 }
 
-bool GrTextBox(const Canvas& c, double sx, double sy, double ex, double ey, double h, double w,
-               double d, const QString& text, GrBox& box) {
+bool TextInkBox(const Canvas& c, double sx, double sy, double ex, double ey, double h, double w,
+                double d, const QString& text, InkBox& box) {
     const TextLayout t = LayOutText(c, sx, sy, ex, ey, h, w, d, text);
     if (t.way == TextLayout::kNothing) return false;
-    // Eight logical pixels past the farthest cell, as GrTextRun's own test of the view has
+    // Eight logical pixels past the farthest cell, as DrawTextRun's own test of the view has
     // them, hold the bar's width and the rounding of every character to device pixels.
     const double px = c.View().WorldPixels(8.0);
     if (t.way == TextLayout::kBar) {
@@ -285,7 +285,7 @@ bool GrTextBox(const Canvas& c, double sx, double sy, double ex, double ey, doub
         // over the one before reaches back by a step. Each cell spans a width along and the
         // height across from its start (up, or down for a negative height), codes raise
         // placed ones by half a height, and a glyph reaches past its cell by at most a
-        // height and a width: the margin GrTextRun's test gives its ink.
+        // height and a width: the margin DrawTextRun's test gives its ink.
         const double n = static_cast<double>(t.text.size());
         const double ah = std::fabs(t.h), aw = std::fabs(t.w);
         const double ink = ah + aw;
@@ -314,8 +314,8 @@ bool GrTextBox(const Canvas& c, double sx, double sy, double ex, double ey, doub
     return true;
 }
 
-void GrTextRun(Canvas& c, int flags, const QString& font, double x, double y, double a, double h,
-               double w, double d, const QString& text) {
+void DrawTextRun(Canvas& c, int flags, const QString& font, double x, double y, double a, double h,
+                 double w, double d, const QString& text) {
     // Every cell of the run lies within its length plus a cell's size of the start: when that
     // disc misses the part of the view the canvas draws on, no character would be drawn.
     const double reach = static_cast<double>(text.size()) * (std::fabs(w) + std::fabs(d)) +
@@ -327,7 +327,7 @@ void GrTextRun(Canvas& c, int flags, const QString& font, double x, double y, do
     for (qsizetype i = 0; i < n;) {
         const int units = CharUnits(text, i);
         const bool half = HalfAt(text, i, units);
-        GrChar(c, flags, font, x, y, h, w, a, CharText(text, i, units));
+        DrawCharacter(c, flags, font, x, y, h, w, a, CharText(text, i, units));
         const double adv = half ? (w + d) / 2 : w + d;
         x += adv * ca;
         y += adv * sa;
@@ -335,8 +335,8 @@ void GrTextRun(Canvas& c, int flags, const QString& font, double x, double y, do
     }
 }
 
-void GrTextProp(Canvas& c, int flags, const QString& font, double x, double y, double a, double h,
-                double w, const QString& text) {
+void DrawProportionalText(Canvas& c, int flags, const QString& font, double x, double y, double a,
+                          double h, double w, const QString& text) {
     const FaceName& fn = FaceNameOf(font);
     const QString measure = fn.halfTurn ? fn.name : font;
     const double q = h != 0.0 ? w / h : 0.0;
@@ -353,15 +353,15 @@ void GrTextProp(Canvas& c, int flags, const QString& font, double x, double y, d
         const double g = ext.height() > 0 ? double(ext.width()) / ext.height() * h * q : 0.0;
         // The glyph keeps the font's own width (the text's character width w); it is placed in
         // a cell of its measured width g.
-        GrChar(c, flags, font, x, y, h, w, a, ch);
+        DrawCharacter(c, flags, font, x, y, h, w, a, ch);
         x += g * ca;
         y += g * sa;
         i += units;
     }
 }
 
-void GrChar(Canvas& c, int flags, const QString& font, double x, double y, double h, double w,
-            double a, const QString& ch) {
+void DrawCharacter(Canvas& c, int flags, const QString& font, double x, double y, double h,
+                   double w, double a, const QString& ch) {
     const ViewWindow& v = c.View();
     if (ch.isEmpty()) return;
     if (!std::isfinite(x) || !std::isfinite(y) || !std::isfinite(h) || !std::isfinite(w) ||

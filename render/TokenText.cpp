@@ -40,14 +40,14 @@ double RoundOneDecimal(double v) {
 // A number as the screen shows it: the general format with the locale's decimal separator.
 QString ScreenNumber(double v, const SpecialTextValues& sp) {
     QString s = FloatToText(v);
-    const QChar sep = sp.SpLocale.decimalSeparator;
+    const QChar sep = sp.locale.decimalSeparator;
     if (sep != u'.') s.replace(u'.', sep);
     return s;
 }
 
 // The file name of the drawing without folders and extension.
 QString BaseName(const SpecialTextValues& sp) {
-    return ChangeExtSafe(FileNameOf(sp.SpFileName), QString());
+    return ChangeExtSafe(FileNameOf(sp.fileName), QString());
 }
 
 // Resolves one token. prefix is its first character; rest the characters after it.
@@ -62,8 +62,8 @@ class TokenResolver {
 
   private:
     // The date a part is formatted from: the file's, or the picture's moment.
-    const QDateTime& Date() const { return fileDate_ ? sp_.SpFileDate : sp_.SpNow; }
-    QString F(const QString& fmt) const { return FormatDateTime(fmt, Date(), sp_.SpLocale); }
+    const QDateTime& Date() const { return fileDate_ ? sp_.fileDate : sp_.now; }
+    QString F(const QString& fmt) const { return FormatDateTime(fmt, Date(), sp_.locale); }
 
     // The padding of a one-character number that the prefix selects.
     QString PadByPrefix(const QString& s) const {
@@ -123,7 +123,7 @@ bool TokenResolver::FileToken(QStringView rest, QString& out) const {
     const bool nowPrefix = !fileDate_;
     if (rest == u"F") {
         if (nowPrefix) {
-            out = sp_.SpFileName;
+            out = sp_.fileName;
         } else if (prefix_ == u'_') {
             out = DateForm() + F(QStringLiteral(" hh:nn:ss"));
         } else {
@@ -134,7 +134,7 @@ bool TokenResolver::FileToken(QStringView rest, QString& out) const {
     if (nowPrefix && rest.size() == 2 && rest[0] == u'F' && rest[1] >= u'1' && rest[1] <= u'9') {
         const int n = rest[1].unicode() - u'0';
         std::array<QString, 81> parts;
-        const int last = SplitPath(sp_.SpFileName, parts);
+        const int last = SplitPath(sp_.fileName, parts);
         out = parts[static_cast<size_t>(last - n < 0 ? 0 : last - n)];
         return true;
     }
@@ -149,7 +149,7 @@ bool TokenResolver::FileToken(QStringView rest, QString& out) const {
     }
     if (rest == u"f") {
         if (prefix_ == u'%') {
-            out = FileNameOf(sp_.SpFileName);
+            out = FileNameOf(sp_.fileName);
         } else if (nowPrefix) {
             out = BaseName(sp_);
         } else if (prefix_ == u'_') {
@@ -290,7 +290,7 @@ bool TokenResolver::TimeToken(QStringView rest, QString& out) const {
         return true;
     }
     if (rest == u"T") {
-        out = sp_.SpTime;
+        out = sp_.time;
         return true;
     }
     return false;
@@ -299,38 +299,38 @@ bool TokenResolver::TimeToken(QStringView rest, QString& out) const {
 bool TokenResolver::FixedToken(QStringView rest, QString& out) const {
     if (prefix_ != u'%') return false;
     if (rest == u"mm") {
-        out = sp_.SpM1 + QStringLiteral("　") + sp_.SpM2;
+        out = sp_.m1 + QStringLiteral("　") + sp_.m2;
         return true;
     }
     if (rest == u"m1") {
-        out = sp_.SpM1;
+        out = sp_.m1;
         return true;
     }
     if (rest == u"m2") {
-        out = sp_.SpM2;
+        out = sp_.m2;
         return true;
     }
-    const double r = sp_.SpScale / sp_.SpFactor;
+    const double r = sp_.scale / sp_.factor;
     if (rest == u"SS") {
-        out = sp_.SpScale >= 1.0
-                  ? QStringLiteral("1/") + ScreenNumber(sp_.SpScale, sp_)
-                  : ScreenNumber(RoundOneDecimal(1.0 / sp_.SpScale), sp_) + QStringLiteral("/1");
+        out = sp_.scale >= 1.0
+                  ? QStringLiteral("1/") + ScreenNumber(sp_.scale, sp_)
+                  : ScreenNumber(RoundOneDecimal(1.0 / sp_.scale), sp_) + QStringLiteral("/1");
         return true;
     }
     if (rest == u"SP") {
         out = r >= 1.0 ? QStringLiteral("1/") + ScreenNumber(r, sp_)
-                       : ScreenNumber(RoundOneDecimal(sp_.SpFactor / sp_.SpScale), sp_) +
+                       : ScreenNumber(RoundOneDecimal(sp_.factor / sp_.scale), sp_) +
                              QStringLiteral("/1");
         return true;
     }
     if (rest == u"ss") {
-        out = sp_.SpScale >= 1.0 ? ScreenNumber(sp_.SpScale, sp_)
-                                 : ScreenNumber(RoundOneDecimal(1.0 / sp_.SpScale), sp_);
+        out = sp_.scale >= 1.0 ? ScreenNumber(sp_.scale, sp_)
+                               : ScreenNumber(RoundOneDecimal(1.0 / sp_.scale), sp_);
         return true;
     }
     if (rest == u"sp") {
         out = r >= 1.0 ? ScreenNumber(r, sp_)
-                       : ScreenNumber(RoundOneDecimal(sp_.SpFactor / sp_.SpScale), sp_);
+                       : ScreenNumber(RoundOneDecimal(sp_.factor / sp_.scale), sp_);
         return true;
     }
     if (rest.size() == 2 && rest[0] == u'f') {
@@ -389,7 +389,7 @@ SpecialTextResult SubstSpecialText(const SpecialTextValues& sp, const QString& t
     return res;
 }
 
-QDateTime SpFileDateOf(const QString& fileName, const QDateTime& now) {
+QDateTime FileDateOf(const QString& fileName, const QDateTime& now) {
     QDateTime t;
     if (!fileName.isEmpty()) {
         const QFileInfo info(fileName);

@@ -17,12 +17,12 @@ struct SpecialTextResult {
 
 // Substitutes the token that makes up the whole of text. w and d are the character width and
 // spacing of the text; the date tokens with an extension digit ("$j3") return a wider spacing.
-// Reads only sp: the values it gives the tokens, the moment (SpNow) and the locale.
+// Reads only sp: the values it gives the tokens, the moment (now) and the locale.
 SpecialTextResult SubstSpecialText(const SpecialTextValues& sp, const QString& text, double w,
                                    double d);
 
-// The drawing file's date for SpFileDate: the last-modified time of the named file, reduced
+// The drawing file's date for fileDate: the last-modified time of the named file, reduced
 // to the two-second resolution of a packed file date. A name that is empty or names no
 // readable file gives now (the caller's reading of the clock), reduced the same way, so that
 // the file-date tokens of an unsaved drawing show the moment it is being drawn.
-QDateTime SpFileDateOf(const QString& fileName, const QDateTime& now);
+QDateTime FileDateOf(const QString& fileName, const QDateTime& now);

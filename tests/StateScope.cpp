@@ -7,7 +7,7 @@ struct ProcessStateScope::Saved {
 };
 
 ProcessStateScope::ProcessStateScope()
-    : saved_(std::make_unique<Saved>()), attr_(CreateDrawAttr()) {
+    : saved_(std::make_unique<Saved>()), attr_(CreateDisplayAttributes()) {
     context_.attr = attr_.get();
     platform::SetEscOverride(0);
 }

@@ -41,7 +41,7 @@ void Check(const Case& c) {
     canvas.pen.color = kStart;
     canvas.brush.color = 0x222222;
     // Start (10, 10), direction 0, height 4, width 4, spacing 0.
-    GrTextCodes(canvas, 0, QStringLiteral("F"), 10, 10, 0, 4, 4, 0, c.text);
+    DrawTextWithCodes(canvas, 0, QStringLiteral("F"), 10, 10, 0, 4, 4, 0, c.text);
     const auto outs = canvas.Of(RecordingCanvas::Op::TextOut);
     ASSERT_EQ(outs.size(), c.out.size());
     for (size_t i = 0; i < outs.size(); ++i) {
@@ -109,7 +109,7 @@ TEST(TextCodes, ColoursAndFonts) {
     RecordingCanvas canvas;
     canvas.pen.color = kStart;
     canvas.brush.color = 0x222222;
-    GrTextCodes(canvas, 0, QStringLiteral("F"), 10, 10, 0, 4, 4, 0, QStringLiteral("^$3A^%"));
+    DrawTextWithCodes(canvas, 0, QStringLiteral("F"), 10, 10, 0, 4, 4, 0, QStringLiteral("^$3A^%"));
     EXPECT_EQ(canvas.pen.color, kStart);
     EXPECT_EQ(canvas.brush.color, kStart);
 }
@@ -154,7 +154,8 @@ TEST(TextCodes, PlacementsFollowTheDirection) {
     state.SetView(0.0, 0.0, kScale, 1000, kHeight);
     RecordingCanvas canvas(1000, kHeight);
     state.Use(canvas);
-    GrTextCodes(canvas, 0, QStringLiteral("F"), 50, 10, kPi / 2, 4, 4, 0, QStringLiteral("A^u2"));
+    DrawTextWithCodes(canvas, 0, QStringLiteral("F"), 50, 10, kPi / 2, 4, 4, 0,
+                      QStringLiteral("A^u2"));
     const auto outs = canvas.Of(RecordingCanvas::Op::TextOut);
     ASSERT_EQ(outs.size(), 2u);
     // "2" starts 2 along (y 12) and 2 up (x 48); its cell top is another 2 up (x 46).

@@ -28,7 +28,7 @@ namespace {
 constexpr int kW = 48;
 constexpr int kH = 40;
 
-// One curve with its pen and brush, as drawn by GrWEllipse, GrWArc or GrWArcSolid.
+// One curve with its pen and brush, as drawn by WorldEllipse, WorldArc or WorldArcSolid.
 struct Curve {
     int kind = 0;  // 0 ellipse, 1 arc, 2 arc solid
     int mode = 0;  // of the arc solid
@@ -41,13 +41,13 @@ struct Curve {
         c.brush = brush;
         switch (kind) {
             case 0:
-                GrWEllipse(c, cx, cy, r, flat, tilt);
+                WorldEllipse(c, cx, cy, r, flat, tilt);
                 break;
             case 1:
-                GrWArc(c, cx, cy, r, flat, tilt, start, sweep);
+                WorldArc(c, cx, cy, r, flat, tilt, start, sweep);
                 break;
             default:
-                GrWArcSolid(c, mode, cx, cy, r, flat, tilt, start, sweep, extra);
+                WorldArcSolid(c, mode, cx, cy, r, flat, tilt, start, sweep, extra);
                 break;
         }
     }
@@ -166,10 +166,10 @@ TEST_F(CurvePixelsTest, XorCurveInOnePixelChangesNothing) {
     const QImage before = c.Image();
     c.pen.mode = PenMode::Xor;
     c.pen.color = 0xFFFFFF;
-    GrWEllipse(c, 10.2, 10.2, 0.1, 1, 0);
+    WorldEllipse(c, 10.2, 10.2, 0.1, 1, 0);
     EXPECT_TRUE(c.Image() == before);
     c.pen.mode = PenMode::Copy;
-    GrWEllipse(c, 10.2, 10.2, 0.1, 1, 0);
+    WorldEllipse(c, 10.2, 10.2, 0.1, 1, 0);
     EXPECT_EQ(c.PixelAt(10, kH - 10), 0xFFFFFF);
     for (int y = 0; y < kH; ++y) {
         for (int x = 0; x < kW; ++x) {

@@ -14,7 +14,7 @@ struct PenRow {
 };
 
 TEST(GraAtt, DefaultPenTableAfterSetUp) {
-    auto a = CreateDrawAttr();
+    auto a = CreateDisplayAttributes();
     // Colours written as R, G, B and packed here, so the table is checked against the
     // channel values and not against the hexadecimal literals of the implementation.
     auto rgb = [](int r, int g, int b) { return r + g * 256 + b * 65536; };
@@ -56,74 +56,73 @@ TEST(GraAtt, DefaultPenTableAfterSetUp) {
     };
     for (const PenRow& r : rows) {
         SCOPED_TRACE(r.pen);
-        EXPECT_EQ(a->GetAttrColcol(r.pen), r.color);
-        EXPECT_DOUBLE_EQ(a->GetAttrColwid(r.pen), r.width);
-        EXPECT_DOUBLE_EQ(a->GetAttrColten(r.pen), r.tenR);
+        EXPECT_EQ(a->PenColour(r.pen), r.color);
+        EXPECT_DOUBLE_EQ(a->PenWidth(r.pen), r.width);
+        EXPECT_DOUBLE_EQ(a->PenPointRadius(r.pen), r.tenR);
     }
 }
 
 TEST(GraAtt, PenNumberToIndex) {
     const std::pair<int, int> rows[] = {{1, 0},   {9, 8},     {10, -1},  {0, -1}, {100, -1},
                                         {101, 9}, {356, 264}, {357, -1}, {-5, -1}};
-    for (auto [pen, idx] : rows) EXPECT_EQ(DisplayAttributes::ColIndex(pen), idx) << pen;
+    for (auto [pen, idx] : rows) EXPECT_EQ(DisplayAttributes::PenIndex(pen), idx) << pen;
     // Raw-index access reaches the same entry as the pen number.
     DisplayAttributes a;
-    a.SetAttrCol(150, 0x123456, 0.7, 0.9);
-    EXPECT_EQ(a.GetAttrColcol_(150 - 92), 0x123456);
-    EXPECT_DOUBLE_EQ(a.GetAttrColwid(150), 0.7);
-    EXPECT_EQ(a.GetAttrColcol_(265), a.GetBackColor());
-    a.SetAttrCol(99, 1, 1, 1);  // no entry: changes nothing
-    EXPECT_EQ(a.GetAttrColcol(99), a.GetBackColor());
+    a.SetPenLook(150, 0x123456, 0.7, 0.9);
+    EXPECT_EQ(a.PenColourAt(150 - 92), 0x123456);
+    EXPECT_DOUBLE_EQ(a.PenWidth(150), 0.7);
+    EXPECT_EQ(a.PenColourAt(265), a.BackColour());
+    a.SetPenLook(99, 1, 1, 1);  // no entry: changes nothing
+    EXPECT_EQ(a.PenColour(99), a.BackColour());
 }
 
 TEST(GraAtt, ScalarDefaultsAndFlags) {
-    auto a = CreateDrawAttr();
-    EXPECT_FALSE(a->GetDisplayMode());
-    EXPECT_FALSE(a->GetPrintMode());
-    EXPECT_EQ(a->GetBackColorNo(), 0);
-    EXPECT_EQ(a->GetBackColor(), 0xFFFFFF);
-    EXPECT_EQ(a->GetForeColor(), 0);
-    EXPECT_EQ(a->GetGrayColor(), 0x808080);
-    EXPECT_EQ(a->GetDispHojo(), 1);
-    EXPECT_EQ(a->GetDispKijun(), 0);
-    EXPECT_TRUE(a->DisplayHatch);
-    EXPECT_TRUE(a->DisplayHasen);
-    EXPECT_EQ(a->jwvLayN, 256);
-    EXPECT_EQ(a->jwvColN, 265);
-    EXPECT_EQ(a->jwvTypN, 50);
-    EXPECT_EQ(a->Sikii0, -1);
+    auto a = CreateDisplayAttributes();
+    EXPECT_FALSE(a->DisplayMode());
+    EXPECT_FALSE(a->PrintModeOn());
+    EXPECT_EQ(a->BackgroundNo(), 0);
+    EXPECT_EQ(a->BackColour(), 0xFFFFFF);
+    EXPECT_EQ(a->ForeColour(), 0);
+    EXPECT_EQ(a->GreyColour(), 0x808080);
+    EXPECT_EQ(a->AuxiliaryShown(), 1);
+    EXPECT_EQ(a->ReferenceShown(), 0);
+    EXPECT_TRUE(a->hatchShown);
+    EXPECT_TRUE(a->dashedShown);
+    EXPECT_EQ(a->layerCount, 256);
+    EXPECT_EQ(a->penCount, 265);
+    EXPECT_EQ(a->patternCount, 50);
 
-    a->SetDispHojo(0);
-    EXPECT_EQ(a->GetDispHojo(), 0);
-    a->SetDispHojo(-7);
-    EXPECT_EQ(a->GetDispHojo(), 1);
+    a->SetAuxiliaryShown(0);
+    EXPECT_EQ(a->AuxiliaryShown(), 0);
+    a->SetAuxiliaryShown(-7);
+    EXPECT_EQ(a->AuxiliaryShown(), 1);
 }
 
 TEST(GraAtt, BackColorSchemes) {
     DisplayAttributes a;
-    a.SetBackColor(1);
-    EXPECT_EQ(a.GetBackColorNo(), 1);
-    EXPECT_EQ(a.GetBackColor(), 0x000000);
-    EXPECT_EQ(a.GetForeColor(), 0xFFFFFF);
+    a.SetBackground(1);
+    EXPECT_EQ(a.BackgroundNo(), 1);
+    EXPECT_EQ(a.BackColour(), 0x000000);
+    EXPECT_EQ(a.ForeColour(), 0xFFFFFF);
     // Unknown scheme numbers change nothing.
-    a.SetBackColor(2);
-    a.SetBackColor(-1);
-    EXPECT_EQ(a.GetBackColorNo(), 1);
-    EXPECT_EQ(a.GetBackColor(), 0x000000);
-    EXPECT_EQ(a.GetForeColor(), 0xFFFFFF);
+    a.SetBackground(2);
+    a.SetBackground(-1);
+    EXPECT_EQ(a.BackgroundNo(), 1);
+    EXPECT_EQ(a.BackColour(), 0x000000);
+    EXPECT_EQ(a.ForeColour(), 0xFFFFFF);
     // On black, the black pens follow the foreground so they stay visible.
-    a.SetDefaultColor();
-    EXPECT_EQ(a.GetAttrColcol(2), 0xFFFFFF);
-    EXPECT_EQ(a.GetAttrColcol(101), 0xFFFFFF);
-    EXPECT_EQ(a.GetAttrColcol(300), 0xFFFFFF);
-    EXPECT_EQ(a.GetAttrColcol(102), 0x0000FF);
-    a.SetBackColor(0);
-    EXPECT_EQ(a.GetBackColor(), 0xFFFFFF);
-    EXPECT_EQ(a.GetForeColor(), 0x000000);
+    a.SetDefaultPenColours();
+    EXPECT_EQ(a.PenColour(2), 0xFFFFFF);
+    EXPECT_EQ(a.PenColour(101), 0xFFFFFF);
+    EXPECT_EQ(a.PenColour(300), 0xFFFFFF);
+    EXPECT_EQ(a.PenColour(102), 0x0000FF);
+    a.SetBackground(0);
+    EXPECT_EQ(a.BackColour(), 0xFFFFFF);
+    EXPECT_EQ(a.ForeColour(), 0x000000);
 }
 
 TEST(GraAtt, LayerTable) {
-    auto a = CreateDrawAttr();
+    auto a = CreateDisplayAttributes();
     const struct {
         int n;
         const char* gna;
@@ -131,40 +130,40 @@ TEST(GraAtt, LayerTable) {
     } rows[] = {
         {0, "[0] ", "(0) "}, {0x1F, "[1] ", "(F) "}, {0xA3, "[A] ", "(3) "}, {255, "[F] ", "(F) "}};
     for (const auto& r : rows) {
-        EXPECT_EQ(a->GetAttrLayerState(r.n), 1);
-        EXPECT_DOUBLE_EQ(a->GetAttrLayerScale(r.n), 1.0);
-        EXPECT_EQ(a->GetAttrLayerGName(r.n), QString(r.gna));
-        EXPECT_EQ(a->GetAttrLayerName(r.n), QString(r.nam));
+        EXPECT_EQ(a->LayerState(r.n), 1);
+        EXPECT_DOUBLE_EQ(a->LayerScale(r.n), 1.0);
+        EXPECT_EQ(a->LayerGroupName(r.n), QString(r.gna));
+        EXPECT_EQ(a->LayerName(r.n), QString(r.nam));
     }
     for (int n : {-1, 256, 100000}) {
-        EXPECT_EQ(a->GetAttrLayerState(n), 1) << n;
-        EXPECT_EQ(a->GetAttrLayerName(n), QString()) << n;
+        EXPECT_EQ(a->LayerState(n), 1) << n;
+        EXPECT_EQ(a->LayerName(n), QString()) << n;
     }
-    a->SetAttrLayer(17, 3, 2.0, "g", "l");
-    EXPECT_EQ(a->GetAttrLayerState(17), 3);
-    a->SetAttrLayer(256, 3, 2.0, "g", "l");  // outside: ignored
-    EXPECT_EQ(a->GetAttrLayerState(256), 1);
+    a->SetLayer(17, 3, 2.0, "g", "l");
+    EXPECT_EQ(a->LayerState(17), 3);
+    a->SetLayer(256, 3, 2.0, "g", "l");  // outside: ignored
+    EXPECT_EQ(a->LayerState(256), 1);
 }
 
 TEST(GraAtt, LineTypeTableAccessors) {
     DisplayAttributes a;
     const std::pair<int, int> idx[] = {{1, 0},   {9, 8},   {10, -1}, {11, 9},  {19, 17},
                                        {20, -1}, {31, 18}, {62, 49}, {63, -1}, {0, -1}};
-    for (auto [lt, i] : idx) EXPECT_EQ(DisplayAttributes::LtypeIndex(lt), i) << lt;
+    for (auto [lt, i] : idx) EXPECT_EQ(DisplayAttributes::PatternIndex(lt), i) << lt;
 
-    a.SetAttrTypseg(2, 40);
-    EXPECT_EQ(a.GetAttrTypseg(2), 32);
-    a.SetAttrTyppa1(2, 3, 1.5);
-    a.SetAttrTyppa1(2, 32, 9.0);  // outside the pattern: ignored
-    a.SetAttrTypPit(2, 4.0);
-    a.SetAttrTypScale(2.0);
-    EXPECT_DOUBLE_EQ(a.GetAttrTyppa1(2, 3), 3.0);
-    EXPECT_DOUBLE_EQ(a.GetAttrTyppit(2), 8.0);
-    a.SetAttrTypScale(-1.0);
-    EXPECT_DOUBLE_EQ(a.GetAttrTyppit(2), 8.0);
-    a.SetAttrTypamp(10, 5.0);  // no such line type
-    EXPECT_DOUBLE_EQ(a.GetAttrTypamp(10), 0.0);
-    EXPECT_DOUBLE_EQ(a.GetAttrTyppat(2)[3], 3.0);
+    a.SetPatternCount(2, 40);
+    EXPECT_EQ(a.PatternCount(2), 32);
+    a.SetPatternElement(2, 3, 1.5);
+    a.SetPatternElement(2, 32, 9.0);  // outside the pattern: ignored
+    a.SetPatternLength(2, 4.0);
+    a.ScalePatterns(2.0);
+    EXPECT_DOUBLE_EQ(a.PatternElement(2, 3), 3.0);
+    EXPECT_DOUBLE_EQ(a.PatternLength(2), 8.0);
+    a.ScalePatterns(-1.0);
+    EXPECT_DOUBLE_EQ(a.PatternLength(2), 8.0);
+    a.SetPatternAmplitude(10, 5.0);  // no such line type
+    EXPECT_DOUBLE_EQ(a.PatternAmplitude(10), 0.0);
+    EXPECT_DOUBLE_EQ(a.Pattern(2)[3], 3.0);
 }
 
 }  // namespace

@@ -139,7 +139,7 @@ TEST_F(Draw, KindsInTheirFixedOrder) {
     for (const auto& c : canvas_.calls) {
         std::string kind = "?";
         for (const Pen& p : pens)
-            if (state_.Attr().GetAttrColcol(p.pen) == c.pen.color) kind = p.kind;
+            if (state_.Attr().PenColour(p.pen) == c.pen.color) kind = p.kind;
         if (c.op == Op::TextOut) kind = "text";
         if (seen.empty() || seen.back() != kind) seen.push_back(kind);
     }
@@ -197,10 +197,10 @@ class Visibility : public Draw, public ::testing::WithParamInterface<VisRow> {};
 
 TEST_P(Visibility, DrawnOrNot) {
     const VisRow& r = GetParam();
-    state_.Attr().SetAttrLayer(1 * 16 + 2, r.layerState, 1.0, QString(), QString());
-    state_.Attr().SetDispHojo(r.hojo ? 1 : 0);
-    state_.Attr().DisplayHatch = r.hatch;
-    state_.Attr().DisplayHasen = r.hasen;
+    state_.Attr().SetLayer(1 * 16 + 2, r.layerState, 1.0, QString(), QString());
+    state_.Attr().SetAuxiliaryShown(r.hojo ? 1 : 0);
+    state_.Attr().hatchShown = r.hatch;
+    state_.Attr().dashedShown = r.hasen;
     auto set = [&](EntityAttributes& a) {
         Attr(a, r.col, r.ltp, 1, 2);
         a.bits = r.attr;
@@ -336,7 +336,7 @@ TEST_F(Draw, StoppedFromTheStartDrawsOnlyTheFirstEntity) {
 TEST_F(Draw, StoppedFromTheStartStopsEvenWhenTheFirstEntityIsHidden) {
     Line(10, 10, 500, 10, 9);  // auxiliary, hidden below
     Line(10, 20, 500, 20);
-    state_.Attr().SetDispHojo(0);
+    state_.Attr().SetAuxiliaryShown(0);
     std::atomic<bool> stop{true};
     state_.Context().stop = &stop;
     DrawAll(jg_, canvas_);
@@ -516,7 +516,7 @@ TEST_F(Draw, DimensionLineWithCol9ShownWhenAuxiliaryDisplayIsOn) {
     dim.line.x1 = 100, dim.line.y1 = 100, dim.line.x2 = 400, dim.line.y2 = 100;
     DrawAll(jg_, canvas_);
     EXPECT_EQ(canvas_.Segments().size(), 1u);
-    state_.Attr().SetDispHojo(0);
+    state_.Attr().SetAuxiliaryShown(0);
     canvas_.Clear();
     DrawAll(jg_, canvas_);
     EXPECT_TRUE(canvas_.Segments().empty());
@@ -525,13 +525,13 @@ TEST_F(Draw, DimensionLineWithCol9ShownWhenAuxiliaryDisplayIsOn) {
 // ---- Colours ----
 
 TEST_F(Draw, SolidColours) {
-    state_.Attr().SetAttrLayer(2, 2, 1.0, QString(), QString());  // greyed layer 0-2
+    state_.Attr().SetLayer(2, 2, 1.0, QString(), QString());  // greyed layer 0-2
     struct Row {
         int col, color, layer, dcol;
         int pen, brush;
     };
     const int red = Rgb(255, 0, 0);
-    const int grey = state_.Attr().GetGrayColor();
+    const int grey = state_.Attr().GreyColour();
     const Row rows[] = {
         // Pen 10 is the solid's own RGB colour, whatever the tables and layer say.
         {10, red, 0, -1, red, red},

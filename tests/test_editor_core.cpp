@@ -535,7 +535,7 @@ TEST_F(EditorCoreTest, ResizeKeepsCentreAndScaleUntilTheNextRedraw) {
     core->Paint();
     const QImage& img = core->PaintArea();
     EXPECT_EQ(img.size(), QSize(600, 400));
-    // GrRect leaves out the right and bottom edges' last pixel, as GDI's Rectangle does.
+    // DeviceRect leaves out the right and bottom edges' last pixel, as GDI's Rectangle does.
     EXPECT_EQ(img.pixel(598, 200), kBluePx);
     EXPECT_EQ(img.pixel(kW - 2 + 100, 150), kBluePx);  // the old frame's right edge
     EXPECT_EQ(img.pixel(50, 150), kWhite);             // left of the old picture

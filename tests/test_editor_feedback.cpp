@@ -221,7 +221,7 @@ TEST_F(EditorFeedbackTest, TheLineAddedIsTheLastPreview) {
         EXPECT_NEAR(l.x2, c.ex2, 1e-9);
         EXPECT_NEAR(l.y2, c.ey2, 1e-9);
         // The preview showed this line: its ends on screen, its length and angle as written.
-        const double s = core->Model()->EntScale(core->Model()->Current().layerGroup);
+        const double s = core->Model()->EntityScale(core->Model()->Current().layerGroup);
         EXPECT_EQ(preview.a, QPoint(Px(l.x1 / s), Py(l.y1 / s)));
         EXPECT_EQ(preview.b, QPoint(Px(l.x2 / s), Py(l.y2 / s)));
         EXPECT_NEAR(length, std::hypot(l.x2 - l.x1, l.y2 - l.y1), 5e-4);

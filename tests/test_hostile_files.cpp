@@ -73,10 +73,10 @@ class HostileFile : public ::testing::Test {
     static void DrawFitted(Drawing& g) {
         EnsureGuiApp();
         ProcessStateScope state;
-        state.Context().sp.SpFileName = g.Header().drawingFile;
-        state.Context().sp.SpNow = QDateTime(QDate(2024, 5, 6), QTime(7, 8, 9));
-        state.Context().sp.SpFileDate =
-            SpFileDateOf(state.Context().sp.SpFileName, state.Context().sp.SpNow);
+        state.Context().sp.fileName = g.Header().drawingFile;
+        state.Context().sp.now = QDateTime(QDate(2024, 5, 6), QTime(7, 8, 9));
+        state.Context().sp.fileDate =
+            FileDateOf(state.Context().sp.fileName, state.Context().sp.now);
         g.ComputeExtents();
         ASSERT_TRUE(FitViewToExtents(state.View(), g.Extents(), 240, 160));
         QtCanvas c(240, 160);

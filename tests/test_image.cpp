@@ -352,8 +352,8 @@ TEST_F(PictureDraw, BmpAndPngFillThePredictedRectangleUnmirrored) {
 }
 
 TEST_F(PictureDraw, HiddenLayerHidesItGreyedLayerFadesIt) {
-    state_.Attr().SetAttrLayer(1 * 16 + 1, 3, 1.0, QString(), QString());
-    state_.Attr().SetAttrLayer(1 * 16 + 2, 2, 1.0, QString(), QString());
+    state_.Attr().SetLayer(1 * 16 + 1, 3, 1.0, QString(), QString());
+    state_.Attr().SetLayer(1 * 16 + 2, 2, 1.0, QString(), QString());
     auto& hidden = jg_.AppendRecord<kKindText>();
     hidden = Ref(10, 5, QStringLiteral("^@BMquarters.bmp,40,30"), 1);
     QtCanvas canvas(200, 100);
@@ -364,7 +364,7 @@ TEST_F(PictureDraw, HiddenLayerHidesItGreyedLayerFadesIt) {
 
     // Greyed: black shows in the layer's grey, white as the background, the colours between
     // them; the outline is grey like the layer's lines.
-    const int grey = state_.Attr().GetGrayColor();
+    const int grey = state_.Attr().GreyColour();
     const QImage img = Draw(Ref(10, 5, QStringLiteral("^@BMquarters.png,40,30"), 2));
     const int red = QtCanvas::FromRgb32(img.pixel(30, 40));
     const int blue = QtCanvas::FromRgb32(img.pixel(80, 80));

@@ -69,7 +69,7 @@ TEST_F(MarkTest, BrushOfEachCode) {
     for (const auto& r : rows) {
         SCOPED_TRACE(r.code);
         c.Clear();
-        GrPointMark(c, r.code, 20, 20, 0, 1, 0, 6, -1, 0);
+        DrawPointMark(c, r.code, 20, 20, 0, 1, 0, 6, -1, 0);
         auto calls = c.Of(r.shape);
         ASSERT_FALSE(calls.empty());
         EXPECT_EQ(calls[0].pen.color, blue);
@@ -82,17 +82,17 @@ TEST_F(MarkTest, BrushOfEachCode) {
     }
     // An override colour replaces pen and brush colours alike.
     c.Clear();
-    GrPointMark(c, 5, 20, 20, 0, 1, 0, 6, 0x00FF00, 0);
+    DrawPointMark(c, 5, 20, 20, 0, 1, 0, 6, 0x00FF00, 0);
     ASSERT_EQ(c.Of(Op::Polygon).size(), 1u);
     EXPECT_EQ(c.Of(Op::Polygon)[0].pen.color, 0x00FF00);
     EXPECT_EQ(c.Of(Op::Polygon)[0].brush.color, 0x00FF00);
     c.Clear();
-    GrPointMark(c, 2, 20, 20, 0, 1, 0, 6, 0x00FF00, 0);
+    DrawPointMark(c, 2, 20, 20, 0, 1, 0, 6, 0x00FF00, 0);
     EXPECT_EQ(c.Of(Op::Polygon)[0].brush.color, 0x00FF00);
     // A greyed layer greys the pen.
-    state_.Attr().SetAttrLayer(5, 2, 1.0, "", "");
+    state_.Attr().SetLayer(5, 2, 1.0, "", "");
     c.Clear();
-    GrPointMark(c, -4, 20, 20, 0, 1, 5, 6, -1, 0);
+    DrawPointMark(c, -4, 20, 20, 0, 1, 5, 6, -1, 0);
     EXPECT_EQ(c.Of(Op::LineTo)[0].pen.color, 0x808080);
 }
 
@@ -113,23 +113,23 @@ TEST_F(MarkTest, PointRadius) {
         state_.SetView(0, 0, r.scale, 4000, 4000);
         const double cx = 2000 / r.scale;  // the middle of the view
         c.Clear();
-        GrPointMark(c, 0, cx, cx, 1.0, 7.0, 0, r.pen, -1, r.wid);  // angle and factor ignored
+        DrawPointMark(c, 0, cx, cx, 1.0, 7.0, 0, r.pen, -1, r.wid);  // angle and factor ignored
         EXPECT_NEAR(CircleRadius(cx), r.radius, 0.5 / r.scale + 1e-9);
     }
     // The table width times the factor for code -3, with the same floor.
     state_.SetView(0, 0, 100, 4000, 4000);
     c.Clear();
-    GrPointMark(c, -3, 20, 20, 0, 4, 0, 4, -1, 90);
+    DrawPointMark(c, -3, 20, 20, 0, 4, 0, 4, -1, 90);
     EXPECT_NEAR(CircleRadius(20), 1.0, 0.005);  // 0.25 * 4, wid ignored
 }
 
 TEST_F(MarkTest, FactorsOfZeroAndBelowDrawAtOne) {
-    GrPointMark(c, -5, 20, 20, 0.3, 1, 0, 1, -1, 0);
+    DrawPointMark(c, -5, 20, 20, 0.3, 1, 0, 1, -1, 0);
     const auto one = Segs();
     ASSERT_EQ(one.size(), 4u);
     for (double bai : {0.0, -1.0, 1e-11}) {
         c.Clear();
-        GrPointMark(c, -5, 20, 20, 0.3, bai, 0, 1, -1, 0);
+        DrawPointMark(c, -5, 20, 20, 0.3, bai, 0, 1, -1, 0);
         const auto s = Segs();
         ASSERT_EQ(s.size(), one.size()) << bai;
         for (size_t i = 0; i < s.size(); ++i) {
@@ -143,7 +143,7 @@ TEST_F(MarkTest, ArrowTurnsWithTheAngle) {
     // Code 1 at 90 degrees and factor 2 at (100, 200): corners (100, 200), (97.5, 185),
     // (102.5, 185).
     state_.SetView(0, 0, 10, 3000, 3000);
-    GrPointMark(c, 1, 100, 200, 90 * kDegToRad, 2, 0, 1, -1, 0);
+    DrawPointMark(c, 1, 100, 200, 90 * kDegToRad, 2, 0, 1, -1, 0);
     auto p = c.Of(Op::Polygon);
     ASSERT_EQ(p.size(), 1u);
     EXPECT_EQ(p[0].pts, (std::vector<DevPoint>{{1000, 1000}, {975, 1150}, {1025, 1150}}));
@@ -172,7 +172,7 @@ TEST_F(MarkTest, StrokeSymbols) {
     for (const auto& r : rows) {
         SCOPED_TRACE(r.code);
         c.Clear();
-        GrPointMark(c, r.code, 20, 20, 0, 2, 0, 1, -1, 0);
+        DrawPointMark(c, r.code, 20, 20, 0, 2, 0, 1, -1, 0);
         const auto s = Segs();
         ASSERT_EQ(s.size(), r.segs.size());
         for (size_t i = 0; i < s.size(); ++i) {
@@ -188,7 +188,7 @@ TEST_F(MarkTest, StrokeSymbols) {
 
 TEST_F(MarkTest, SShapeThroughTheOrigin) {
     // Code 8 at 90 degrees: two quarter arcs of radius h * sqrt(2) meeting at the mark.
-    GrPointMark(c, 8, 20, 20, 90 * kDegToRad, 1, 0, 1, -1, 0);
+    DrawPointMark(c, 8, 20, 20, 90 * kDegToRad, 1, 0, 1, -1, 0);
     const auto s = Segs();
     ASSERT_EQ(s.size(), 144u);
     const double r = 1.25 * std::sqrt(2.0);
@@ -211,12 +211,12 @@ TEST_F(MarkTest, CirclesAndFilledShapesHaveTheirSizes) {
     } circles[] = {{3, 2.5}, {4, 2.5}, {7, 2.5}, {-2, 2.5}, {12, 2.5}, {-8, 2.5}};
     for (const auto& r : circles) {
         c.Clear();
-        GrPointMark(c, r.code, 20, 20, 0, 2, 0, 1, -1, 0);
+        DrawPointMark(c, r.code, 20, 20, 0, 2, 0, 1, -1, 0);
         EXPECT_NEAR(CircleRadius(20), r.radius, 0.006) << r.code;
     }
     for (int code : {2, 5}) {
         c.Clear();
-        GrPointMark(c, code, 20, 20, 0, 2, 0, 1, -1, 0);
+        DrawPointMark(c, code, 20, 20, 0, 2, 0, 1, -1, 0);
         auto p = c.Of(Op::Polygon);
         ASSERT_EQ(p.size(), 1u);
         ASSERT_EQ(p[0].pts.size(), 4u);

@@ -222,16 +222,16 @@ TEST_F(NewestCover, EntitiesThePictureDoesNotShowCoverNothing) {
     const Add auxiliary =
         TextAs(QStringLiteral("W=900 平面図"), [](TextEntity& e) { e.att.colour = 9; });
     int covered = 0, clear = 0;
-    state_.Attr().SetAttrLayer(3, 3, 1.0, QString(), QString());
+    state_.Attr().SetLayer(3, 3, 1.0, QString(), QString());
     Sweep(onLayer, kNewLine, covered, clear);
     EXPECT_EQ(covered, 0) << "on a hidden layer";
     Sweep(text, kNewLine, covered, clear);
     EXPECT_GT(covered, 0) << "on a shown layer";
 
-    state_.Attr().SetDispHojo(0);
+    state_.Attr().SetAuxiliaryShown(0);
     Sweep(auxiliary, kNewLine, covered, clear);
     EXPECT_EQ(covered, 0) << "auxiliary, not shown";
-    state_.Attr().SetDispHojo(1);
+    state_.Attr().SetAuxiliaryShown(1);
     Sweep(auxiliary, kNewLine, covered, clear);
     EXPECT_GT(covered, 0) << "auxiliary, shown";
 }

@@ -37,7 +37,7 @@ TEST_P(PickTest, FindsTheFirstCandidate) {
     for (const char* line : c.lines) g.ParseLine(QString::fromUtf8(line));
     if (c.add) c.add(g);
     // Layer 1 of group 0 is hidden.
-    scope.Attr().SetAttrLayer(1, 3, 1.0, QString(), QString());
+    scope.Attr().SetLayer(1, 3, 1.0, QString(), QString());
 
     int etp = -1, eno = -1;
     double px = -1, py = -1;

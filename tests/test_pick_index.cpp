@@ -42,7 +42,7 @@ void FillEveryKind(Drawing& g, std::mt19937& rnd, int n) {
         at.layer = i % 3;
         at.colour = i % 11 == 0 ? 9 : 1 + i % 8;
         at.lineType = i % 13 == 0 ? 9 : 1;
-        const double s = g.EntScale(at.layerGroup);
+        const double s = g.EntityScale(at.layerGroup);
         const double x = u(rnd) * 1000 * s, y = u(rnd) * 700 * s;
         const double r = (2 + 40 * u(rnd)) * s, a = u(rnd), b = u(rnd);
         switch (i % 16) {
@@ -103,8 +103,8 @@ class PickIndexTest : public ::testing::Test {
   protected:
     void SetUp() override {
         g.ParseLine(u"hs 1 1 50 100");
-        scope.Attr().SetAttrLayer(1, 3, 1.0, QString(), QString());
-        scope.Attr().SetDispHojo(0);
+        scope.Attr().SetLayer(1, 3, 1.0, QString(), QString());
+        scope.Attr().SetAuxiliaryShown(0);
         FillEveryKind(g, rnd, 6000);
     }
 
@@ -121,7 +121,7 @@ class PickIndexTest : public ::testing::Test {
                 const int n = g.Entities().lines.Count();
                 const int k = i % 4 == 0 ? n - 1 - (i / 4) % std::min(n, 60) : i % n;
                 const LineEntity& l = g.Entities().lines[static_cast<size_t>(k)];
-                const double s = g.EntScale(l.att.layerGroup);
+                const double s = g.EntityScale(l.att.layerGroup);
                 x = l.x1 / s + (u(rnd) - 0.5) * 8;
                 y = l.y1 / s + (u(rnd) - 0.5) * 8;
             }

@@ -61,7 +61,7 @@ TEST_F(PrimTest, PenAndBrushCodes) {
     };
     for (auto [code, style] : pens) {
         c.brush.style = BrushStyle::Solid;
-        GrPen(c, 0x123456, code, 3);
+        SelectPen(c, 0x123456, code, 3);
         EXPECT_EQ(c.pen.style, style) << code;
         EXPECT_EQ(c.pen.color, 0x123456);
         EXPECT_EQ(c.pen.width, 3);
@@ -73,19 +73,19 @@ TEST_F(PrimTest, PenAndBrushCodes) {
         {6, BrushStyle::Cross},    {7, BrushStyle::DiagCross}, {8, BrushStyle::Clear},
     };
     for (auto [code, style] : brushes) {
-        GrBrush(c, 0x00FF00, code);
+        SelectBrush(c, 0x00FF00, code);
         EXPECT_EQ(c.brush.style, style) << code;
         EXPECT_EQ(c.brush.color, 0x00FF00);
-        GrEntBrush(c, 0, 3, code);
+        SelectEntityBrush(c, 0, 3, code);
         EXPECT_EQ(c.brush.style, style) << code;
     }
-    GrXorMode(c);
+    SelectXorMode(c);
     EXPECT_EQ(c.pen.mode, PenMode::Xor);
 }
 
 TEST_F(PrimTest, EntPenFollowsLayerStateAndLineType) {
-    state_.Attr().SetAttrLayer(0x12, 2, 1.0, "", "");  // greyed
-    state_.Attr().SetAttrLayer(0x13, 3, 1.0, "", "");  // hidden
+    state_.Attr().SetLayer(0x12, 2, 1.0, "", "");  // greyed
+    state_.Attr().SetLayer(0x13, 3, 1.0, "", "");  // hidden
     const struct {
         int layer, pen, ltype;
         int color;
@@ -100,20 +100,20 @@ TEST_F(PrimTest, EntPenFollowsLayerStateAndLineType) {
     for (const auto& r : rows) {
         c.pen.width = 5;
         c.brush.style = BrushStyle::Solid;
-        GrEntPen(c, r.layer, r.pen, r.ltype, 0.7);
+        SelectEntityPen(c, r.layer, r.pen, r.ltype, 0.7);
         EXPECT_EQ(c.pen.color, r.color) << r.layer << "/" << r.pen;
         EXPECT_EQ(c.pen.style, r.style) << r.ltype;
         EXPECT_EQ(c.pen.width, 0);  // the width in millimetres does not change the pen
         EXPECT_EQ(c.brush.style, BrushStyle::Clear);
-        GrEntBrush(c, r.layer, r.pen, 1);
+        SelectEntityBrush(c, r.layer, r.pen, 1);
         EXPECT_EQ(c.brush.color, r.color);
     }
 }
 
 TEST_F(PrimTest, ClearFillsWithTheBackground) {
-    state_.Attr().SetBackColor(1);
+    state_.Attr().SetBackground(1);
     c.pen.mode = PenMode::Xor;
-    GrClear(c, 30, 20);
+    ClearCanvas(c, 30, 20);
     ASSERT_EQ(c.calls.size(), 1u);
     const auto& r = c.calls[0];
     EXPECT_EQ(r.op, Op::Rectangle);
@@ -141,7 +141,7 @@ TEST_F(PrimTest, DeviceRectAndCircleRules) {
     };
     for (const Row& r : rows) {
         c.Clear();
-        GrRect(c, r.x1, r.y1, r.x2, r.y2);
+        DeviceRect(c, r.x1, r.y1, r.x2, r.y2);
         if (r.op == Op::MoveTo) {
             EXPECT_TRUE(c.calls.empty());
             continue;
@@ -158,22 +158,22 @@ TEST_F(PrimTest, DeviceRectAndCircleRules) {
         }
     }
     c.Clear();
-    GrCircleDev(c, 50, 40, 2);
+    DeviceCircle(c, 50, 40, 2);
     EXPECT_TRUE(c.calls.empty());
-    GrCircleDev(c, 50, 40, 3);
+    DeviceCircle(c, 50, 40, 3);
     ASSERT_EQ(c.calls.size(), 1u);
     EXPECT_EQ(c.calls[0].op, Op::Ellipse);
     EXPECT_EQ(c.calls[0].pts[0], (DevPoint{47, 37}));
     EXPECT_EQ(c.calls[0].pts[1], (DevPoint{53, 43}));
     // A circle whose box would leave the int range is not drawn (and does not overflow).
     c.Clear();
-    GrCircleDev(c, std::numeric_limits<int>::max() - 1, 0, 10);
+    DeviceCircle(c, std::numeric_limits<int>::max() - 1, 0, 10);
     EXPECT_TRUE(c.calls.empty());
 }
 
 TEST_F(PrimTest, WorldLineClipsAndSetsBothEnds) {
     // From inside to beyond the right edge: drawn up to the edge, both end pixels set.
-    GrWLine(c, 50, 50, 150, 50);
+    WorldLine(c, 50, 50, 150, 50);
     auto lines = c.Of(Op::LineTo);
     ASSERT_EQ(lines.size(), 1u);
     EXPECT_EQ(lines[0].pts[0], (DevPoint{50, 50}));
@@ -189,13 +189,13 @@ TEST_F(PrimTest, WorldLineClipsAndSetsBothEnds) {
     };
     for (const auto& l : lines2) {
         c.Clear();
-        GrWLine(c, l[0], l[1], l[2], l[3]);
+        WorldLine(c, l[0], l[1], l[2], l[3]);
         EXPECT_TRUE(c.calls.empty()) << l[0] << "," << l[1] << " " << l[2] << "," << l[3];
     }
 }
 
 TEST_F(PrimTest, WorldRectThreeCases) {
-    GrWRect(c, 10, 10, 40, 30);  // inside: one device rectangle
+    WorldRect(c, 10, 10, 40, 30);  // inside: one device rectangle
     auto r = c.Of(Op::Rectangle);
     ASSERT_EQ(r.size(), 1u);
     EXPECT_EQ(r[0].pts[0], (DevPoint{10, 90}));
@@ -203,7 +203,7 @@ TEST_F(PrimTest, WorldRectThreeCases) {
     EXPECT_EQ(c.calls.size(), 1u);
 
     c.Clear();
-    GrWRect(c, 50, 50, 150, 80);  // partly outside: a polygon of the four corners
+    WorldRect(c, 50, 50, 150, 80);  // partly outside: a polygon of the four corners
     auto p = c.Of(Op::Polygon);
     ASSERT_EQ(p.size(), 1u);
     const std::vector<DevPoint> corners = {{50, 50}, {150, 50}, {150, 20}, {50, 20}};
@@ -211,14 +211,14 @@ TEST_F(PrimTest, WorldRectThreeCases) {
     EXPECT_EQ(PolyPtN, 0);
 
     c.Clear();
-    GrWRect(c, 110, 10, 150, 80);  // beyond the right edge: nothing
+    WorldRect(c, 110, 10, 150, 80);  // beyond the right edge: nothing
     EXPECT_TRUE(c.calls.empty());
 }
 
 TEST_F(PrimTest, EllipseIs72ChordsThroughPointsAtFiveDegrees) {
     state_.SetView(0, 0, 10.0, 1000, 1000);  // 10 pixels per unit, for precise device points
     const double cx = 50, cy = 50, r = 30, flat = 0.5, tilt = 30 * kDegToRad;
-    GrWEllipse(c, cx, cy, r, flat, tilt);
+    WorldEllipse(c, cx, cy, r, flat, tilt);
     auto lines = c.Of(Op::LineTo);
     ASSERT_EQ(lines.size(), 72u);
     // The point at parameter t: (r cos t, r flat sin t) turned by 30 degrees.
@@ -241,13 +241,13 @@ TEST_F(PrimTest, EllipseIs72ChordsThroughPointsAtFiveDegrees) {
 
     // Wholly outside the view: nothing at all.
     c.Clear();
-    GrWEllipse(c, 200, 50, 30, 1, 0);
+    WorldEllipse(c, 200, 50, 30, 1, 0);
     EXPECT_TRUE(c.calls.empty());
 }
 
 TEST_F(PrimTest, ArcIs72ChordsFromStartOverSweep) {
     state_.SetView(0, 0, 10.0, 1000, 1000);
-    GrWArc(c, 50, 50, 20, 1, 0, 30 * kDegToRad, 60 * kDegToRad);
+    WorldArc(c, 50, 50, 20, 1, 0, 30 * kDegToRad, 60 * kDegToRad);
     auto lines = c.Of(Op::LineTo);
     ASSERT_EQ(lines.size(), 72u);
     for (int i = 0; i < 72; ++i) {
@@ -258,7 +258,7 @@ TEST_F(PrimTest, ArcIs72ChordsFromStartOverSweep) {
     }
     // A clockwise (negative) sweep runs the other way round.
     c.Clear();
-    GrWArc(c, 50, 50, 20, 1, 0, 0, -90 * kDegToRad);
+    WorldArc(c, 50, 50, 20, 1, 0, 0, -90 * kDegToRad);
     lines = c.Of(Op::LineTo);
     ASSERT_EQ(lines.size(), 72u);
     ExpectNear(lines.back().pts[1], DevX(50), DevY(30));
@@ -267,7 +267,7 @@ TEST_F(PrimTest, ArcIs72ChordsFromStartOverSweep) {
 TEST_F(PrimTest, PolylineRuns) {
     // inside, inside, outside (right), inside, inside: the clipped segments end their runs.
     Poly({{10, 10}, {50, 10}, {150, 10}, {50, 20}, {10, 20}});
-    GrWPolyline(c);
+    WorldPolyline(c);
     auto runs = c.Of(Op::Polyline);
     ASSERT_EQ(runs.size(), 3u);
     EXPECT_EQ(runs[0].pts, (std::vector<DevPoint>{{10, 90}, {50, 90}, {100, 90}}));
@@ -278,7 +278,7 @@ TEST_F(PrimTest, PolylineRuns) {
     // A segment wholly outside in the middle ends the run without being drawn.
     c.Clear();
     Poly({{10, 10}, {20, 10}, {30, 10}, {30, -10}, {40, -10}, {40, 10}, {50, 10}});
-    GrWPolyline(c);
+    WorldPolyline(c);
     runs = c.Of(Op::Polyline);
     ASSERT_EQ(runs.size(), 3u);
     EXPECT_EQ(runs[0].pts, (std::vector<DevPoint>{{10, 90}, {20, 90}, {30, 90}, {30, 100}}));
@@ -290,7 +290,7 @@ TEST_F(PrimTest, PolylineRuns) {
                      std::initializer_list<WorldPoint>{{10, 10}}}) {
         c.Clear();
         Poly(pts);
-        GrWPolyline(c);
+        WorldPolyline(c);
         EXPECT_TRUE(c.calls.empty());
     }
 }
@@ -298,7 +298,7 @@ TEST_F(PrimTest, PolylineRuns) {
 TEST_F(PrimTest, PolygonRules) {
     // Two corners left of the view and the third inside: drawn, left to the canvas to clip.
     Poly({{-20, 10}, {-10, 90}, {50, 50}});
-    GrWPolygon(c);
+    WorldPolygon(c);
     auto p = c.Of(Op::Polygon);
     ASSERT_EQ(p.size(), 1u);
     EXPECT_EQ(p[0].pts, (std::vector<DevPoint>{{-20, 90}, {-10, 10}, {50, 50}}));
@@ -310,7 +310,7 @@ TEST_F(PrimTest, PolygonRules) {
                      std::initializer_list<WorldPoint>{{10, 10}, {50, 50}, {nan, 20}}}) {
         c.Clear();
         Poly(pts);
-        GrWPolygon(c);
+        WorldPolygon(c);
         EXPECT_TRUE(c.calls.empty());
     }
 
@@ -318,7 +318,7 @@ TEST_F(PrimTest, PolygonRules) {
     // widened by 1000 pixels so that no huge coordinate reaches the canvas.
     c.Clear();
     Poly({{10, 10}, {20010, 10}, {10, 60}});
-    GrWPolygon(c);
+    WorldPolygon(c);
     p = c.Of(Op::Polygon);
     ASSERT_EQ(p.size(), 1u);
     EXPECT_TRUE(c.Of(Op::Polyline).empty());
@@ -327,7 +327,7 @@ TEST_F(PrimTest, PolygonRules) {
     // Within the margin a polygon is drawn as it is.
     c.Clear();
     Poly({{-900, 10}, {1000, 10}, {10, 60}});
-    GrWPolygon(c);
+    WorldPolygon(c);
     p = c.Of(Op::Polygon);
     ASSERT_EQ(p.size(), 1u);
     EXPECT_EQ(p[0].pts, (std::vector<DevPoint>{{-900, 90}, {1000, 90}, {10, 40}}));
@@ -336,7 +336,7 @@ TEST_F(PrimTest, PolygonRules) {
     for (double far : {-1e300, -std::numeric_limits<double>::max()}) {
         c.Clear();
         Poly({{20, 50}, {80, 50}, {50, far}});
-        GrWPolygon(c);
+        WorldPolygon(c);
         p = c.Of(Op::Polygon);
         ASSERT_EQ(p.size(), 1u);
         ASSERT_EQ(p[0].pts.size(), 4u);
@@ -349,7 +349,7 @@ TEST_F(PrimTest, PolygonRules) {
     // A polygon that only passes by the view beyond the margin leaves nothing to fill.
     c.Clear();
     Poly({{-5000, 1500}, {1500, -5000}, {-5000, -5000}});
-    GrWPolygon(c);
+    WorldPolygon(c);
     EXPECT_TRUE(c.calls.empty());
 }
 
@@ -412,7 +412,7 @@ TEST_F(ArcSolidTest, Mode101Shapes) {
     for (const auto& r : rows) {
         SCOPED_TRACE(r.extra);
         c.Clear();
-        GrWArcSolid(c, 101, 50, 50, 20, 1, 0, 0, 90 * kDegToRad, r.extra);
+        WorldArcSolid(c, 101, 50, 50, 20, 1, 0, 0, 90 * kDegToRad, r.extra);
         auto pts = Drawn(Op::Polygon);
         ASSERT_EQ(pts.size(), r.count);
         Near(pts[0], 70, 50);
@@ -422,7 +422,7 @@ TEST_F(ArcSolidTest, Mode101Shapes) {
     }
     // Whole ellipse: 72 points every 5 degrees, whatever start and sweep say.
     c.Clear();
-    GrWArcSolid(c, 101, 50, 50, 20, 0.5, 0, 1.0, 0.5, 100);
+    WorldArcSolid(c, 101, 50, 50, 20, 0.5, 0, 1.0, 0.5, 100);
     auto pts = Drawn(Op::Polygon);
     ASSERT_EQ(pts.size(), 72u);
     Near(pts[0], 70, 50);
@@ -430,13 +430,13 @@ TEST_F(ArcSolidTest, Mode101Shapes) {
     Near(pts[71], 50 + 20 * std::cos(355 * kDegToRad), 50 + 10 * std::sin(355 * kDegToRad));
     // Parallel end tangents (a half circle): the centre instead of their crossing.
     c.Clear();
-    GrWArcSolid(c, 101, 50, 50, 20, 1, 0, 0, 180 * kDegToRad, 1);
+    WorldArcSolid(c, 101, 50, 50, 20, 1, 0, 0, 180 * kDegToRad, 1);
     pts = Drawn(Op::Polygon);
     ASSERT_EQ(pts.size(), 74u);
     Near(pts.back(), 50, 50);
     // A tilted quarter: the tangent crossing turns with the tilt.
     c.Clear();
-    GrWArcSolid(c, 101, 50, 50, 20, 1, 90 * kDegToRad, 0, 90 * kDegToRad, 1);
+    WorldArcSolid(c, 101, 50, 50, 20, 1, 90 * kDegToRad, 0, 90 * kDegToRad, 1);
     pts = Drawn(Op::Polygon);
     ASSERT_EQ(pts.size(), 74u);
     Near(pts.front(), 50, 70);
@@ -444,13 +444,13 @@ TEST_F(ArcSolidTest, Mode101Shapes) {
 }
 
 TEST_F(ArcSolidTest, Mode111IsAnOpenPolyline) {
-    GrWArcSolid(c, 111, 50, 50, 20, 1, 0, 0, 90 * kDegToRad, 0);
+    WorldArcSolid(c, 111, 50, 50, 20, 1, 0, 0, 90 * kDegToRad, 0);
     auto pts = Drawn(Op::Polyline);
     ASSERT_EQ(pts.size(), 73u);
     Near(pts.front(), 70, 50);
     Near(pts.back(), 50, 70);
     c.Clear();
-    GrWArcSolid(c, 111, 50, 50, 20, 1, 0, 1.0, 1.0, 100);  // whole: 73 points, 0 to 360
+    WorldArcSolid(c, 111, 50, 50, 20, 1, 0, 1.0, 1.0, 100);  // whole: 73 points, 0 to 360
     pts = Drawn(Op::Polyline);
     ASSERT_EQ(pts.size(), 73u);
     Near(pts.front(), 70, 50);
@@ -460,7 +460,7 @@ TEST_F(ArcSolidTest, Mode111IsAnOpenPolyline) {
 
 TEST_F(ArcSolidTest, BandModes) {
     // 105: outer arc forwards, inner arc of radius 12 backwards, same flatness.
-    GrWArcSolid(c, 105, 50, 50, 20, 0.5, 0, 0, 90 * kDegToRad, 12);
+    WorldArcSolid(c, 105, 50, 50, 20, 0.5, 0, 0, 90 * kDegToRad, 12);
     auto pts = Drawn(Op::Polygon);
     ASSERT_EQ(pts.size(), 146u);
     Near(pts[0], 70, 50);
@@ -469,21 +469,21 @@ TEST_F(ArcSolidTest, BandModes) {
     Near(pts[145], 62, 50);
     // 106: the inner flatness keeps the band 8 wide on the minor axis too (10 - 8 = 2).
     c.Clear();
-    GrWArcSolid(c, 106, 50, 50, 20, 0.5, 0, 0, 90 * kDegToRad, 12);
+    WorldArcSolid(c, 106, 50, 50, 20, 0.5, 0, 0, 90 * kDegToRad, 12);
     pts = Drawn(Op::Polygon);
     ASSERT_EQ(pts.size(), 146u);
     Near(pts[73], 50, 52);
     Near(pts[145], 62, 50);
     // 106 with no inner radius: the band closes on the centre, no division by zero.
     c.Clear();
-    GrWArcSolid(c, 106, 50, 50, 20, 0.5, 0, 0, 90 * kDegToRad, 0);
+    WorldArcSolid(c, 106, 50, 50, 20, 0.5, 0, 0, 90 * kDegToRad, 0);
     pts = Drawn(Op::Polygon);
     ASSERT_EQ(pts.size(), 146u);
     Near(pts[100], 50, 50);
     // Unknown modes draw nothing.
     for (int mode : {0, 100, 102, 110, 107}) {
         c.Clear();
-        GrWArcSolid(c, mode, 50, 50, 20, 1, 0, 0, 1, 0);
+        WorldArcSolid(c, mode, 50, 50, 20, 1, 0, 0, 1, 0);
         EXPECT_TRUE(c.calls.empty()) << mode;
         EXPECT_EQ(PolyPtN, 0);
     }

@@ -64,12 +64,12 @@ TEST_F(QtCanvasTest, GrLineSetsBothEndPixels) {
         QtCanvas c(32, 32);
         c.pen.color = kBlack;
         c.pen.width = 0;
-        GrLine(c, l[0], l[1], l[2], l[3]);
+        DeviceLine(c, l[0], l[1], l[2], l[3]);
         ExpectLinePixels(Marked(c), l[0], l[1], l[2], l[3], true);
     }
     QtCanvas c(8, 8);
     c.pen.color = kBlack;
-    GrLine(c, 4, 4, 4, 4);  // a single point
+    DeviceLine(c, 4, 4, 4, 4);  // a single point
     EXPECT_EQ(Marked(c), (Pixels{{4, 4}}));
 }
 
@@ -126,8 +126,8 @@ TEST_F(QtCanvasTest, GrRectThinRules) {
     for (const Row& r : rows) {
         SCOPED_TRACE(testing::Message() << r.x1 << "," << r.y1 << " " << r.x2 << "," << r.y2);
         QtCanvas c(24, 24);
-        GrPen(c, kBlack, 0, 0);
-        GrRect(c, r.x1, r.y1, r.x2, r.y2);
+        SelectPen(c, kBlack, 0, 0);
+        DeviceRect(c, r.x1, r.y1, r.x2, r.y2);
         const Pixels px = Marked(c);
         EXPECT_EQ(static_cast<int>(px.size()), r.count);
         if (r.count == 11) {
@@ -142,16 +142,16 @@ TEST_F(QtCanvasTest, GrRectThinRules) {
 TEST_F(QtCanvasTest, GrCircleDevSmallRadiiAndBox) {
     for (int r : {0, 1, 2}) {
         QtCanvas c(20, 20);
-        GrPen(c, kBlack, 0, 0);
-        GrCircleDev(c, 10, 10, r);
+        SelectPen(c, kBlack, 0, 0);
+        DeviceCircle(c, 10, 10, r);
         EXPECT_TRUE(Marked(c).empty()) << r;
     }
     for (int r : {3, 4, 7}) {
         SCOPED_TRACE(r);
         QtCanvas c(20, 20);
-        GrPen(c, kBlack, 0, 0);
-        GrBrush(c, 0x0000FF, 1);
-        GrCircleDev(c, 10, 10, r);
+        SelectPen(c, kBlack, 0, 0);
+        SelectBrush(c, 0x0000FF, 1);
+        DeviceCircle(c, 10, 10, r);
         const Pixels px = Marked(c);
         ASSERT_FALSE(px.empty());
         // Inside the box (x - r .. x + r - 1), touching all four sides, symmetric about its
@@ -187,13 +187,13 @@ TEST_F(QtCanvasTest, XorTwiceRestoresEveryPixel) {
     const DevPoint poly[] = {{3, 3}, {40, 8}, {25, 30}, {10, 35}, {30, 15}};
     const DevPoint tri[] = {{-10, 5}, {60, 20}, {5, 45}};
     const XorCase cases[] = {
-        {"line", 0, BrushStyle::Clear, [](QtCanvas& c) { GrLine(c, 2, 40, 45, 3); }},
-        {"wide line", 3, BrushStyle::Clear, [](QtCanvas& c) { GrLine(c, 2, 40, 45, 3); }},
-        {"rectangle", 0, BrushStyle::Solid, [](QtCanvas& c) { GrRect(c, 4, 5, 40, 30); }},
+        {"line", 0, BrushStyle::Clear, [](QtCanvas& c) { DeviceLine(c, 2, 40, 45, 3); }},
+        {"wide line", 3, BrushStyle::Clear, [](QtCanvas& c) { DeviceLine(c, 2, 40, 45, 3); }},
+        {"rectangle", 0, BrushStyle::Solid, [](QtCanvas& c) { DeviceRect(c, 4, 5, 40, 30); }},
         {"hatched rectangle", 0, BrushStyle::DiagCross,
-         [](QtCanvas& c) { GrRect(c, 4, 5, 40, 30); }},
-        {"wide rectangle", 3, BrushStyle::Clear, [](QtCanvas& c) { GrRect(c, 4, 5, 40, 30); }},
-        {"thin rubber band", 3, BrushStyle::Clear, [](QtCanvas& c) { GrRect(c, 4, 5, 40, 6); }},
+         [](QtCanvas& c) { DeviceRect(c, 4, 5, 40, 30); }},
+        {"wide rectangle", 3, BrushStyle::Clear, [](QtCanvas& c) { DeviceRect(c, 4, 5, 40, 30); }},
+        {"thin rubber band", 3, BrushStyle::Clear, [](QtCanvas& c) { DeviceRect(c, 4, 5, 40, 6); }},
         {"polygon", 0, BrushStyle::Solid, [&](QtCanvas& c) { c.Polygon(poly, 5); }},
         {"hatched polygon", 0, BrushStyle::Horizontal, [&](QtCanvas& c) { c.Polygon(tri, 3); }},
         {"wide polygon", 3, BrushStyle::Solid, [&](QtCanvas& c) { c.Polygon(poly, 5); }},
@@ -260,10 +260,10 @@ TEST_F(QtCanvasTest, HatchedRectangleShowsTheBrushOnTheHatchOnly) {
     };
     for (const auto& r : rows) {
         QtCanvas c(40, 40, 0x00FFFF);  // yellow background
-        GrPen(c, kBlack, 0, 0);
-        GrBrush(c, 0xFF0000, 1);
+        SelectPen(c, kBlack, 0, 0);
+        SelectBrush(c, 0xFF0000, 1);
         c.brush.style = r.style;
-        GrRect(c, 0, 0, 33, 33);
+        DeviceRect(c, 0, 0, 33, 33);
         int hatch = 0, between = 0;
         for (int y = 1; y < 32; ++y)
             for (int x = 1; x < 32; ++x) {

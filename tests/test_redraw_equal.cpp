@@ -65,7 +65,7 @@ class RedrawEqualTest : public ::testing::Test {
             t.att.layerGroup = 0;
             t.att.layer = lay;
             t.att.colour = 3;
-            const double s = jg_.EntScale(0);
+            const double s = jg_.EntityScale(0);
             t.x1 = (ext.minX + fx * w) * s;
             t.y1 = (ext.minY + fy * h) * s;
             t.content =
@@ -73,7 +73,7 @@ class RedrawEqualTest : public ::testing::Test {
         };
         place(0.1, 0.1, 0.8, 0.7, "lines.bmp", 0);
         place(0.95, 0.9, -0.4, -0.5, "glass.png", 5);
-        scope_.Attr().SetAttrLayer(5, 2, 1.0, QString(), QString());
+        scope_.Attr().SetLayer(5, 2, 1.0, QString(), QString());
         files_ = std::make_unique<PictureFiles>(QStringList{dir_.path()});
         scope_.Context().pictures = files_.get();
     }
@@ -137,8 +137,8 @@ TEST_F(RedrawEqualTest, CurvesDrawnFromTheirPixelsKeepEveryPixel) {
 TEST_F(RedrawEqualTest, BandsOnSeveralThreadsDrawThePixelsOfOneThread) {
     // A grid drawn by every band, as the window draws its own.
     auto grid = [](Canvas& c) {
-        GrPen(c, 0xC0C0C0, 0, 0);
-        for (int x = 7; x < kW; x += 23) GrLine(c, x, 0, x, kH - 1);
+        SelectPen(c, 0xC0C0C0, 0, 0);
+        for (int x = 7; x < kW; x += 23) DeviceLine(c, x, 0, x, kH - 1);
     };
     // The pictures are there to be drawn.
     const QImage withPictures = Draw(true);
@@ -167,8 +167,8 @@ TEST(BandedPicture, ClockTextsAcrossTheBandsShowTheContextsMoment) {
     EnsureGuiApp();
     ProcessStateScope scope;
     scope.SetView(0, 0, 1.0, kW, kH);
-    scope.Context().sp.SpNow = QDateTime(QDate(2001, 2, 3), QTime(4, 5, 6));
-    scope.Context().sp.SpLocale.dateSeparator = QStringLiteral("-");
+    scope.Context().sp.now = QDateTime(QDate(2001, 2, 3), QTime(4, 5, 6));
+    scope.Context().sp.locale.dateSeparator = QStringLiteral("-");
     // Rows 90 to 210 of the picture: across the boundaries at 150 (two bands), 100 and 200
     // (three) and 75, 150 and 225 (four).
     auto drawing = [](Drawing& jg, const QString& date, const QString& second) {

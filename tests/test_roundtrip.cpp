@@ -532,7 +532,7 @@ struct RoundTripCase {
     unsigned seed;
     bool utf8;
     bool widF;
-    bool zusun;
+    bool paperCoordinates;
 };
 
 class RoundTrip : public testing::TestWithParam<RoundTripCase> {};
@@ -546,7 +546,7 @@ TEST_P(RoundTrip, WrittenModelReadsBackAndWritesTheSameBytes) {
     Drawing gen;
     Generate(r, gen, 3000, c.widF);
     gen.EditHeader([&](DrawingHeader& header) { header.utf8 = c.utf8; });
-    gen.EditHeader([&](DrawingHeader& header) { header.paperCoordinates = c.zusun; });
+    gen.EditHeader([&](DrawingHeader& header) { header.paperCoordinates = c.paperCoordinates; });
     // The reader takes the first layer commands for the host's current layer; the writer
     // writes the host's layer last. They agree when the first entity is on that layer.
     for (int i = 0; i < gen.Entities().order.Count(); ++i) {

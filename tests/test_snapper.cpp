@@ -92,7 +92,7 @@ TEST_F(SnapperTest, HiddenLayersAndNoDrawingGiveNoEntityPoint) {
     ViewWindow v;
     v.SetView(0, 0, 10, 500, 500);
     Snapper s;
-    scope.Attr().SetAttrLayer(1, 3, 1.0, QString(), QString());  // layer 1 of group 0 hidden
+    scope.Attr().SetLayer(1, 3, 1.0, QString(), QString());  // layer 1 of group 0 hidden
     EXPECT_EQ(s.At(10, 10, {&g, &v, &scope.Attr(), nullptr}).kind, SnapKind::kNone);
     s.ShowGrid(true);
     const SnapPoint p = s.At(12, 14, {nullptr, &v, nullptr, nullptr});

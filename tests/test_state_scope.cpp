@@ -33,7 +33,7 @@ TEST(ProcessStateScope, StartsKnownAndPutsEveryValueBack) {
         RecordingCanvas c(80, 60);
         scope.Use(c);
         EXPECT_EQ(&c.View(), &scope.View());
-        EXPECT_EQ(&GrAttr(c), &scope.Attr());
+        EXPECT_EQ(&AttributesOf(c), &scope.Attr());
         scope.HoldEsc(true);
         EXPECT_TRUE(platform::EscKeyDown());
     }
@@ -49,8 +49,8 @@ TEST(DrawContext, EachCanvasMapsWithItsOwnView) {
     RecordingCanvas ca(100, 100), cb(100, 100);
     a.Use(ca);
     b.Use(cb);
-    GrWLine(ca, 60, 60, 70, 60);
-    GrWLine(cb, 60, 60, 70, 60);
+    WorldLine(ca, 60, 60, 70, 60);
+    WorldLine(cb, 60, 60, 70, 60);
     ASSERT_EQ(ca.Segments().size(), 1u);
     ASSERT_EQ(cb.Segments().size(), 1u);
     EXPECT_EQ(ca.Segments()[0].second, (DevPoint{70, 40}));

@@ -44,7 +44,7 @@ class TextLayout : public ::testing::Test {
   protected:
     void SetUp() override {
         state_.SetView(0.0, 0.0, kScale, 1000, kHeight);
-        state_.Context().sp.SpFileName = QStringLiteral("a^!b");
+        state_.Context().sp.fileName = QStringLiteral("a^!b");
         state_.Use(canvas);
     }
 
@@ -200,7 +200,8 @@ TEST_F(TextLayout, SizeCheckDrawsAThickLine) {
     for (const Case& c : cases) {
         SCOPED_TRACE(c.h);
         canvas.Clear();
-        GrText(canvas, 0, QStringLiteral("F"), 50, 40, 60, 40, c.h, c.w, 0, QStringLiteral("AB"));
+        DrawTextLine(canvas, 0, QStringLiteral("F"), 50, 40, 60, 40, c.h, c.w, 0,
+                     QStringLiteral("AB"));
         if (c.chars) {
             EXPECT_EQ(Texts(canvas).size(), 2u);
             EXPECT_TRUE(canvas.Segments().empty());
@@ -214,12 +215,12 @@ TEST_F(TextLayout, SizeCheckDrawsAThickLine) {
         }
     }
     canvas.Clear();
-    GrText(canvas, 0, QStringLiteral("F"), 50, 40, 60, 40, 5, 4, 0, QString());
+    DrawTextLine(canvas, 0, QStringLiteral("F"), 50, 40, 60, 40, 5, 4, 0, QString());
     EXPECT_TRUE(canvas.calls.empty());
 }
 
 TEST_F(TextLayout, MirroredTextRunsBackFromTheEndPoint) {
-    GrText(canvas, 0, QStringLiteral("F"), 50, 40, 60, 40, 5, -4, 0, QStringLiteral("AB"));
+    DrawTextLine(canvas, 0, QStringLiteral("F"), 50, 40, 60, 40, 5, -4, 0, QStringLiteral("AB"));
     const auto t = Texts(canvas);
     ASSERT_EQ(t.size(), 2u);
     // Direction turned half a turn: the cell top is below the baseline, the run goes left.
@@ -264,7 +265,7 @@ TEST_F(TextLayout, LayoutSuffixes) {
     for (const Case& c : cases) {
         SCOPED_TRACE(c.text.toStdString());
         canvas.Clear();
-        GrText(canvas, 0, QStringLiteral("F"), 10, 10, 20, 10, 4, c.w, c.d, c.text);
+        DrawTextLine(canvas, 0, QStringLiteral("F"), 10, 10, 20, 10, 4, c.w, c.d, c.text);
         const auto t = Texts(canvas);
         QString drawn;
         for (const Out& o : t) drawn += o.text;
@@ -277,8 +278,8 @@ TEST_F(TextLayout, LayoutSuffixes) {
 }
 
 TEST_F(TextLayout, SpecialAndProportionalTextsKeepTheirCarets) {
-    // A special text is drawn as it stands: state_.Context().sp.SpFileName "a^!b" shows its "^!".
-    GrText(canvas, 0, QStringLiteral("F"), 10, 10, 20, 10, 4, 4, 1, QStringLiteral("$F"));
+    // A special text is drawn as it stands: state_.Context().sp.fileName "a^!b" shows its "^!".
+    DrawTextLine(canvas, 0, QStringLiteral("F"), 10, 10, 20, 10, 4, 4, 1, QStringLiteral("$F"));
     QString drawn;
     for (const Out& o : Texts(canvas)) drawn += o.text;
     EXPECT_EQ(drawn, QStringLiteral("a^!b"));
@@ -287,8 +288,8 @@ TEST_F(TextLayout, SpecialAndProportionalTextsKeepTheirCarets) {
     // proportion (the recording canvas measures 10 per code unit and 10 high), codes are text.
     canvas.Clear();
     const QString pair = QString(QChar(0xD842)) + QChar(0xDFB7);
-    GrText(canvas, 0, QStringLiteral("@@F"), 10, 10, 20, 10, 4, 2, 0.005,
-           QStringLiteral("^!") + pair + QStringLiteral("B"));
+    DrawTextLine(canvas, 0, QStringLiteral("@@F"), 10, 10, 20, 10, 4, 2, 0.005,
+                 QStringLiteral("^!") + pair + QStringLiteral("B"));
     const auto t = Texts(canvas);
     ASSERT_EQ(t.size(), 4u);
     EXPECT_EQ(t[0].text, QStringLiteral("^"));
@@ -319,7 +320,7 @@ TEST_F(TextLayout, CharacterCellVisibilityAndRounding) {
     };
     for (const Case& c : cases) {
         canvas.Clear();
-        GrChar(canvas, 0, QStringLiteral("F"), c.x, c.y, 4, 4, 0, QStringLiteral("A"));
+        DrawCharacter(canvas, 0, QStringLiteral("F"), c.x, c.y, 4, 4, 0, QStringLiteral("A"));
         EXPECT_EQ(Texts(canvas).size(), c.drawn ? 1u : 0u) << c.x << ", " << c.y;
     }
 
@@ -335,7 +336,7 @@ TEST_F(TextLayout, CharacterCellVisibilityAndRounding) {
     };
     for (const Round& r : rounds) {
         canvas.Clear();
-        GrChar(canvas, 0, QStringLiteral("F"), r.x, 10, r.h, r.w, 0, QStringLiteral("A"));
+        DrawCharacter(canvas, 0, QStringLiteral("F"), r.x, 10, r.h, r.w, 0, QStringLiteral("A"));
         const auto t = Texts(canvas);
         ASSERT_EQ(t.size(), 1u);
         EXPECT_EQ(t[0].at.x, r.devX) << r.x;
@@ -346,7 +347,7 @@ TEST_F(TextLayout, CharacterCellVisibilityAndRounding) {
 
     // A negative height takes (x, y) as the cell's top-left corner.
     canvas.Clear();
-    GrChar(canvas, 0, QStringLiteral("F"), 10, 10, -4, 4, kPi / 2, QStringLiteral("漢"));
+    DrawCharacter(canvas, 0, QStringLiteral("F"), 10, 10, -4, 4, kPi / 2, QStringLiteral("漢"));
     const auto t = Texts(canvas);
     ASSERT_EQ(t.size(), 1u);
     EXPECT_EQ(t[0].at, Dev(10, 10));
@@ -357,7 +358,7 @@ TEST_F(TextLayout, CharacterCellVisibilityAndRounding) {
 
 TEST_F(TextLayout, FaceNamesAreCutTo31Characters) {
     const QString longName(40, QLatin1Char('x'));
-    GrChar(canvas, 5, longName, 10, 10, 4, 4, 0, QStringLiteral("A"));
+    DrawCharacter(canvas, 5, longName, 10, 10, 4, 4, 0, QStringLiteral("A"));
     const auto t = Texts(canvas);
     ASSERT_EQ(t.size(), 1u);
     EXPECT_EQ(t[0].lf.faceName, QString(31, QLatin1Char('x')));

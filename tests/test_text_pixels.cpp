@@ -342,10 +342,10 @@ TEST_F(TextPixels, FixtureTextsSitInTheirCells) {
     Drawing jg;
     jg.LoadExchangeFile(TestData(QStringLiteral("text_sample.txt")));
     ASSERT_EQ(jg.Entities().texts.Count(), 10);
-    state_.Context().sp.SpFileName = jg.Header().drawingFile;
-    state_.Context().sp.SpScale = 1.0;
-    state_.Context().sp.SpFactor = 1.0;
-    state_.Context().sp.SpNow = QDateTime(QDate(2019, 5, 1), QTime(10, 0, 0));
+    state_.Context().sp.fileName = jg.Header().drawingFile;
+    state_.Context().sp.scale = 1.0;
+    state_.Context().sp.factor = 1.0;
+    state_.Context().sp.now = QDateTime(QDate(2019, 5, 1), QTime(10, 0, 0));
     state_.SetView(0, 0, kScale, kW, kH);
 
     const RunBox boxes[] = {

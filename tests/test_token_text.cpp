@@ -34,15 +34,15 @@ struct TokenCase {
 class SpecialText : public ::testing::Test {
   protected:
     void SetUp() override {
-        sp.SpLocale = TestLocale();
-        sp.SpNow = At(2024, 1, 5, 9, 7, 3);  // a Friday morning, 令和6
-        sp.SpFileName = QStringLiteral("C:\\work\\plan\\A-01.jww");
-        sp.SpFileDate = At(2008, 3, 4, 15, 6, 8);  // a Tuesday afternoon, 平成20
-        sp.SpTime = QStringLiteral("0:00");
-        sp.SpM1 = QStringLiteral("%m1");
-        sp.SpM2 = QStringLiteral("%m2");
-        sp.SpScale = 100.0;
-        sp.SpFactor = 1.0;
+        sp.locale = TestLocale();
+        sp.now = At(2024, 1, 5, 9, 7, 3);  // a Friday morning, 令和6
+        sp.fileName = QStringLiteral("C:\\work\\plan\\A-01.jww");
+        sp.fileDate = At(2008, 3, 4, 15, 6, 8);  // a Tuesday afternoon, 平成20
+        sp.time = QStringLiteral("0:00");
+        sp.m1 = QStringLiteral("%m1");
+        sp.m2 = QStringLiteral("%m2");
+        sp.scale = 100.0;
+        sp.factor = 1.0;
     }
     void ExpectTokens(std::initializer_list<TokenCase> cases) {
         for (const TokenCase& c : cases) {
@@ -135,18 +135,18 @@ TEST_F(SpecialText, FixedAndScaleTokens) {
         {u"%SP", u"1/100"},
         {u"%sp", u"100"},
     });
-    sp.SpScale = 0.5;
+    sp.scale = 0.5;
     ExpectTokens({{u"%SS", u"2/1"}, {u"%ss", u"2"}});
-    sp.SpScale = 0.3;
+    sp.scale = 0.3;
     ExpectTokens({{u"%ss", u"3.3"}, {u"%SS", u"3.3/1"}});
-    sp.SpScale = 50.0;
-    sp.SpFactor = 100.0;  // r = 0.5
+    sp.scale = 50.0;
+    sp.factor = 100.0;  // r = 0.5
     ExpectTokens({{u"%SP", u"2/1"}, {u"%sp", u"2"}, {u"%SS", u"1/50"}});
 
     platform::LocaleSettings comma = TestLocale();
     comma.decimalSeparator = QLatin1Char(',');
-    sp.SpLocale = comma;
-    sp.SpScale = 0.3;
+    sp.locale = comma;
+    sp.scale = 0.3;
     ExpectTokens({{u"%ss", u"3,3"}});
 }
 
@@ -178,7 +178,7 @@ TEST_F(SpecialText, ClockDependentTokens) {
         {At(1868, 1, 1, 0, 0, 0), u"$J", u"年 1月 1日"},  // before the eras: no name, no year
     };
     for (const Case& c : cases) {
-        sp.SpNow = c.now;
+        sp.now = c.now;
         const QString token = QString::fromUtf16(c.token);
         const SpecialTextResult r = SubstSpecialText(sp, token, 4.0, 1.0);
         EXPECT_TRUE(r.special) << token.toStdString();
@@ -186,20 +186,20 @@ TEST_F(SpecialText, ClockDependentTokens) {
             << token.toStdString() << " at " << c.now.toString().toStdString();
     }
     // A moment nobody set leaves the fields empty: the tokens never read the clock themselves.
-    sp.SpNow = QDateTime();
+    sp.now = QDateTime();
     EXPECT_EQ(SubstSpecialText(sp, QStringLiteral("$S"), 4, 1).text, QString());
     EXPECT_EQ(SubstSpecialText(sp, QStringLiteral("%J"), 4, 1).text, QStringLiteral("年月日"));
 }
 
 TEST_F(SpecialText, WeekdayNamesOfOtherLocales) {
-    sp.SpLocale = platform::LocaleSettingsOf(QLocale(QLocale::English));
+    sp.locale = platform::LocaleSettingsOf(QLocale(QLocale::English));
     const SpecialTextResult wa = SubstSpecialText(sp, QStringLiteral("$wa"), 4, 1);
     EXPECT_EQ(wa.text, QStringLiteral("Fri"));  // not a Japanese name: unchanged
     EXPECT_EQ(SubstSpecialText(sp, QStringLiteral("$j"), 4, 1).text, QStringLiteral("2024/ 1/ 5"));
 }
 
 TEST_F(SpecialText, WordsAndHexLengthsOfTheFileName) {
-    sp.SpFileName = QStringLiteral("C:\\x\\one two three.jww");
+    sp.fileName = QStringLiteral("C:\\x\\one two three.jww");
     ExpectTokens({
         {u"&fs1", u"one"},
         {u"&fs2", u"two"},
@@ -211,9 +211,9 @@ TEST_F(SpecialText, WordsAndHexLengthsOfTheFileName) {
         {u"&fs100000", u"&fs100000"},
         {u"&fsx", u"&fsx"},
     });
-    sp.SpFileName = QStringLiteral("C:\\x\\abcdefghijklmnopq.jww");
+    sp.fileName = QStringLiteral("C:\\x\\abcdefghijklmnopq.jww");
     ExpectTokens({{u"%fa", u"abcdefghij"}, {u"%ff", u"abcdefghijklmno"}, {u"%f9", u"abcdefghi"}});
-    sp.SpFileName.clear();
+    sp.fileName.clear();
     ExpectTokens({{u"$F", u""}, {u"$F1", u""}, {u"$f", u""}, {u"%f", u""}, {u"%f3", u""}});
 }
 
@@ -290,15 +290,15 @@ TEST_F(SpecialText, FileDateHasTwoSecondResolution) {
     const QDateTime stamp(QDate(2023, 6, 7), QTime(13, 5, 9, 700));
     ASSERT_TRUE(f.setFileTime(stamp, QFileDevice::FileModificationTime));
     f.close();
-    EXPECT_EQ(SpFileDateOf(path, QDateTime(QDate(2030, 1, 1), QTime(0, 0))),
+    EXPECT_EQ(FileDateOf(path, QDateTime(QDate(2030, 1, 1), QTime(0, 0))),
               QDateTime(QDate(2023, 6, 7), QTime(13, 5, 8)));
 
-    EXPECT_EQ(SpFileDateOf(path, QDateTime()), QDateTime(QDate(2023, 6, 7), QTime(13, 5, 8)));
+    EXPECT_EQ(FileDateOf(path, QDateTime()), QDateTime(QDate(2023, 6, 7), QTime(13, 5, 8)));
 
     // No file: the moment of drawing, reduced the same way.
     const QDateTime now(QDate(2024, 2, 3), QTime(10, 0, 1, 500));
-    EXPECT_EQ(SpFileDateOf(QString(), now), QDateTime(QDate(2024, 2, 3), QTime(10, 0, 0)));
-    EXPECT_EQ(SpFileDateOf(dir.filePath(QStringLiteral("missing.jww")), now),
+    EXPECT_EQ(FileDateOf(QString(), now), QDateTime(QDate(2024, 2, 3), QTime(10, 0, 0)));
+    EXPECT_EQ(FileDateOf(dir.filePath(QStringLiteral("missing.jww")), now),
               QDateTime(QDate(2024, 2, 3), QTime(10, 0, 0)));
 }
 

@@ -54,14 +54,14 @@ int ParseSide(const char* arg) {
 SpecialTextValues SpecialTextValuesOf(const Drawing& jg) {
     const QDateTime now = platform::LocalNow();
     SpecialTextValues sp;
-    sp.SpFileName = jg.Header().drawingFile;
-    sp.SpTime = QStringLiteral("0:00");
-    sp.SpM1 = QStringLiteral("%m1");
-    sp.SpM2 = QStringLiteral("%m2");
-    sp.SpScale = jg.Header().layerGroupScale[static_cast<size_t>(jg.Current().layerGroup & 15)];
-    sp.SpFactor = 1.0;
-    sp.SpFileDate = SpFileDateOf(sp.SpFileName, now);
-    sp.SpNow = now;
+    sp.fileName = jg.Header().drawingFile;
+    sp.time = QStringLiteral("0:00");
+    sp.m1 = QStringLiteral("%m1");
+    sp.m2 = QStringLiteral("%m2");
+    sp.scale = jg.Header().layerGroupScale[static_cast<size_t>(jg.Current().layerGroup & 15)];
+    sp.factor = 1.0;
+    sp.fileDate = FileDateOf(sp.fileName, now);
+    sp.now = now;
     return sp;
 }
 
@@ -106,7 +106,7 @@ int main(int argc, char** argv) {
 
     int status = 0;
     {
-        const std::unique_ptr<DisplayAttributes> attr = CreateDrawAttr();
+        const std::unique_ptr<DisplayAttributes> attr = CreateDisplayAttributes();
         Drawing jg;
         jg.LoadExchangeFile(in);
         PictureFiles pictures(
