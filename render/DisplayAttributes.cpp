@@ -7,10 +7,10 @@ namespace {
 constexpr int kWhite = 0xFFFFFF;
 constexpr int kBlack = 0x000000;
 
-// Screen colours of the drawing's own pens 1..9 on a white background.
+// Screen colours of the drawing's own pens_ 1..9 on a white background.
 constexpr std::array<int, 9> kPenColors = {0xC0C000, kBlack,   0x00C000, 0x00C0C0, 0xC000C0,
                                            0xFF0000, 0x808000, 0x8000FF, 0xFF80FF};
-// The sixteen predefined SXF colours (pens 101..116).
+// The sixteen predefined SXF colours (pens_ 101..116).
 constexpr std::array<int, 16> kSxfColors = {
     kBlack,   0x0000FF, 0x00FF00, 0xFF0000, 0x00FFFF, 0xFF00FF, 0xFFFF00, kBlack,
     0x8000C0, 0x4080C0, 0x0080FF, 0x80C080, 0xFF8000, 0xFF4080, 0xC0C0C0, 0x808080};
@@ -24,22 +24,22 @@ QString HexDigit(int n) {
 }  // namespace
 
 DisplayAttributes::DisplayAttributes() {
-    layers.resize(kLayerCount);
-    layerCount = kLayerCount;
-    pens.resize(kPenCount);
-    penCount = kPenCount;
-    patterns.resize(kLineTypeCount);
-    patternCount = kLineTypeCount;
+    layers_.resize(kLayerCount);
+    layerCount_ = kLayerCount;
+    pens_.resize(kPenCount);
+    penCount_ = kPenCount;
+    patterns_.resize(kLineTypeCount);
+    patternCount_ = kLineTypeCount;
     Clear();
 }
 
 DisplayAttributes::~DisplayAttributes() {
-    layers.clear();
-    layerCount = 0;
-    pens.clear();
-    penCount = 0;
-    patterns.clear();
-    patternCount = 0;
+    layers_.clear();
+    layerCount_ = 0;
+    pens_.clear();
+    penCount_ = 0;
+    patterns_.clear();
+    patternCount_ = 0;
 }
 
 int DisplayAttributes::PenIndex(int jn) {
@@ -56,36 +56,36 @@ int DisplayAttributes::PatternIndex(int ltype) {
 }
 
 void DisplayAttributes::Clear() {
-    displayMode = false;
-    printMode = false;
-    backgroundNo = 0;
-    backColour = kWhite;
-    foreColour = kBlack;
-    greyColour = 0x808080;
+    displayMode_ = false;
+    printMode_ = false;
+    backgroundNo_ = 0;
+    backColour_ = kWhite;
+    foreColour_ = kBlack;
+    greyColour_ = 0x808080;
     SetDefaultLayers();
     SetDefaultPenColours();
     SetDefaultPenWidths();
     SetDefaultPointRadii();
     SetDefaultPatterns();
-    hatchShown = true;
-    dashedShown = true;
+    hatchShown_ = true;
+    dashedShown_ = true;
 }
 
 void DisplayAttributes::SetBackground(int n) {
     if (n == 0) {
-        backgroundNo = 0;
-        backColour = kWhite;
-        foreColour = kBlack;
+        backgroundNo_ = 0;
+        backColour_ = kWhite;
+        foreColour_ = kBlack;
     } else if (n == 1) {
-        backgroundNo = 1;
-        backColour = kBlack;
-        foreColour = kWhite;
+        backgroundNo_ = 1;
+        backColour_ = kBlack;
+        foreColour_ = kWhite;
     }
 }
 
 void DisplayAttributes::SetDefaultLayers() {
-    for (int i = 0; i < layerCount && i < static_cast<int>(layers.size()); ++i) {
-        LayerLook& l = layers[i];
+    for (int i = 0; i < layerCount_ && i < static_cast<int>(layers_.size()); ++i) {
+        LayerLook& l = layers_[i];
         l.state = 1;
         l.scale = 1.0;
         l.groupName = "[" + HexDigit(i / 16) + "] ";
@@ -94,59 +94,59 @@ void DisplayAttributes::SetDefaultLayers() {
 }
 
 void DisplayAttributes::SetDefaultPenColours() {
-    for (PenLook& c : pens) c.color = foreColour;
-    for (int p = 1; p <= 9; ++p) pens[PenIndex(p)].color = kPenColors[p - 1];
-    for (int s = 1; s <= 16; ++s) pens[PenIndex(100 + s)].color = kSxfColors[s - 1];
+    for (PenLook& c : pens_) c.color = foreColour_;
+    for (int p = 1; p <= 9; ++p) pens_[PenIndex(p)].color = kPenColors[p - 1];
+    for (int s = 1; s <= 16; ++s) pens_[PenIndex(100 + s)].color = kSxfColors[s - 1];
     // Pen 2 and the SXF black and white are drawn in the contrast colour of the background.
-    for (int p : {2, 101, 108}) pens[PenIndex(p)].color = foreColour;
+    for (int p : {2, 101, 108}) pens_[PenIndex(p)].color = foreColour_;
 }
 
 void DisplayAttributes::SetDefaultPenWidths() {
-    for (PenLook& c : pens) c.width = 0.18;
-    for (int p = 1; p <= 9; ++p) pens[PenIndex(p)].width = kPenWidths[p - 1];
+    for (PenLook& c : pens_) c.width = 0.18;
+    for (int p = 1; p <= 9; ++p) pens_[PenIndex(p)].width = kPenWidths[p - 1];
 }
 
 void DisplayAttributes::SetDefaultPointRadii() {
-    for (PenLook& c : pens) c.pointRadius = 0.2;
-    for (int p = 1; p <= 9; ++p) pens[PenIndex(p)].pointRadius = kPenPointRadius[p - 1];
+    for (PenLook& c : pens_) c.pointRadius = 0.2;
+    for (int p = 1; p <= 9; ++p) pens_[PenIndex(p)].pointRadius = kPenPointRadius[p - 1];
 }
 
 void DisplayAttributes::SetDefaultPatterns() {
-    // Nothing in this program draws line-type patterns to scale, so the table stays empty.
-    for (LineTypePattern& t : patterns) t = LineTypePattern{};
+    // Nothing in this program draws line-type patterns_ to scale, so the table stays empty.
+    for (LineTypePattern& t : patterns_) t = LineTypePattern{};
 }
 
 // ---- Layers ----
 
 void DisplayAttributes::SetLayer(int n, int sta, double sca, const QString& gna,
                                  const QString& nam) {
-    if (n < 0 || n >= layerCount || n >= static_cast<int>(layers.size())) return;
-    layers[n] = LayerLook{sta, sca, gna, nam};
+    if (n < 0 || n >= layerCount_ || n >= static_cast<int>(layers_.size())) return;
+    layers_[n] = LayerLook{sta, sca, gna, nam};
 }
 
 LayerLook DisplayAttributes::LayerEntry(int n) const {
-    if (n < 0 || n >= layerCount || n >= static_cast<int>(layers.size())) return LayerLook{};
-    return layers[n];
+    if (n < 0 || n >= layerCount_ || n >= static_cast<int>(layers_.size())) return LayerLook{};
+    return layers_[n];
 }
 
 int DisplayAttributes::LayerState(int n) const {
-    if (n < 0 || n >= layerCount || n >= static_cast<int>(layers.size())) return 1;
-    return layers[n].state;
+    if (n < 0 || n >= layerCount_ || n >= static_cast<int>(layers_.size())) return 1;
+    return layers_[n].state;
 }
 
 double DisplayAttributes::LayerScale(int n) const {
-    if (n < 0 || n >= layerCount || n >= static_cast<int>(layers.size())) return 1.0;
-    return layers[n].scale;
+    if (n < 0 || n >= layerCount_ || n >= static_cast<int>(layers_.size())) return 1.0;
+    return layers_[n].scale;
 }
 
 QString DisplayAttributes::LayerGroupName(int n) const {
-    if (n < 0 || n >= layerCount || n >= static_cast<int>(layers.size())) return {};
-    return layers[n].groupName;
+    if (n < 0 || n >= layerCount_ || n >= static_cast<int>(layers_.size())) return {};
+    return layers_[n].groupName;
 }
 
 QString DisplayAttributes::LayerName(int n) const {
-    if (n < 0 || n >= layerCount || n >= static_cast<int>(layers.size())) return {};
-    return layers[n].name;
+    if (n < 0 || n >= layerCount_ || n >= static_cast<int>(layers_.size())) return {};
+    return layers_[n].name;
 }
 
 // ---- Pens ----
@@ -156,10 +156,10 @@ void DisplayAttributes::SetPenLook(int jn, int color, double width, double ten_r
 }
 
 void DisplayAttributes::SetPenLookAt(int idx, int color, double width, double ten_r) {
-    if (idx < 0 || idx >= penCount || idx >= static_cast<int>(pens.size())) return;
-    pens[idx].color = color;
-    pens[idx].width = width;
-    pens[idx].pointRadius = ten_r;
+    if (idx < 0 || idx >= penCount_ || idx >= static_cast<int>(pens_.size())) return;
+    pens_[idx].color = color;
+    pens_[idx].width = width;
+    pens_[idx].pointRadius = ten_r;
 }
 
 int DisplayAttributes::PenColour(int jn) const {
@@ -168,33 +168,33 @@ int DisplayAttributes::PenColour(int jn) const {
 
 double DisplayAttributes::PenWidth(int jn) const {
     const int i = PenIndex(jn);
-    if (i < 0 || i >= penCount || i >= static_cast<int>(pens.size())) return 0.0;
-    return pens[i].width;
+    if (i < 0 || i >= penCount_ || i >= static_cast<int>(pens_.size())) return 0.0;
+    return pens_[i].width;
 }
 
 double DisplayAttributes::PenPointRadius(int jn) const {
     const int i = PenIndex(jn);
-    if (i < 0 || i >= penCount || i >= static_cast<int>(pens.size())) return 0.1;
-    return pens[i].pointRadius;
+    if (i < 0 || i >= penCount_ || i >= static_cast<int>(pens_.size())) return 0.1;
+    return pens_[i].pointRadius;
 }
 
 int DisplayAttributes::PenColourAt(int idx) const {
-    if (idx < 0 || idx >= penCount || idx >= static_cast<int>(pens.size())) return backColour;
-    return pens[idx].color;
+    if (idx < 0 || idx >= penCount_ || idx >= static_cast<int>(pens_.size())) return backColour_;
+    return pens_[idx].color;
 }
 
 // ---- Line types ----
 
 LineTypePattern* DisplayAttributes::PatternEntry(int ltype) {
     const int i = PatternIndex(ltype);
-    if (i < 0 || i >= patternCount || i >= static_cast<int>(patterns.size())) return nullptr;
-    return &patterns[i];
+    if (i < 0 || i >= patternCount_ || i >= static_cast<int>(patterns_.size())) return nullptr;
+    return &patterns_[i];
 }
 
 const LineTypePattern* DisplayAttributes::PatternEntry(int ltype) const {
     const int i = PatternIndex(ltype);
-    if (i < 0 || i >= patternCount || i >= static_cast<int>(patterns.size())) return nullptr;
-    return &patterns[i];
+    if (i < 0 || i >= patternCount_ || i >= static_cast<int>(patterns_.size())) return nullptr;
+    return &patterns_[i];
 }
 
 void DisplayAttributes::SetPatternCount(int ltype, int seg) {
@@ -247,7 +247,7 @@ double DisplayAttributes::PatternLength(int ltype) const {
 
 void DisplayAttributes::ScalePatterns(double s) {
     if (!std::isfinite(s) || s <= 0.0) return;
-    for (LineTypePattern& t : patterns) {
+    for (LineTypePattern& t : patterns_) {
         for (double& v : t.elements) v *= s;
         t.length *= s;
     }

@@ -35,7 +35,7 @@ struct LineTypePattern {
 
 class DisplayAttributes {
   public:
-    // Create: sizes the tables (256 layers, 265 pens, 50 line types) and runs Clear.
+    // Create: sizes the tables (256 layers_, 265 pens_, 50 line types) and runs Clear.
     DisplayAttributes();
     // Destroy: empties the tables.
     virtual ~DisplayAttributes();
@@ -47,24 +47,7 @@ class DisplayAttributes {
     static constexpr int kLineTypeCount = 50;
     static constexpr int kPatternMax = 32;
 
-    bool displayMode = false;
-    bool printMode = false;
-    int backgroundNo = 0;
-    int backColour = 0xFFFFFF;
-    int foreColour = 0x000000;
-    int greyColour = 0x808080;
-    bool auxiliaryShown = true;
-    bool referenceShown = false;
-    std::vector<LayerLook> layers;
-    int layerCount = 0;
-    std::vector<PenLook> pens;
-    int penCount = 0;
-    std::vector<LineTypePattern> patterns;
-    int patternCount = 0;
-    bool hatchShown = true;
-    bool dashedShown = true;
-
-    // Table index of a pen number: pens 1..9 -> 0..8, pens 101..356 -> 9..264, else -1.
+    // Table index of a pen number: pens_ 1..9 -> 0..8, pens_ 101..356 -> 9..264, else -1.
     static int PenIndex(int jn);
     // Table index of a line-type number: 1..9 -> 0..8, 11..19 -> 9..17, 31..62 -> 18..49,
     // else -1.
@@ -72,24 +55,34 @@ class DisplayAttributes {
 
     void Clear();
 
-    void SetDisplayMode(bool m) { displayMode = m; }
-    bool DisplayMode() const { return displayMode; }
-    void SetPrintMode(bool m) { printMode = m; }
-    bool PrintModeOn() const { return printMode; }
+    // Hatching of solids and dashed line types drawn, or solid lines and plain fills instead.
+    bool HatchShown() const { return hatchShown_; }
+    void SetHatchShown(bool on) { hatchShown_ = on; }
+    bool DashedShown() const { return dashedShown_; }
+    void SetDashedShown(bool on) { dashedShown_ = on; }
+    // The sizes of the tables.
+    int LayerCount() const { return layerCount_; }
+    int PenCount() const { return penCount_; }
+    int PatternTableCount() const { return patternCount_; }
+
+    void SetDisplayMode(bool m) { displayMode_ = m; }
+    bool DisplayMode() const { return displayMode_; }
+    void SetPrintMode(bool m) { printMode_ = m; }
+    bool PrintModeOn() const { return printMode_; }
 
     // 0: white background, black foreground; 1: black background, white foreground; any
     // other value changes nothing.
     void SetBackground(int n);
-    int BackgroundNo() const { return backgroundNo; }
-    int BackColour() const { return backColour; }
-    int ForeColour() const { return foreColour; }
-    int GreyColour() const { return greyColour; }
-    void SetGreyColour(int n) { greyColour = n; }
+    int BackgroundNo() const { return backgroundNo_; }
+    int BackColour() const { return backColour_; }
+    int ForeColour() const { return foreColour_; }
+    int GreyColour() const { return greyColour_; }
+    void SetGreyColour(int n) { greyColour_ = n; }
 
-    void SetAuxiliaryShown(int n) { auxiliaryShown = (n != 0); }
-    int AuxiliaryShown() const { return auxiliaryShown ? 1 : 0; }
-    void SetReferenceShown(int n) { referenceShown = (n != 0); }
-    int ReferenceShown() const { return referenceShown ? 1 : 0; }
+    void SetAuxiliaryShown(int n) { auxiliaryShown_ = (n != 0); }
+    int AuxiliaryShown() const { return auxiliaryShown_ ? 1 : 0; }
+    void SetReferenceShown(int n) { referenceShown_ = (n != 0); }
+    int ReferenceShown() const { return referenceShown_ ? 1 : 0; }
 
     void SetDefaultLayers();
     void SetDefaultPenColours();
@@ -108,12 +101,12 @@ class DisplayAttributes {
 
     // ---- Pens, by pen number ----
     void SetPenLook(int jn, int color, double width, double ten_r);
-    int PenColour(int jn) const;          // backColour for a pen without an entry
+    int PenColour(int jn) const;          // backColour_ for a pen without an entry
     double PenWidth(int jn) const;        // 0.0 for a pen without an entry
     double PenPointRadius(int jn) const;  // 0.1 for a pen without an entry
     // ---- Pens, by raw table index 0..264 ----
     void SetPenLookAt(int idx, int color, double width, double ten_r);
-    int PenColourAt(int idx) const;  // backColour outside the table
+    int PenColourAt(int idx) const;  // backColour_ outside the table
 
     // ---- Line types, by line-type number ----
     void SetPatternCount(int ltype, int seg);  // seg is limited to 0..32
@@ -130,6 +123,22 @@ class DisplayAttributes {
     void ScalePatterns(double s);
 
   private:
+    bool displayMode_ = false;
+    bool printMode_ = false;
+    int backgroundNo_ = 0;
+    int backColour_ = 0xFFFFFF;
+    int foreColour_ = 0x000000;
+    int greyColour_ = 0x808080;
+    bool auxiliaryShown_ = true;
+    bool referenceShown_ = false;
+    std::vector<LayerLook> layers_;
+    int layerCount_ = 0;
+    std::vector<PenLook> pens_;
+    int penCount_ = 0;
+    std::vector<LineTypePattern> patterns_;
+    int patternCount_ = 0;
+    bool hatchShown_ = true;
+    bool dashedShown_ = true;
     LineTypePattern* PatternEntry(int ltype);
     const LineTypePattern* PatternEntry(int ltype) const;
 };

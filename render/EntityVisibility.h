@@ -144,8 +144,8 @@ class Shown {
         : att_(c.Context().Attr()),
           cull_(cull, c),
           auxHidden_(att_.AuxiliaryShown() == 0),
-          hatch_(att_.hatchShown),
-          hasen_(att_.dashedShown) {}
+          hatch_(att_.HatchShown()),
+          hasen_(att_.DashedShown()) {}
     const DisplayAttributes& Attr() const { return att_; }
     bool AuxHidden() const { return auxHidden_; }
     bool Layer(const EntityAttributes& a) const {

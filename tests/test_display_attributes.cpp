@@ -86,11 +86,11 @@ TEST(GraAtt, ScalarDefaultsAndFlags) {
     EXPECT_EQ(a->GreyColour(), 0x808080);
     EXPECT_EQ(a->AuxiliaryShown(), 1);
     EXPECT_EQ(a->ReferenceShown(), 0);
-    EXPECT_TRUE(a->hatchShown);
-    EXPECT_TRUE(a->dashedShown);
-    EXPECT_EQ(a->layerCount, 256);
-    EXPECT_EQ(a->penCount, 265);
-    EXPECT_EQ(a->patternCount, 50);
+    EXPECT_TRUE(a->HatchShown());
+    EXPECT_TRUE(a->DashedShown());
+    EXPECT_EQ(a->LayerCount(), 256);
+    EXPECT_EQ(a->PenCount(), 265);
+    EXPECT_EQ(a->PatternTableCount(), 50);
 
     a->SetAuxiliaryShown(0);
     EXPECT_EQ(a->AuxiliaryShown(), 0);

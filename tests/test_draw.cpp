@@ -199,8 +199,8 @@ TEST_P(Visibility, DrawnOrNot) {
     const VisRow& r = GetParam();
     state_.Attr().SetLayer(1 * 16 + 2, r.layerState, 1.0, QString(), QString());
     state_.Attr().SetAuxiliaryShown(r.hojo ? 1 : 0);
-    state_.Attr().hatchShown = r.hatch;
-    state_.Attr().dashedShown = r.hasen;
+    state_.Attr().SetHatchShown(r.hatch);
+    state_.Attr().SetDashedShown(r.hasen);
     auto set = [&](EntityAttributes& a) {
         Attr(a, r.col, r.ltp, 1, 2);
         a.bits = r.attr;
