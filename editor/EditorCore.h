@@ -243,6 +243,9 @@ class EditorCore : private ModeSite {
     QString CounterText() const;
 
   private:
+    // Before a take back or a put back: beeps and answers false when it is not possible, else
+    // stops the redraw, which reads the drawing, and answers true.
+    bool ReadyToChangeHistory(bool possible);
     // ---- Settings file (EditorCore.cpp) ----
     void LoadSettings();
     void SaveSettings();

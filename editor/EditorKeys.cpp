@@ -53,12 +53,17 @@ void EditorCore::KeyReleased(const EditorKey& k) {
     if (redrawOnEscUp_) Redraw();
 }
 
-void EditorCore::RemoveLastEntity() {
-    if (!drawing_->CanTakeBack()) {
+bool EditorCore::ReadyToChangeHistory(bool possible) {
+    if (!possible) {
         host_.Beep();
-        return;
+        return false;
     }
     StopRedraw();
+    return true;
+}
+
+void EditorCore::RemoveLastEntity() {
+    if (!ReadyToChangeHistory(drawing_->CanTakeBack())) return;
     drawing_->TakeBackAddition();
     host_.SetCounterLine(CounterText());
     // The picture still shows the entity: nothing more is drawn onto it.
@@ -72,11 +77,7 @@ void EditorCore::RemoveLastEntity() {
 }
 
 void EditorCore::PutBackEntity() {
-    if (!drawing_->CanPutBack()) {
-        host_.Beep();
-        return;
-    }
-    StopRedraw();
+    if (!ReadyToChangeHistory(drawing_->CanPutBack())) return;
     drawing_->PutBackAddition();
     host_.SetCounterLine(CounterText());
     Redraw();
