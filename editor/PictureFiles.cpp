@@ -24,8 +24,8 @@ PictureFiles::PictureFiles(QStringList folders, PictureLimits limits)
 
 PictureFiles::~PictureFiles() = default;
 
-QStringList PictureFiles::FoldersOf(const QString& zumenFile, const QString& exchangeFolder) {
-    return {platform::FolderOfFile(zumenFile), exchangeFolder};
+QStringList PictureFiles::FoldersOf(const QString& drawingFile, const QString& exchangeFolder) {
+    return {platform::FolderOfFile(drawingFile), exchangeFolder};
 }
 
 const DecodedPicture* PictureFiles::Picture(QStringView name) {

@@ -25,9 +25,9 @@ class PictureFiles : public PictureSource {
     PictureFiles(const PictureFiles&) = delete;
     PictureFiles& operator=(const PictureFiles&) = delete;
 
-    // The folders relative names are looked for in: the drawing file's (zumenFile as the
+    // The folders relative names are looked for in: the drawing file's (drawingFile as the
     // host names it), then the exchange file's.
-    static QStringList FoldersOf(const QString& zumenFile, const QString& exchangeFolder);
+    static QStringList FoldersOf(const QString& drawingFile, const QString& exchangeFolder);
 
     const DecodedPicture* Picture(QStringView name) override;
 

@@ -153,24 +153,25 @@ class Drawing {
     void DropOutputAfter(int count);
     void WriteLine(double x1, double y1, double x2, double y2);
     void WritePoint(double x, double y);
-    void WriteMark(double x, double y, double bai, double ang, int cod);
+    void WriteMark(double x, double y, double scale, double angle, int code);
     void WriteCircle(double x, double y, double r);
-    void WriteArc(double x, double y, double r, double sa, double ea, double h, double ka);
-    void WriteText(int no, double x1, double y1, double x2, double y2, const QString& m);
+    void WriteArc(double x, double y, double r, double startAngle, double endAngle,
+                  double axisRatio, double tilt);
+    void WriteText(int kind, double x1, double y1, double x2, double y2, const QString& text);
     void WriteDimension(double lx1, double ly1, double lx2, double ly2, double tx1, double ty1,
-                        double tx2, double ty2, const QString& m);
+                        double tx2, double ty2, const QString& text);
     void WriteSolid2(double x1, double y1, double x2, double y2);
     void WriteSolid3(double x1, double y1, double x2, double y2, double x3, double y3);
     void WriteSolid4(double x1, double y1, double x2, double y2, double x3, double y3, double x4,
                      double y4);
-    void WriteSolidC(double x, double y, double r, double h, double ka, double sa, double da,
-                     int cod);
-    void WriteSolidD(double x, double y, double r, double h, double ka, double sa, double da,
-                     int cod);
-    void WriteSolidO(double x, double y, double r, double h, double ka, double sa, double da,
-                     double ri);
-    void WriteSolidG(double x, double y, double r, double h, double ka, double sa, double da,
-                     double ri);
+    void WriteSolidC(double x, double y, double r, double axisRatio, double tilt, double startAngle,
+                     double spanAngle, int code);
+    void WriteSolidD(double x, double y, double r, double axisRatio, double tilt, double startAngle,
+                     double spanAngle, int code);
+    void WriteSolidO(double x, double y, double r, double axisRatio, double tilt, double startAngle,
+                     double spanAngle, double innerRadius);
+    void WriteSolidG(double x, double y, double r, double axisRatio, double tilt, double startAngle,
+                     double spanAngle, double innerRadius);
 
     // ---- Appending (DrawingAppend.cpp) ----
     void UseLayerGroup(int lgrp);
@@ -185,51 +186,54 @@ class Drawing {
     void UseSolidColour(int col);
     void UseSolidColourRgb(int r, int g, int b);
     void UseAttributeBits(int att);
-    void AppendLine(double ax1, double ay1, double ax2, double ay2);
-    void AppendPoint(double ax, double ay);
-    void AppendArc(double ax, double ay, double ar, double asa, double aea, double ah, double aka);
-    void AppendCircle(double ax, double ay, double ar);
-    void AppendMark(double ax, double ay, double abai, double aang, int acod);
-    void AppendText(int ano, double ax1, double ay1, double ax2, double ay2, const QString& am);
+    void AppendLine(double x1, double y1, double x2, double y2);
+    void AppendPoint(double x, double y);
+    void AppendArc(double x, double y, double radius, double startAngle, double endAngle,
+                   double axisRatio, double tilt);
+    void AppendCircle(double x, double y, double radius);
+    void AppendMark(double x, double y, double scale, double angle, int code);
+    void AppendText(int kind, double x1, double y1, double x2, double y2, const QString& text);
     void AppendDimension(double lx1, double ly1, double lx2, double ly2, double tx1, double ty1,
                          double tx2, double ty2, const QString& m);
-    void AppendSolid2(double ax1, double ay1, double ax2, double ay2);
-    void AppendSolid3(double ax1, double ay1, double ax2, double ay2, double ax3, double ay3);
-    void AppendSolid4(double ax1, double ay1, double ax2, double ay2, double ax3, double ay3,
-                      double ax4, double ay4);
-    void AppendSolidC(double ax, double ay, double ar, double ah, double aka, double asa,
-                      double ada, int acod);
-    void AppendSolidD(double ax, double ay, double ar, double ah, double aka, double asa,
-                      double ada, int acod);
-    void AppendSolidO(double ax, double ay, double ar, double ah, double aka, double asa,
-                      double ada, double ari);
-    void AppendSolidG(double ax, double ay, double ar, double ah, double aka, double asa,
-                      double ada, double ari);
+    void AppendSolid2(double x1, double y1, double x2, double y2);
+    void AppendSolid3(double x1, double y1, double x2, double y2, double x3, double y3);
+    void AppendSolid4(double x1, double y1, double x2, double y2, double x3, double y3, double x4,
+                      double y4);
+    void AppendSolidC(double x, double y, double radius, double axisRatio, double tilt,
+                      double startAngle, double spanAngle, int code);
+    void AppendSolidD(double x, double y, double radius, double axisRatio, double tilt,
+                      double startAngle, double spanAngle, int code);
+    void AppendSolidO(double x, double y, double radius, double axisRatio, double tilt,
+                      double startAngle, double spanAngle, double innerRadius);
+    void AppendSolidG(double x, double y, double radius, double axisRatio, double tilt,
+                      double startAngle, double spanAngle, double innerRadius);
     // The same with a leading attribute record that replaces the appended entity's att.
-    void AppendLine(const EntityAttributes& at, double ax1, double ay1, double ax2, double ay2);
-    void AppendPoint(const EntityAttributes& at, double ax, double ay);
-    void AppendArc(const EntityAttributes& at, double ax, double ay, double ar, double asa,
-                   double aea, double ah, double aka);
-    void AppendCircle(const EntityAttributes& at, double ax, double ay, double ar);
-    void AppendMark(const EntityAttributes& at, double ax, double ay, double abai, double aang,
-                    int acod);
-    void AppendText(const EntityAttributes& at, int ano, double ax1, double ay1, double ax2,
-                    double ay2, const QString& am);
+    void AppendLine(const EntityAttributes& at, double x1, double y1, double x2, double y2);
+    void AppendPoint(const EntityAttributes& at, double x, double y);
+    void AppendArc(const EntityAttributes& at, double x, double y, double radius, double startAngle,
+                   double endAngle, double axisRatio, double tilt);
+    void AppendCircle(const EntityAttributes& at, double x, double y, double radius);
+    void AppendMark(const EntityAttributes& at, double x, double y, double scale, double angle,
+                    int code);
+    void AppendText(const EntityAttributes& at, int kind, double x1, double y1, double x2,
+                    double y2, const QString& text);
     void AppendDimension(const EntityAttributes& at, double lx1, double ly1, double lx2, double ly2,
                          double tx1, double ty1, double tx2, double ty2, const QString& m);
-    void AppendSolid2(const EntityAttributes& at, double ax1, double ay1, double ax2, double ay2);
-    void AppendSolid3(const EntityAttributes& at, double ax1, double ay1, double ax2, double ay2,
-                      double ax3, double ay3);
-    void AppendSolid4(const EntityAttributes& at, double ax1, double ay1, double ax2, double ay2,
-                      double ax3, double ay3, double ax4, double ay4);
-    void AppendSolidC(const EntityAttributes& at, double ax, double ay, double ar, double ah,
-                      double aka, double asa, double ada, int acod);
-    void AppendSolidD(const EntityAttributes& at, double ax, double ay, double ar, double ah,
-                      double aka, double asa, double ada, int acod);
-    void AppendSolidO(const EntityAttributes& at, double ax, double ay, double ar, double ah,
-                      double aka, double asa, double ada, double ari);
-    void AppendSolidG(const EntityAttributes& at, double ax, double ay, double ar, double ah,
-                      double aka, double asa, double ada, double ari);
+    void AppendSolid2(const EntityAttributes& at, double x1, double y1, double x2, double y2);
+    void AppendSolid3(const EntityAttributes& at, double x1, double y1, double x2, double y2,
+                      double x3, double y3);
+    void AppendSolid4(const EntityAttributes& at, double x1, double y1, double x2, double y2,
+                      double x3, double y3, double x4, double y4);
+    void AppendSolidC(const EntityAttributes& at, double x, double y, double radius,
+                      double axisRatio, double tilt, double startAngle, double spanAngle, int code);
+    void AppendSolidD(const EntityAttributes& at, double x, double y, double radius,
+                      double axisRatio, double tilt, double startAngle, double spanAngle, int code);
+    void AppendSolidO(const EntityAttributes& at, double x, double y, double radius,
+                      double axisRatio, double tilt, double startAngle, double spanAngle,
+                      double innerRadius);
+    void AppendSolidG(const EntityAttributes& at, double x, double y, double radius,
+                      double axisRatio, double tilt, double startAngle, double spanAngle,
+                      double innerRadius);
 
     // ---- Drawing extents (DrawingExtents.cpp) ----
     // Computes the box around the defining points of every entity (Extents). A drawing

@@ -15,8 +15,9 @@ bool ArcSolidShapeOk(int cod) {
     return cod == 0 || cod == 5 || cod == 100 || cod == -1;
 }
 
-bool RingOk(double ar, double ah, double ari) {
-    return !(ar <= kTiny || ari <= kTiny || ari >= ar - kTiny || std::abs(ah) <= kTiny);
+bool RingOk(double radius, double axisRatio, double innerRadius) {
+    return !(radius <= kTiny || innerRadius <= kTiny || innerRadius >= radius - kTiny ||
+             std::abs(axisRatio) <= kTiny);
 }
 
 }  // namespace
@@ -102,52 +103,52 @@ void Drawing::UseAttributeBits(int att) {
 
 // ---- Entities ----
 
-void Drawing::AppendLine(double ax1, double ay1, double ax2, double ay2) {
-    if (NearPt(ax1, ay1, ax2, ay2)) return;
+void Drawing::AppendLine(double x1, double y1, double x2, double y2) {
+    if (NearPt(x1, y1, x2, y2)) return;
     LineEntity& e = NewEntity(entities_.lines, kKindLine);
     e.polyline = 0;
-    e.x1 = ax1;
-    e.y1 = ay1;
-    e.x2 = ax2;
-    e.y2 = ay2;
+    e.x1 = x1;
+    e.y1 = y1;
+    e.x2 = x2;
+    e.y2 = y2;
 }
 
-void Drawing::AppendPoint(double ax, double ay) {
+void Drawing::AppendPoint(double x, double y) {
     PointEntity& e = NewEntity(entities_.points, kKindPoint);
     e.att.colour = running_.pointColour;
-    e.px = ax;
-    e.py = ay;
+    e.px = x;
+    e.py = y;
 }
 
-void Drawing::AppendArc(double ax, double ay, double ar, double asa, double aea, double ah,
-                        double aka) {
-    if (ar <= kTiny) return;
+void Drawing::AppendArc(double x, double y, double radius, double startAngle, double endAngle,
+                        double axisRatio, double tilt) {
+    if (radius <= kTiny) return;
     ArcEntity& e = NewEntity(entities_.arcs, kKindArc);
-    e.cx = ax;
-    e.cy = ay;
-    e.cr = ar;
-    e.startAngle = asa;
-    e.endAngle = aea;
-    e.axisRatio = std::abs(ah) <= kTiny ? 1.0 : ah;
-    e.tilt = aka;
+    e.cx = x;
+    e.cy = y;
+    e.cr = radius;
+    e.startAngle = startAngle;
+    e.endAngle = endAngle;
+    e.axisRatio = std::abs(axisRatio) <= kTiny ? 1.0 : axisRatio;
+    e.tilt = tilt;
 }
 
-void Drawing::AppendCircle(double ax, double ay, double ar) {
-    if (ar <= kTiny) return;
+void Drawing::AppendCircle(double x, double y, double radius) {
+    if (radius <= kTiny) return;
     CircleEntity& e = NewEntity(entities_.circles, kKindCircle);
-    e.cx = ax;
-    e.cy = ay;
-    e.cr = ar;
+    e.cx = x;
+    e.cy = y;
+    e.cr = radius;
 }
 
-void Drawing::AppendMark(double ax, double ay, double abai, double aang, int acod) {
+void Drawing::AppendMark(double x, double y, double scale, double angle, int code) {
     MarkEntity& e = NewEntity(entities_.marks, kKindMark);
     e.att.colour = running_.pointColour;
-    e.px = ax;
-    e.py = ay;
-    e.scale = std::abs(abai) <= kTiny ? 1.0 : abai;
-    e.angle = aang;
-    e.code = (acod < -7 || acod > 11) ? -3 : acod;
+    e.px = x;
+    e.py = y;
+    e.scale = std::abs(scale) <= kTiny ? 1.0 : scale;
+    e.angle = angle;
+    e.code = (code < -7 || code > 11) ? -3 : code;
 }
 
 // Sizes, anchor, font and colour of a new text from the running state, as the reader does.
@@ -169,18 +170,18 @@ static void FillTextStyle(const Drawing& g, TextEntity& t) {
     t.font = g.Running().font;
 }
 
-void Drawing::AppendText(int ano, double ax1, double ay1, double ax2, double ay2,
-                         const QString& am) {
-    if (std::abs(ax2) <= kTiny && std::abs(ay2) <= kTiny) return;
-    if (StripBlanks(am).isEmpty()) return;
+void Drawing::AppendText(int kind, double x1, double y1, double x2, double y2,
+                         const QString& text) {
+    if (std::abs(x2) <= kTiny && std::abs(y2) <= kTiny) return;
+    if (StripBlanks(text).isEmpty()) return;
     TextEntity& e = NewEntity(entities_.texts, kKindText);
-    e.kind = (ano < 0 || ano > 9) ? 0 : ano;
+    e.kind = (kind < 0 || kind > 9) ? 0 : kind;
     FillTextStyle(*this, e);
-    e.x1 = ax1;
-    e.y1 = ay1;
-    e.x2 = ax2;
-    e.y2 = ay2;
-    e.content = am;
+    e.x1 = x1;
+    e.y1 = y1;
+    e.x2 = x2;
+    e.y2 = y2;
+    e.content = text;
 }
 
 void Drawing::AppendDimension(double lx1, double ly1, double lx2, double ly2, double tx1,
@@ -205,115 +206,119 @@ void Drawing::AppendDimension(double lx1, double ly1, double lx2, double ly2, do
         StripBlanks(m).isEmpty() ? FloatToText(RoundTiny(Dist2P(lx1, ly1, lx2, ly2))) : m;
 }
 
-void Drawing::AppendSolid2(double ax1, double ay1, double ax2, double ay2) {
-    if (NearPt(ax1, ay1, ax2, ay2)) return;
+void Drawing::AppendSolid2(double x1, double y1, double x2, double y2) {
+    if (NearPt(x1, y1, x2, y2)) return;
     TwoPointSolidEntity& e = NewEntity(entities_.twoPointSolids, kKindSolid2);
     e.rgb = running_.solidColour;
-    e.x1 = ax1;
-    e.y1 = ay1;
-    e.x2 = ax2;
-    e.y2 = ay2;
+    e.x1 = x1;
+    e.y1 = y1;
+    e.x2 = x2;
+    e.y2 = y2;
 }
 
-void Drawing::AppendSolid3(double ax1, double ay1, double ax2, double ay2, double ax3, double ay3) {
-    if (NearPt(ax1, ay1, ax2, ay2) || NearPt(ax1, ay1, ax3, ay3) || NearPt(ax2, ay2, ax3, ay3))
-        return;
+void Drawing::AppendSolid3(double x1, double y1, double x2, double y2, double x3, double y3) {
+    if (NearPt(x1, y1, x2, y2) || NearPt(x1, y1, x3, y3) || NearPt(x2, y2, x3, y3)) return;
     TriangleSolidEntity& e = NewEntity(entities_.triangleSolids, kKindSolid3);
     e.rgb = running_.solidColour;
-    e.x1 = ax1;
-    e.y1 = ay1;
-    e.x2 = ax2;
-    e.y2 = ay2;
-    e.x3 = ax3;
-    e.y3 = ay3;
+    e.x1 = x1;
+    e.y1 = y1;
+    e.x2 = x2;
+    e.y2 = y2;
+    e.x3 = x3;
+    e.y3 = y3;
 }
 
-void Drawing::AppendSolid4(double ax1, double ay1, double ax2, double ay2, double ax3, double ay3,
-                           double ax4, double ay4) {
+void Drawing::AppendSolid4(double x1, double y1, double x2, double y2, double x3, double y3,
+                           double x4, double y4) {
     // A quadrilateral with coinciding corners becomes the triangle the output would write, or
     // nothing.
-    const double x[4] = {ax1, ax2, ax3, ax4}, y[4] = {ay1, ay2, ay3, ay4};
+    const double x[4] = {x1, x2, x3, x4}, y[4] = {y1, y2, y3, y4};
     const Solid4Shape r = ReduceSolid4(x, y);
     const int* i = r.idx;
     if (r.corners == 3) AppendSolid3(x[i[0]], y[i[0]], x[i[1]], y[i[1]], x[i[2]], y[i[2]]);
     if (r.corners != 4) return;
     QuadSolidEntity& e = NewEntity(entities_.quadSolids, kKindSolid4);
     e.rgb = running_.solidColour;
-    e.x1 = ax1;
-    e.y1 = ay1;
-    e.x2 = ax2;
-    e.y2 = ay2;
-    e.x3 = ax3;
-    e.y3 = ay3;
-    e.x4 = ax4;
-    e.y4 = ay4;
+    e.x1 = x1;
+    e.y1 = y1;
+    e.x2 = x2;
+    e.y2 = y2;
+    e.x3 = x3;
+    e.y3 = y3;
+    e.x4 = x4;
+    e.y4 = y4;
 }
 
-void Drawing::AppendSolidC(double ax, double ay, double ar, double ah, double aka, double asa,
-                           double ada, int acod) {
-    if (ar <= kTiny || std::abs(ah) <= kTiny || !ArcSolidShapeOk(acod)) return;
-    NewArcSolid(entities_.arcSolidsSc, kKindSolidC, ax, ay, ar, ah, aka, asa, ada).shape = acod;
+void Drawing::AppendSolidC(double x, double y, double radius, double axisRatio, double tilt,
+                           double startAngle, double spanAngle, int code) {
+    if (radius <= kTiny || std::abs(axisRatio) <= kTiny || !ArcSolidShapeOk(code)) return;
+    NewArcSolid(entities_.arcSolidsSc, kKindSolidC, x, y, radius, axisRatio, tilt, startAngle,
+                spanAngle)
+        .shape = code;
 }
 
-void Drawing::AppendSolidD(double ax, double ay, double ar, double ah, double aka, double asa,
-                           double ada, int acod) {
-    if (ar <= kTiny || std::abs(ah) <= kTiny || (acod != 0 && acod != 100)) return;
-    NewArcSolid(entities_.arcSolidsSe, kKindSolidE, ax, ay, ar, ah, aka, asa, ada).shape = acod;
+void Drawing::AppendSolidD(double x, double y, double radius, double axisRatio, double tilt,
+                           double startAngle, double spanAngle, int code) {
+    if (radius <= kTiny || std::abs(axisRatio) <= kTiny || (code != 0 && code != 100)) return;
+    NewArcSolid(entities_.arcSolidsSe, kKindSolidE, x, y, radius, axisRatio, tilt, startAngle,
+                spanAngle)
+        .shape = code;
 }
 
-void Drawing::AppendSolidO(double ax, double ay, double ar, double ah, double aka, double asa,
-                           double ada, double ari) {
-    if (!RingOk(ar, ah, ari)) return;
-    NewArcSolid(entities_.ringSolidsSo, kKindSolidO, ax, ay, ar, ah, aka, asa, ada).innerRadius =
-        ari;
+void Drawing::AppendSolidO(double x, double y, double radius, double axisRatio, double tilt,
+                           double startAngle, double spanAngle, double innerRadius) {
+    if (!RingOk(radius, axisRatio, innerRadius)) return;
+    NewArcSolid(entities_.ringSolidsSo, kKindSolidO, x, y, radius, axisRatio, tilt, startAngle,
+                spanAngle)
+        .innerRadius = innerRadius;
 }
 
-void Drawing::AppendSolidG(double ax, double ay, double ar, double ah, double aka, double asa,
-                           double ada, double ari) {
-    if (!RingOk(ar, ah, ari)) return;
-    NewArcSolid(entities_.ringSolidsSg, kKindSolidG, ax, ay, ar, ah, aka, asa, ada).innerRadius =
-        ari;
+void Drawing::AppendSolidG(double x, double y, double radius, double axisRatio, double tilt,
+                           double startAngle, double spanAngle, double innerRadius) {
+    if (!RingOk(radius, axisRatio, innerRadius)) return;
+    NewArcSolid(entities_.ringSolidsSg, kKindSolidG, x, y, radius, axisRatio, tilt, startAngle,
+                spanAngle)
+        .innerRadius = innerRadius;
 }
 
 // ---- The same with the attributes given ----
 
-void Drawing::AppendLine(const EntityAttributes& at, double ax1, double ay1, double ax2,
-                         double ay2) {
+void Drawing::AppendLine(const EntityAttributes& at, double x1, double y1, double x2, double y2) {
     const int n = entities_.order.Count();
-    AppendLine(ax1, ay1, ax2, ay2);
+    AppendLine(x1, y1, x2, y2);
     ReplaceNewestAttributes(n, at);
 }
 
-void Drawing::AppendPoint(const EntityAttributes& at, double ax, double ay) {
+void Drawing::AppendPoint(const EntityAttributes& at, double x, double y) {
     const int n = entities_.order.Count();
-    AppendPoint(ax, ay);
+    AppendPoint(x, y);
     ReplaceNewestAttributes(n, at);
 }
 
-void Drawing::AppendArc(const EntityAttributes& at, double ax, double ay, double ar, double asa,
-                        double aea, double ah, double aka) {
+void Drawing::AppendArc(const EntityAttributes& at, double x, double y, double radius,
+                        double startAngle, double endAngle, double axisRatio, double tilt) {
     const int n = entities_.order.Count();
-    AppendArc(ax, ay, ar, asa, aea, ah, aka);
+    AppendArc(x, y, radius, startAngle, endAngle, axisRatio, tilt);
     ReplaceNewestAttributes(n, at);
 }
 
-void Drawing::AppendCircle(const EntityAttributes& at, double ax, double ay, double ar) {
+void Drawing::AppendCircle(const EntityAttributes& at, double x, double y, double radius) {
     const int n = entities_.order.Count();
-    AppendCircle(ax, ay, ar);
+    AppendCircle(x, y, radius);
     ReplaceNewestAttributes(n, at);
 }
 
-void Drawing::AppendMark(const EntityAttributes& at, double ax, double ay, double abai, double aang,
-                         int acod) {
+void Drawing::AppendMark(const EntityAttributes& at, double x, double y, double scale, double angle,
+                         int code) {
     const int n = entities_.order.Count();
-    AppendMark(ax, ay, abai, aang, acod);
+    AppendMark(x, y, scale, angle, code);
     ReplaceNewestAttributes(n, at);
 }
 
-void Drawing::AppendText(const EntityAttributes& at, int ano, double ax1, double ay1, double ax2,
-                         double ay2, const QString& am) {
+void Drawing::AppendText(const EntityAttributes& at, int kind, double x1, double y1, double x2,
+                         double y2, const QString& text) {
     const int n = entities_.order.Count();
-    AppendText(ano, ax1, ay1, ax2, ay2, am);
+    AppendText(kind, x1, y1, x2, y2, text);
     ReplaceNewestAttributes(n, at);
 }
 
@@ -325,51 +330,54 @@ void Drawing::AppendDimension(const EntityAttributes& at, double lx1, double ly1
     ReplaceNewestAttributes(n, at);
 }
 
-void Drawing::AppendSolid2(const EntityAttributes& at, double ax1, double ay1, double ax2,
-                           double ay2) {
+void Drawing::AppendSolid2(const EntityAttributes& at, double x1, double y1, double x2, double y2) {
     const int n = entities_.order.Count();
-    AppendSolid2(ax1, ay1, ax2, ay2);
+    AppendSolid2(x1, y1, x2, y2);
     ReplaceNewestAttributes(n, at);
 }
 
-void Drawing::AppendSolid3(const EntityAttributes& at, double ax1, double ay1, double ax2,
-                           double ay2, double ax3, double ay3) {
+void Drawing::AppendSolid3(const EntityAttributes& at, double x1, double y1, double x2, double y2,
+                           double x3, double y3) {
     const int n = entities_.order.Count();
-    AppendSolid3(ax1, ay1, ax2, ay2, ax3, ay3);
+    AppendSolid3(x1, y1, x2, y2, x3, y3);
     ReplaceNewestAttributes(n, at);
 }
 
-void Drawing::AppendSolid4(const EntityAttributes& at, double ax1, double ay1, double ax2,
-                           double ay2, double ax3, double ay3, double ax4, double ay4) {
+void Drawing::AppendSolid4(const EntityAttributes& at, double x1, double y1, double x2, double y2,
+                           double x3, double y3, double x4, double y4) {
     const int n = entities_.order.Count();
-    AppendSolid4(ax1, ay1, ax2, ay2, ax3, ay3, ax4, ay4);
+    AppendSolid4(x1, y1, x2, y2, x3, y3, x4, y4);
     ReplaceNewestAttributes(n, at);
 }
 
-void Drawing::AppendSolidC(const EntityAttributes& at, double ax, double ay, double ar, double ah,
-                           double aka, double asa, double ada, int acod) {
+void Drawing::AppendSolidC(const EntityAttributes& at, double x, double y, double radius,
+                           double axisRatio, double tilt, double startAngle, double spanAngle,
+                           int code) {
     const int n = entities_.order.Count();
-    AppendSolidC(ax, ay, ar, ah, aka, asa, ada, acod);
+    AppendSolidC(x, y, radius, axisRatio, tilt, startAngle, spanAngle, code);
     ReplaceNewestAttributes(n, at);
 }
 
-void Drawing::AppendSolidD(const EntityAttributes& at, double ax, double ay, double ar, double ah,
-                           double aka, double asa, double ada, int acod) {
+void Drawing::AppendSolidD(const EntityAttributes& at, double x, double y, double radius,
+                           double axisRatio, double tilt, double startAngle, double spanAngle,
+                           int code) {
     const int n = entities_.order.Count();
-    AppendSolidD(ax, ay, ar, ah, aka, asa, ada, acod);
+    AppendSolidD(x, y, radius, axisRatio, tilt, startAngle, spanAngle, code);
     ReplaceNewestAttributes(n, at);
 }
 
-void Drawing::AppendSolidO(const EntityAttributes& at, double ax, double ay, double ar, double ah,
-                           double aka, double asa, double ada, double ari) {
+void Drawing::AppendSolidO(const EntityAttributes& at, double x, double y, double radius,
+                           double axisRatio, double tilt, double startAngle, double spanAngle,
+                           double innerRadius) {
     const int n = entities_.order.Count();
-    AppendSolidO(ax, ay, ar, ah, aka, asa, ada, ari);
+    AppendSolidO(x, y, radius, axisRatio, tilt, startAngle, spanAngle, innerRadius);
     ReplaceNewestAttributes(n, at);
 }
 
-void Drawing::AppendSolidG(const EntityAttributes& at, double ax, double ay, double ar, double ah,
-                           double aka, double asa, double ada, double ari) {
+void Drawing::AppendSolidG(const EntityAttributes& at, double x, double y, double radius,
+                           double axisRatio, double tilt, double startAngle, double spanAngle,
+                           double innerRadius) {
     const int n = entities_.order.Count();
-    AppendSolidG(ax, ay, ar, ah, aka, asa, ada, ari);
+    AppendSolidG(x, y, radius, axisRatio, tilt, startAngle, spanAngle, innerRadius);
     ReplaceNewestAttributes(n, at);
 }

@@ -315,10 +315,10 @@ void Drawing::WritePoint(double x, double y) {
     EmitLine(NumLine(*this, u"pt", {x, y}));
 }
 
-void Drawing::WriteMark(double x, double y, double bai, double ang, int cod) {
-    if (cod < -7 || cod > 11) cod = -3;
-    if (std::abs(bai) <= kTiny) bai = 1.0;
-    EmitLine(NumLine(*this, u"pt", {x, y, bai, ang}, u" ", IntToText(cod)));
+void Drawing::WriteMark(double x, double y, double scale, double angle, int code) {
+    if (code < -7 || code > 11) code = -3;
+    if (std::abs(scale) <= kTiny) scale = 1.0;
+    EmitLine(NumLine(*this, u"pt", {x, y, scale, angle}, u" ", IntToText(code)));
 }
 
 void Drawing::WriteCircle(double x, double y, double r) {
@@ -326,9 +326,10 @@ void Drawing::WriteCircle(double x, double y, double r) {
     EmitLine(NumLine(*this, u"ci", {x, y, r}));
 }
 
-void Drawing::WriteArc(double x, double y, double r, double sa, double ea, double h, double ka) {
-    if (r <= kTiny || std::abs(h) <= kTiny) return;
-    EmitLine(NumLine(*this, u"ci", {x, y, r, sa, ea, h, ka}));
+void Drawing::WriteArc(double x, double y, double r, double startAngle, double endAngle,
+                       double axisRatio, double tilt) {
+    if (r <= kTiny || std::abs(axisRatio) <= kTiny) return;
+    EmitLine(NumLine(*this, u"ci", {x, y, r, startAngle, endAngle, axisRatio, tilt}));
 }
 
 void Drawing::WriteText(int no, double x1, double y1, double x2, double y2, const QString& m) {
@@ -369,28 +370,34 @@ void Drawing::WriteSolid4(double x1, double y1, double x2, double y2, double x3,
     if (r.corners == 4) EmitLine(NumLine(*this, u"sl", {x1, y1, x2, y2, x3, y3, x4, y4}));
 }
 
-void Drawing::WriteSolidC(double x, double y, double r, double h, double ka, double sa, double da,
-                          int cod) {
-    if (r <= kTiny || std::abs(h) <= kTiny) return;
-    if (cod != 0 && cod != 5 && cod != 100 && cod != -1) return;
-    EmitLine(NumLine(*this, u"sc", {x, y, r, h, ka, sa, da}, u" ", IntToText(cod)));
+void Drawing::WriteSolidC(double x, double y, double r, double axisRatio, double tilt,
+                          double startAngle, double spanAngle, int code) {
+    if (r <= kTiny || std::abs(axisRatio) <= kTiny) return;
+    if (code != 0 && code != 5 && code != 100 && code != -1) return;
+    EmitLine(NumLine(*this, u"sc", {x, y, r, axisRatio, tilt, startAngle, spanAngle}, u" ",
+                     IntToText(code)));
 }
 
-void Drawing::WriteSolidD(double x, double y, double r, double h, double ka, double sa, double da,
-                          int cod) {
-    if (r <= kTiny || std::abs(h) <= kTiny) return;
-    if (cod != 0 && cod != 100) return;
-    EmitLine(NumLine(*this, u"se", {x, y, r, h, ka, sa, da}, u" ", IntToText(cod)));
+void Drawing::WriteSolidD(double x, double y, double r, double axisRatio, double tilt,
+                          double startAngle, double spanAngle, int code) {
+    if (r <= kTiny || std::abs(axisRatio) <= kTiny) return;
+    if (code != 0 && code != 100) return;
+    EmitLine(NumLine(*this, u"se", {x, y, r, axisRatio, tilt, startAngle, spanAngle}, u" ",
+                     IntToText(code)));
 }
 
-void Drawing::WriteSolidO(double x, double y, double r, double h, double ka, double sa, double da,
-                          double ri) {
-    if (r <= kTiny || ri <= kTiny || ri >= r - kTiny || std::abs(h) <= kTiny) return;
-    EmitLine(NumLine(*this, u"so", {x, y, r, h, ka, sa, da, ri}));
+void Drawing::WriteSolidO(double x, double y, double r, double axisRatio, double tilt,
+                          double startAngle, double spanAngle, double innerRadius) {
+    if (r <= kTiny || innerRadius <= kTiny || innerRadius >= r - kTiny ||
+        std::abs(axisRatio) <= kTiny)
+        return;
+    EmitLine(NumLine(*this, u"so", {x, y, r, axisRatio, tilt, startAngle, spanAngle, innerRadius}));
 }
 
-void Drawing::WriteSolidG(double x, double y, double r, double h, double ka, double sa, double da,
-                          double ri) {
-    if (r <= kTiny || ri <= kTiny || ri >= r - kTiny || std::abs(h) <= kTiny) return;
-    EmitLine(NumLine(*this, u"sg", {x, y, r, h, ka, sa, da, ri}));
+void Drawing::WriteSolidG(double x, double y, double r, double axisRatio, double tilt,
+                          double startAngle, double spanAngle, double innerRadius) {
+    if (r <= kTiny || innerRadius <= kTiny || innerRadius >= r - kTiny ||
+        std::abs(axisRatio) <= kTiny)
+        return;
+    EmitLine(NumLine(*this, u"sg", {x, y, r, axisRatio, tilt, startAngle, spanAngle, innerRadius}));
 }

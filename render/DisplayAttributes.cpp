@@ -151,15 +151,15 @@ QString DisplayAttributes::LayerName(int n) const {
 
 // ---- Pens ----
 
-void DisplayAttributes::SetPenLook(int jn, int color, double width, double ten_r) {
-    SetPenLookAt(PenIndex(jn), color, width, ten_r);
+void DisplayAttributes::SetPenLook(int jn, int color, double width, double pointRadius) {
+    SetPenLookAt(PenIndex(jn), color, width, pointRadius);
 }
 
-void DisplayAttributes::SetPenLookAt(int idx, int color, double width, double ten_r) {
+void DisplayAttributes::SetPenLookAt(int idx, int color, double width, double pointRadius) {
     if (idx < 0 || idx >= penCount_ || idx >= static_cast<int>(pens_.size())) return;
     pens_[idx].color = color;
     pens_[idx].width = width;
-    pens_[idx].pointRadius = ten_r;
+    pens_[idx].pointRadius = pointRadius;
 }
 
 int DisplayAttributes::PenColour(int jn) const {

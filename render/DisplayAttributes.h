@@ -100,12 +100,12 @@ class DisplayAttributes {
     QString LayerName(int n) const;       // "" outside 0..255
 
     // ---- Pens, by pen number ----
-    void SetPenLook(int jn, int color, double width, double ten_r);
+    void SetPenLook(int jn, int color, double width, double pointRadius);
     int PenColour(int jn) const;          // backColour_ for a pen without an entry
     double PenWidth(int jn) const;        // 0.0 for a pen without an entry
     double PenPointRadius(int jn) const;  // 0.1 for a pen without an entry
     // ---- Pens, by raw table index 0..264 ----
-    void SetPenLookAt(int idx, int color, double width, double ten_r);
+    void SetPenLookAt(int idx, int color, double width, double pointRadius);
     int PenColourAt(int idx) const;  // backColour_ outside the table
 
     // ---- Line types, by line-type number ----

@@ -259,9 +259,9 @@ void DrawMark(const Drawing& g, Canvas& C, bool /*dispmode*/, int dcol, MarkEnti
                   e.att.colour, dcol, e.att.width);
 }
 
-void DrawDimension(const Drawing& g, Canvas& C, bool dispmode, bool hojof, int dcol,
+void DrawDimension(const Drawing& g, Canvas& C, bool dispmode, bool auxiliaryHidden, int dcol,
                    const DimensionEntity& e) {
-    if (!(hojof && (e.line.att.lineType == 9 || e.line.att.colour == 9)))
+    if (!(auxiliaryHidden && (e.line.att.lineType == 9 || e.line.att.colour == 9)))
         DrawLine(g, C, dispmode, dcol, e.line);
-    if (!(hojof && e.text.att.colour == 9)) DrawTextEntity(g, C, dispmode, dcol, e.text);
+    if (!(auxiliaryHidden && e.text.att.colour == 9)) DrawTextEntity(g, C, dispmode, dcol, e.text);
 }

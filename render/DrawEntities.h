@@ -33,7 +33,7 @@ void DrawCircle(const Drawing& g, Canvas& C, bool dispmode, int dcol, CircleEnti
 void DrawArc(const Drawing& g, Canvas& C, bool dispmode, int dcol, ArcEntity e);
 void DrawPoint(const Drawing& g, Canvas& C, bool dispmode, int dcol, PointEntity e);
 void DrawMark(const Drawing& g, Canvas& C, bool dispmode, int dcol, MarkEntity e);
-void DrawDimension(const Drawing& g, Canvas& C, bool dispmode, bool hojof, int dcol,
+void DrawDimension(const Drawing& g, Canvas& C, bool dispmode, bool auxiliaryHidden, int dcol,
                    const DimensionEntity& e);
 void DrawTextEntity(const Drawing& g, Canvas& C, bool dispmode, int dcol, const TextEntity& e);
 void DrawImageFrame(const Drawing& g, Canvas& C, bool dispmode, int dcol, const TextEntity& e);

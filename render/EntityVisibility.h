@@ -145,7 +145,7 @@ class Shown {
           cull_(cull, c),
           auxHidden_(att_.AuxiliaryShown() == 0),
           hatch_(att_.HatchShown()),
-          hasen_(att_.DashedShown()) {}
+          dashed_(att_.DashedShown()) {}
     const DisplayAttributes& Attr() const { return att_; }
     bool AuxHidden() const { return auxHidden_; }
     bool Layer(const EntityAttributes& a) const {
@@ -155,7 +155,7 @@ class Shown {
         if (!Layer(a)) return false;
         if (auxHidden_ && a.lineType == 9) return false;
         if (!hatch_ && (a.bits & 1) != 0) return false;
-        if (!hasen_ && a.lineType != 1) return false;
+        if (!dashed_ && a.lineType != 1) return false;
         return true;
     }
     template <class R>
@@ -170,7 +170,7 @@ class Shown {
   private:
     const DisplayAttributes& att_;
     const ViewCull cull_;
-    const bool auxHidden_, hatch_, hasen_;
+    const bool auxHidden_, hatch_, dashed_;
 };
 
 // A box that holds every pixel DrawTextEntity puts on C for the text entity e; false when it puts

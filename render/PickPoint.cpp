@@ -172,16 +172,17 @@ bool PickPoint(const Drawing& g, double srx, double sry, double sra, int& etp, i
     etp = 0;
     eno = 0;
     const DisplayAttributes& attr = layers ? *layers : DefaultDisplayAttributes();
-    const bool hojoOff = attr.AuxiliaryShown() == 0;
+    const bool auxiliaryHidden = attr.AuxiliaryShown() == 0;
     const PickSearch q{srx, sry, sra};
     Picker pick{q, picx, picy};
 
     auto hidden = [&](const EntityAttributes& a) {
-        return attr.LayerState(a.layerGroup * 16 + a.layer) == 3 || (hojoOff && a.colour == 9);
+        return attr.LayerState(a.layerGroup * 16 + a.layer) == 3 ||
+               (auxiliaryHidden && a.colour == 9);
     };
     // Lines, circles, arcs and dimension lines: line type 9 is auxiliary too.
     auto lineHidden = [&](const EntityAttributes& a) {
-        return hidden(a) || (hojoOff && a.lineType == 9);
+        return hidden(a) || (auxiliaryHidden && a.lineType == 9);
     };
 
     auto candidates = [&](const auto& e, auto kind) -> bool {

@@ -42,7 +42,7 @@ double OnePixel(const ViewWindow& v) {
 
 }  // namespace
 
-void DrawPointMark(Canvas& c, int code, double x, double y, double ang, double bai, int layer,
+void DrawPointMark(Canvas& c, int code, double x, double y, double angle, double scale, int layer,
                    int penNo, int dcol, int wid) {
     const DisplayAttributes& attr = AttributesOf(c);
     const double w = wid != 0 ? wid * 0.01 : attr.PenWidth(penNo);
@@ -64,9 +64,9 @@ void DrawPointMark(Canvas& c, int code, double x, double y, double ang, double b
     };
 
     pen(w);
-    const double f = bai <= kTiny ? 1.0 : bai;
+    const double f = scale <= kTiny ? 1.0 : scale;
     const double h = 1.25 * f;
-    const MarkFrame m{c, x, y, std::cos(ang), std::sin(ang)};
+    const MarkFrame m{c, x, y, std::cos(angle), std::sin(angle)};
     const std::initializer_list<WorldPoint> arrow = {
         {0, 0}, {-7.5 * f, 1.25 * f}, {-7.5 * f, -1.25 * f}};
     const std::initializer_list<WorldPoint> square = {{-h, -h}, {h, -h}, {h, h}, {-h, h}};
@@ -104,8 +104,8 @@ void DrawPointMark(Canvas& c, int code, double x, double y, double ang, double b
         case 8: {
             // An S through the origin: two quarter arcs turned with the mark.
             const double r = h * std::sqrt(2.0);
-            WorldArc(c, m.X(r, 0), m.Y(r, 0), r, 1.0, ang, 90 * kDegToRad, 90 * kDegToRad);
-            WorldArc(c, m.X(-r, 0), m.Y(-r, 0), r, 1.0, ang, 270 * kDegToRad, 90 * kDegToRad);
+            WorldArc(c, m.X(r, 0), m.Y(r, 0), r, 1.0, angle, 90 * kDegToRad, 90 * kDegToRad);
+            WorldArc(c, m.X(-r, 0), m.Y(-r, 0), r, 1.0, angle, 270 * kDegToRad, 90 * kDegToRad);
             break;
         }
         case 9:

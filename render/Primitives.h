@@ -44,7 +44,7 @@ void WorldArcSolid(Canvas& c, int mode, double cx, double cy, double r, double f
 // fastCurves off (DrawContext).
 
 // ---- Points and marks ----
-void DrawPointMark(Canvas& c, int code, double x, double y, double ang, double bai, int layer,
+void DrawPointMark(Canvas& c, int code, double x, double y, double angle, double scale, int layer,
                    int penNo, int dcol, int wid);
 
 // ---- Texts ----
