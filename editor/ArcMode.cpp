@@ -107,7 +107,7 @@ class ArcMode final : public DrawMode {
   private:
     // Marks a point taken from an entity until the arc is done.
     void Mark(const SnapPoint& p) {
-        if (p.kind != SnapKind::kEntity) return;
+        if (!OnEntity(p.kind)) return;
         for (const OverlayMark& m : SnapMarks(p)) site_.Feedback().AddPress(m);
     }
 
@@ -126,6 +126,7 @@ class ArcMode final : public DrawMode {
         chord.shape = OverlayMark::Shape::kSegment;
         chord.colour = site_.NewEntityColour();
         chord.width = 0;
+        chord.style = site_.NewEntityPenStyle();
         const double d = 2.0 * (a.x * (b.y - c.y) + b.x * (c.y - a.y) + c.x * (a.y - b.y));
         if (std::fabs(d) <= kTiny || !std::isfinite(d)) return;
         const double a2 = a.x * a.x + a.y * a.y, b2 = b.x * b.x + b.y * b.y,

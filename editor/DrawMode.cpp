@@ -68,16 +68,32 @@ int DrawMode::DevPixels(int logical) const {
     return site_.SiteView().DevPixels(logical);
 }
 
+bool OnEntity(SnapKind kind) {
+    return kind != SnapKind::kNone && kind != SnapKind::kGrid;
+}
+
 std::vector<OverlayMark> DrawMode::SnapMarks(const SnapPoint& p) const {
     OverlayMark m;
     m.a = Device(p.x, p.y);
     m.colour = site_.NewEntityColour();
+    // The marks of points on entities are 10 logical pixels across, drawn 2 pixels wide.
+    m.size = DevPixels(5);
+    m.width = DevPixels(2);
     switch (p.kind) {
         case SnapKind::kEntity:
-            // The 10-pixel square (logical pixels) of a point taken from an entity.
             m.shape = OverlayMark::Shape::kSquare;
-            m.size = DevPixels(5);
-            m.width = DevPixels(2);
+            return {m};
+        case SnapKind::kIntersection:
+            m.shape = OverlayMark::Shape::kX;
+            return {m};
+        case SnapKind::kMidpoint:
+            m.shape = OverlayMark::Shape::kTriangle;
+            return {m};
+        case SnapKind::kPerpendicular:
+            m.shape = OverlayMark::Shape::kRightAngle;
+            return {m};
+        case SnapKind::kNearest:
+            m.shape = OverlayMark::Shape::kDiamond;
             return {m};
         case SnapKind::kGrid:
             m.shape = OverlayMark::Shape::kCross;

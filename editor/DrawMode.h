@@ -38,12 +38,19 @@ class ModeSite {
     virtual const ViewWindow& SiteView() const = 0;
     // The point a stroke takes at the world point (x, y).
     virtual SnapPoint Snap(double x, double y) = 0;
+    // The point the end of a line stroke from start takes at (x, y): a perpendicular foot
+    // from start too.
+    virtual SnapPoint SnapEnd(double x, double y, const SnapPoint& start) = 0;
+    // The grid's step in world units: the unit of lengths in steps.
+    virtual double LengthStep() const = 0;
     virtual Overlay& Feedback() = 0;
     // The overlay has changed: the window shows it.
     virtual void ShowFeedback() = 0;
     // Colour (0x00BBGGRR) of the entities a stroke adds, for previews and marks; and of the
     // rubber band.
     virtual int NewEntityColour() const = 0;
+    // The pen style (SelectPen's) the line type of new entities is drawn in, for previews.
+    virtual int NewEntityPenStyle() const = 0;
     virtual int BandColour() const = 0;
     virtual void ShowMessage(const QString& text) = 0;
     virtual void Beep() = 0;
@@ -82,14 +89,17 @@ class DrawMode {
     virtual void ViewChanged();
     // Shift is held (true) or not: modes that follow it update their preview.
     virtual void SetShift(bool shift) { shift_ = shift; }
+    // Ctrl is held (true) or not: the line mode then gives lengths in grid steps.
+    virtual void SetCtrl(bool ctrl) { ctrl_ = ctrl; }
     // True while the mode holds a first stage waiting for a second stroke.
     virtual bool Pending() const { return false; }
 
   protected:
     // Marks where a stroke pressed at (x, y) would start and names it in the message line.
     void ShowSnapAt(double x, double y);
-    // The mark of a snap point: a square on an entity point, a cross on a grid node; none
-    // for a place taken as it is.
+    // The mark of a snap point: a square on an entity's defining point, an ✕ on a crossing, a
+    // triangle on a middle, a right angle on a perpendicular foot, a diamond on a point on an
+    // entity, a cross on a grid node; none for a place taken as it is.
     std::vector<OverlayMark> SnapMarks(const SnapPoint& p) const;
     OverlayMark TrailDot(double x, double y) const;
     QPoint Device(double x, double y) const;
@@ -97,7 +107,11 @@ class DrawMode {
 
     ModeSite& site_;
     bool shift_ = false;
+    bool ctrl_ = false;
 };
+
+// True for the kinds of snap points that lie on an entity (marked after the stroke).
+bool OnEntity(SnapKind kind);
 
 std::unique_ptr<DrawMode> MakeViewMode(ModeSite& site);
 std::unique_ptr<DrawMode> MakeGridBaseMode(ModeSite& site);

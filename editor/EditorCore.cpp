@@ -91,6 +91,7 @@ void EditorCore::Shown() {
     const QString exe = exePath_.isEmpty() ? QCoreApplication::applicationFilePath() : exePath_;
     programDir_ = QFileInfo(exe).absolutePath() + QLatin1Char('/');
     settings_.SetFile(ChangeExtSafe(exe, QStringLiteral(".dat")));
+    options_.SetFile(programDir_ + QStringLiteral("vantle.ini"));
     LoadSettings();
 
     SetMessage(QString());
@@ -124,6 +125,7 @@ void EditorCore::Shown() {
 
     host_.SetGridChecked(snapper_.GridShown());
     SetGridShown(snapper_.GridShown());
+    host_.SetSnapChecks(snapper_.Draft());
 
     // Filling the field is not a change by the user: only the floor of the step applies.
     host_.SetStepText(FloatToText(snapper_.GridStep()));
@@ -241,6 +243,10 @@ void EditorCore::SetGridStepText(const QString& text) {
     snapper_.SetGridStep(StepFromText(text));
 }
 
+void EditorCore::SetDraftSwitches(const DraftSwitches& on) {
+    snapper_.SetDraftSwitches(on);
+}
+
 void EditorCore::MoveGridOrigin(double x, double y) {
     snapper_.SetGridOrigin(x, y);
     if (snapper_.GridShown()) Redraw();
@@ -277,10 +283,12 @@ void EditorCore::LoadSettings() {
     snapper_.ShowGrid(loaded.panel.gridShown);
     snapper_.SetGridStep(loaded.panel.gridStep);
     snapper_.SetGridOrigin(0.0, 0.0);
+    snapper_.SetDraftSwitches(options_.Load().snap);
     host_.PlaceWindow(loaded.window);
 }
 
 void EditorCore::SaveSettings() {
+    if (!options_.File().isEmpty()) options_.Save({snapper_.Draft()});
     if (settings_.File().isEmpty()) return;
     settings_.Save(host_.WindowGeometry(),
                    {colourIndex_, lineTypeIndex_, snapper_.GridShown(), snapper_.GridStep()});

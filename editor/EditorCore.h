@@ -29,6 +29,7 @@
 #include "editor/DrawMode.h"
 #include "editor/EditorHost.h"
 #include "editor/FrameComposer.h"
+#include "editor/OptionsFile.h"
 #include "editor/PictureScheduler.h"
 #include "editor/SettingsStore.h"
 #include "editor/Snapper.h"
@@ -136,14 +137,17 @@ class EditorCore : private ModeSite {
     void PointerDown(int x, int y, int state);
     // With no button held, the pointer hovers: the mode marks where a stroke would start
     // (at most one pick per frame, see EditorHost::DeferHover). shift: Shift is held.
-    void PointerMove(int x, int y, bool shift = false);
+    // ctrl: Ctrl is held (a line stroke's preview then gives its length in grid steps).
+    void PointerMove(int x, int y, bool shift = false, bool ctrl = false);
     // The hover pick the window deferred is due.
     void HoverDue();
     // The pointer (mouse or hovering pen) has left the paint area.
     void PointerLeft();
     // shift: Shift is held at the release. A line stroke's end then lies on the nearest
-    // direction from its start that is a multiple of 15 degrees (no snap for the end).
-    void PointerUp(int x, int y, bool shift = false);
+    // direction from its start that is a multiple of 15 degrees (no snap for the end). ctrl:
+    // Ctrl is held; the line's length is then the nearest whole number of grid steps, in the
+    // stroke's direction (no snap for the end either).
+    void PointerUp(int x, int y, bool shift = false, bool ctrl = false);
     // The press ends without a release (the system took the touch, a second finger came):
     // nothing is added, and the picture is shown as drawn, without band or trail.
     void CancelPress();
@@ -181,6 +185,9 @@ class EditorCore : private ModeSite {
     QPointF GridOrigin() const { return {snapper_.GridOriginX(), snapper_.GridOriginY()}; }
     // Moves the grid's origin to the world point (x, y); the grid is drawn again when shown.
     void MoveGridOrigin(double x, double y);
+    // The drafting snaps switched on ("スナップ" group); kept in vantle.ini.
+    void SetDraftSwitches(const DraftSwitches& on);
+    const DraftSwitches& DraftSnaps() const { return snapper_.Draft(); }
 
     // ---- Two-finger gesture on a touch screen, in device pixels ----
     // Two fingers are down: a press in progress is dropped (nothing is added), and the view
@@ -246,6 +253,8 @@ class EditorCore : private ModeSite {
     // Before a take back or a put back: beeps and answers false when it is not possible, else
     // stops the redraw, which reads the drawing, and answers true.
     bool ReadyToChangeHistory(bool possible);
+    // Shift or Ctrl (a Qt::Key) went down or up mid-stroke: the mode's preview follows it.
+    void FollowModifier(int key, bool down);
     // ---- Settings file (EditorCore.cpp) ----
     void LoadSettings();
     void SaveSettings();
@@ -285,6 +294,9 @@ class EditorCore : private ModeSite {
     // ---- ModeSite (EditorInput.cpp) ----
     const ViewWindow& SiteView() const override { return View(); }
     SnapPoint Snap(double x, double y) override;
+    SnapPoint SnapEnd(double x, double y, const SnapPoint& start) override;
+    double LengthStep() const override;
+    int NewEntityPenStyle() const override;
     Overlay& Feedback() override { return composer_.Marks(); }
     void ShowFeedback() override;
     int NewEntityColour() const override;
@@ -314,6 +326,7 @@ class EditorCore : private ModeSite {
     FrameComposer composer_{ctx_};
     Snapper snapper_;
     SettingsStore settings_;
+    OptionsFile options_;
     PictureScheduler scheduler_;
     std::unique_ptr<DrawMode> modeObj_;
     int mode_ = kModeView;

@@ -9,6 +9,8 @@
 #include <QString>
 #include <QStringList>
 
+#include "render/DraftPoints.h"
+
 // Outer window geometry in screen pixels, as the settings file stores it.
 struct WindowRect {
     int left = 0;
@@ -69,6 +71,8 @@ class EditorHost {
     virtual void SetStepText(const QString& text) = 0;         // gridStepEdit
     virtual void SetUnitLabel(const QString& text) = 0;        // stepUnitLabel
     virtual void SetModeIndex(int index) = 0;                  // modeGroup
+    // The "スナップ" group's check boxes ("交点", "中点", "垂点", "線上点").
+    virtual void SetSnapChecks(const DraftSwitches& on) { (void)on; }
 
     // What the controls show now (OK reads them).
     virtual int SelectedColor() const = 0;

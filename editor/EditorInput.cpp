@@ -4,6 +4,7 @@
 #include <cmath>
 
 #include "editor/EditorCore.h"
+#include "render/Primitives.h"
 #include "util/Geometry.h"
 
 namespace {
@@ -20,6 +21,19 @@ bool Coincide(double x1, double y1, double x2, double y2) {
 
 SnapPoint EditorCore::Snap(double x, double y) {
     return snapper_.At(x, y, {drawing_.get(), &View(), drawAttr_.get(), scheduler_.PickIndex()});
+}
+
+SnapPoint EditorCore::SnapEnd(double x, double y, const SnapPoint& start) {
+    return snapper_.At(x, y, {drawing_.get(), &View(), drawAttr_.get(), scheduler_.PickIndex()},
+                       &start);
+}
+
+double EditorCore::LengthStep() const {
+    return snapper_.WorldGridStep(drawing_.get());
+}
+
+int EditorCore::NewEntityPenStyle() const {
+    return drawing_ && !DrawnSolid(drawing_->Running().lineType) ? kDottedPen : 0;
 }
 
 void EditorCore::ToFileUnits(double& x, double& y) const {

@@ -1,5 +1,5 @@
 // The keys: those that move the view, Esc and Ctrl+Z taking back the newest addition, Ctrl+Y
-// and Ctrl+Shift+Z putting it back, and Shift, which a stroke's preview follows.
+// and Ctrl+Shift+Z putting it back, and Shift and Ctrl, which a stroke's preview follows.
 #include "editor/EditorCore.h"
 #include "platform/KeyState.h"
 
@@ -17,8 +17,8 @@ bool EditorCore::KeyPressed(const EditorKey& k) {
         }
         return true;
     }
-    if (k.key == Qt::Key_Shift) {
-        if (drawing_ && pressState_ != 0) modeObj_->SetShift(true);
+    if (k.key == Qt::Key_Shift || k.key == Qt::Key_Control) {
+        if (drawing_ && pressState_ != 0) FollowModifier(k.key, true);
         return false;
     }
     const bool esc = k.key == Qt::Key_Escape;
@@ -43,14 +43,22 @@ bool EditorCore::KeyPressed(const EditorKey& k) {
 }
 
 void EditorCore::KeyReleased(const EditorKey& k) {
-    if (k.key == Qt::Key_Shift) {
-        if (drawing_ && pressState_ != 0) modeObj_->SetShift(false);
+    if (k.key == Qt::Key_Shift || k.key == Qt::Key_Control) {
+        if (drawing_ && pressState_ != 0) FollowModifier(k.key, false);
         return;
     }
     // A release the key's state denies is part of a repeat.
     if (k.key != Qt::Key_Escape || k.repeat || platform::EscKeyDown()) return;
     escDown_ = false;
     if (redrawOnEscUp_) Redraw();
+}
+
+void EditorCore::FollowModifier(int key, bool down) {
+    if (key == Qt::Key_Shift) {
+        modeObj_->SetShift(down);
+    } else {
+        modeObj_->SetCtrl(down);
+    }
 }
 
 bool EditorCore::ReadyToChangeHistory(bool possible) {

@@ -28,6 +28,7 @@ void EditorCore::PointerDown(int x, int y, int state) {
     const int now = pressState_ & kButtons;
     if (before == 0 && now == kMouseLeft) {
         modeObj_->SetShift((state & kMouseShift) != 0);
+        modeObj_->SetCtrl((state & kMouseCtrl) != 0);
         modeObj_->Press(DevToWorldX(x), DevToWorldY(y));
     } else if (before == kMouseLeft && now != kMouseLeft) {
         // Another button joins: the mode's stroke is dropped for the shared gesture.
@@ -41,7 +42,7 @@ void EditorCore::PointerDown(int x, int y, int state) {
             composer_.ScreenImage().copy(0, 0, navigator_.Width(), navigator_.Height()));
 }
 
-void EditorCore::PointerMove(int x, int y, bool shift) {
+void EditorCore::PointerMove(int x, int y, bool shift, bool ctrl) {
     if (!drawing_) return;
     if (pressState_ == 0) {
         HoverAt(x, y, shift);
@@ -60,11 +61,12 @@ void EditorCore::PointerMove(int x, int y, bool shift) {
         Repaint();
     } else if (left) {
         modeObj_->SetShift(shift);
+        modeObj_->SetCtrl(ctrl);
         modeObj_->Move(DevToWorldX(x), DevToWorldY(y));
     }
 }
 
-void EditorCore::PointerUp(int x, int y, bool shift) {
+void EditorCore::PointerUp(int x, int y, bool shift, bool ctrl) {
     if (!drawing_) return;
     const int state = pressState_;
     pressState_ = 0;
@@ -83,6 +85,7 @@ void EditorCore::PointerUp(int x, int y, bool shift) {
         RedrawIf(navigator_.Pan(x1 - x2, y1 - y2));
     } else if (left) {
         modeObj_->SetShift(shift);
+        modeObj_->SetCtrl(ctrl);
         modeObj_->Release(x1, y1, x2, y2);
     }
     // A picture that came while the button was held is shown now, unless marks or a pending

@@ -1,7 +1,8 @@
 // The line mode: a stroke adds a line from the point its press takes to the point its release
 // takes, a tap adds a point. While the stroke goes on, the line it will add is shown from the
 // start to the point the pointer would take now, with its length and angle in the message
-// line; with Shift held the end keeps to the nearest multiple of 15 degrees from the start.
+// line; with Shift held the end keeps to the nearest multiple of 15 degrees from the start, and
+// with Ctrl held the line's length to a whole number of grid steps.
 #include <cmath>
 
 #include "editor/DrawMode.h"
@@ -32,6 +33,25 @@ void ShiftEnd(double x1, double y1, double& x2, double& y2) {
     y2 = y1 + t * s;
 }
 
+// The end of a line stroke with Ctrl held: in the direction of (x2, y2) from the start, at the
+// nearest whole number of steps (halves away from zero; never zero steps). A pointer on the
+// start keeps the end there.
+void StepLength(double x1, double y1, double& x2, double& y2, double step) {
+    const double dx = x2 - x1, dy = y2 - y1;
+    const double length = std::hypot(dx, dy);
+    if (!(length > 0.0) || !std::isfinite(length) || !(step > 0.0) || !std::isfinite(step)) return;
+    const double steps = std::max(1.0, std::round(length / step));
+    const double want = steps * step;
+    if (dy == 0.0) {
+        x2 = x1 + std::copysign(want, dx);
+    } else if (dx == 0.0) {
+        y2 = y1 + std::copysign(want, dy);
+    } else {
+        x2 = x1 + dx / length * want;
+        y2 = y1 + dy / length * want;
+    }
+}
+
 // A number for the message line: at most the given decimals, without trailing zeros.
 QString Short(double v, int decimals) {
     QString s = QString::number(v, 'f', decimals);
@@ -55,7 +75,7 @@ class LineMode final : public DrawMode {
         start_ = site_.Snap(x, y);
         pressed_ = true;
         site_.Feedback().ClearLive();
-        if (start_.kind == SnapKind::kEntity)
+        if (OnEntity(start_.kind))
             for (const OverlayMark& m : SnapMarks(start_)) site_.Feedback().AddPress(m);
         site_.ShowFeedback();
     }
@@ -74,13 +94,19 @@ class LineMode final : public DrawMode {
         if (changed && pressed_ && moved_) Preview();
     }
 
+    void SetCtrl(bool ctrl) override {
+        const bool changed = ctrl != ctrl_;
+        ctrl_ = ctrl;
+        if (changed && pressed_ && moved_) Preview();
+    }
+
     void Release(double x1, double y1, double x2, double y2) override {
         pressed_ = moved_ = false;
         site_.Feedback().ClearLive();
         const SnapPoint start = site_.Snap(x1, y1);
         const SnapPoint end = End(start, x2, y2);
         // The point taken at the end is marked with the start's for a while.
-        if (end.kind == SnapKind::kEntity)
+        if (OnEntity(end.kind))
             for (const OverlayMark& m : SnapMarks(end)) site_.Feedback().AddPress(m);
         double qx1 = start.x, qy1 = start.y, qx2 = end.x, qy2 = end.y;
         site_.ToFileUnits(qx1, qy1);
@@ -97,10 +123,12 @@ class LineMode final : public DrawMode {
 
   private:
     // The end a release at (x, y) gives a line from start.
+    // With Shift or Ctrl held the end is not snapped.
     SnapPoint End(const SnapPoint& start, double x, double y) {
-        if (!shift_) return site_.Snap(x, y);
+        if (!shift_ && !ctrl_) return site_.SnapEnd(x, y, start);
         SnapPoint end{x, y, SnapKind::kNone, 0};
-        ShiftEnd(start.x, start.y, end.x, end.y);
+        if (shift_) ShiftEnd(start.x, start.y, end.x, end.y);
+        if (ctrl_) StepLength(start.x, start.y, end.x, end.y, site_.LengthStep());
         return end;
     }
 
@@ -112,6 +140,7 @@ class LineMode final : public DrawMode {
         line.b = Device(end.x, end.y);
         line.colour = site_.NewEntityColour();
         line.width = 0;
+        line.style = site_.NewEntityPenStyle();
         std::vector<OverlayMark> live{line};
         if (start_.kind == SnapKind::kGrid)
             for (const OverlayMark& m : SnapMarks(start_)) live.push_back(m);
@@ -131,7 +160,8 @@ class LineMode final : public DrawMode {
         site_.ShowMessage(QStringLiteral("【線の作図】長さ ") + Short(length, 3) +
                           QStringLiteral("　角度 ") + QString::number(angle, 'f', 1) +
                           QStringLiteral("°") +
-                          (shift_ ? QStringLiteral("（Shift：15°単位）") : QString()));
+                          (shift_ ? QStringLiteral("（Shift：15°単位）") : QString()) +
+                          (ctrl_ ? QStringLiteral("（Ctrl：長さ刻み）") : QString()));
     }
 
     struct At {

@@ -82,6 +82,10 @@ void Overlay::Cover(const OverlayMark& m, std::vector<QRect>& out) {
             break;
         case OverlayMark::Shape::kSquare:
         case OverlayMark::Shape::kCross:
+        case OverlayMark::Shape::kX:
+        case OverlayMark::Shape::kTriangle:
+        case OverlayMark::Shape::kRightAngle:
+        case OverlayMark::Shape::kDiamond:
             out.push_back(Around(m.a, m.size + w + 1));
             break;
         case OverlayMark::Shape::kSegment: {
@@ -137,11 +141,39 @@ void Overlay::Draw(Canvas& c, const OverlayMark& m) {
         case OverlayMark::Shape::kSegment: {
             double x1 = 0.0, y1 = 0.0, x2 = 0.0, y2 = 0.0;
             if (!NearPart(m, x1, y1, x2, y2)) break;
-            SelectPen(c, m.colour, 0, m.width);
+            SelectPen(c, m.colour, m.style, m.width);
             DeviceLine(c, static_cast<int>(std::lround(x1)), static_cast<int>(std::lround(y1)),
                        static_cast<int>(std::lround(x2)), static_cast<int>(std::lround(y2)));
             break;
         }
+        case OverlayMark::Shape::kX:
+            SelectPen(c, m.colour, 0, m.width);
+            DeviceLine(c, x - m.size, y - m.size, x + m.size, y + m.size);
+            DeviceLine(c, x - m.size, y + m.size, x + m.size, y - m.size);
+            break;
+        case OverlayMark::Shape::kTriangle:
+            SelectPen(c, m.colour, 0, m.width);
+            DeviceLine(c, x - m.size, y + m.size, x + m.size, y + m.size);
+            DeviceLine(c, x + m.size, y + m.size, x, y - m.size);
+            DeviceLine(c, x, y - m.size, x - m.size, y + m.size);
+            break;
+        case OverlayMark::Shape::kRightAngle: {
+            // A base, a foot standing on it, and the small square in the corner.
+            const int q = std::max(1, m.size / 2);
+            SelectPen(c, m.colour, 0, m.width);
+            DeviceLine(c, x - m.size, y + m.size, x + m.size, y + m.size);
+            DeviceLine(c, x - m.size, y + m.size, x - m.size, y - m.size);
+            DeviceLine(c, x - m.size, y + m.size - q, x - m.size + q, y + m.size - q);
+            DeviceLine(c, x - m.size + q, y + m.size - q, x - m.size + q, y + m.size);
+            break;
+        }
+        case OverlayMark::Shape::kDiamond:
+            SelectPen(c, m.colour, 0, m.width);
+            DeviceLine(c, x, y - m.size, x + m.size, y);
+            DeviceLine(c, x + m.size, y, x, y + m.size);
+            DeviceLine(c, x, y + m.size, x - m.size, y);
+            DeviceLine(c, x - m.size, y, x, y - m.size);
+            break;
         case OverlayMark::Shape::kBand:
             SelectXorMode(c);
             SelectPen(c, m.colour, 0, m.width);

@@ -21,17 +21,22 @@ class Canvas;
 // One mark, in device pixels of the paint area. Colours are 0x00BBGGRR.
 struct OverlayMark {
     enum class Shape {
-        kDot,      // a filled circle of radius size at a
-        kSquare,   // a square outline of half side size at a, pen width
-        kCross,    // a cross of arms size at a, pen width
-        kSegment,  // a line from a to b, pen width
-        kBand,     // a dotted rectangle with corners a and b, XORed into the picture
+        kDot,         // a filled circle of radius size at a
+        kSquare,      // a square outline of half side size at a, pen width
+        kCross,       // a cross of arms size at a, pen width
+        kSegment,     // a line from a to b, pen width and style
+        kBand,        // a dotted rectangle with corners a and b, XORed into the picture
+        kX,           // a diagonal cross of half side size at a, pen width
+        kTriangle,    // a triangle outline pointing up, of half side size at a, pen width
+        kRightAngle,  // a right-angle mark (a foot on a base) of half side size at a
+        kDiamond,     // a diamond outline of half diagonal size at a, pen width
     };
     Shape shape = Shape::kDot;
     QPoint a, b;
     int size = 0;
     int colour = 0;
     int width = 1;
+    int style = 0;  // pen style of a segment (SelectPen's): 0 solid, 2 dotted
     bool operator==(const OverlayMark&) const = default;
 };
 

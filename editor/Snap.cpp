@@ -37,6 +37,14 @@ QString SnapMessage(const SnapPoint& p) {
         case SnapKind::kEntity:
             return QStringLiteral("【スナップ】") + KindName(p.entityKind) +
                    QStringLiteral("の点に合わせます");
+        case SnapKind::kIntersection:
+            return QStringLiteral("【スナップ】交点に合わせます");
+        case SnapKind::kMidpoint:
+            return QStringLiteral("【スナップ】中点に合わせます");
+        case SnapKind::kPerpendicular:
+            return QStringLiteral("【スナップ】垂点に合わせます");
+        case SnapKind::kNearest:
+            return QStringLiteral("【スナップ】線上点に合わせます");
         case SnapKind::kGrid:
             return QStringLiteral("【スナップ】目盛の点に合わせます");
         default:
@@ -47,6 +55,8 @@ QString SnapMessage(const SnapPoint& p) {
 QStringList SnapMessages() {
     QStringList texts;
     for (int kind : kNamedKinds) texts << SnapMessage({0.0, 0.0, SnapKind::kEntity, kind});
-    texts << SnapMessage({0.0, 0.0, SnapKind::kGrid, 0});
+    for (SnapKind kind : {SnapKind::kIntersection, SnapKind::kMidpoint, SnapKind::kPerpendicular,
+                          SnapKind::kNearest, SnapKind::kGrid})
+        texts << SnapMessage({0.0, 0.0, kind, 0});
     return texts;
 }

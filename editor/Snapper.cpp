@@ -14,15 +14,33 @@ constexpr int kSilver = 0xC0C0C0;  // RGB 192, 192, 192
 constexpr int kMaxGridLines = 100;
 constexpr double kPickBoxPixels = 5.0;  // half the pick box's side, in logical pixels
 
+SnapKind KindOf(DraftKind k) {
+    switch (k) {
+        case DraftKind::kIntersection:
+            return SnapKind::kIntersection;
+        case DraftKind::kMidpoint:
+            return SnapKind::kMidpoint;
+        case DraftKind::kPerpendicular:
+            return SnapKind::kPerpendicular;
+        default:
+            return SnapKind::kNearest;
+    }
+}
+
 }  // namespace
 
-SnapPoint Snapper::At(double x, double y, const SnapScene& scene) const {
+SnapPoint Snapper::At(double x, double y, const SnapScene& scene, const SnapPoint* start) const {
     if (scene.drawing && scene.view) {
+        const double box = scene.view->WorldPixels(kPickBoxPixels);
         int etp = 0, eno = 0;
         double px = 0.0, py = 0.0;
-        if (PickPoint(*scene.drawing, x, y, scene.view->WorldPixels(kPickBoxPixels), etp, eno, px,
-                      py, scene.layers, scene.index))
+        if (PickPoint(*scene.drawing, x, y, box, etp, eno, px, py, scene.layers, scene.index))
             return {px, py, SnapKind::kEntity, etp};
+        DraftSearch search{
+            {x, y, box}, start != nullptr, start ? start->x : 0.0, start ? start->y : 0.0};
+        DraftPoint d;
+        if (FindDraftPoint(*scene.drawing, search, draft_, d, scene.layers, scene.index))
+            return {d.x, d.y, KindOf(d.kind), d.entityKind};
     }
     double gx = 0.0, gy = 0.0;
     if (GridNode(x, y, scene.drawing, gx, gy)) return {gx, gy, SnapKind::kGrid, 0};

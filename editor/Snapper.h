@@ -1,12 +1,15 @@
 // Snapper: where a press at a world point would start, for every mode and for the hover. The
-// defining point of an entity within the pick box comes first, else the nearest node of the
-// grid when the grid is shown, else the point itself. The snapper owns the grid (shown or
-// not, its step and its origin), which a redraw draws and the snapping follows.
+// defining point of an entity within the pick box comes first, then the drafting points of the
+// kinds switched on (a crossing of two entities, a middle, the foot of the perpendicular from a
+// line stroke's start, the nearest point on an entity), else the nearest node of the grid when
+// the grid is shown, else the point itself. The snapper owns the switches and the grid (shown
+// or not, its step and its origin), which a redraw draws and the snapping follows.
 #pragma once
 
 #include <functional>
 
 #include "editor/Snap.h"
+#include "render/DraftPoints.h"
 
 class Canvas;
 class DisplayAttributes;
@@ -26,8 +29,14 @@ struct SnapScene {
 
 class Snapper {
   public:
-    // The point a press at the world point (x, y) takes.
-    SnapPoint At(double x, double y, const SnapScene& scene) const;
+    // The point a press at the world point (x, y) takes; with start, the point the end of a
+    // line stroke from start takes (it may also be a perpendicular foot).
+    SnapPoint At(double x, double y, const SnapScene& scene,
+                 const SnapPoint* start = nullptr) const;
+
+    // ---- The drafting snaps ----
+    void SetDraftSwitches(const DraftSwitches& on) { draft_ = on; }
+    const DraftSwitches& Draft() const { return draft_; }
 
     // ---- The grid ----
     void ShowGrid(bool shown) { gridShown_ = shown; }
@@ -52,6 +61,7 @@ class Snapper {
   private:
     bool GridNode(double x, double y, const Drawing* drawing, double& gx, double& gy) const;
 
+    DraftSwitches draft_;
     bool gridShown_ = false;
     double gridStep_ = 10.0;
     double gridOriginX_ = 0.0, gridOriginY_ = 0.0;

@@ -19,6 +19,7 @@ set(VANTLE_EDITOR_SOURCES
   editor/LineMode.cpp
   editor/ArcMode.cpp
   editor/SettingsStore.cpp
+  editor/OptionsFile.cpp
   editor/WindowPlacement.cpp
   editor/PictureFiles.cpp
 )

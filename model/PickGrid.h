@@ -60,4 +60,8 @@ struct EntityPickIndex {
     bool paperCoordinates = false;  // the entity scales the boxes were computed with
     std::array<double, 16> scales{};
     std::vector<std::uint32_t> found;  // the keys of the last query, kept for their storage
+    // The lines, solids' edges, circles and arcs by the boxes around their whole outlines,
+    // for the drafting snaps, built with the grid (records [0, builtN) of their kinds).
+    PickGrid outlines;
+    std::vector<std::uint32_t> outlineFound;
 };

@@ -11,6 +11,7 @@
 #include "model/EntityVisit.h"
 #include "model/PickGrid.h"
 #include "render/DisplayAttributes.h"
+#include "render/DraftPoints.h"
 #include "render/PickPoint.h"
 #include "render/Primitives.h"
 #include "render/ScratchPoints.h"
@@ -165,25 +166,31 @@ void ReachBoxes(const Drawing& g, const R& e, Kind, Add&& add) {
 
 }  // namespace
 
+PickVisibility::PickVisibility(const DisplayAttributes* layers)
+    : attr_(layers ? *layers : DefaultDisplayAttributes()),
+      auxiliaryHidden_(attr_.AuxiliaryShown() == 0) {}
+
+bool PickVisibility::Hidden(const EntityAttributes& a) const {
+    return attr_.LayerState(a.layerGroup * 16 + a.layer) == 3 ||
+           (auxiliaryHidden_ && a.colour == 9);
+}
+
+bool PickVisibility::LineHidden(const EntityAttributes& a) const {
+    return Hidden(a) || (auxiliaryHidden_ && a.lineType == 9);
+}
+
 bool PickPoint(const Drawing& g, double srx, double sry, double sra, int& etp, int& eno,
                double& picx, double& picy, const DisplayAttributes* layers, PickIndexCache* grid) {
     picx = 0.0;
     picy = 0.0;
     etp = 0;
     eno = 0;
-    const DisplayAttributes& attr = layers ? *layers : DefaultDisplayAttributes();
-    const bool auxiliaryHidden = attr.AuxiliaryShown() == 0;
+    const PickVisibility visibility(layers);
     const PickSearch q{srx, sry, sra};
     Picker pick{q, picx, picy};
 
-    auto hidden = [&](const EntityAttributes& a) {
-        return attr.LayerState(a.layerGroup * 16 + a.layer) == 3 ||
-               (auxiliaryHidden && a.colour == 9);
-    };
-    // Lines, circles, arcs and dimension lines: line type 9 is auxiliary too.
-    auto lineHidden = [&](const EntityAttributes& a) {
-        return hidden(a) || (auxiliaryHidden && a.lineType == 9);
-    };
+    auto hidden = [&](const EntityAttributes& a) { return visibility.Hidden(a); };
+    auto lineHidden = [&](const EntityAttributes& a) { return visibility.LineHidden(a); };
 
     auto candidates = [&](const auto& e, auto kind) -> bool {
         constexpr EntityKind k = decltype(kind)::value;
@@ -338,6 +345,7 @@ std::unique_ptr<EntityPickIndex> BuildPickIndex(const Drawing& g) {
         ++rank;
     });
     index->grid.Build(items);
+    BuildOutlineGrid(g, *index);
     return index;
 }
 

@@ -8,6 +8,21 @@
 
 class Drawing;
 class DisplayAttributes;
+struct EntityAttributes;
+
+// Which entities picking and snapping pass over: those on hidden layers, and auxiliary ones
+// (colour 9; for lines, circles, arcs and dimension lines also line type 9) while auxiliary
+// display is off. Null layers: the window's defaults.
+class PickVisibility {
+  public:
+    explicit PickVisibility(const DisplayAttributes* layers);
+    bool Hidden(const EntityAttributes& a) const;
+    bool LineHidden(const EntityAttributes& a) const;
+
+  private:
+    const DisplayAttributes& attr_;
+    bool auxiliaryHidden_;
+};
 
 // Builds the pick grid of the drawing as it is now (it only reads the records).
 std::unique_ptr<EntityPickIndex> BuildPickIndex(const Drawing& g);

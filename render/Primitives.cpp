@@ -159,7 +159,11 @@ void SelectEntityPen(Canvas& c, int layer, int penNo, int ltype, double /*width*
     c.pen.color = LayerColour(c, layer, penNo);
     c.brush.style = BrushStyle::Clear;
     c.pen.width = 0;
-    c.pen.style = (ltype == 1 || ltype == 31) ? PenStyle::Solid : PenStyle::Dot;
+    c.pen.style = DrawnSolid(ltype) ? PenStyle::Solid : PenStyle::Dot;
+}
+
+bool DrawnSolid(int ltype) {
+    return ltype == 1 || ltype == 31;
 }
 
 void SelectEntityBrush(Canvas& c, int layer, int penNo, int style) {

@@ -27,6 +27,9 @@ const DisplayAttributes& AttributesOf(const Canvas& c);
 // Colour of a pen number on a layer: grey on a greyed layer, background on a hidden one.
 int LayerColour(const Canvas& c, int layer, int penNo);
 void SelectEntityPen(Canvas& c, int layer, int penNo, int ltype, double width);
+// True when lines of the line type are drawn solid (the others are drawn dotted, kDottedPen).
+bool DrawnSolid(int ltype);
+inline constexpr int kDottedPen = 2;  // SelectPen's style of a dotted line
 void SelectEntityBrush(Canvas& c, int layer, int penNo, int style);
 
 // ---- World level (drawing coordinates) ----

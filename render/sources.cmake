@@ -23,6 +23,7 @@ set(VANTLE_RENDER_SOURCES
   render/DrawImageFrames.cpp
   render/DrawTexts.cpp
   render/PickPoint.cpp
+  render/DraftPoints.cpp
   render/ViewFit.cpp
   render/RedrawPicture.cpp
 )

@@ -58,7 +58,9 @@ TEST_F(NoDataLost, CancelAndClosingLeaveTheExchangeFileByteForByte) {
             }
             EXPECT_FALSE(core->Model());
             EXPECT_EQ(ReadAll(Path("JWC_TEMP.TXT")), bytes);
-            EXPECT_EQ(Entries(dir.path()), (QStringList{"JWC_TEMP.TXT", "vantle.dat"}));
+            // Beside the exchange file only the two settings files.
+            EXPECT_EQ(Entries(dir.path()),
+                      (QStringList{"JWC_TEMP.TXT", "vantle.dat", "vantle.ini"}));
             core.reset();
         }
     }

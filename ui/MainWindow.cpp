@@ -184,8 +184,10 @@ void MainWindow::BuildSidePanel() {
         QStringLiteral("作図直前まで指定可能です。作図をすると指定出来ません。"));
     stepUnitLabel = MakeLabel(QStringLiteral("mm"), sidePanel, 126, 127);
 
-    noteLine1 = MakeLabel(QStringLiteral("※外部変形ですので"), sidePanel, 8, 156);
-    noteLine2 = MakeLabel(QStringLiteral("ブロック図形は読込めません"), sidePanel, 8, 172);
+    BuildSnapGroup(150);
+
+    noteLine1 = MakeLabel(QStringLiteral("※外部変形ですので"), sidePanel, 8, 206);
+    noteLine2 = MakeLabel(QStringLiteral("ブロック図形は読込めません"), sidePanel, 8, 222);
 
     counterLine = new QLabel(sidePanel);
     counterLine->setToolTip(
@@ -197,12 +199,38 @@ void MainWindow::BuildSidePanel() {
         w->setAttribute(Qt::WA_InputMethodEnabled, false);
 }
 
+void MainWindow::BuildSnapGroup(int top) {
+    snapGroup = new QGroupBox(QStringLiteral("スナップ"), sidePanel);
+    snapGroup->setGeometry(0, top, kSidePanelWidth, 50);
+    snapGroup->setFont(PixelFont(kGroupFace));
+    // Two columns: the crossing and the middle on the first row, the foot and the point on
+    // an entity on the second.
+    const QString items[4] = {QStringLiteral("交点"), QStringLiteral("中点"),
+                              QStringLiteral("垂点"), QStringLiteral("線上点")};
+    const int half = (kSidePanelWidth - 16) / 2;
+    for (int i = 0; i < 4; ++i) {
+        snapChecks[i] = new QCheckBox(items[i], snapGroup);
+        snapChecks[i]->setGeometry(8 + (i % 2) * half, 16 + (i / 2) * 16, half, 18);
+    }
+}
+
+DraftSwitches MainWindow::SnapChecks() const {
+    DraftSwitches on;
+    on.intersection = snapChecks[0]->isChecked();
+    on.midpoint = snapChecks[1]->isChecked();
+    on.perpendicular = snapChecks[2]->isChecked();
+    on.nearest = snapChecks[3]->isChecked();
+    return on;
+}
+
 void MainWindow::ConnectControls() {
     // Only what the user does reaches the core: the program's own changes emit none of these.
     connect(modeButtons, &QButtonGroup::idClicked, this, [this](int id) { core_.SetMode(id); });
     connect(colourBox, &QComboBox::activated, this, [this](int i) { core_.SetColour(i); });
     connect(lineTypeBox, &QComboBox::activated, this, [this](int i) { core_.SetLineType(i); });
     connect(gridCheck, &QCheckBox::clicked, this, [this](bool on) { core_.SetGridShown(on); });
+    for (QCheckBox* check : snapChecks)
+        connect(check, &QCheckBox::clicked, this, [this] { core_.SetDraftSwitches(SnapChecks()); });
     connect(gridStepEdit, &QLineEdit::textEdited, this,
             [this](const QString& text) { StepEdited(text); });
     connect(okButton, &QPushButton::clicked, this, [this] { core_.Ok(); });
@@ -364,6 +392,14 @@ void MainWindow::SelectLtype(int index) {
 void MainWindow::SetGridChecked(bool checked) {
     const QSignalBlocker block(gridCheck);
     gridCheck->setChecked(checked);
+}
+
+void MainWindow::SetSnapChecks(const DraftSwitches& on) {
+    const bool checked[4] = {on.intersection, on.midpoint, on.perpendicular, on.nearest};
+    for (int i = 0; i < 4; ++i) {
+        const QSignalBlocker block(snapChecks[i]);
+        snapChecks[i]->setChecked(checked[i]);
+    }
 }
 
 void MainWindow::SetStepText(const QString& text) {

@@ -136,6 +136,7 @@ class MainWindow : public QWidget, public EditorHost {
     void SetStepText(const QString& text) override;
     void SetUnitLabel(const QString& text) override;
     void SetModeIndex(int index) override;
+    void SetSnapChecks(const DraftSwitches& on) override;
     int SelectedColor() const override;
     int SelectedLtype() const override;
     bool GridChecked() const override;
@@ -159,6 +160,8 @@ class MainWindow : public QWidget, public EditorHost {
     QCheckBox* gridCheck = nullptr;     // grid on
     QLineEdit* gridStepEdit = nullptr;  // grid step
     QLabel* stepUnitLabel = nullptr;    // unit of the grid step
+    QGroupBox* snapGroup = nullptr;     // "スナップ": the drafting snaps switched on
+    QCheckBox* snapChecks[4] = {};      // "交点", "中点", "垂点", "線上点"
     QLabel* noteLine1 = nullptr;
     QLabel* noteLine2 = nullptr;
     QLabel* counterLine = nullptr;  // counter line
@@ -173,6 +176,9 @@ class MainWindow : public QWidget, public EditorHost {
   private:
     void BuildControls();
     void BuildSidePanel();
+    // The "スナップ" group below the grid controls, its top at the given height.
+    void BuildSnapGroup(int top);
+    DraftSwitches SnapChecks() const;
     void ConnectControls();
     // Places the controls for the current client size, as the design aligns them.
     void LayoutControls();

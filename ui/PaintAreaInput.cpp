@@ -44,6 +44,10 @@ bool ShiftHeld() {
     return (QGuiApplication::keyboardModifiers() & Qt::ShiftModifier) != 0;
 }
 
+bool CtrlHeld() {
+    return (QGuiApplication::keyboardModifiers() & Qt::ControlModifier) != 0;
+}
+
 constexpr int kWheelStep = 120;  // angle delta of one notch of the wheel
 // A size unchanged this long has settled: dragging a window edge stays smooth, and the
 // picture is drawn once for the size it ends at.
@@ -173,11 +177,11 @@ void PaintAreaWidget::Move(QPoint p) {
         moved_ = true;
         lastAt_ = p;
     }
-    core_.PointerMove(p.x(), p.y(), ShiftHeld());
+    core_.PointerMove(p.x(), p.y(), ShiftHeld(), CtrlHeld());
 }
 
 void PaintAreaWidget::Hover(QPoint p) {
-    if (contact_ == Contact::kNone) core_.PointerMove(p.x(), p.y(), ShiftHeld());
+    if (contact_ == Contact::kNone) core_.PointerMove(p.x(), p.y(), ShiftHeld(), CtrlHeld());
 }
 
 void PaintAreaWidget::leaveEvent(QEvent* e) {
@@ -189,7 +193,7 @@ void PaintAreaWidget::Release(QPoint p, bool allUp) {
     // ... and end where it ended, even when the last moves were merged into the release.
     if (contact_ != Contact::kNone && leftStroke_ && p != lastAt_) Move(p);
     if (allUp) contact_ = Contact::kNone;
-    core_.PointerUp(p.x(), p.y(), ShiftHeld());
+    core_.PointerUp(p.x(), p.y(), ShiftHeld(), CtrlHeld());
 }
 
 void PaintAreaWidget::mousePressEvent(QMouseEvent* e) {

@@ -4,4 +4,5 @@ set(VANTLE_UTIL_SOURCES
   util/JapaneseText.cpp
   util/ImageReference.cpp
   util/PickGeometry.cpp
+  util/DraftGeometry.cpp
 )
