@@ -31,9 +31,10 @@ ProgramOptions OptionsFile::Load() const {
 
 void OptionsFile::Save(const ProgramOptions& options) const {
     if (file_.isEmpty()) return;
-    // A file that is not a plain file (a folder of that name) is left alone.
+    // A file made read-only is kept as it is (writing would replace it, the folder being
+    // writable); so is a folder of that name.
     const QFileInfo info(file_);
-    if (info.exists() && !info.isFile()) return;
+    if (info.exists() && (!info.isFile() || !info.isWritable())) return;
     QSettings s(file_, QSettings::IniFormat);
     s.setValue(QStringLiteral("snap/intersection"), options.snap.intersection);
     s.setValue(QStringLiteral("snap/midpoint"), options.snap.midpoint);

@@ -2,8 +2,8 @@
 // keeps what the nine-line settings file has no place for: the drafting snaps' switches (group
 // "snap": intersection, midpoint, perpendicular, nearest, each true or false). Read once at the
 // first showing and written when the window closes. A missing or unreadable file, or a value
-// that is not true or false, gives the defaults silently; a file that cannot be written stays
-// as it is, also silently.
+// that is not true or false, gives the defaults silently; a read-only file, or one that cannot
+// be written, stays as it is, also silently.
 #pragma once
 
 #include <QString>

@@ -7,6 +7,7 @@
 #include "render/Primitives.h"
 #include "render/ViewWindow.h"
 #include "util/Geometry.h"
+#include "util/PickGeometry.h"
 
 namespace {
 
@@ -34,13 +35,18 @@ SnapPoint Snapper::At(double x, double y, const SnapScene& scene, const SnapPoin
         const double box = scene.view->WorldPixels(kPickBoxPixels);
         int etp = 0, eno = 0;
         double px = 0.0, py = 0.0;
-        if (PickPoint(*scene.drawing, x, y, box, etp, eno, px, py, scene.layers, scene.index))
-            return {px, py, SnapKind::kEntity, etp};
-        DraftSearch search{
+        const bool picked =
+            PickPoint(*scene.drawing, x, y, box, etp, eno, px, py, scene.layers, scene.index);
+        // A defining point in the pick box comes first. A centre taken from a curve's outline
+        // lies outside the box: a drafting point on that outline (a crossing, the middle of an
+        // arc) comes before it, else crossings and middles on curves could never be taken.
+        if (picked && InPickBox(px, py, {x, y, box})) return {px, py, SnapKind::kEntity, etp};
+        const DraftSearch search{
             {x, y, box}, start != nullptr, start ? start->x : 0.0, start ? start->y : 0.0};
         DraftPoint d;
         if (FindDraftPoint(*scene.drawing, search, draft_, d, scene.layers, scene.index))
             return {d.x, d.y, KindOf(d.kind), d.entityKind};
+        if (picked) return {px, py, SnapKind::kEntity, etp};
     }
     double gx = 0.0, gy = 0.0;
     if (GridNode(x, y, scene.drawing, gx, gy)) return {gx, gy, SnapKind::kGrid, 0};

@@ -1,9 +1,10 @@
 // Snapper: where a press at a world point would start, for every mode and for the hover. The
 // defining point of an entity within the pick box comes first, then the drafting points of the
 // kinds switched on (a crossing of two entities, a middle, the foot of the perpendicular from a
-// line stroke's start, the nearest point on an entity), else the nearest node of the grid when
-// the grid is shown, else the point itself. The snapper owns the switches and the grid (shown
-// or not, its step and its origin), which a redraw draws and the snapping follows.
+// line stroke's start, the nearest point on an entity), then the centre of a curve whose
+// outline passes through the box, else the nearest node of the grid when the grid is shown,
+// else the point itself. The snapper owns the switches and the grid (shown or not, its step
+// and its origin), which a redraw draws and the snapping follows.
 #pragma once
 
 #include <functional>

@@ -153,10 +153,9 @@ class NearOutlines {
             });
         }
         if (curves_.size() > kMaxCurves) {
-            std::nth_element(curves_.begin(), curves_.begin() + kMaxCurves, curves_.end(),
-                             [](const NearCurve& a, const NearCurve& b) {
-                                 return a.reach < b.reach;
-                             });
+            std::nth_element(
+                curves_.begin(), curves_.begin() + kMaxCurves, curves_.end(),
+                [](const NearCurve& a, const NearCurve& b) { return a.reach < b.reach; });
             curves_.resize(kMaxCurves);
         }
         return curves_;
@@ -224,7 +223,8 @@ bool FindDraftPoint(const Drawing& g, const DraftSearch& s, const DraftSwitches&
         double xs[kMaxCrossings], ys[kMaxCrossings];
         for (std::size_t i = 0; i < curves.size(); ++i)
             for (std::size_t j = i + 1; j < curves.size(); ++j) {
-                const std::size_t n = curves[i].curve.Crossings(curves[j].curve, xs, ys, kMaxCrossings);
+                const std::size_t n =
+                    curves[i].curve.Crossings(curves[j].curve, xs, ys, kMaxCrossings);
                 for (std::size_t p = 0; p < n; ++p) best.Offer(xs[p], ys[p], curves[i].kind);
             }
         if (best.Take(DraftKind::kIntersection, out)) return true;
@@ -265,11 +265,11 @@ void BuildOutlineGrid(const Drawing& g, EntityPickIndex& index) {
     ForEachKind(kOutlineOrder, [&](auto kind) {
         constexpr EntityKind k = decltype(kind)::value;
         const auto records = KindRecords<k>(g);
-        const std::size_t n = std::min(records.size(),
-                                       static_cast<std::size_t>(std::max(0, index.builtN[k])));
+        const std::size_t n =
+            std::min(records.size(), static_cast<std::size_t>(std::max(0, index.builtN[k])));
         for (std::size_t i = 0; i < n; ++i)
-            items.push_back({rank << kKeyShift | static_cast<std::uint32_t>(i),
-                             OutlineBox<k>(g, records[i])});
+            items.push_back(
+                {rank << kKeyShift | static_cast<std::uint32_t>(i), OutlineBox<k>(g, records[i])});
         ++rank;
         return true;
     });

@@ -1,7 +1,9 @@
-// The snapper: the point a press takes (an entity's defining point within the pick box, else
-// the grid node, else the point itself) and the grid lines it hands a redraw.
+// The snapper: the point a press takes (an entity's defining point within the pick box, else a
+// drafting point of the kinds switched on, else the grid node, else the point itself) and the
+// grid lines it hands a redraw.
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <vector>
 
 #include "editor/Snapper.h"
@@ -84,6 +86,155 @@ TEST_F(SnapperTest, EntityPointThenGridNodeThenThePointItself) {
             EXPECT_EQ(p.entityKind, kKindLine);
         }
     }
+}
+
+// Drafting snaps in a paper drawing seen at 10 pixels a unit: the pick box reaches half a unit.
+TEST_F(SnapperTest, DraftingPointsAfterDefiningPointsAndBeforeTheGrid) {
+    constexpr DraftSwitches kDefaults{};
+    constexpr DraftSwitches kAll{true, true, true, true};
+    constexpr DraftSwitches kNoCrossing{false, true, false, false};
+    constexpr DraftSwitches kNone{false, false, false, false};
+    // A horizontal line (0, 30)-(160, 30) crossed by a vertical one (100, 0)-(100, 80).
+    const std::vector<const char*> cross = {"bz", "lg0", "ly0", "0 30 160 30", "100 0 100 80"};
+    struct Case {
+        const char* name;
+        std::vector<const char*> drawing;
+        DraftSwitches on;
+        bool grid;
+        double x, y;
+        bool fromStart;  // the end of a line stroke from (50, 0)
+        SnapKind kind;
+        double sx, sy;
+    };
+    const Case cases[] = {
+        {"crossing", cross, kDefaults, false, 100.3, 29.8, false, SnapKind::kIntersection, 100, 30},
+        {"crossing off: as before", cross, kNoCrossing, false, 100.3, 29.8, false, SnapKind::kNone,
+         100.3, 29.8},
+        {"middle of a line", cross, kDefaults, false, 80.2, 30.3, false, SnapKind::kMidpoint, 80,
+         30},
+        {"middle off: as before", cross, kNone, false, 80.2, 30.3, false, SnapKind::kNone, 80.2,
+         30.3},
+        {"beyond the box", cross, kDefaults, false, 100.6, 30, false, SnapKind::kNone, 100.6, 30},
+        {"on the line, nearest off", cross, kDefaults, false, 50.2, 30.3, false, SnapKind::kNone,
+         50.2, 30.3},
+        {"on the line, nearest on", cross, kAll, false, 50.2, 30.3, false, SnapKind::kNearest, 50.2,
+         30},
+        {"foot from the start", cross, kAll, false, 50.3, 29.8, true, SnapKind::kPerpendicular, 50,
+         30},
+        {"foot without a start", cross, kAll, false, 50.3, 29.8, false, SnapKind::kNearest, 50.3,
+         30},
+        {"drafting before the grid", cross, kDefaults, true, 80.2, 30.3, false, SnapKind::kMidpoint,
+         80, 30},
+        {"grid when nothing is near", cross, kAll, true, 42, 58, false, SnapKind::kGrid, 40, 60},
+        // A line ending on the crossing: its defining point comes first.
+        {"defining point before a crossing",
+         {"bz", "lg0", "ly0", "0 30 160 30", "100 0 100 80", "100 30 130 60"},
+         kDefaults,
+         false,
+         100.3,
+         29.8,
+         false,
+         SnapKind::kEntity,
+         100,
+         30},
+        // The middle (100, 30) is nearer, but a crossing (100.3, 30) is in the box.
+        {"crossing before a middle",
+         {"bz", "lg0", "ly0", "0 30 200 30", "100.3 0 100.3 80"},
+         kDefaults,
+         false,
+         100.1,
+         30.1,
+         false,
+         SnapKind::kIntersection,
+         100.3,
+         30},
+        {"nearest of two crossings",
+         {"bz", "lg0", "ly0", "0 30 160 30", "100 0 100 80", "100.6 0 100.6 80"},
+         kDefaults,
+         false,
+         100.4,
+         30,
+         false,
+         SnapKind::kIntersection,
+         100.6,
+         30},
+        // y = 30 meets the circle of radius 50 about (100, 70) where x - 100 = ±30.
+        {"line and circle",
+         {"bz", "lg0", "ly0", "0 30 200 30", "ci 100 70 50"},
+         kDefaults,
+         false,
+         130.2,
+         30.3,
+         false,
+         SnapKind::kIntersection,
+         130,
+         30},
+        {"middle of an arc",
+         {"bz", "lg0", "ly0", "ci 0 0 10 0 90 1 0"},
+         kDefaults,
+         false,
+         7.2,
+         7.0,
+         false,
+         SnapKind::kMidpoint,
+         10 * std::sqrt(0.5),
+         10 * std::sqrt(0.5)},
+        // Elsewhere on the circle's outline its centre is taken, as before.
+        {"circle's centre away from the crossing",
+         {"bz", "lg0", "ly0", "0 30 200 30", "ci 100 70 50"},
+         kDefaults,
+         false,
+         140.2,
+         40.1,
+         false,
+         SnapKind::kEntity,
+         100,
+         70},
+        {"middle of a solid's edge",
+         {"bz", "lg0", "ly0", "sl 10 10 30 10 20 40"},
+         kDefaults,
+         false,
+         20.2,
+         10.3,
+         false,
+         SnapKind::kMidpoint,
+         20,
+         10},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        Drawing g;
+        Load(g, c.drawing);
+        ViewWindow v;
+        v.SetView(0, 0, 10, 2000, 2000);
+        Snapper s;
+        s.SetDraftSwitches(c.on);
+        s.ShowGrid(c.grid);
+        s.SetGridStep(20);
+        const SnapPoint start{50, 0, SnapKind::kNone, 0};
+        // With the pick grid and without it, the same answer.
+        PickIndexCache index;
+        for (PickIndexCache* grid : {&index, static_cast<PickIndexCache*>(nullptr)}) {
+            const SnapPoint p =
+                s.At(c.x, c.y, {&g, &v, &scope.Attr(), grid}, c.fromStart ? &start : nullptr);
+            EXPECT_EQ(p.kind, c.kind);
+            EXPECT_NEAR(p.x, c.sx, 1e-12);
+            EXPECT_NEAR(p.y, c.sy, 1e-12);
+        }
+    }
+}
+
+TEST_F(SnapperTest, DraftingPointsOfHiddenLayersAndAuxiliaryLinesAreNotTaken) {
+    Drawing g;
+    Load(g, {"bz", "lg0", "ly1", "0 30 160 30", "ly0", "100 0 100 80"});
+    ViewWindow v;
+    v.SetView(0, 0, 10, 2000, 2000);
+    Snapper s;
+    EXPECT_EQ(s.At(100.3, 29.8, {&g, &v, &scope.Attr(), nullptr}).kind, SnapKind::kIntersection);
+    scope.Attr().SetLayer(1, 3, 1.0, QString(), QString());  // layer 1 of group 0 hidden
+    EXPECT_EQ(s.At(100.3, 29.8, {&g, &v, &scope.Attr(), nullptr}).kind, SnapKind::kNone);
+    // The visible line's middle is still taken.
+    EXPECT_EQ(s.At(100.3, 40.2, {&g, &v, &scope.Attr(), nullptr}).kind, SnapKind::kMidpoint);
 }
 
 TEST_F(SnapperTest, HiddenLayersAndNoDrawingGiveNoEntityPoint) {

@@ -282,8 +282,8 @@ bool DraftCurve::Nearest(double px, double py, double& x, double& y) const {
     if (!usable_ || !Finite(px) || !Finite(py)) return false;
     if (segment_) {
         const double dx = x2_ - x1_, dy = y2_ - y1_;
-        const double t = std::clamp(((px - x1_) * dx + (py - y1_) * dy) / (dx * dx + dy * dy),
-                                    0.0, 1.0);
+        const double t =
+            std::clamp(((px - x1_) * dx + (py - y1_) * dy) / (dx * dx + dy * dy), 0.0, 1.0);
         PointAt(t, x, y);
         if (x1_ == x2_) x = x1_;
         if (y1_ == y2_) y = y1_;
@@ -298,7 +298,8 @@ bool DraftCurve::Nearest(double px, double py, double& x, double& y) const {
         const double dx = px - cx_, dy = py - cy_;
         const double d = std::hypot(dx, dy);
         if (d > kTiny) {
-            const double t = std::atan2(dy * cosTilt_ - dx * sinTilt_, dx * cosTilt_ + dy * sinTilt_);
+            const double t =
+                std::atan2(dy * cosTilt_ - dx * sinTilt_, dx * cosTilt_ + dy * sinTilt_);
             if (OnSweep(t)) {
                 x = cx_ + a_ * dx / d;
                 y = cy_ + a_ * dy / d;
