@@ -898,3 +898,46 @@ TEST_F(WindowTest, SmallestWindowShowsEveryControlWhole) {
     QCoreApplication::processEvents();
     ExpectControlsWhole(f);
 }
+
+// The "スナップ" group below the grid controls: its switches come from vantle.ini, reach the
+// core when the user clicks them, and are written back on closing; a pen stroke from near a
+// crossing to near a line's middle writes the exact points.
+TEST_F(WindowTest, SnapSwitchesAndAStrokeSnappedToACrossingAndAMiddle) {
+    // A horizontal line crossed by a vertical one at (100, 30); the vertical's middle is at
+    // (100, 80).
+    WriteAll(TempFile(), "hd\r\nbz\r\nlg0\r\nly0\r\n0 30 160 30\r\n100 0 100 160\r\n");
+    WriteAll(dir_.filePath("vantle.ini"), "[snap]\nperpendicular=true\n");
+    MainWindow& f = Open();
+    EXPECT_EQ(f.snapGroup->title(), QStringLiteral("スナップ"));
+    EXPECT_GT(f.snapGroup->y(), f.gridStepEdit->geometry().bottom());
+    EXPECT_LT(f.snapGroup->geometry().bottom(), f.noteLine1->y());
+    const QString texts[4] = {QStringLiteral("交点"), QStringLiteral("中点"),
+                              QStringLiteral("垂点"), QStringLiteral("線上点")};
+    const bool checked[4] = {true, true, true, false};  // the defaults but the stored foot
+    for (int i = 0; i < 4; ++i) {
+        EXPECT_EQ(f.snapChecks[i]->text(), texts[i]);
+        EXPECT_EQ(f.snapChecks[i]->isChecked(), checked[i]) << i;
+        EXPECT_LE(f.snapChecks[i]->sizeHint().width(), f.snapChecks[i]->width()) << i;
+    }
+    f.snapChecks[3]->click();
+    EXPECT_TRUE(f.core().DraftSnaps().nearest);
+    f.snapChecks[3]->click();
+    EXPECT_FALSE(f.core().DraftSnaps().nearest);
+
+    f.modeItems[2]->click();
+    const ViewWindow& v = f.core().View();
+    const QPoint from(v.WorldToDevX(100) + 2, v.WorldToDevY(30) - 2);
+    const QPoint to(v.WorldToDevX(100) - 2, v.WorldToDevY(80) + 1);
+    QTest::mousePress(f.paintArea, Qt::LeftButton, Qt::NoModifier, from);
+    QTest::mouseMove(f.paintArea, (from + to) / 2);
+    QTest::mouseMove(f.paintArea, to);
+    QTest::mouseRelease(f.paintArea, Qt::LeftButton, Qt::NoModifier, to);
+    ASSERT_EQ(f.core().Added().lines, 1);
+    f.okButton->click();
+    QCoreApplication::processEvents();
+    const QList<QByteArray> lines = ReadAll(TempFile()).trimmed().split('\n');
+    EXPECT_EQ(lines.last().trimmed(), "100 30 100 80");
+    const QByteArray ini = ReadAll(dir_.filePath("vantle.ini"));
+    EXPECT_TRUE(ini.contains("perpendicular=true")) << ini.toStdString();
+    EXPECT_TRUE(ini.contains("nearest=false")) << ini.toStdString();
+}

@@ -11,6 +11,8 @@
 #                        the picture settles to the one the same notches give slowly
 #   hover_test.sh        the mark where a stroke would start, the line a paused stroke will
 #                        add, and the window as before once the pointer has moved on
+#   snap_test.sh         the mark of a crossing, and a stroke from a crossing to a line's
+#                        middle written exactly
 # They skip only where Xvfb is missing.
 if(TARGET vantle)
   add_executable(x11_shot_check ${CMAKE_CURRENT_SOURCE_DIR}/tests/x11/shot_check.cpp)
@@ -35,6 +37,7 @@ if(TARGET vantle)
   x11_test(soak x11_window.txt)
   x11_test(burst x11_window.txt)
   x11_test(hover x11_stroke.txt)
+  x11_test(snap x11_snap.txt)
   # Six starts of the program on busy cores, and a few hundred events in a sanitizer build.
   set_tests_properties(x11_close x11_soak x11_burst PROPERTIES TIMEOUT 400)
 endif()
