@@ -5,6 +5,9 @@
 //     paint area (the whole drawing fitted, and zoomed in eight times): each move picks the
 //     point a stroke would start from, marks it in the overlay and brings the frame the window
 //     shows up to date. Baseline: the pick alone at the same points.
+//   HoverSnaps1M, HoverSnaps1MZoomed: the same hover with all four drafting snaps switched
+//     on (crossings, middles, feet, points on entities). Baseline: the hover with all four
+//     off; ratio is on / off.
 //   Preview1M: a line stroke across the zoomed paint area; each move adds a dot to the trail,
 //     picks the end and shows the line it would add. redraws_during_stroke counts the redraws
 //     the stroke started (none is right). Baseline: the pick alone at the same points.
@@ -133,6 +136,32 @@ void Measure_Hover1MZoomed(benchmark::State& state) {
     MeasureHover(state, 8.0);
 }
 BENCHMARK(Measure_Hover1MZoomed)->Unit(benchmark::kMillisecond)->Iterations(3);
+
+void MeasureHoverSnaps(benchmark::State& state, double zoom) {
+    FeedbackEditor ed(1000000, zoom);
+    const std::vector<QPoint> path = FeedbackEditor::Path();
+    double best = 1e300, worst = 0.0, baseline = 1e300, ignored = 0.0;
+    for (auto _ : state) {
+        ed.core->SetDraftSwitches({true, true, true, true});
+        best = std::min(best, ed.MovesMs(path, worst));
+        ed.core->SetDraftSwitches({false, false, false, false});
+        baseline = std::min(baseline, ed.MovesMs(path, ignored));
+    }
+    state.counters["program_ms"] = best;
+    state.counters["baseline_ms"] = baseline;
+    state.counters["ratio"] = best / baseline;
+    state.counters["move_max_ms"] = worst;
+}
+
+void Measure_HoverSnaps1M(benchmark::State& state) {
+    MeasureHoverSnaps(state, 1.0);
+}
+BENCHMARK(Measure_HoverSnaps1M)->Unit(benchmark::kMillisecond)->Iterations(3);
+
+void Measure_HoverSnaps1MZoomed(benchmark::State& state) {
+    MeasureHoverSnaps(state, 8.0);
+}
+BENCHMARK(Measure_HoverSnaps1MZoomed)->Unit(benchmark::kMillisecond)->Iterations(3);
 
 void Measure_Preview1M(benchmark::State& state) {
     FeedbackEditor ed(1000000, 8.0);

@@ -155,3 +155,8 @@ bool PickGrid::Query(const PickBox& q, std::vector<std::uint32_t>& out) const {
         if (Meets(it.box, q)) out.push_back(it.key);
     return true;
 }
+
+void PickGrid::AllKeys(std::vector<std::uint32_t>& out) const {
+    for (const Level& lv : levels_) out.insert(out.end(), lv.keys.begin(), lv.keys.end());
+    for (const Item& it : wide_) out.push_back(it.key);
+}

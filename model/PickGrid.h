@@ -29,6 +29,8 @@ class PickGrid {
     // False (out unchanged) when q is not finite, is turned inside out, or covers so many
     // cells that looking at every key costs less.
     bool Query(const PickBox& q, std::vector<std::uint32_t>& out) const;
+    // Appends every key the grid holds (repeated where it holds one more than once).
+    void AllKeys(std::vector<std::uint32_t>& out) const;
 
   private:
     static constexpr int kLevels = 3;
@@ -48,20 +50,4 @@ class PickGrid {
     bool built_ = false;
     std::array<Level, kLevels> levels_;
     std::vector<Item> wide_;  // keys tested by their boxes on every query
-};
-
-// The pick grid of a drawing model and what it was built from. Records appended later lie
-// beyond builtN of their kind, and records rewritten since (a take back followed by a new
-// entity reuses the slot) beyond the model's UnchangedRecords: both are looked at one by one.
-struct EntityPickIndex {
-    PickGrid grid;
-    std::uint64_t revision = 0;     // the drawing's revision it was built for
-    std::array<int, 16> builtN{};   // by kind code: records [0, builtN) are in the grid
-    bool paperCoordinates = false;  // the entity scales the boxes were computed with
-    std::array<double, 16> scales{};
-    std::vector<std::uint32_t> found;  // the keys of the last query, kept for their storage
-    // The lines, solids' edges, circles and arcs by the boxes around their whole outlines,
-    // for the drafting snaps, built with the grid (records [0, builtN) of their kinds).
-    PickGrid outlines;
-    std::vector<std::uint32_t> outlineFound;
 };

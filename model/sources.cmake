@@ -7,4 +7,5 @@ set(VANTLE_MODEL_SOURCES
   model/DrawingExtents.cpp
   model/DrawingHistory.cpp
   model/PickGrid.cpp
+  model/OutlineGrid.cpp
 )

@@ -10,7 +10,7 @@
 
 #include "model/Drawing.h"
 #include "model/EntityVisit.h"
-#include "model/PickGrid.h"
+#include "model/EntityPickIndex.h"
 #include "render/PickPoint.h"
 #include "util/DraftGeometry.h"
 #include "util/Geometry.h"
@@ -34,30 +34,6 @@ struct NearCurve {
     int kind = 0;
     double reach = 0.0;
 };
-
-constexpr PickBox kUnbounded{-INFINITY, -INFINITY, INFINITY, INFINITY};
-
-PickBox BoxOf(std::initializer_list<double> xs, std::initializer_list<double> ys, double s) {
-    PickBox b{INFINITY, INFINITY, -INFINITY, -INFINITY};
-    for (double x : xs) {
-        const double v = x / s;
-        if (std::isnan(v)) return kUnbounded;
-        b.x1 = std::min(b.x1, v);
-        b.x2 = std::max(b.x2, v);
-    }
-    for (double y : ys) {
-        const double v = y / s;
-        if (std::isnan(v)) return kUnbounded;
-        b.y1 = std::min(b.y1, v);
-        b.y2 = std::max(b.y2, v);
-    }
-    return b;
-}
-
-PickBox AroundCentre(double cx, double cy, double reach) {
-    if (std::isnan(cx) || std::isnan(cy) || std::isnan(reach)) return kUnbounded;
-    return {cx - reach, cy - reach, cx + reach, cy + reach};
-}
 
 DraftCurve ArcCurve(const ArcEntity& e, double s) {
     const double sweep = Norm360(e.endAngle - e.startAngle);
@@ -90,20 +66,34 @@ void Outlines(const Drawing& g, const R& e, Add&& add) {
     }
 }
 
+// Adds the outlines of a record of an outline kind to the grid's lists, under its key: the
+// segments of lines and solids' edges, the ring of a circle, an arc or an ellipse.
 template <EntityKind k, class R>
-PickBox OutlineBox(const Drawing& g, const R& e) {
+void OutlineItems(const Drawing& g, const R& e, std::uint32_t key,
+                  std::vector<OutlineGrid::Segment>& segments,
+                  std::vector<OutlineGrid::Ring>& rings) {
     const double s = g.EntityScale(e.att.layerGroup);
+    auto seg = [&](double x1, double y1, double x2, double y2) {
+        segments.push_back({key, x1 / s, y1 / s, x2 / s, y2 / s});
+    };
     if constexpr (k == kKindLine || k == kKindSolid2) {
-        return BoxOf({e.x1, e.x2}, {e.y1, e.y2}, s);
+        seg(e.x1, e.y1, e.x2, e.y2);
     } else if constexpr (k == kKindSolid3) {
-        return BoxOf({e.x1, e.x2, e.x3}, {e.y1, e.y2, e.y3}, s);
+        seg(e.x1, e.y1, e.x2, e.y2);
+        seg(e.x2, e.y2, e.x3, e.y3);
+        seg(e.x3, e.y3, e.x1, e.y1);
     } else if constexpr (k == kKindSolid4) {
-        return BoxOf({e.x1, e.x2, e.x3, e.x4}, {e.y1, e.y2, e.y3, e.y4}, s);
+        seg(e.x1, e.y1, e.x2, e.y2);
+        seg(e.x2, e.y2, e.x3, e.y3);
+        seg(e.x3, e.y3, e.x4, e.y4);
+        seg(e.x4, e.y4, e.x1, e.y1);
     } else if constexpr (k == kKindCircle) {
-        return AroundCentre(e.cx / s, e.cy / s, std::fabs(e.cr / s));
+        const double r = std::fabs(e.cr / s);
+        rings.push_back({key, e.cx / s, e.cy / s, r, r});
     } else {
-        return AroundCentre(e.cx / s, e.cy / s,
-                            std::fabs(e.cr / s) * std::max(1.0, std::fabs(e.axisRatio)));
+        const double a = std::fabs(e.cr / s), ratio = std::fabs(e.axisRatio);
+        rings.push_back(
+            {key, e.cx / s, e.cy / s, a * std::min(1.0, ratio), a * std::max(1.0, ratio)});
     }
 }
 
@@ -219,12 +209,14 @@ bool FindDraftPoint(const Drawing& g, const DraftSearch& s, const DraftSwitches&
     if (curves.empty()) return false;
 
     if (on.intersection) {
+        // A crossing in the pick box lies within its half diagonal of the pointer.
+        const double reach = s.at.r * std::sqrt(2.0) * (1.0 + 1e-9);
         Nearest best(s.at);
         double xs[kMaxCrossings], ys[kMaxCrossings];
         for (std::size_t i = 0; i < curves.size(); ++i)
             for (std::size_t j = i + 1; j < curves.size(); ++j) {
-                const std::size_t n =
-                    curves[i].curve.Crossings(curves[j].curve, xs, ys, kMaxCrossings);
+                const std::size_t n = curves[i].curve.Crossings(
+                    curves[j].curve, xs, ys, kMaxCrossings, s.at.x, s.at.y, reach);
                 for (std::size_t p = 0; p < n; ++p) best.Offer(xs[p], ys[p], curves[i].kind);
             }
         if (best.Take(DraftKind::kIntersection, out)) return true;
@@ -260,18 +252,19 @@ bool FindDraftPoint(const Drawing& g, const DraftSearch& s, const DraftSwitches&
 }
 
 void BuildOutlineGrid(const Drawing& g, EntityPickIndex& index) {
-    std::vector<PickGrid::Item> items;
+    std::vector<OutlineGrid::Segment> segments;
+    std::vector<OutlineGrid::Ring> rings;
     std::uint32_t rank = 0;
     ForEachKind(kOutlineOrder, [&](auto kind) {
         constexpr EntityKind k = decltype(kind)::value;
         const auto records = KindRecords<k>(g);
-        const std::size_t n =
-            std::min(records.size(), static_cast<std::size_t>(std::max(0, index.builtN[k])));
+        const std::size_t n = std::min(records.size(),
+                                       static_cast<std::size_t>(std::max(0, index.builtN[k])));
         for (std::size_t i = 0; i < n; ++i)
-            items.push_back(
-                {rank << kKeyShift | static_cast<std::uint32_t>(i), OutlineBox<k>(g, records[i])});
+            OutlineItems<k>(g, records[i], rank << kKeyShift | static_cast<std::uint32_t>(i),
+                            segments, rings);
         ++rank;
         return true;
     });
-    index.outlines.Build(items);
+    index.outlines.Build(segments, rings);
 }

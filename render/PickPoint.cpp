@@ -9,7 +9,7 @@
 
 #include "model/Drawing.h"
 #include "model/EntityVisit.h"
-#include "model/PickGrid.h"
+#include "model/EntityPickIndex.h"
 #include "render/DisplayAttributes.h"
 #include "render/DraftPoints.h"
 #include "render/PickPoint.h"

@@ -4,7 +4,7 @@
 
 #include <memory>
 
-#include "model/PickGrid.h"
+#include "model/EntityPickIndex.h"
 
 class Drawing;
 class DisplayAttributes;

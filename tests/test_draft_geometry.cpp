@@ -130,6 +130,32 @@ TEST(DraftGeometry, CrossingsOfEveryPairAgainstHandAnswers) {
     }
 }
 
+// Near the pointer the crossings of two ellipses are searched only along the part of one that
+// can reach it: the crossing there is still found exactly, the far ones are not looked for.
+TEST(DraftGeometry, CrossingsOfEllipsesNearThePointer) {
+    const DraftCurve e = DraftCurve::Ellipse(0, 0, 20, 0.5, 0.0, 0.0, 0.0);
+    const DraftCurve c = Circle(0, 0, 15);
+    const Pt want{std::sqrt(500.0 / 3), std::sqrt(175.0 / 3)};
+    for (double reach : {0.01, 0.5, 3.0}) {
+        SCOPED_TRACE(reach);
+        for (bool swapped : {false, true}) {
+            double xs[8], ys[8];
+            const std::size_t n =
+                swapped ? c.Crossings(e, xs, ys, 8, want.x + 0.3 * reach, want.y, reach)
+                        : e.Crossings(c, xs, ys, 8, want.x + 0.3 * reach, want.y, reach);
+            ASSERT_GE(n, 1u);
+            std::vector<Pt> got;
+            for (std::size_t i = 0; i < n; ++i) got.push_back({xs[i], ys[i]});
+            EXPECT_TRUE(Holds(got, want, 1e-9));
+            EXPECT_FALSE(Holds(got, {-want.x, -want.y}, 1.0));
+        }
+    }
+    // An elliptic arc ending short of the crossing has none there.
+    const DraftCurve arc = DraftCurve::Ellipse(0, 0, 20, 0.5, 0.0, 0.0, 0.5);
+    double xs[8], ys[8];
+    EXPECT_EQ(arc.Crossings(c, xs, ys, 8, want.x, want.y, 0.5), 0u);
+}
+
 TEST(DraftGeometry, MiddlesFeetAndNearestPoints) {
     const double h = std::sqrt(0.5);
     double x = 0, y = 0;
@@ -183,6 +209,15 @@ TEST(DraftGeometry, MiddlesFeetAndNearestPoints) {
     EXPECT_NEAR(x * x / 400 + y * y / 100, 1.0, 1e-9);  // on the ellipse
     // The normal at (x, y), (x / 400, y / 100), is parallel to the way to the pointer.
     EXPECT_NEAR((14 - x) * (y / 100) - (7.5 - y) * (x / 400), 0.0, 1e-9);
+    // The quarter of it from 0 to 90 degrees: the same inside; its start end beyond.
+    const DraftCurve quarter = DraftCurve::Ellipse(0, 0, 20, 0.5, 0, 0, kPi / 2);
+    double qx = 0, qy = 0;
+    ASSERT_TRUE(quarter.Nearest(14, 7.5, qx, qy));
+    EXPECT_NEAR(qx, x, 1e-9);
+    EXPECT_NEAR(qy, y, 1e-9);
+    ASSERT_TRUE(quarter.Nearest(25, -5, qx, qy));
+    EXPECT_NEAR(qx, 20, 1e-9);
+    EXPECT_NEAR(qy, 0, 1e-9);
 }
 
 }  // namespace

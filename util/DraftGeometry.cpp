@@ -115,13 +115,23 @@ double DraftCurve::ReachFrom(double x, double y) const {
         Nearest(x, y, nx, ny);
         return std::hypot(x - nx, y - ny);
     }
-    const double d = std::hypot(x - cx_, y - cy_);
-    const double lo = a_ * std::min(1.0, ratio_), hi = a_ * std::max(1.0, ratio_);
-    return d > hi ? d - hi : d < lo ? lo - d : 0.0;
+    // Mapping the plane onto the unit frame shortens no distance by more than the smallest
+    // radius: the distance from the unit circle there, times that radius, is a lower bound;
+    // and a point of an arc within d of (x, y) has a parameter within pi d / (smallest
+    // radius) of the one toward (x, y) (see ParametersNear).
+    double u = 0.0, v = 0.0;
+    ToUnit(x, y, u, v);
+    const double smallest = a_ * std::min(1.0, ratio_);
+    const double off = std::fabs(std::hypot(u, v) - 1.0) * smallest;
+    if (whole_) return off;
+    const double d = Turn(std::atan2(v, u) - start_);
+    const double gap = d <= sweep_ ? 0.0 : std::min(d - sweep_, kTwoPi - d);
+    return std::max(off, gap * smallest / kPi);
 }
 
 std::size_t DraftCurve::Crossings(const DraftCurve& other, double* xs, double* ys,
-                                  std::size_t capacity) const {
+                                  std::size_t capacity, double nearX, double nearY,
+                                  double reach) const {
     if (!usable_ || !other.usable_) return 0;
     if (segment_ && other.segment_) {
         const double dx1 = x2_ - x1_, dy1 = y2_ - y1_;
@@ -149,8 +159,8 @@ std::size_t DraftCurve::Crossings(const DraftCurve& other, double* xs, double* y
     // Sampling the smaller curve finds the crossings of a small ellipse on a large one.
     const double mine = a_ * std::max(1.0, ratio_);
     const double theirs = other.a_ * std::max(1.0, other.ratio_);
-    return mine <= theirs ? SampledCrossings(other, xs, ys, capacity)
-                          : other.SampledCrossings(*this, xs, ys, capacity);
+    return mine <= theirs ? SampledCrossings(other, xs, ys, capacity, nearX, nearY, reach)
+                          : other.SampledCrossings(*this, xs, ys, capacity, nearX, nearY, reach);
 }
 
 // This curve is an ellipse, seg a segment: the segment's points in the ellipse's unit frame
@@ -205,20 +215,40 @@ std::size_t DraftCurve::CircleCrossings(const DraftCurve& other, double* xs, dou
     return n;
 }
 
+// In the ellipse's unit frame, where it is the unit circle, a point within reach of (x, y) lies
+// within rho = reach / (smallest radius) of the image c of (x, y), and so within 2 rho of the
+// circle's point p nearest to c, which lies in the direction of c. A chord of 2 rho spans at
+// most pi rho of parameter (a chord of a turn's part d is 2 sin(d / 2) >= 2 d / pi).
+bool DraftCurve::ParametersNear(double x, double y, double reach, double& from,
+                                double& to) const {
+    const double rho = reach / (a_ * std::min(1.0, ratio_));
+    const double half = kPi * rho * (1.0 + 1e-9);
+    if (!(half < kPi) || !Finite(x) || !Finite(y)) return false;
+    const double t = ParameterOf(x, y);
+    from = t - half;
+    to = t + half;
+    return true;
+}
+
 // Crossings of this ellipse with another one: the other's equation changes sign between
-// samples along this one; bisection narrows each change down.
+// samples along this one (along its part near the pointer only, when a reach is given);
+// bisection narrows each change down.
 std::size_t DraftCurve::SampledCrossings(const DraftCurve& other, double* xs, double* ys,
-                                         std::size_t capacity) const {
-    const int samples = std::max(8, static_cast<int>(std::ceil(kTurnSamples * sweep_ / kTwoPi)));
+                                         std::size_t capacity, double nearX, double nearY,
+                                         double reach) const {
+    double from = start_, to = start_ + sweep_;
+    const bool near = ParametersNear(nearX, nearY, reach, from, to);
+    const double span = to - from;
+    const int samples = std::max(8, static_cast<int>(std::ceil(kTurnSamples * span / kTwoPi)));
     auto value = [&](double t) {
         double x = 0.0, y = 0.0;
         PointAt(t, x, y);
         return other.Implicit(x, y);
     };
     std::size_t n = 0;
-    double t0 = start_, f0 = value(t0);
+    double t0 = from, f0 = value(t0);
     for (int i = 1; i <= samples && n < capacity; ++i) {
-        const double t1 = start_ + sweep_ * i / samples;
+        const double t1 = from + span * i / samples;
         const double f1 = value(t1);
         if ((f0 <= 0.0) != (f1 <= 0.0)) {
             double lo = t0, hi = t1, flo = f0;
@@ -232,9 +262,11 @@ std::size_t DraftCurve::SampledCrossings(const DraftCurve& other, double* xs, do
                     hi = mid;
                 }
             }
+            const double t = 0.5 * (lo + hi);
             double x = 0.0, y = 0.0;
-            PointAt(0.5 * (lo + hi), x, y);
-            if (other.OnSweepAt(x, y)) n = Put(x, y, xs, ys, n, capacity);
+            PointAt(t, x, y);
+            if ((!near || OnSweep(t)) && other.OnSweepAt(x, y))
+                n = Put(x, y, xs, ys, n, capacity);
         }
         t0 = t1;
         f0 = f1;
@@ -312,17 +344,44 @@ bool DraftCurve::Nearest(double px, double py, double& x, double& y) const {
         PointAt(t, x, y);
         return true;
     }
-    // An ellipse: the best sample, then a golden-section search around it.
-    const int samples = std::max(8, static_cast<int>(std::ceil(kTurnSamples * sweep_ / kTwoPi)));
-    const double step = sweep_ / samples;
-    double best = start_, bestD = distance(start_);
-    for (int i = 1; i <= samples; ++i) {
-        const double t = start_ + step * i;
-        const double dd = distance(t);
-        if (dd < bestD) {
-            bestD = dd;
-            best = t;
+    // An ellipse: the best sample, then a golden-section search around it. The nearest point
+    // is no farther than the point in the pointer's direction in the unit frame, so only the
+    // parameters within that distance are sampled, where they are less than a turn.
+    double from = start_, to = start_ + sweep_;
+    const double toward = ParameterOf(px, py);
+    double near0 = 0.0, near1 = 0.0;
+    if (OnSweep(toward) && ParametersNear(px, py, distance(toward), near0, near1)) {
+        if (whole_) {
+            from = near0;
+            to = near1;
+        } else {
+            // The window measured from the arc's start (it holds the parameter toward the
+            // pointer, which is on the sweep), clipped to the sweep.
+            double a = Turn(near0 - start_);
+            if (a > sweep_) a -= kTwoPi;
+            from = start_ + std::max(a, 0.0);
+            to = start_ + std::min(a + (near1 - near0), sweep_);
         }
+    }
+    const int samples =
+        std::max(8, static_cast<int>(std::ceil(kTurnSamples * (to - from) / kTwoPi)));
+    const double step = (to - from) / samples;
+    double best = from, bestD = distance(from);
+    for (int i = 1; i <= samples; ++i) {
+        const double u = from + step * i;
+        const double du = distance(u);
+        if (du < bestD) {
+            bestD = du;
+            best = u;
+        }
+    }
+    // The arc's ends are candidates too.
+    if (!whole_) {
+        for (double end : {start_, start_ + sweep_})
+            if (distance(end) < bestD) {
+                bestD = distance(end);
+                best = end;
+            }
     }
     double lo = whole_ ? best - step : std::max(start_, best - step);
     double hi = whole_ ? best + step : std::min(start_ + sweep_, best + step);

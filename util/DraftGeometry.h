@@ -4,6 +4,7 @@
 // values; angles are radians.
 #pragma once
 
+#include <cmath>
 #include <cstddef>
 
 // A segment, or an elliptic arc (a circle when the ratio is 1; a whole ellipse when the sweep
@@ -23,13 +24,17 @@ class DraftCurve {
     bool Usable() const { return usable_; }
     // The point at the parameter: 0..1 along a segment, the parameter angle on an ellipse.
     void PointAt(double t, double& x, double& y) const;
-    // A lower bound of the distance of (x, y) from the curve (0 when it may touch).
+    // A lower bound of the distance of (x, y) from the curve: the distance itself for a
+    // segment and a circle.
     double ReachFrom(double x, double y) const;
 
     // Where this curve and another cross; at most `capacity` points go to xs, ys. Tangent
-    // contacts of two segments and overlapping parts give none.
-    std::size_t Crossings(const DraftCurve& other, double* xs, double* ys,
-                          std::size_t capacity) const;
+    // contacts of two segments and overlapping parts give none. With a reach, only the
+    // crossings within that distance of (nearX, nearY) are sure to be found (the search of
+    // two ellipses' crossings then looks only there).
+    std::size_t Crossings(const DraftCurve& other, double* xs, double* ys, std::size_t capacity,
+                          double nearX = 0.0, double nearY = 0.0,
+                          double reach = INFINITY) const;
     // The middle of a segment or of an arc (none for a whole ellipse).
     bool Midpoint(double& x, double& y) const;
     // The feet of the perpendiculars from (fx, fy) that lie on a segment or a circular arc (a
@@ -50,7 +55,11 @@ class DraftCurve {
     std::size_t CircleCrossings(const DraftCurve& other, double* xs, double* ys,
                                 std::size_t capacity) const;
     std::size_t SampledCrossings(const DraftCurve& other, double* xs, double* ys,
-                                 std::size_t capacity) const;
+                                 std::size_t capacity, double nearX, double nearY,
+                                 double reach) const;
+    // The parameters of an ellipse that can lie within reach of (x, y): false when that may
+    // be any; else [from, to], at most a turn.
+    bool ParametersNear(double x, double y, double reach, double& from, double& to) const;
     // The value of the ellipse's equation at a world point: negative inside, 0 on it.
     double Implicit(double x, double y) const;
 

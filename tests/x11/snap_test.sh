@@ -68,14 +68,11 @@ start_program
 expect_picture fit
 pick_line_mode
 read -r cx cy < <("$check" shot.png locate "${extents[@]}" 0.5 0.5)
-read -r mx my < <("$check" shot.png locate "${extents[@]}" 0.5 0)
-
 xdotool mousemove $((cx + 3)) $((cy - 2))
 wait_for x_shown "$cx" "$cy"
 cp shot.png "$shots/x11_snap.png"
 
-stroke $((cx + 3)) $((cy - 2)) $((mx - 3)) $((my - 2))
-sleep 0.5
+crossing_to_middle_stroke
 xdotool key Return
 expect_program_end
 out=$(sed -e '1s/^\xef\xbb\xbf//' -e 's/\r$//' JWC_TEMP.TXT)

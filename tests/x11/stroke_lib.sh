@@ -35,3 +35,14 @@ corner_stroke() {
         $((bx + ($3 > 0 ? -2 : 2))) $((by + ($4 > 0 ? 3 : -3)))
     sleep 0.5
 }
+
+# On the fixture of a box with both diagonals (x11_snap.txt): a stroke from 3 pixels off the
+# diagonals' crossing to 3 pixels off the middle of the box's lower edge. Needs a screenshot
+# of the picture in shot.png; leaves the crossing's pixel in cx, cy.
+crossing_to_middle_stroke() {
+    local mx my
+    read -r cx cy < <("$check" shot.png locate "${extents[@]}" 0.5 0.5)
+    read -r mx my < <("$check" shot.png locate "${extents[@]}" 0.5 0)
+    stroke $((cx + 3)) $((cy - 2)) $((mx - 3)) $((my - 2))
+    sleep 0.5
+}

@@ -8,6 +8,8 @@
 #     kanji, half-width kana, ①, ㈱ and ～, so the round trip goes through Windows' code page;
 #   - the same with the UTF-16 fixture, whose texts hold é and a Hangul syllable: it comes
 #     back as UTF-8 with its byte-order mark, every character whole;
+#   - a stroke from near the crossing of a box's diagonals to near the middle of its lower
+#     edge (tests/data/x11_snap.txt): the line written is exactly between the two points;
 #   - Esc pressed while a large drawing redraws stops the redraw.
 #
 # Usage: wine_test.sh PROGRAM SHOT_CHECK FIXTURE SHOT_DIR (see harness.sh). PROGRAM is the
@@ -51,6 +53,19 @@ stroke_and_compare() {
 stroke_and_compare "$fixture" "$data/win_stroke_cp932_want.txt"
 stroke_and_compare "$data/win_stroke_utf16.txt" "$data/win_stroke_utf16_want.txt"
 grep -q '?' JWC_TEMP.TXT && fail "a character of the UTF-16 file came back as ?"
+
+# The drafting snaps: a stroke snapped to a crossing and to a line's middle.
+cp "$data/x11_snap.txt" JWC_TEMP.TXT
+write_settings 100 80 900 700 5 2 0 0 10
+start_program
+expect_picture fit
+pick_line_mode
+crossing_to_middle_stroke
+xdotool key Return
+expect_program_end
+last=$(sed -e 's/\r$//' JWC_TEMP.TXT | tail -1)
+[ "$last" = "1200 1100 1200 1000" ] || fail "the snapped stroke wrote $last"
+echo "x11_snap.txt: the stroke snapped to the crossing and the middle"
 
 # Esc pressed while a large drawing redraws stops the redraw.
 write_settings 100 80 900 700 0 0 0 0 10
