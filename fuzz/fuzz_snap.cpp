@@ -87,8 +87,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     FUZZ_CHECK(InPickBox(withGrid.x, withGrid.y, s.at), where);
     FUZZ_CHECK(SwitchedOn(withGrid, on, s.fromStart), where);
     const int k = withGrid.entityKind;
-    const bool outline = k == kKindLine || k == kKindCircle || k == kKindArc ||
-                         k == kKindSolid2 || k == kKindSolid3 || k == kKindSolid4;
+    const bool outline = k == kKindLine || k == kKindCircle || k == kKindArc || k == kKindSolid2 ||
+                         k == kKindSolid3 || k == kKindSolid4;
     FUZZ_CHECK(outline, where);
     if (withGrid.kind == DraftKind::kNearest)
         FUZZ_CHECK(k == kKindLine || k == kKindCircle || k == kKindArc, where);

@@ -20,8 +20,7 @@ bool Finite(double a, double b, double c, double d) {
 }
 
 PickBox SegmentBox(const OutlineGrid::Segment& s) {
-    return {std::min(s.x1, s.x2), std::min(s.y1, s.y2), std::max(s.x1, s.x2),
-            std::max(s.y1, s.y2)};
+    return {std::min(s.x1, s.x2), std::min(s.y1, s.y2), std::max(s.x1, s.x2), std::max(s.y1, s.y2)};
 }
 
 PickBox RingBox(const OutlineGrid::Ring& r) {
@@ -91,9 +90,9 @@ bool OutlineGrid::RingCells(const Ring& ring, F&& f) const {
     // Rows times the two runs of a row, at most.
     const double rows = r2 - r1 + 1.0;
     const double ringCells =
-        std::min(rows * (c2 - c1 + 1.0),
-                 2.0 * rows + 2.0 * 3.141592653589793 * (ring.outer - ring.inner + 2.0 * cell_) *
-                                  (ring.outer + cell_) * inv_ * inv_);
+        std::min(rows * (c2 - c1 + 1.0), 2.0 * rows + 2.0 * 3.141592653589793 *
+                                                          (ring.outer - ring.inner + 2.0 * cell_) *
+                                                          (ring.outer + cell_) * inv_ * inv_);
     if (ringCells > kMaxOutlineCells) return false;
     const double slack = kSlack * cell_;
     for (int r = r1; r <= r2; ++r) {
@@ -133,8 +132,7 @@ void OutlineGrid::Build(std::span<const Segment> segments, std::span<const Ring>
         if (Usable(r)) lengths.push_back(2.0 * 3.141592653589793 * r.outer);
     double cell = 0.0;
     if (!lengths.empty()) {
-        const auto tenth =
-            lengths.begin() + static_cast<std::ptrdiff_t>(lengths.size() * 9 / 10);
+        const auto tenth = lengths.begin() + static_cast<std::ptrdiff_t>(lengths.size() * 9 / 10);
         std::nth_element(lengths.begin(), tenth, lengths.end());
         double sum = 0.0;
         for (double len : lengths) sum += std::isfinite(len) ? std::min(len, *tenth) : 0.0;

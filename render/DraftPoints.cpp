@@ -9,8 +9,8 @@
 #include <vector>
 
 #include "model/Drawing.h"
-#include "model/EntityVisit.h"
 #include "model/EntityPickIndex.h"
+#include "model/EntityVisit.h"
 #include "render/PickPoint.h"
 #include "util/DraftGeometry.h"
 #include "util/Geometry.h"
@@ -41,13 +41,10 @@ DraftCurve ArcCurve(const ArcEntity& e, double s) {
                                Norm360(e.startAngle) * kDegToRad, sweep * kDegToRad);
 }
 
-// Calls add(curve) for each outline of a record of an outline kind.
-template <EntityKind k, class R, class Add>
-void Outlines(const Drawing& g, const R& e, Add&& add) {
-    const double s = g.EntityScale(e.att.layerGroup);
-    auto seg = [&](double x1, double y1, double x2, double y2) {
-        add(DraftCurve::Segment(x1 / s, y1 / s, x2 / s, y2 / s));
-    };
+// Calls seg(x1, y1, x2, y2) for each straight outline of a line or a solid (its edges), in
+// the record's own coordinates.
+template <EntityKind k, class R, class Seg>
+void StraightOutlines(const R& e, Seg&& seg) {
     if constexpr (k == kKindLine || k == kKindSolid2) {
         seg(e.x1, e.y1, e.x2, e.y2);
     } else if constexpr (k == kKindSolid3) {
@@ -59,6 +56,21 @@ void Outlines(const Drawing& g, const R& e, Add&& add) {
         seg(e.x2, e.y2, e.x3, e.y3);
         seg(e.x3, e.y3, e.x4, e.y4);
         seg(e.x4, e.y4, e.x1, e.y1);
+    }
+}
+
+constexpr bool StraightKind(EntityKind k) {
+    return k == kKindLine || k == kKindSolid2 || k == kKindSolid3 || k == kKindSolid4;
+}
+
+// Calls add(curve) for each outline of a record of an outline kind.
+template <EntityKind k, class R, class Add>
+void Outlines(const Drawing& g, const R& e, Add&& add) {
+    const double s = g.EntityScale(e.att.layerGroup);
+    if constexpr (StraightKind(k)) {
+        StraightOutlines<k>(e, [&](double x1, double y1, double x2, double y2) {
+            add(DraftCurve::Segment(x1 / s, y1 / s, x2 / s, y2 / s));
+        });
     } else if constexpr (k == kKindCircle) {
         add(DraftCurve::Ellipse(e.cx / s, e.cy / s, e.cr / s, 1.0, 0.0, 0.0, 0.0));
     } else if constexpr (k == kKindArc) {
@@ -73,20 +85,10 @@ void OutlineItems(const Drawing& g, const R& e, std::uint32_t key,
                   std::vector<OutlineGrid::Segment>& segments,
                   std::vector<OutlineGrid::Ring>& rings) {
     const double s = g.EntityScale(e.att.layerGroup);
-    auto seg = [&](double x1, double y1, double x2, double y2) {
-        segments.push_back({key, x1 / s, y1 / s, x2 / s, y2 / s});
-    };
-    if constexpr (k == kKindLine || k == kKindSolid2) {
-        seg(e.x1, e.y1, e.x2, e.y2);
-    } else if constexpr (k == kKindSolid3) {
-        seg(e.x1, e.y1, e.x2, e.y2);
-        seg(e.x2, e.y2, e.x3, e.y3);
-        seg(e.x3, e.y3, e.x1, e.y1);
-    } else if constexpr (k == kKindSolid4) {
-        seg(e.x1, e.y1, e.x2, e.y2);
-        seg(e.x2, e.y2, e.x3, e.y3);
-        seg(e.x3, e.y3, e.x4, e.y4);
-        seg(e.x4, e.y4, e.x1, e.y1);
+    if constexpr (StraightKind(k)) {
+        StraightOutlines<k>(e, [&](double x1, double y1, double x2, double y2) {
+            segments.push_back({key, x1 / s, y1 / s, x2 / s, y2 / s});
+        });
     } else if constexpr (k == kKindCircle) {
         const double r = std::fabs(e.cr / s);
         rings.push_back({key, e.cx / s, e.cy / s, r, r});
@@ -258,8 +260,8 @@ void BuildOutlineGrid(const Drawing& g, EntityPickIndex& index) {
     ForEachKind(kOutlineOrder, [&](auto kind) {
         constexpr EntityKind k = decltype(kind)::value;
         const auto records = KindRecords<k>(g);
-        const std::size_t n = std::min(records.size(),
-                                       static_cast<std::size_t>(std::max(0, index.builtN[k])));
+        const std::size_t n =
+            std::min(records.size(), static_cast<std::size_t>(std::max(0, index.builtN[k])));
         for (std::size_t i = 0; i < n; ++i)
             OutlineItems<k>(g, records[i], rank << kKeyShift | static_cast<std::uint32_t>(i),
                             segments, rings);

@@ -8,8 +8,8 @@
 #include <vector>
 
 #include "model/Drawing.h"
-#include "model/EntityVisit.h"
 #include "model/EntityPickIndex.h"
+#include "model/EntityVisit.h"
 #include "render/DisplayAttributes.h"
 #include "render/DraftPoints.h"
 #include "render/PickPoint.h"

@@ -80,18 +80,34 @@ TEST_F(DraftingEditorTest, TheHoverMarkHasAShapeAndAMessagePerKind) {
         const char* name;
         QByteArray drawing;
         DraftSwitches on;
-        double x, y;    // the point marked
-        int px, py;     // the pointer's offset from it, in pixels
+        double x, y;  // the point marked
+        int px, py;   // the pointer's offset from it, in pixels
         S shape;
         const char* message;
         const char* changed;  // per probe: '1' changed by the mark, '0' not
     };
     const DraftSwitches all{true, true, true, true};
     const Case cases[] = {
-        {"line end", kCross, {}, 36, 30, 2, 1, S::kSquare, "【スナップ】線の点に合わせます",
+        {"line end",
+         kCross,
+         {},
+         36,
+         30,
+         2,
+         1,
+         S::kSquare,
+         "【スナップ】線の点に合わせます",
          "10111"},
         {"crossing", kCross, {}, 20, 30, 2, -1, S::kX, "【スナップ】交点に合わせます", "01101"},
-        {"middle", kCross, {}, 18, 30, -2, 1, S::kTriangle, "【スナップ】中点に合わせます",
+        {"middle",
+         kCross,
+         {},
+         18,
+         30,
+         -2,
+         1,
+         S::kTriangle,
+         "【スナップ】中点に合わせます",
          "11011"},
         {"on a line", kCross, all, 28, 30, 0, 2, S::kDiamond, "【スナップ】線上点に合わせます",
          "01010"},
@@ -114,8 +130,8 @@ TEST_F(DraftingEditorTest, TheHoverMarkHasAShapeAndAMessagePerKind) {
         for (std::size_t i = 0; i < std::size(probes); ++i) {
             const int x = Px(c.x) + probes[i].dx, y = Py(c.y) + probes[i].dy;
             const bool changed = shown.pixel(x, y) != clean.pixel(x, y);
-            EXPECT_EQ(changed, c.changed[i] == '1') << "probe " << probes[i].dx << ", "
-                                                    << probes[i].dy;
+            EXPECT_EQ(changed, c.changed[i] == '1')
+                << "probe " << probes[i].dx << ", " << probes[i].dy;
             if (changed) {
                 EXPECT_EQ(shown.pixel(x, y), ink);
             }
@@ -222,8 +238,9 @@ TEST_F(DraftingEditorTest, TheSwitchesAreKeptInVantleIni) {
         DraftSwitches read;
         QByteArray kept;  // the file after closing; empty: written by the program
     };
-    const QByteArray some = "[snap]\nintersection=false\nmidpoint=true\nperpendicular=true\n"
-                            "nearest=TRUE\n[other]\nkey=value\n";
+    const QByteArray some =
+        "[snap]\nintersection=false\nmidpoint=true\nperpendicular=true\n"
+        "nearest=TRUE\n[other]\nkey=value\n";
     const Case cases[] = {
         {"missing", {}, false, defaults, {}},
         {"broken", "\x01\xFF[snap\nintersection=maybe\n=\n[[", false, defaults, {}},

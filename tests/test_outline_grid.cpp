@@ -74,8 +74,8 @@ TEST(OutlineGrid, NeverMissesAnOutlineThroughTheBox) {
         }
     }
     rings.push_back({key++, 500, 350, 5000, 5000});  // far larger than the spread
-    segments.push_back({key++, -1e6, 0, 1e6, 1});     // far longer
-    segments.push_back({key++, NAN, 0, 1, 1});        // not finite
+    segments.push_back({key++, -1e6, 0, 1e6, 1});    // far longer
+    segments.push_back({key++, NAN, 0, 1, 1});       // not finite
     rings.push_back({key++, 10, 10, INFINITY, INFINITY});
     OutlineGrid grid;
     grid.Build(segments, rings);

@@ -219,8 +219,7 @@ std::size_t DraftCurve::CircleCrossings(const DraftCurve& other, double* xs, dou
 // within rho = reach / (smallest radius) of the image c of (x, y), and so within 2 rho of the
 // circle's point p nearest to c, which lies in the direction of c. A chord of 2 rho spans at
 // most pi rho of parameter (a chord of a turn's part d is 2 sin(d / 2) >= 2 d / pi).
-bool DraftCurve::ParametersNear(double x, double y, double reach, double& from,
-                                double& to) const {
+bool DraftCurve::ParametersNear(double x, double y, double reach, double& from, double& to) const {
     const double rho = reach / (a_ * std::min(1.0, ratio_));
     const double half = kPi * rho * (1.0 + 1e-9);
     if (!(half < kPi) || !Finite(x) || !Finite(y)) return false;
@@ -265,8 +264,7 @@ std::size_t DraftCurve::SampledCrossings(const DraftCurve& other, double* xs, do
             const double t = 0.5 * (lo + hi);
             double x = 0.0, y = 0.0;
             PointAt(t, x, y);
-            if ((!near || OnSweep(t)) && other.OnSweepAt(x, y))
-                n = Put(x, y, xs, ys, n, capacity);
+            if ((!near || OnSweep(t)) && other.OnSweepAt(x, y)) n = Put(x, y, xs, ys, n, capacity);
         }
         t0 = t1;
         f0 = f1;

@@ -33,8 +33,7 @@ class DraftCurve {
     // crossings within that distance of (nearX, nearY) are sure to be found (the search of
     // two ellipses' crossings then looks only there).
     std::size_t Crossings(const DraftCurve& other, double* xs, double* ys, std::size_t capacity,
-                          double nearX = 0.0, double nearY = 0.0,
-                          double reach = INFINITY) const;
+                          double nearX = 0.0, double nearY = 0.0, double reach = INFINITY) const;
     // The middle of a segment or of an arc (none for a whole ellipse).
     bool Midpoint(double& x, double& y) const;
     // The feet of the perpendiculars from (fx, fy) that lie on a segment or a circular arc (a

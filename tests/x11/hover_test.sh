@@ -42,21 +42,9 @@ colours() {
 
 # The window's client area of a screenshot $1, into $2; and whether two such crops are equal.
 client_crop() { convert "$1" -crop "${WIDTH}x${HEIGHT}+${X}+${Y}" +repage "$2"; }
-same() { [ "$(compare -metric AE "$1" "$2" null: 2>&1 || true)" = 0 ]; }
+same() { same_image "$1" "$2"; }
 
-# Takes screenshots until the check "$@" passes on shot.png, for up to about 10 seconds (the
-# window shows a hover at its next frame, later on a busy machine); the check leaves its
-# complaint in $why.
-wait_for() {
-    why=
-    for _ in $(seq 50); do
-        screenshot
-        "$@" && return 0
-        sleep 0.2
-    done
-    cp shot.png "$shots/x11_hover_failed.png"
-    fail "$why (the screenshot is $shots/x11_hover_failed.png)"
-}
+failed_shot=x11_hover_failed.png
 
 # The square's edges, 5 pixels from the pixel $1,$2, are in the line colour in shot.png.
 ring_shown() {
@@ -109,14 +97,15 @@ window_as_before() {
 }
 
 # A thin line in the line colour from the pixel $1,$2 to $3,$4 in shot.png: at fractions of
-# its length from 0.15 to 0.9, a pixel of the 3 x 3 around the point is in the line colour;
+# its length from 0.15 to 0.9, a pixel of the 5 x 5 around the point is in the line colour (the
+# line is drawn in the chosen line type, dotted here);
 # and none is beyond its end (at 1.15).
 preview_shown() {
     local x1=$1 y1=$2 x2=$3 y2=$4 t i dx dy
     local -a fractions=(15 30 45 60 75 90 115) points=() got
     for t in "${fractions[@]}"; do
-        for dy in -1 0 1; do
-            for dx in -1 0 1; do
+        for dy in -2 -1 0 1 2; do
+            for dx in -2 -1 0 1 2; do
                 points+=($((x1 + (x2 - x1) * t / 100 + dx)) $((y1 + (y2 - y1) * t / 100 + dy)))
             done
         done
@@ -124,12 +113,12 @@ preview_shown() {
     mapfile -t got < <("$check" shot.png pixels "${points[@]}")
     for i in "${!fractions[@]}"; do
         t=${fractions[i]}
-        if [[ " ${got[*]:i*9:9} " == *" $mark "* ]]; then
+        if [[ " ${got[*]:i*25:25} " == *" $mark "* ]]; then
             [ "$t" -le 100 ] && continue
-            why="the line from $x1,$y1 to $x2,$y2 goes on beyond its end, at ${points[i*18+8]},${points[i*18+9]}"
+            why="the line from $x1,$y1 to $x2,$y2 goes on beyond its end, at ${points[i*50+24]},${points[i*50+25]}"
         else
             [ "$t" -gt 100 ] && continue
-            why="no line in colour $mark from $x1,$y1 to $x2,$y2 at ${points[i*18+8]},${points[i*18+9]}"
+            why="no line in colour $mark from $x1,$y1 to $x2,$y2 at ${points[i*50+24]},${points[i*50+25]}"
         fi
         return 1
     done
@@ -235,14 +224,7 @@ start_on_paper() {
     wait_for "$1"
     pick_line_mode
     xdotool mousemove $((X + 30)) $((Y + 30))
-    screenshot
-    cp shot.png base.png
-    for _ in $(seq 50); do
-        sleep 0.3
-        screenshot
-        same shot.png base.png && break
-        cp shot.png base.png
-    done
+    wait_until_steady
     window_geometry
     client_crop base.png base_client.png
 }

@@ -23,17 +23,7 @@ extents=(400 200)
 write_settings 100 80 900 700 5 2 0 0 10
 mark=C000C0  # pen 5 on the screen ("RRGGBB")
 
-# Takes screenshots until the check "$@" passes on shot.png, for up to about 10 seconds.
-wait_for() {
-    why=
-    for _ in $(seq 50); do
-        screenshot
-        "$@" && return 0
-        sleep 0.2
-    done
-    cp shot.png "$shots/x11_snap_failed.png"
-    fail "$why (the screenshot is $shots/x11_snap_failed.png)"
-}
+failed_shot=x11_snap_failed.png
 
 # An ✕ in the line colour about the pixel $1,$2 in shot.png: along each of its four arms, 4
 # pixels out diagonally, a pixel of the 3 x 3 there is in the line colour (the screen's
@@ -67,6 +57,9 @@ cp "$fixture" JWC_TEMP.TXT
 start_program
 expect_picture fit
 pick_line_mode
+xdotool mousemove $((X + 30)) $((Y + 30))
+wait_until_steady
+window_geometry
 read -r cx cy < <("$check" shot.png locate "${extents[@]}" 0.5 0.5)
 xdotool mousemove $((cx + 3)) $((cy - 2))
 wait_for x_shown "$cx" "$cy"

@@ -46,3 +46,34 @@ crossing_to_middle_stroke() {
     stroke $((cx + 3)) $((cy - 2)) $((mx - 3)) $((my - 2))
     sleep 0.5
 }
+
+# Takes screenshots until the check "$@" passes on shot.png, for up to about 10 seconds (the
+# window shows a hover at its next frame, later on a busy machine); the check leaves its
+# complaint in $why. A screenshot that never passed is kept as $shots/$failed_shot.
+wait_for() {
+    why=
+    for _ in $(seq 50); do
+        screenshot
+        "$@" && return 0
+        sleep 0.2
+    done
+    cp shot.png "$shots/$failed_shot"
+    fail "$why (the screenshot is $shots/$failed_shot)"
+}
+
+# Takes screenshots until two in a row are alike (the last click shown, and the drawing
+# fitted again if the window manager has changed the window's size after the first picture),
+# for up to about 15 seconds; the steady one is left in base.png and in shot.png.
+wait_until_steady() {
+    screenshot
+    cp shot.png base.png
+    for _ in $(seq 50); do
+        sleep 0.3
+        screenshot
+        same_image shot.png base.png && break
+        cp shot.png base.png
+    done
+}
+
+# Whether two pictures are alike pixel for pixel.
+same_image() { [ "$(compare -metric AE "$1" "$2" null: 2>&1 || true)" = 0 ]; }

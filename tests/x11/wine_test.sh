@@ -60,6 +60,7 @@ write_settings 100 80 900 700 5 2 0 0 10
 start_program
 expect_picture fit
 pick_line_mode
+wait_until_steady
 crossing_to_middle_stroke
 xdotool key Return
 expect_program_end
