@@ -5,4 +5,5 @@ set(VANTLE_UTIL_SOURCES
   util/ImageReference.cpp
   util/PickGeometry.cpp
   util/DraftGeometry.cpp
+  util/StrokeShape.cpp
 )
