@@ -1,6 +1,7 @@
 // What the modes use of the core: the snapping of an input point (the snapper's answer over
 // the drawing and the view), the overlay, the message line, and the additions of lines,
 // points and arcs with their marks.
+#include <algorithm>
 #include <cmath>
 
 #include "editor/EditorCore.h"
@@ -128,7 +129,7 @@ void EditorCore::DrawNewEntity() {
     // redraw's, the exact picture is drawn again, in the background when it can be, and
     // replaces it.
     if (scheduler_.DrawNewEntity(*drawing_, ctx_, navigator_.Ratio(), navigator_.Width(),
-                                 navigator_.Height()))
+                                 navigator_.Height(), std::max(1, drawing_->NewestAdditionSize())))
         return;
     StartRedraw(false);
 }

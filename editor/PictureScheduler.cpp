@@ -117,7 +117,7 @@ void PictureScheduler::DrawStandIn(QtCanvas& screen, const ViewWindow& v, int w,
 }
 
 bool PictureScheduler::DrawNewEntity(const Drawing& drawing, const DrawContext& context,
-                                     double ratio, int w, int h) {
+                                     double ratio, int w, int h, int count) {
     bool exact = false;
     if (picture_) {
         DrawContext at = context;
@@ -125,9 +125,12 @@ bool PictureScheduler::DrawNewEntity(const Drawing& drawing, const DrawContext& 
         QtCanvas canvas(&*picture_);
         canvas.SetContext(&at);
         canvas.SetPixelRatio(ratio);
-        const bool drawn = DrawNewest(drawing, canvas);
-        exact = drawn && !job_ && exact_ && Shows(context.view, w, h) &&
-                !NewestCovered(drawing, canvas);
+        const bool drawn = DrawNewest(drawing, canvas, count);
+        // Whether later entities cover the new one is known for one line, arc or point; a
+        // shape of several entities, or a circle, is drawn again in full behind it.
+        const int kind = drawing.Entities().order.Last().kind;
+        exact = drawn && count == 1 && kind != kKindCircle && !job_ && exact_ &&
+                Shows(context.view, w, h) && !NewestCovered(drawing, canvas);
     }
     if (exact) {
         ++counts_.drawnOnto;

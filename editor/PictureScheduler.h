@@ -75,13 +75,14 @@ class PictureScheduler {
     // The stand-in: the cleared paint area with its frame and the picture moved and scaled
     // from the view it shows to v, in a blue border.
     void DrawStandIn(QtCanvas& screen, const ViewWindow& v, int w, int h) const;
-    // The drawing's newest entity is drawn onto the picture, at the view the picture shows,
-    // as the full redraw draws it last of its kind. True when the picture is then still the
-    // full redraw's for context's view at w x h pixels: no redraw runs, nothing changed
-    // since but entities drawn onto it, and no entity the full redraw draws after the new one
-    // lies over it. False: the picture is to be drawn again.
+    // The drawing's newest count entities are drawn onto the picture, at the view the picture
+    // shows, as the full redraw draws them last of their kinds. True when the picture is then
+    // still the full redraw's for context's view at w x h pixels: no redraw runs, nothing
+    // changed since but entities drawn onto it, and no entity the full redraw draws after the
+    // new one lies over it (known for one line, arc or point). False: the picture is to be
+    // drawn again.
     bool DrawNewEntity(const Drawing& drawing, const DrawContext& context, double ratio, int w,
-                       int h);
+                       int h, int count = 1);
     // The drawing has changed in a way the picture does not show (an entity taken back).
     void Outdate() { exact_ = false; }
     // Drops the picture (a new window).

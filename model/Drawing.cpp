@@ -15,7 +15,9 @@ Drawing::~Drawing() {
 void Drawing::Clear() {
     Rewritten();
     added_ = {};
+    additions_.clear();
     takenBack_.clear();
+    takenBackSizes_.clear();
     header_.utf8 = false;
     header_.axisAngle = 0.0;
     header_.drawingFile.clear();

@@ -101,20 +101,24 @@ class Drawing {
         int lines = 0;
         int points = 0;
         int arcs = 0;
-        int Total() const { return lines + points + arcs; }
+        int circles = 0;
+        int Total() const { return lines + points + arcs + circles; }
     };
     const AddedCounts& Added() const { return added_; }
-    // Marks the newest entity as the user's addition when the entity count grew from before
-    // (an append may refuse its entity): it is counted by its kind, and what was taken back can
-    // no longer be put back. True when it was marked.
+    // Marks the entities appended since the entity count was before (an append may refuse its
+    // entity) as one addition of the user's: each is counted by its kind, and what was taken
+    // back can no longer be put back. Only lines, points, arcs and circles are added; with any
+    // other kind among them nothing is marked. True when they were marked.
     bool MarkAddedSince(int before);
-    // Takes back the newest entity when additions are left (only lines, points and arcs are
-    // added), keeping it for PutBackAddition. False when there is none.
+    // Takes back the newest addition, all its entities at once, keeping it for
+    // PutBackAddition. False when there is none.
     bool TakeBackAddition();
-    bool CanTakeBack() const { return added_.Total() > 0 && entities_.order.Count() > 0; }
-    // Puts back the entity taken back last. False when there is none.
+    bool CanTakeBack() const { return !additions_.empty() && entities_.order.Count() > 0; }
+    // How many entities the newest addition holds (0: none).
+    int NewestAdditionSize() const { return additions_.empty() ? 0 : additions_.back(); }
+    // Puts back the addition taken back last, whole. False when there is none.
     bool PutBackAddition();
-    bool CanPutBack() const { return !takenBack_.empty(); }
+    bool CanPutBack() const { return !takenBackSizes_.empty(); }
     // Moves the additions by the host's first reference point, for writing them back.
     void MoveAdditionsByReferencePoint();
 
@@ -290,8 +294,15 @@ class Drawing {
     std::uint64_t rewrittenAt_ = 0;
     std::vector<Shrink> shrinks_;  // since rewrittenAt_
     AddedCounts added_;
-    // The entities taken back, newest last, for putting back.
-    std::vector<std::variant<LineEntity, PointEntity, ArcEntity>> takenBack_;
+    // The user's additions, oldest first: how many entities each holds (the newest ones).
+    std::vector<int> additions_;
+    // The entities taken back, the last entity of the last addition taken back last, and the
+    // sizes of those additions, for putting back.
+    std::vector<std::variant<LineEntity, PointEntity, ArcEntity, CircleEntity>> takenBack_;
+    std::vector<int> takenBackSizes_;
+    // Takes back the newest entity, an addition's, keeping it.
+    void TakeBackNewest();
+    int* AddedCount(int kind);
 
     // Creates an arc or ring solid (ArcSolidEntity / RingSolidEntity) with the solid colour and its
     // centre, radius, axis ratio, tilt, start and span; the caller sets the last field.

@@ -24,6 +24,9 @@ int Drawing::UnchangedRecords(int kind, std::uint64_t since) const {
         case kKindArc:
             n = entities_.arcs.Count();
             break;
+        case kKindCircle:
+            n = entities_.circles.Count();
+            break;
         default:
             return std::numeric_limits<int>::max();  // never taken back: all of them
     }
@@ -32,64 +35,83 @@ int Drawing::UnchangedRecords(int kind, std::uint64_t since) const {
     return n;
 }
 
-bool Drawing::MarkAddedSince(int before) {
-    if (entities_.order.Count() <= before) return false;
-    switch (entities_.order.Last().kind) {
+int* Drawing::AddedCount(int kind) {
+    switch (kind) {
         case kKindLine:
-            ++added_.lines;
-            break;
+            return &added_.lines;
         case kKindPoint:
-            ++added_.points;
-            break;
+            return &added_.points;
         case kKindArc:
-            ++added_.arcs;
-            break;
+            return &added_.arcs;
+        case kKindCircle:
+            return &added_.circles;
         default:
-            return false;
+            return nullptr;
     }
+}
+
+bool Drawing::MarkAddedSince(int before) {
+    const int count = entities_.order.Count();
+    if (count <= before || before < 0) return false;
+    const auto order = entities_.order.Span();
+    for (int i = before; i < count; ++i)
+        if (!AddedCount(order[static_cast<std::size_t>(i)].kind)) return false;
+    for (int i = before; i < count; ++i) ++*AddedCount(order[static_cast<std::size_t>(i)].kind);
+    additions_.push_back(count - before);
     takenBack_.clear();
+    takenBackSizes_.clear();
     return true;
+}
+
+void Drawing::TakeBackNewest() {
+    const int kind = entities_.order.Last().kind;
+    entities_.order.RemoveLast();
+    --*AddedCount(kind);
+    auto keep = [&](auto& list) {
+        takenBack_.emplace_back(list.Last());
+        list.RemoveLast();
+        shrinks_.push_back({revision_, kind, list.Count()});
+    };
+    if (kind == kKindLine) {
+        keep(entities_.lines);
+    } else if (kind == kKindArc) {
+        keep(entities_.arcs);
+    } else if (kind == kKindPoint) {
+        keep(entities_.points);
+    } else if (kind == kKindCircle) {
+        keep(entities_.circles);
+    }
 }
 
 bool Drawing::TakeBackAddition() {
     if (!CanTakeBack()) return false;
     Changed();
-    const int kind = entities_.order.Last().kind;
-    entities_.order.RemoveLast();
-    // What is taken back is kept, so that it can be put back.
-    if (kind == kKindLine && added_.lines > 0 && entities_.lines.Count() > 0) {
-        takenBack_.emplace_back(entities_.lines.Last());
-        entities_.lines.RemoveLast();
-        --added_.lines;
-        shrinks_.push_back({revision_, kind, entities_.lines.Count()});
-    } else if (kind == kKindArc && added_.arcs > 0 && entities_.arcs.Count() > 0) {
-        takenBack_.emplace_back(entities_.arcs.Last());
-        entities_.arcs.RemoveLast();
-        --added_.arcs;
-        shrinks_.push_back({revision_, kind, entities_.arcs.Count()});
-    } else if (kind == kKindPoint && added_.points > 0 && entities_.points.Count() > 0) {
-        takenBack_.emplace_back(entities_.points.Last());
-        entities_.points.RemoveLast();
-        --added_.points;
-        shrinks_.push_back({revision_, kind, entities_.points.Count()});
-    }
+    const int size = std::min(additions_.back(), entities_.order.Count());
+    additions_.pop_back();
+    for (int i = 0; i < size; ++i) TakeBackNewest();
+    takenBackSizes_.push_back(size);
     return true;
 }
 
 bool Drawing::PutBackAddition() {
     if (!CanPutBack()) return false;
-    const auto entity = takenBack_.back();
-    takenBack_.pop_back();
-    if (const auto* line = std::get_if<LineEntity>(&entity)) {
-        NewEntity(entities_.lines, kKindLine) = *line;
-        ++added_.lines;
-    } else if (const auto* point = std::get_if<PointEntity>(&entity)) {
-        NewEntity(entities_.points, kKindPoint) = *point;
-        ++added_.points;
-    } else if (const auto* arc = std::get_if<ArcEntity>(&entity)) {
-        NewEntity(entities_.arcs, kKindArc) = *arc;
-        ++added_.arcs;
+    const int size = takenBackSizes_.back();
+    takenBackSizes_.pop_back();
+    for (int i = 0; i < size && !takenBack_.empty(); ++i) {
+        const auto entity = takenBack_.back();
+        takenBack_.pop_back();
+        if (const auto* line = std::get_if<LineEntity>(&entity)) {
+            NewEntity(entities_.lines, kKindLine) = *line;
+        } else if (const auto* point = std::get_if<PointEntity>(&entity)) {
+            NewEntity(entities_.points, kKindPoint) = *point;
+        } else if (const auto* arc = std::get_if<ArcEntity>(&entity)) {
+            NewEntity(entities_.arcs, kKindArc) = *arc;
+        } else if (const auto* circle = std::get_if<CircleEntity>(&entity)) {
+            NewEntity(entities_.circles, kKindCircle) = *circle;
+        }
+        ++*AddedCount(entities_.order.Last().kind);
     }
+    additions_.push_back(size);
     return true;
 }
 
@@ -116,6 +138,12 @@ void Drawing::MoveAdditionsByReferencePoint() {
     for (int i = std::max(0, entities_.arcs.Count() - added_.arcs); i < entities_.arcs.Count();
          ++i) {
         ArcEntity& e = entities_.arcs[static_cast<size_t>(i)];
+        e.cx += x;
+        e.cy += y;
+    }
+    for (int i = std::max(0, entities_.circles.Count() - added_.circles);
+         i < entities_.circles.Count(); ++i) {
+        CircleEntity& e = entities_.circles[static_cast<size_t>(i)];
         e.cx += x;
         e.cy += y;
     }

@@ -127,37 +127,47 @@ void DrawAll(const Drawing& g, Canvas& C) {
         [&](const DimensionEntity& e) { DrawDimension(g, C, dispmode, hide, dcol, e); });
 }
 
-bool DrawNewest(const Drawing& g, Canvas& C) {
-    if (g.Entities().order.Empty()) return false;
-    const int kind = g.Entities().order.Last().kind;
+bool DrawNewest(const Drawing& g, Canvas& C, int count) {
+    const auto order = g.Entities().order.Span();
+    if (count < 1 || static_cast<std::size_t>(count) > order.size()) return false;
     const Shown shown(C, C.Context().viewCull);
     const bool dispmode = shown.Attr().DisplayMode();
     const int dcol = -1;
     // The brush as the full redraw leaves it for lines and what follows them.
     C.brush.style = BrushStyle::Clear;
-    auto newest = [&](auto records, auto draw, auto visible) {
-        if (!records.empty() && visible(records.back())) draw(records.back());
-        return true;
+    auto at = [](auto records, int index) {
+        return index >= 0 && static_cast<std::size_t>(index) < records.size()
+                   ? &records[static_cast<std::size_t>(index)]
+                   : nullptr;
     };
-    switch (kind) {
-        case kKindLine:
-            return newest(
-                KindRecords<kKindLine>(g),
-                [&](const LineEntity& e) { DrawLine(g, C, dispmode, dcol, e); },
-                [&](const LineEntity& e) { return shown.Line(g, e); });
-        case kKindArc:
-            return newest(
-                KindRecords<kKindArc>(g),
-                [&](const ArcEntity& e) { DrawArc(g, C, dispmode, dcol, e); },
-                [&](const ArcEntity& e) { return shown.Line(g, e); });
-        case kKindPoint:
-            return newest(
-                KindRecords<kKindPoint>(g),
-                [&](const PointEntity& e) { DrawPoint(g, C, dispmode, dcol, e); },
-                [&](const PointEntity& e) { return shown.Entity(g, e); });
-        default:
-            return false;
+    for (std::size_t i = order.size() - static_cast<std::size_t>(count); i < order.size(); ++i) {
+        const EntityRef& ref = order[i];
+        switch (ref.kind) {
+            case kKindLine:
+                if (const LineEntity* e = at(KindRecords<kKindLine>(g), ref.index);
+                    e && shown.Line(g, *e))
+                    DrawLine(g, C, dispmode, dcol, *e);
+                break;
+            case kKindArc:
+                if (const ArcEntity* e = at(KindRecords<kKindArc>(g), ref.index);
+                    e && shown.Line(g, *e))
+                    DrawArc(g, C, dispmode, dcol, *e);
+                break;
+            case kKindCircle:
+                if (const CircleEntity* e = at(KindRecords<kKindCircle>(g), ref.index);
+                    e && shown.Line(g, *e))
+                    DrawCircle(g, C, dispmode, dcol, *e);
+                break;
+            case kKindPoint:
+                if (const PointEntity* e = at(KindRecords<kKindPoint>(g), ref.index);
+                    e && shown.Entity(g, *e))
+                    DrawPoint(g, C, dispmode, dcol, *e);
+                break;
+            default:
+                return false;
+        }
     }
+    return true;
 }
 
 void DrawSolid2(const Drawing& g, Canvas& C, bool /*dispmode*/, int dcol, TwoPointSolidEntity e) {

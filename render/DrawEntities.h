@@ -11,9 +11,9 @@ class Drawing;
 // Every visible entity, kind by kind in the drawing order; stops early when the context's stop
 // flag is set (what was drawn stays).
 void DrawAll(const Drawing& g, Canvas& C);
-// Draws the newest entity (a line, arc or point) as DrawAll draws it, when it is shown; false
-// for other kinds, which only the full redraw draws.
-bool DrawNewest(const Drawing& g, Canvas& C);
+// Draws the newest count entities (lines, arcs, circles or points) as DrawAll draws them, those
+// that are shown; false when one is of another kind, which only the full redraw draws.
+bool DrawNewest(const Drawing& g, Canvas& C, int count = 1);
 // True when an entity that DrawAll draws after the newest one, shown on C (its view, layer
 // states and display settings), may put a pixel where the newest one is drawn on C: a picture
 // with the newest entity drawn onto it may then differ from a full redraw. False when none

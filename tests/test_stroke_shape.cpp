@@ -47,8 +47,7 @@ std::function<StrokePoint(double)> ArcOf(double cx, double cy, double r, double 
 
 // A polygon's outline through the corners and back to the first, plus `over` of its
 // perimeter again (negative: stops short), each corner rounded off by `round` pixels.
-std::function<StrokePoint(double)> PolygonOf(Path corners, double over = 0.0,
-                                             double round = 0.0) {
+std::function<StrokePoint(double)> PolygonOf(Path corners, double over = 0.0, double round = 0.0) {
     const std::size_t n = corners.size();
     return [=](double t) {
         std::vector<double> len(n);
@@ -125,40 +124,54 @@ TEST(StrokeShape, EachStrokeGivesItsShape) {
     };
     const Case cases[] = {
         {"straight", Sample(Segment(50, 60, 450, 300), 120, 0.0, false), K::kLine},
-        {"straight with jitter and uneven speed",
-         Sample(Segment(50, 60, 450, 300), 300, 2.0, true), K::kLine},
-        {"almost straight: a slight sag", Sample(ArcOf(250, -2000, 2200, 1.45, 1.69), 200, 1.0, false),
+        {"straight with jitter and uneven speed", Sample(Segment(50, 60, 450, 300), 300, 2.0, true),
          K::kLine},
-        {"straight with a hook", WithHook(Sample(Segment(50, 60, 450, 60), 120, 1.0, false), -8, 10),
-         K::kLine},
+        {"almost straight: a slight sag",
+         Sample(ArcOf(250, -2000, 2200, 1.45, 1.69), 200, 1.0, false), K::kLine},
+        {"straight with a hook",
+         WithHook(Sample(Segment(50, 60, 450, 60), 120, 1.0, false), -8, 10), K::kLine},
         {"a short stroke", Sample(Segment(10, 10, 16, 14), 10, 0.0, false), K::kLine},
-        {"a wiggle", Sample([](double t) { return StrokePoint{50 + 400 * t, 200 + 40 * std::sin(t * 6 * kPi)}; }, 300, 0.5, false),
+        {"a wiggle",
+         Sample(
+             [](double t) {
+                 return StrokePoint{50 + 400 * t, 200 + 40 * std::sin(t * 6 * kPi)};
+             },
+             300, 0.5, false),
          K::kLine},
-        {"an S", Sample([](double t) { return StrokePoint{50 + 400 * t, 200 + 80 * std::sin(t * 2 * kPi)}; }, 300, 0.5, false),
+        {"an S",
+         Sample(
+             [](double t) {
+                 return StrokePoint{50 + 400 * t, 200 + 80 * std::sin(t * 2 * kPi)};
+             },
+             300, 0.5, false),
          K::kLine},
         {"a quarter arc", Sample(ArcOf(200, 200, 150, 0.0, kPi / 2), 150, 1.5, true), K::kArc},
-        {"a C that does not close", Sample(ArcOf(250, 250, 120, 0.6, 2 * kPi - 0.6), 300, 1.5, false),
-         K::kArc},
-        {"an arc with a hook", WithHook(Sample(ArcOf(200, 200, 150, 0.0, 2.0), 200, 1.0, false), 9, 6),
-         K::kArc},
+        {"a C that does not close",
+         Sample(ArcOf(250, 250, 120, 0.6, 2 * kPi - 0.6), 300, 1.5, false), K::kArc},
+        {"an arc with a hook",
+         WithHook(Sample(ArcOf(200, 200, 150, 0.0, 2.0), 200, 1.0, false), 9, 6), K::kArc},
         {"a circle", Sample(ArcOf(250, 250, 100, 0.3, 0.3 + 2 * kPi), 400, 1.5, false), K::kCircle},
         {"a circle, uneven speed and repeats",
          WithRepeats(Sample(ArcOf(250, 250, 100, 0.3, 0.3 + 2 * kPi), 400, 1.5, true)), K::kCircle},
         {"a circle closed short", Sample(ArcOf(250, 250, 100, 0, 2 * kPi - 0.3), 400, 1.0, false),
          K::kCircle},
-        {"a circle run past its start", Sample(ArcOf(250, 250, 100, 0, 2 * kPi + 0.6), 400, 1.0, false),
-         K::kCircle},
-        {"a spiral", Sample([](double t) {
-             const double r = 60 + 70 * t, a = 2 * kPi * t;
-             return StrokePoint{250 + r * std::cos(a), 250 + r * std::sin(a)};
-         }, 400, 0.5, false),
+        {"a circle run past its start",
+         Sample(ArcOf(250, 250, 100, 0, 2 * kPi + 0.6), 400, 1.0, false), K::kCircle},
+        {"a spiral",
+         Sample(
+             [](double t) {
+                 const double r = 60 + 70 * t, a = 2 * kPi * t;
+                 return StrokePoint{250 + r * std::cos(a), 250 + r * std::sin(a)};
+             },
+             400, 0.5, false),
          K::kLine},
         {"a rectangle", Sample(PolygonOf(rect), 400, 1.5, false), K::kOutline, 4},
         {"a rectangle, uneven speed, closed short", Sample(PolygonOf(rect, -0.04), 400, 1.5, true),
          K::kOutline, 4},
         {"a rectangle run past its start", Sample(PolygonOf(rect, 0.08), 400, 1.5, false),
          K::kOutline, 4},
-        {"a rounded rectangle", Sample(PolygonOf(rect, 0.0, 40.0), 400, 1.0, false), K::kOutline, 4},
+        {"a rounded rectangle", Sample(PolygonOf(rect, 0.0, 40.0), 400, 1.0, false), K::kOutline,
+         4},
         {"a triangle", Sample(PolygonOf(tri), 300, 1.5, false), K::kOutline, 3},
         {"a hexagon", Sample(PolygonOf(hex), 500, 1.0, false), K::kOutline, 6},
     };

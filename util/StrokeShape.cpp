@@ -19,12 +19,12 @@ constexpr double kEndTrim = 0.05;      // of the path left off at each end when 
 constexpr double kMinLength = 12.0;    // pixels: shorter strokes are lines
 
 // Open paths.
-constexpr double kStraight = 0.08;     // deviation from the chord per chord length: a line
-constexpr double kArcFit = 0.06;       // mean radial error per radius of an arc
+constexpr double kStraight = 0.08;  // deviation from the chord per chord length: a line
+constexpr double kArcFit = 0.06;    // mean radial error per radius of an arc
 // Closed paths.
-constexpr double kCloseGap = 0.2;      // closest approach of the ends per bounding diagonal
-constexpr double kCircleFit = 0.045;   // root mean square radial error per radius of a circle
-constexpr double kSimplify = 0.05;     // the polygon's tolerance per bounding diagonal
+constexpr double kCloseGap = 0.2;     // closest approach of the ends per bounding diagonal
+constexpr double kCircleFit = 0.045;  // root mean square radial error per radius of a circle
+constexpr double kSimplify = 0.05;    // the polygon's tolerance per bounding diagonal
 constexpr double kStraightTurn = 30.0 * kPi / 180.0;  // a smaller turn is no corner
 constexpr double kMergeCorners = 0.12;  // corners closer than this per diagonal are one
 
@@ -142,7 +142,8 @@ double RadialError(std::span<const StrokePoint> p, const Circle& c) {
 double TurnAbout(std::span<const StrokePoint> p, double cx, double cy) {
     double total = 0.0;
     for (std::size_t i = 1; i < p.size(); ++i) {
-        double d = std::atan2(p[i].y - cy, p[i].x - cx) - std::atan2(p[i - 1].y - cy, p[i - 1].x - cx);
+        double d =
+            std::atan2(p[i].y - cy, p[i].x - cx) - std::atan2(p[i - 1].y - cy, p[i - 1].x - cx);
         if (d > kPi) d -= 2 * kPi;
         if (d < -kPi) d += 2 * kPi;
         total += d;
@@ -244,7 +245,8 @@ Points Corners(const Points& loop, double diagonal) {
             if (Dist(b, c) < kMergeCorners * diagonal) {
                 // The one that turns less goes.
                 const StrokePoint& d = ring[keep[(k + 2) % keep.size()]];
-                const std::size_t drop = TurnAt(a, b, c) < TurnAt(b, c, d) ? k : (k + 1) % keep.size();
+                const std::size_t drop =
+                    TurnAt(a, b, c) < TurnAt(b, c, d) ? k : (k + 1) % keep.size();
                 keep.erase(keep.begin() + static_cast<std::ptrdiff_t>(drop));
                 changed = true;
                 break;

@@ -22,9 +22,9 @@ enum class StrokeShapeKind {
 
 struct StrokeShape {
     StrokeShapeKind kind = StrokeShapeKind::kLine;
-    std::size_t pass = 0;              // kArc: the index of the path point farthest from the chord
+    std::size_t pass = 0;  // kArc: the index of the path point farthest from the chord
     double cx = 0.0, cy = 0.0, r = 0.0;  // kCircle
-    std::vector<StrokePoint> corners;  // kOutline: in the order the stroke went round
+    std::vector<StrokePoint> corners;    // kOutline: in the order the stroke went round
 };
 
 StrokeShape RecogniseStroke(std::span<const StrokePoint> path);
