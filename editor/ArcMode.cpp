@@ -9,8 +9,6 @@
 
 namespace {
 
-constexpr int kPreviewChords = 96;  // chords of the arc preview over a whole turn
-
 bool Coincide(double x1, double y1, double x2, double y2) {
     return std::fabs(x2 - x1) <= kTiny && std::fabs(y2 - y1) <= kTiny;
 }
@@ -49,7 +47,7 @@ class ArcMode final : public DrawMode {
         site_.Feedback().AddPress(TrailDot(x, y));
         const SnapPoint at = site_.Snap(x, y);
         std::vector<OverlayMark> live = SnapMarks(at);
-        if (pending_) ArcPreview(p1_, pass_, at, live);
+        if (pending_) ArcChords(p1_, pass_, at, live);
         site_.Feedback().SetLive(std::move(live));
         site_.ShowFeedback();
     }
@@ -116,44 +114,6 @@ class ArcMode final : public DrawMode {
         if (!pending_) return;
         Mark(p1_);
         Mark(p2_);
-    }
-
-    // The arc from a through b to c as chords, or the segment a-c when the points are on a
-    // line.
-    void ArcPreview(const SnapPoint& a, const SnapPoint& b, const SnapPoint& c,
-                    std::vector<OverlayMark>& out) const {
-        OverlayMark chord;
-        chord.shape = OverlayMark::Shape::kSegment;
-        chord.colour = site_.NewEntityColour();
-        chord.width = 0;
-        chord.style = site_.NewEntityPenStyle();
-        const double d = 2.0 * (a.x * (b.y - c.y) + b.x * (c.y - a.y) + c.x * (a.y - b.y));
-        if (std::fabs(d) <= kTiny || !std::isfinite(d)) return;
-        const double a2 = a.x * a.x + a.y * a.y, b2 = b.x * b.x + b.y * b.y,
-                     c2 = c.x * c.x + c.y * c.y;
-        const double cx = (a2 * (b.y - c.y) + b2 * (c.y - a.y) + c2 * (a.y - b.y)) / d;
-        const double cy = (a2 * (c.x - b.x) + b2 * (a.x - c.x) + c2 * (b.x - a.x)) / d;
-        const double r = std::hypot(a.x - cx, a.y - cy);
-        if (!std::isfinite(r)) return;
-        const double ta = std::atan2(a.y - cy, a.x - cx);
-        auto sweep = [](double from, double to) {  // counter-clockwise angle from..to
-            double s = std::fmod(to - from, 2.0 * kPi);
-            return s < 0.0 ? s + 2.0 * kPi : s;
-        };
-        double span = sweep(ta, std::atan2(c.y - cy, c.x - cx));
-        // Counter-clockwise from a to c unless b lies on the other side.
-        if (sweep(ta, std::atan2(b.y - cy, b.x - cx)) > span) span -= 2.0 * kPi;
-        const int n = std::max(
-            2, static_cast<int>(std::ceil(std::fabs(span) / (2.0 * kPi) * kPreviewChords)));
-        QPoint from = Device(a.x, a.y);
-        for (int i = 1; i <= n; ++i) {
-            const double t = ta + span * i / n;
-            const QPoint to = Device(cx + r * std::cos(t), cy + r * std::sin(t));
-            chord.a = from;
-            chord.b = to;
-            out.push_back(chord);
-            from = to;
-        }
     }
 
     SnapPoint p1_, p2_;  // the first stage's start and pass point

@@ -5,6 +5,13 @@
 #include <cmath>
 
 #include "render/ViewWindow.h"
+#include "util/Geometry.h"
+
+namespace {
+
+constexpr int kPreviewChords = 96;  // chords of an arc preview over a whole turn
+
+}  // namespace
 
 QString ModePrompt(int mode) {
     switch (mode) {
@@ -120,4 +127,56 @@ void DrawMode::ShowSnapAt(double x, double y) {
     site_.ShowFeedback();
     const QString text = SnapMessage(p);
     site_.ShowMessage(text.isEmpty() ? Prompt() : text);
+}
+
+OverlayMark DrawMode::PreviewSegment(double x1, double y1, double x2, double y2) const {
+    OverlayMark line;
+    line.shape = OverlayMark::Shape::kSegment;
+    line.a = Device(x1, y1);
+    line.b = Device(x2, y2);
+    line.colour = site_.NewEntityColour();
+    line.width = 0;
+    line.style = site_.NewEntityPenStyle();
+    return line;
+}
+
+void DrawMode::ArcChords(const SnapPoint& a, const SnapPoint& b, const SnapPoint& c,
+                         std::vector<OverlayMark>& out) const {
+    const double d = 2.0 * (a.x * (b.y - c.y) + b.x * (c.y - a.y) + c.x * (a.y - b.y));
+    if (std::fabs(d) <= kTiny || !std::isfinite(d)) return;
+    const double a2 = a.x * a.x + a.y * a.y, b2 = b.x * b.x + b.y * b.y, c2 = c.x * c.x + c.y * c.y;
+    const double cx = (a2 * (b.y - c.y) + b2 * (c.y - a.y) + c2 * (a.y - b.y)) / d;
+    const double cy = (a2 * (c.x - b.x) + b2 * (a.x - c.x) + c2 * (b.x - a.x)) / d;
+    const double r = std::hypot(a.x - cx, a.y - cy);
+    if (!std::isfinite(r)) return;
+    const double ta = std::atan2(a.y - cy, a.x - cx);
+    auto sweep = [](double from, double to) {  // counter-clockwise angle from..to
+        double s = std::fmod(to - from, 2.0 * kPi);
+        return s < 0.0 ? s + 2.0 * kPi : s;
+    };
+    double span = sweep(ta, std::atan2(c.y - cy, c.x - cx));
+    // Counter-clockwise from a to c unless b lies on the other side.
+    if (sweep(ta, std::atan2(b.y - cy, b.x - cx)) > span) span -= 2.0 * kPi;
+    const int n =
+        std::max(2, static_cast<int>(std::ceil(std::fabs(span) / (2.0 * kPi) * kPreviewChords)));
+    double fx = a.x, fy = a.y;
+    for (int i = 1; i <= n; ++i) {
+        const double t = ta + span * i / n;
+        const double tx = cx + r * std::cos(t), ty = cy + r * std::sin(t);
+        out.push_back(PreviewSegment(fx, fy, tx, ty));
+        fx = tx;
+        fy = ty;
+    }
+}
+
+void DrawMode::CircleChords(double cx, double cy, double r, std::vector<OverlayMark>& out) const {
+    if (!std::isfinite(r) || !(r > 0.0)) return;
+    double fx = cx + r, fy = cy;
+    for (int i = 1; i <= kPreviewChords; ++i) {
+        const double t = 2.0 * kPi * i / kPreviewChords;
+        const double tx = cx + r * std::cos(t), ty = cy + r * std::sin(t);
+        out.push_back(PreviewSegment(fx, fy, tx, ty));
+        fx = tx;
+        fy = ty;
+    }
 }

@@ -11,6 +11,7 @@
 #include <memory>
 #include <vector>
 
+#include <QPointF>
 #include <QString>
 
 #include "editor/Overlay.h"
@@ -59,6 +60,13 @@ class ModeSite {
     // Adds, in file units, a line, or a point where the ends coincide; and an arc (degrees).
     virtual void AddLineOrPoint(double x1, double y1, double x2, double y2) = 0;
     virtual void AddArc(double cx, double cy, double r, double sa, double ea) = 0;
+    // Adds, in file units, a circle; and a closed outline, one line from each corner to the
+    // next and the last back to the first, as one addition.
+    virtual void AddCircle(double cx, double cy, double r) = 0;
+    virtual void AddOutline(const std::vector<QPointF>& corners) = 0;
+    // Shape recognition ("図形認識") is on: a line stroke may add an arc, a circle or an
+    // outline.
+    virtual bool ShapesOn() const = 0;
     // Shows the picture without the overlay's press marks (a stroke that adds nothing).
     virtual void DropStroke() = 0;
     virtual void SetGridOrigin(const SnapPoint& p) = 0;
@@ -102,6 +110,15 @@ class DrawMode {
     // entity, a cross on a grid node; none for a place taken as it is.
     std::vector<OverlayMark> SnapMarks(const SnapPoint& p) const;
     OverlayMark TrailDot(double x, double y) const;
+    // The line a stroke will add, as the preview shows it: in the colour and line type of new
+    // entities.
+    OverlayMark PreviewSegment(double x1, double y1, double x2, double y2) const;
+    // The arc from a through b to c as chords of the preview; nothing when the points are on
+    // a line.
+    void ArcChords(const SnapPoint& a, const SnapPoint& b, const SnapPoint& c,
+                   std::vector<OverlayMark>& out) const;
+    // The circle about (cx, cy) of radius r as chords of the preview.
+    void CircleChords(double cx, double cy, double r, std::vector<OverlayMark>& out) const;
     QPoint Device(double x, double y) const;
     int DevPixels(int logical) const;
 

@@ -126,6 +126,7 @@ void EditorCore::Shown() {
     host_.SetGridChecked(snapper_.GridShown());
     SetGridShown(snapper_.GridShown());
     host_.SetSnapChecks(snapper_.Draft());
+    host_.SetShapesCheck(shapesOn_);
 
     // Filling the field is not a change by the user: only the floor of the step applies.
     host_.SetStepText(FloatToText(snapper_.GridStep()));
@@ -270,8 +271,10 @@ QStringList EditorCore::MessageLineTexts() {
 
 QString EditorCore::CounterText() const {
     const Drawing::AddedCounts n = Added();
+    // Circles, which only shape recognition adds, are counted once there are any.
     return QStringLiteral("線:") + IntToText(n.lines) + QStringLiteral("　点:") +
-           IntToText(n.points) + QStringLiteral("　円弧:") + IntToText(n.arcs);
+           IntToText(n.points) + QStringLiteral("　円弧:") + IntToText(n.arcs) +
+           (n.circles > 0 ? QStringLiteral("　円:") + IntToText(n.circles) : QString());
 }
 
 // ---- Settings file ----
@@ -283,12 +286,14 @@ void EditorCore::LoadSettings() {
     snapper_.ShowGrid(loaded.panel.gridShown);
     snapper_.SetGridStep(loaded.panel.gridStep);
     snapper_.SetGridOrigin(0.0, 0.0);
-    snapper_.SetDraftSwitches(options_.Load().snap);
+    const ProgramOptions options = options_.Load();
+    snapper_.SetDraftSwitches(options.snap);
+    shapesOn_ = options.shapes;
     host_.PlaceWindow(loaded.window);
 }
 
 void EditorCore::SaveSettings() {
-    if (!options_.File().isEmpty()) options_.Save({snapper_.Draft()});
+    if (!options_.File().isEmpty()) options_.Save({snapper_.Draft(), shapesOn_});
     if (settings_.File().isEmpty()) return;
     settings_.Save(host_.WindowGeometry(),
                    {colourIndex_, lineTypeIndex_, snapper_.GridShown(), snapper_.GridStep()});

@@ -187,6 +187,9 @@ class EditorCore : private ModeSite {
     void MoveGridOrigin(double x, double y);
     // The drafting snaps switched on ("スナップ" group); kept in vantle.ini.
     void SetDraftSwitches(const DraftSwitches& on);
+    // Shape recognition ("図形認識") on or off; kept in vantle.ini.
+    void SetShapesOn(bool on) { shapesOn_ = on; }
+    bool ShapesRecognised() const { return shapesOn_; }
     const DraftSwitches& DraftSnaps() const { return snapper_.Draft(); }
 
     // ---- Two-finger gesture on a touch screen, in device pixels ----
@@ -305,6 +308,9 @@ class EditorCore : private ModeSite {
     void Beep() override;
     void ToFileUnits(double& x, double& y) const override;
     void AddArc(double cx, double cy, double r, double sa, double ea) override;
+    void AddCircle(double cx, double cy, double r) override;
+    void AddOutline(const std::vector<QPointF>& corners) override;
+    bool ShapesOn() const override { return shapesOn_; }
     void DropStroke() override;
     void SetGridOrigin(const SnapPoint& p) override;
     void ViewGesture(double x1, double y1, double x2, double y2) override;
@@ -331,6 +337,7 @@ class EditorCore : private ModeSite {
     std::unique_ptr<DrawMode> modeObj_;
     int mode_ = kModeView;
     bool accepted_ = false;
+    bool shapesOn_ = false;
     bool started_ = false;
     int hostEntities_ = 0;
     int colourIndex_ = 0;

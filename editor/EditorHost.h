@@ -73,6 +73,8 @@ class EditorHost {
     virtual void SetModeIndex(int index) = 0;                  // modeGroup
     // The "スナップ" group's check boxes ("交点", "中点", "垂点", "線上点").
     virtual void SetSnapChecks(const DraftSwitches& on) { (void)on; }
+    // The "図形認識" check box, shown in "線の作図".
+    virtual void SetShapesCheck(bool checked) { (void)checked; }
 
     // What the controls show now (OK reads them).
     virtual int SelectedColor() const = 0;

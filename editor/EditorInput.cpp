@@ -93,6 +93,26 @@ void EditorCore::AddArc(double cx, double cy, double r, double sa, double ea) {
     ShowAddition(drawing_->MarkAddedSince(before), redrawStopped);
 }
 
+void EditorCore::AddCircle(double cx, double cy, double r) {
+    const bool redrawStopped = StopRedraw();
+    const int before = drawing_->Entities().order.Count();
+    drawing_->AppendCircle(cx, cy, r);
+    ShowAddition(drawing_->MarkAddedSince(before), redrawStopped);
+}
+
+void EditorCore::AddOutline(const std::vector<QPointF>& corners) {
+    const bool redrawStopped = StopRedraw();
+    const int before = drawing_->Entities().order.Count();
+    const std::size_t n = corners.size();
+    for (std::size_t k = 0; k < n; ++k) {
+        const QPointF& a = corners[k];
+        const QPointF& b = corners[(k + 1) % n];
+        drawing_->AppendLine(a.x(), a.y(), b.x(), b.y());
+    }
+    // The sides are one addition: Esc takes them back together.
+    ShowAddition(drawing_->MarkAddedSince(before), redrawStopped);
+}
+
 void EditorCore::DropStroke() {
     composer_.Marks().Clear();
     ShowPicture();

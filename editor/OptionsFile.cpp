@@ -26,6 +26,7 @@ ProgramOptions OptionsFile::Load() const {
     o.snap.midpoint = Switch(s, QStringLiteral("snap/midpoint"), o.snap.midpoint);
     o.snap.perpendicular = Switch(s, QStringLiteral("snap/perpendicular"), o.snap.perpendicular);
     o.snap.nearest = Switch(s, QStringLiteral("snap/nearest"), o.snap.nearest);
+    o.shapes = Switch(s, QStringLiteral("pen/shapes"), o.shapes);
     return o;
 }
 
@@ -40,5 +41,6 @@ void OptionsFile::Save(const ProgramOptions& options) const {
     s.setValue(QStringLiteral("snap/midpoint"), options.snap.midpoint);
     s.setValue(QStringLiteral("snap/perpendicular"), options.snap.perpendicular);
     s.setValue(QStringLiteral("snap/nearest"), options.snap.nearest);
+    s.setValue(QStringLiteral("pen/shapes"), options.shapes);
     s.sync();
 }

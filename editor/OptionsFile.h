@@ -1,6 +1,7 @@
 // OptionsFile: the second settings file, vantle.ini beside the program, in Qt's INI format. It
 // keeps what the nine-line settings file has no place for: the drafting snaps' switches (group
-// "snap": intersection, midpoint, perpendicular, nearest, each true or false). Read once at the
+// "snap": intersection, midpoint, perpendicular, nearest, each true or false) and shape
+// recognition (group "pen": shapes, true or false). Read once at the
 // first showing and written when the window closes. A missing or unreadable file, or a value
 // that is not true or false, gives the defaults silently; a read-only file, or one that cannot
 // be written, stays as it is, also silently.
@@ -12,6 +13,7 @@
 
 struct ProgramOptions {
     DraftSwitches snap;
+    bool shapes = false;  // shape recognition ("図形認識")
     bool operator==(const ProgramOptions&) const = default;
 };
 

@@ -17,6 +17,7 @@ set(VANTLE_EDITOR_SOURCES
   editor/ViewMode.cpp
   editor/GridBaseMode.cpp
   editor/LineMode.cpp
+  editor/ShapePlan.cpp
   editor/ArcMode.cpp
   editor/SettingsStore.cpp
   editor/OptionsFile.cpp

@@ -185,9 +185,13 @@ void MainWindow::BuildSidePanel() {
     stepUnitLabel = MakeLabel(QStringLiteral("mm"), sidePanel, 126, 127);
 
     BuildSnapGroup(150);
+    // Shown in "線の作図" only.
+    shapesCheck = new QCheckBox(QStringLiteral("図形認識"), sidePanel);
+    shapesCheck->setGeometry(8, 203, kSidePanelWidth - 16, 20);
+    shapesCheck->setVisible(false);
 
-    noteLine1 = MakeLabel(QStringLiteral("※外部変形ですので"), sidePanel, 8, 206);
-    noteLine2 = MakeLabel(QStringLiteral("ブロック図形は読込めません"), sidePanel, 8, 222);
+    noteLine1 = MakeLabel(QStringLiteral("※外部変形ですので"), sidePanel, 8, 230);
+    noteLine2 = MakeLabel(QStringLiteral("ブロック図形は読込めません"), sidePanel, 8, 246);
 
     counterLine = new QLabel(sidePanel);
     counterLine->setToolTip(
@@ -225,7 +229,11 @@ DraftSwitches MainWindow::SnapChecks() const {
 
 void MainWindow::ConnectControls() {
     // Only what the user does reaches the core: the program's own changes emit none of these.
-    connect(modeButtons, &QButtonGroup::idClicked, this, [this](int id) { core_.SetMode(id); });
+    connect(modeButtons, &QButtonGroup::idClicked, this, [this](int id) {
+        shapesCheck->setVisible(id == kModeLine);
+        core_.SetMode(id);
+    });
+    connect(shapesCheck, &QCheckBox::clicked, this, [this](bool on) { core_.SetShapesOn(on); });
     connect(colourBox, &QComboBox::activated, this, [this](int i) { core_.SetColour(i); });
     connect(lineTypeBox, &QComboBox::activated, this, [this](int i) { core_.SetLineType(i); });
     connect(gridCheck, &QCheckBox::clicked, this, [this](bool on) { core_.SetGridShown(on); });
@@ -428,6 +436,12 @@ void MainWindow::SetModeIndex(int index) {
     if (index < 0 || index >= 4) return;
     const QSignalBlocker block(modeButtons);
     modeItems[index]->setChecked(true);
+    shapesCheck->setVisible(index == kModeLine);
+}
+
+void MainWindow::SetShapesCheck(bool checked) {
+    const QSignalBlocker block(shapesCheck);
+    shapesCheck->setChecked(checked);
 }
 
 int MainWindow::SelectedColor() const {

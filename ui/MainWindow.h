@@ -137,6 +137,7 @@ class MainWindow : public QWidget, public EditorHost {
     void SetUnitLabel(const QString& text) override;
     void SetModeIndex(int index) override;
     void SetSnapChecks(const DraftSwitches& on) override;
+    void SetShapesCheck(bool checked) override;
     int SelectedColor() const override;
     int SelectedLtype() const override;
     bool GridChecked() const override;
@@ -162,6 +163,7 @@ class MainWindow : public QWidget, public EditorHost {
     QLabel* stepUnitLabel = nullptr;    // unit of the grid step
     QGroupBox* snapGroup = nullptr;     // "スナップ": the drafting snaps switched on
     QCheckBox* snapChecks[4] = {};      // "交点", "中点", "垂点", "線上点"
+    QCheckBox* shapesCheck = nullptr;   // "図形認識", shown in "線の作図"
     QLabel* noteLine1 = nullptr;
     QLabel* noteLine2 = nullptr;
     QLabel* counterLine = nullptr;  // counter line
