@@ -17,10 +17,10 @@ class ModeSite;
 
 struct ShapePlan {
     StrokeShapeKind kind = StrokeShapeKind::kLine;
-    SnapPoint start, end;             // a line's or an arc's ends
-    SnapPoint pass;                   // an arc's pass point (taken as it is)
+    SnapPoint start, end;                // a line's or an arc's ends
+    SnapPoint pass;                      // an arc's pass point (taken as it is)
     double cx = 0.0, cy = 0.0, r = 0.0;  // a circle, in world units
-    std::vector<SnapPoint> corners;   // an outline's corners, the last side back to the first
+    std::vector<SnapPoint> corners;      // an outline's corners, the last side back to the first
 };
 
 // path: the stroke's points in world units, from the press to the release. start: its snapped

@@ -240,7 +240,7 @@ TEST_F(DraftingEditorTest, TheSwitchesAreKeptInVantleIni) {
     };
     const QByteArray some =
         "[snap]\nintersection=false\nmidpoint=true\nperpendicular=true\n"
-        "nearest=TRUE\n[other]\nkey=value\n";
+        "nearest=TRUE\n[other]\nkey=value\n[pen]\nshapes=true\n";
     const Case cases[] = {
         {"missing", {}, false, defaults, {}},
         {"broken", "\x01\xFF[snap\nintersection=maybe\n=\n[[", false, defaults, {}},
@@ -257,6 +257,7 @@ TEST_F(DraftingEditorTest, TheSwitchesAreKeptInVantleIni) {
         host = EditorTestHost{};
         StartAt(kPaper, kGridOff);
         EXPECT_EQ(core->DraftSnaps(), c.read);
+        EXPECT_EQ(core->ShapesRecognised(), c.ini == some);  // group pen, key shapes
         // The user switches the crossings over; closing writes the switches back.
         DraftSwitches changed = c.read;
         changed.intersection = !changed.intersection;
@@ -274,6 +275,7 @@ TEST_F(DraftingEditorTest, TheSwitchesAreKeptInVantleIni) {
             EXPECT_EQ(s.value("snap/perpendicular").toString(),
                       changed.perpendicular ? "true" : "false");
             EXPECT_EQ(s.value("snap/nearest").toString(), changed.nearest ? "true" : "false");
+            EXPECT_EQ(s.value("pen/shapes").toString(), c.ini == some ? "true" : "false");
             if (c.ini == some) {
                 EXPECT_EQ(s.value("other/key").toString(), "value");
             }

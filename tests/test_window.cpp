@@ -941,3 +941,54 @@ TEST_F(WindowTest, SnapSwitchesAndAStrokeSnappedToACrossingAndAMiddle) {
     EXPECT_TRUE(ini.contains("perpendicular=true")) << ini.toStdString();
     EXPECT_TRUE(ini.contains("nearest=false")) << ini.toStdString();
 }
+
+// "図形認識" is shown in "線の作図" only, comes from vantle.ini and reaches the core when the
+// user clicks it; a mouse stroke round a rectangle then adds its four sides, written back.
+TEST_F(WindowTest, ShapeRecognitionSwitchAndARectangleStroke) {
+    WriteAll(TempFile(), "hd\r\nbz\r\nlg0\r\nly0\r\n0 0 200 0\r\n0 0 0 100\r\n");
+    WriteAll(dir_.filePath("vantle.ini"), "[pen]\nshapes=false\n");
+    MainWindow& f = Open();
+    EXPECT_EQ(f.shapesCheck->text(), QStringLiteral("図形認識"));
+    EXPECT_FALSE(f.shapesCheck->isVisible());
+    f.modeItems[2]->click();
+    EXPECT_TRUE(f.shapesCheck->isVisible());
+    EXPECT_GT(f.shapesCheck->y(), f.snapGroup->geometry().bottom());
+    EXPECT_LT(f.shapesCheck->geometry().bottom(), f.noteLine1->y());
+    EXPECT_FALSE(f.shapesCheck->isChecked());
+    f.shapesCheck->click();
+    EXPECT_TRUE(f.core().ShapesRecognised());
+
+    // Round the rectangle (40, 20)-(160, 80), starting at its lower left corner.
+    const ViewWindow& v = f.core().View();
+    const double xs[] = {40, 160, 160, 40, 40}, ys[] = {20, 20, 80, 80, 20};
+    std::vector<QPoint> path;
+    for (int side = 0; side < 4; ++side)
+        for (int i = 0; i < 30; ++i) {
+            const double t = i / 30.0;
+            path.emplace_back(v.WorldToDevX(xs[side] + (xs[side + 1] - xs[side]) * t),
+                              v.WorldToDevY(ys[side] + (ys[side + 1] - ys[side]) * t));
+        }
+    path.push_back(path.front() + QPoint(3, -2));
+    QTest::mousePress(f.paintArea, Qt::LeftButton, Qt::NoModifier, path.front());
+    for (std::size_t i = 1; i < path.size(); ++i) QTest::mouseMove(f.paintArea, path[i]);
+    QTest::mouseRelease(f.paintArea, Qt::LeftButton, Qt::NoModifier, path.back());
+    EXPECT_EQ(f.core().Added().lines, 4);
+    EXPECT_EQ(f.counterLine->text(), QStringLiteral("線:4　点:0　円弧:0"));
+
+    f.modeItems[0]->click();
+    EXPECT_FALSE(f.shapesCheck->isVisible());
+    f.okButton->click();
+    QCoreApplication::processEvents();
+    const QList<QByteArray> lines = ReadAll(TempFile()).trimmed().split('\n');
+    ASSERT_GE(lines.size(), 4);
+    // Four sides, each corner within a pixel of the rectangle's, the last back to the first.
+    QByteArray first = lines[lines.size() - 4].trimmed(), last = lines.last().trimmed();
+    const QList<QByteArray> a = first.split(' '), b = last.split(' ');
+    ASSERT_EQ(a.size(), 4);
+    ASSERT_EQ(b.size(), 4);
+    EXPECT_EQ(b[2], a[0]);
+    EXPECT_EQ(b[3], a[1]);
+    EXPECT_NEAR(a[0].toDouble(), 40, 1.0);
+    EXPECT_NEAR(a[1].toDouble(), 20, 1.0);
+    EXPECT_TRUE(ReadAll(dir_.filePath("vantle.ini")).contains("shapes=true"));
+}

@@ -318,6 +318,13 @@ StrokeShape RecogniseStroke(std::span<const StrokePoint> path) {
         }
         Points corners = Corners(loop, diagonal);
         if (!corners.empty()) {
+            // The first corner is the one the stroke started at.
+            std::size_t first = 0;
+            for (std::size_t k = 1; k < corners.size(); ++k)
+                if (Dist(corners[k], clean.front()) < Dist(corners[first], clean.front()))
+                    first = k;
+            std::rotate(corners.begin(), corners.begin() + static_cast<std::ptrdiff_t>(first),
+                        corners.end());
             shape.kind = StrokeShapeKind::kOutline;
             shape.corners = std::move(corners);
         }
