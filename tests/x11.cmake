@@ -13,6 +13,7 @@
 #                        add, and the window as before once the pointer has moved on
 #   snap_test.sh         the mark of a crossing, and a stroke from a crossing to a line's
 #                        middle written exactly
+#   shape_test.sh        one-stroke shapes: an arc between two line ends and a rectangle
 # They skip only where Xvfb is missing.
 if(TARGET vantle)
   add_executable(x11_shot_check ${CMAKE_CURRENT_SOURCE_DIR}/tests/x11/shot_check.cpp)
@@ -38,6 +39,7 @@ if(TARGET vantle)
   x11_test(burst x11_window.txt)
   x11_test(hover x11_stroke.txt)
   x11_test(snap x11_snap.txt)
+  x11_test(shape x11_stroke.txt)
   # Six starts of the program on busy cores, and a few hundred events in a sanitizer build.
   set_tests_properties(x11_close x11_soak x11_burst PROPERTIES TIMEOUT 400)
 endif()

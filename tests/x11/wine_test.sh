@@ -10,6 +10,8 @@
 #     back as UTF-8 with its byte-order mark, every character whole;
 #   - a stroke from near the crossing of a box's diagonals to near the middle of its lower
 #     edge (tests/data/x11_snap.txt): the line written is exactly between the two points;
+#   - with "図形認識" on (tests/data/x11_stroke.txt): an arc between two line ends and a
+#     rectangle, each drawn in one stroke, written back;
 #   - Esc pressed while a large drawing redraws stops the redraw.
 #
 # Usage: wine_test.sh PROGRAM SHOT_CHECK FIXTURE SHOT_DIR (see harness.sh). PROGRAM is the
@@ -67,6 +69,23 @@ expect_program_end
 last=$(sed -e 's/\r$//' JWC_TEMP.TXT | tail -1)
 [ "$last" = "1200 1100 1200 1000" ] || fail "the snapped stroke wrote $last"
 echo "x11_snap.txt: the stroke snapped to the crossing and the middle"
+
+# One-stroke shapes with 図形認識 on: an arc between two line ends and a rectangle.
+cp "$data/x11_stroke.txt" JWC_TEMP.TXT
+write_settings 100 80 900 700 5 2 0 0 10
+printf '[pen]\nshapes=true\n' >vantle.ini
+start_program
+expect_picture fit
+pick_line_mode
+xdotool mousemove $((X + 30)) $((Y + 30))
+wait_until_steady
+window_geometry
+shapes_strokes
+xdotool key Return
+expect_program_end
+check_shapes_written JWC_TEMP.TXT
+rm -f vantle.ini
+echo "x11_stroke.txt: an arc and a rectangle drawn in one stroke each, written back"
 
 # Esc pressed while a large drawing redraws stops the redraw.
 write_settings 100 80 900 700 0 0 0 0 10
