@@ -4,8 +4,23 @@
 #include <cstring>
 
 #include <QApplication>
+#include <QFileInfo>
 
+#include "editor/OptionsFile.h"
 #include "ui/MainWindow.h"
+
+namespace {
+
+// The pen interface vantle.ini beside the program asks for (read before the application, whose
+// platform it chooses): true for the older tablet interface (Wintab).
+bool WintabAsked(const char* argv0) {
+    const QString exe = QString::fromLocal8Bit(argv0 ? argv0 : "");
+    OptionsFile options;
+    options.SetFile(QFileInfo(exe).absolutePath() + QStringLiteral("/vantle.ini"));
+    return options.Load().wintab;
+}
+
+}  // namespace
 
 int main(int argc, char** argv) {
     // The two informational options answer without a window, so they need no display.
@@ -24,7 +39,16 @@ int main(int argc, char** argv) {
 
     // The window keeps its pixel sizes whatever the screen density.
     qputenv("QT_ENABLE_HIGHDPI_SCALING", "0");
+    // Some pens work only through the older tablet interface: Qt's Windows platform then
+    // leaves Windows' pointer input alone and reads the tablet through Wintab. A platform
+    // named in the environment is kept.
+    const bool wintab = WintabAsked(argc > 0 ? argv[0] : nullptr);
+#ifdef _WIN32
+    if (wintab && !qEnvironmentVariableIsSet("QT_QPA_PLATFORM"))
+        qputenv("QT_QPA_PLATFORM", "windows:nowmpointer");
+#endif
     QApplication app(argc, argv);
+    qInfo("vantle: pen interface %s", wintab ? "wintab" : "ink");
     QApplication::setApplicationDisplayName(MainWindow::Title());
 
     MainWindow form;

@@ -27,6 +27,8 @@ ProgramOptions OptionsFile::Load() const {
     o.snap.perpendicular = Switch(s, QStringLiteral("snap/perpendicular"), o.snap.perpendicular);
     o.snap.nearest = Switch(s, QStringLiteral("snap/nearest"), o.snap.nearest);
     o.shapes = Switch(s, QStringLiteral("pen/shapes"), o.shapes);
+    o.wintab = s.value(QStringLiteral("pen/api")).toString().trimmed().toLower() ==
+               QStringLiteral("wintab");
     return o;
 }
 

@@ -1,7 +1,8 @@
 // OptionsFile: the second settings file, vantle.ini beside the program, in Qt's INI format. It
 // keeps what the nine-line settings file has no place for: the drafting snaps' switches (group
 // "snap": intersection, midpoint, perpendicular, nearest, each true or false) and shape
-// recognition (group "pen": shapes, true or false). Read once at the
+// recognition (group "pen": shapes, true or false), and the pen interface (group "pen": api,
+// ink or wintab), which is read before the program's window exists. Read once at the
 // first showing and written when the window closes. A missing or unreadable file, or a value
 // that is not true or false, gives the defaults silently; a read-only file, or one that cannot
 // be written, stays as it is, also silently.
@@ -14,6 +15,9 @@
 struct ProgramOptions {
     DraftSwitches snap;
     bool shapes = false;  // shape recognition ("図形認識")
+    // The pen interface asked of Windows (group "pen", key api): its own pointer input ("ink",
+    // the default) or the older tablet interface ("wintab"). Only read: the file keeps it.
+    bool wintab = false;
     bool operator==(const ProgramOptions&) const = default;
 };
 

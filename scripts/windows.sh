@@ -8,7 +8,8 @@
 #   - cross-builds vantle.exe, vantle-render.exe and the test programs in build-win/;
 #   - runs the test suite under Wine, in the Japanese locale (code page 932), and the
 #     real-window test of vantle.exe on a virtual display;
-#   - writes dist/vantle-<version>-windows-x64.zip.
+#   - writes dist/vantle-<version>-windows-x64.zip and its SHA-256 beside it.
+# With VANTLE_ZIP_ONLY=1 it builds and packs the zip without testing (scripts/reproducible.sh).
 set -euo pipefail
 cd "$(dirname "$0")/.."
 root=$PWD
@@ -38,6 +39,11 @@ cmake -S . -B build-win -G Ninja -DCMAKE_TOOLCHAIN_FILE="$toolchain" \
       -DQT_HOST_PATH=/usr -DQT_HOST_PATH_CMAKE_DIR=/usr/lib/x86_64-linux-gnu/cmake \
       -DCMAKE_CROSSCOMPILING_EMULATOR="$wine_run" >/dev/null
 cmake --build build-win -j"$jobs"
+
+if [ "${VANTLE_ZIP_ONLY:-0}" = 1 ]; then
+  bash scripts/windows/package.sh "$root/build-win" "$root/dist"
+  exit 0
+fi
 
 echo "== Testing under Wine"
 ctest --test-dir build-win --output-on-failure -j"$jobs"

@@ -1,8 +1,8 @@
 #!/usr/bin/env bash
 # Packs the Windows program: DIST/vantle/ with vantle.exe at its root and everything it needs
 # beside it (Qt's DLLs and plugins, the MinGW runtime, vantle-render.exe, README.txt and the
-# licence texts), then DIST/vantle-<version>-windows-x64.zip of that folder. The DLLs are
-# stripped. Run by windows.sh after the build; needs $cache's Qt and HarfBuzz (deps.sh).
+# licence texts), then DIST/vantle-<version>-windows-x64.zip of that folder, the same bytes for
+# the same commit, with its SHA-256 in ....zip.sha256 beside it. The DLLs are stripped. Run by windows.sh after the build; needs $cache's Qt and HarfBuzz (deps.sh).
 #
 # Usage: package.sh BUILD_DIR DIST_DIR
 set -euo pipefail
@@ -82,7 +82,17 @@ $gcc_runtime_source (libstdc++, libgcc) and $winpthreads_source (winpthreads).
 TXT
 sed -i 's/$/\r/' "$out/licenses/Qt-SOURCE.txt"
 
+# The same commit gives the same zip, byte for byte: every entry dated the commit's time (in
+# UTC, as zip stores local times), the entries in one order, the same permissions, no extra
+# fields (owners, precise times). Its SHA-256 goes beside it, as sha256sum -c reads it.
+epoch=${SOURCE_DATE_EPOCH:-$(git -C "$here" log -1 --format=%ct 2>/dev/null || echo 315532800)}
+find "$out" -type d -exec chmod 755 {} +
+find "$out" -type f -exec chmod 644 {} +
+chmod 755 "$out/vantle.exe" "$out/vantle-render.exe"
+find "$out" -exec touch -h -d "@$epoch" {} +
 zip_name=vantle-$version-windows-x64.zip
-rm -f "$dist/$zip_name"
-(cd "$dist" && zip -qr9 "$zip_name" vantle)
+rm -f "$dist/$zip_name" "$dist/$zip_name.sha256"
+(cd "$dist" && find vantle -print | LC_ALL=C sort |
+  TZ=UTC zip -q -X -D -9 "$zip_name" -@ &&
+  sha256sum "$zip_name" >"$zip_name.sha256")
 echo "$dist/$zip_name"
