@@ -8,6 +8,10 @@
 //   HoverSnaps1M, HoverSnaps1MZoomed: the same hover with all four drafting snaps switched
 //     on (crossings, middles, feet, points on entities). Baseline: the hover with all four
 //     off; ratio is on / off.
+//   Recognise2000: the shape of a 2,000-point stroke round a rectangle, recognised alone.
+//   ShapePreview1M: with shape recognition on, a 2,000-move stroke round a rectangle across
+//     the zoomed paint area; each move adds a dot to the trail, recognises the whole path so far
+//     and shows the shape a release would add. Baseline: the same stroke with recognition off.
 //   Preview1M: a line stroke across the zoomed paint area; each move adds a dot to the trail,
 //     picks the end and shows the line it would add. redraws_during_stroke counts the redraws
 //     the stroke started (none is right). Baseline: the pick alone at the same points.
@@ -24,6 +28,7 @@
 #include "editor/EditorCore.h"
 #include "editor/EditorHost.h"
 #include "render/PickPoint.h"
+#include "util/StrokeShape.h"
 
 namespace {
 
@@ -186,5 +191,67 @@ void Measure_Preview1M(benchmark::State& state) {
 BENCHMARK(Measure_Preview1M)->Unit(benchmark::kMillisecond)->Iterations(3);
 
 }  // namespace
+
+// A stroke of n points round the rectangle of the paint area's middle, a little past its
+// start, in paint-area pixels.
+std::vector<QPoint> RectangleStroke(int n) {
+    const int x1 = 400, y1 = 250, x2 = 1200, y2 = 750;
+    const double w = x2 - x1, h = y2 - y1, total = 2 * (w + h);
+    std::vector<QPoint> out;
+    for (int i = 0; i < n; ++i) {
+        double s = total * 1.02 * i / (n - 1);
+        if (s > total) s -= total;
+        const double jx = (i * 7 % 5) - 2, jy = (i * 3 % 5) - 2;  // a pen's jitter
+        QPointF p = s < w            ? QPointF(x1 + s, y1)
+                    : s < w + h      ? QPointF(x2, y1 + (s - w))
+                    : s < 2 * w + h  ? QPointF(x2 - (s - w - h), y2)
+                                     : QPointF(x1, y2 - (s - 2 * w - h));
+        out.emplace_back(static_cast<int>(p.x() + jx), static_cast<int>(p.y() + jy));
+    }
+    return out;
+}
+
+void Measure_Recognise2000(benchmark::State& state) {
+    std::vector<StrokePoint> path;
+    for (const QPoint& p : RectangleStroke(2000)) path.push_back({double(p.x()), double(p.y())});
+    double best = 1e300;
+    for (auto _ : state) {
+        const double t0 = WallMs();
+        const StrokeShape s = RecogniseStroke(path);
+        best = std::min(best, WallMs() - t0);
+        benchmark::DoNotOptimize(s.kind);
+    }
+    state.counters["program_ms"] = best;
+}
+BENCHMARK(Measure_Recognise2000)->Unit(benchmark::kMillisecond)->Iterations(20);
+
+void Measure_ShapePreview1M(benchmark::State& state) {
+    FeedbackEditor ed(1000000, 8.0);
+    const std::vector<QPoint> path = RectangleStroke(2000);
+    double best = 1e300, worst = 0.0, baseline = 1e300;
+    auto stroke = [&](bool shapes, double& maxMove) {
+        ed.core->SetShapesOn(shapes);
+        ed.core->PointerDown(path.front().x(), path.front().y(), kMouseLeft);
+        const double t0 = WallMs();
+        for (std::size_t i = 1; i < path.size(); ++i) {
+            const double m0 = WallMs();
+            ed.core->PointerMove(path[i].x(), path[i].y());
+            ed.core->PaintArea();
+            maxMove = std::max(maxMove, WallMs() - m0);
+        }
+        const double perMove = (WallMs() - t0) / static_cast<double>(path.size() - 1);
+        ed.core->CancelPress();
+        return perMove;
+    };
+    double ignored = 0.0;
+    for (auto _ : state) {
+        best = std::min(best, stroke(true, worst));
+        baseline = std::min(baseline, stroke(false, ignored));
+    }
+    state.counters["program_ms"] = best;
+    state.counters["baseline_ms"] = baseline;
+    state.counters["move_max_ms"] = worst;
+}
+BENCHMARK(Measure_ShapePreview1M)->Unit(benchmark::kMillisecond)->Iterations(2);
 
 BENCHMARK_MAIN();
