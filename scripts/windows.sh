@@ -38,12 +38,12 @@ cmake -S . -B build-win -G Ninja -DCMAKE_TOOLCHAIN_FILE="$toolchain" \
       -DHARFBUZZ_LIBRARY="$hb_prefix/lib/libharfbuzz.a" \
       -DQT_HOST_PATH=/usr -DQT_HOST_PATH_CMAKE_DIR=/usr/lib/x86_64-linux-gnu/cmake \
       -DCMAKE_CROSSCOMPILING_EMULATOR="$wine_run" >/dev/null
-cmake --build build-win -j"$jobs"
-
 if [ "${VANTLE_ZIP_ONLY:-0}" = 1 ]; then
+  cmake --build build-win -j"$jobs" --target vantle vantle-render
   bash scripts/windows/package.sh "$root/build-win" "$root/dist"
   exit 0
 fi
+cmake --build build-win -j"$jobs"
 
 echo "== Testing under Wine"
 ctest --test-dir build-win --output-on-failure -j"$jobs"

@@ -1,9 +1,11 @@
-// The settings file: what each of its nine lines gives, and the bytes written back.
+// The settings file: what each of its nine lines gives, and the bytes written back; and the pen
+// interface the second settings file (vantle.ini) asks for.
 #include <gtest/gtest.h>
 
 #include <QFile>
 #include <QTemporaryDir>
 
+#include "editor/OptionsFile.h"
 #include "editor/SettingsStore.h"
 #include "tests/TestSupport.h"
 
@@ -65,6 +67,34 @@ TEST_F(SettingsStoreTest, SavesNineLinesThatReadBack) {
     SettingsStore none;
     none.Save({1, 2, 3, 4}, panel);
     EXPECT_FALSE(none.Load().window.has_value());
+}
+
+TEST_F(SettingsStoreTest, ThePenInterfaceIsWintabOnlyWhenAskedFor) {
+    const struct {
+        const char* ini;
+        bool wintab;
+    } cases[] = {
+        {nullptr, false},  // no file
+        {"[pen]\napi=ink\n", false},
+        {"[pen]\napi=wintab\n", true},
+        {"[pen]\napi = WinTab \n", true},
+        {"[pen]\napi=tablet\n", false},
+        {"[snap]\napi=wintab\n", false},  // another group's key
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.ini ? c.ini : "no file");
+        const QString path = dir.filePath("vantle.ini");
+        QFile::remove(path);
+        if (c.ini) WriteAll(path, c.ini);
+        OptionsFile options;
+        options.SetFile(path);
+        EXPECT_EQ(options.Load().wintab, c.wintab);
+        // Writing the switches keeps the key as the user wrote it.
+        options.Save(options.Load());
+        if (c.ini && c.wintab) {
+            EXPECT_TRUE(options.Load().wintab);
+        }
+    }
 }
 
 }  // namespace

@@ -12,6 +12,7 @@
 #     edge (tests/data/x11_snap.txt): the line written is exactly between the two points;
 #   - with "図形認識" on (tests/data/x11_stroke.txt): an arc between two line ends and a
 #     rectangle, each drawn in one stroke, written back;
+#   - with api=wintab in vantle.ini the program names the Wintab interface in its log;
 #   - Esc pressed while a large drawing redraws stops the redraw.
 #
 # Usage: wine_test.sh PROGRAM SHOT_CHECK FIXTURE SHOT_DIR (see harness.sh). PROGRAM is the
@@ -86,6 +87,19 @@ expect_program_end
 check_shapes_written JWC_TEMP.TXT
 rm -f vantle.ini
 echo "x11_stroke.txt: an arc and a rectangle drawn in one stroke each, written back"
+
+# The pen interface: with api=wintab in vantle.ini the program asks Qt's Windows platform for
+# Wintab and says so in its log (its debug output); a real pen cannot be tried here.
+cp "$data/x11_stroke.txt" JWC_TEMP.TXT
+printf '[pen]\napi=wintab\n' >vantle.ini
+saved_env=("${program_env[@]}")
+program_env+=(WINEDEBUG=+debugstr)
+start_program 2>pen.log
+close_program
+program_env=("${saved_env[@]}")
+rm -f vantle.ini
+grep -q "pen interface wintab" pen.log || fail "the log does not name the Wintab interface: $(tail -5 pen.log)"
+echo "api=wintab: the program asked for the Wintab interface"
 
 # Esc pressed while a large drawing redraws stops the redraw.
 write_settings 100 80 900 700 0 0 0 0 10
