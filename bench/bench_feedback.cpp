@@ -202,10 +202,10 @@ std::vector<QPoint> RectangleStroke(int n) {
         double s = total * 1.02 * i / (n - 1);
         if (s > total) s -= total;
         const double jx = (i * 7 % 5) - 2, jy = (i * 3 % 5) - 2;  // a pen's jitter
-        QPointF p = s < w            ? QPointF(x1 + s, y1)
-                    : s < w + h      ? QPointF(x2, y1 + (s - w))
-                    : s < 2 * w + h  ? QPointF(x2 - (s - w - h), y2)
-                                     : QPointF(x1, y2 - (s - 2 * w - h));
+        QPointF p = s < w           ? QPointF(x1 + s, y1)
+                    : s < w + h     ? QPointF(x2, y1 + (s - w))
+                    : s < 2 * w + h ? QPointF(x2 - (s - w - h), y2)
+                                    : QPointF(x1, y2 - (s - 2 * w - h));
         out.emplace_back(static_cast<int>(p.x() + jx), static_cast<int>(p.y() + jy));
     }
     return out;

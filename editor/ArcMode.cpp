@@ -81,14 +81,7 @@ class ArcMode final : public DrawMode {
         Mark(end);
         double ex = end.x, ey = end.y;
         site_.ToFileUnits(ex, ey);
-        double cx = 0.0, cy = 0.0, r = 0.0, sa = 0.0, ea = 0.0;
-        bool ccw = false;
-        if (Circle3P(cx, cy, r, ax, ay, bx, by, ex, ey, sa, ea, ccw) == 1) {
-            site_.AddArc(cx, cy, r, sa, ea);
-        } else {
-            site_.Beep();
-            site_.DropStroke();
-        }
+        AddArcThrough(ax, ay, bx, by, ex, ey);
     }
 
     void Cancel() override {

@@ -180,3 +180,14 @@ void DrawMode::CircleChords(double cx, double cy, double r, std::vector<OverlayM
         fy = ty;
     }
 }
+
+void DrawMode::AddArcThrough(double ax, double ay, double bx, double by, double cx, double cy) {
+    double ox = 0.0, oy = 0.0, r = 0.0, sa = 0.0, ea = 0.0;
+    bool ccw = false;
+    if (Circle3P(ox, oy, r, ax, ay, bx, by, cx, cy, sa, ea, ccw) == 1) {
+        site_.AddArc(ox, oy, r, sa, ea);
+    } else {
+        site_.Beep();
+        site_.DropStroke();
+    }
+}

@@ -117,6 +117,9 @@ class DrawMode {
     // a line.
     void ArcChords(const SnapPoint& a, const SnapPoint& b, const SnapPoint& c,
                    std::vector<OverlayMark>& out) const;
+    // Adds the arc from a through b to c, in file units as arcs are written; beeps and drops
+    // the stroke when the points lie on a line.
+    void AddArcThrough(double ax, double ay, double bx, double by, double cx, double cy);
     // The circle about (cx, cy) of radius r as chords of the preview.
     void CircleChords(double cx, double cy, double r, std::vector<OverlayMark>& out) const;
     QPoint Device(double x, double y) const;

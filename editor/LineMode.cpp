@@ -182,14 +182,7 @@ class LineMode final : public DrawMode {
         site_.ToFileUnits(ax, ay);
         site_.ToFileUnits(bx, by);
         site_.ToFileUnits(ex, ey);
-        double cx = 0.0, cy = 0.0, r = 0.0, sa = 0.0, ea = 0.0;
-        bool ccw = false;
-        if (Circle3P(cx, cy, r, ax, ay, bx, by, ex, ey, sa, ea, ccw) == 1) {
-            site_.AddArc(cx, cy, r, sa, ea);
-        } else {
-            site_.Beep();
-            site_.DropStroke();
-        }
+        AddArcThrough(ax, ay, bx, by, ex, ey);
     }
 
     void AddCircle(const ShapePlan& plan) {

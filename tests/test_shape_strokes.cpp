@@ -75,10 +75,12 @@ TEST_F(ShapeStrokeTest, AnArcBetweenTwoLineEnds) {
     core->SetShapesOn(true);
     core->SetMode(kModeLine);
     // From 2 pixels off (5, 10) up over (15, 16) to 2 pixels off (25, 10).
-    Stroke(Pixels([](double t) {
-        const double a = kPi * (1 - t);
-        return WorldPt{15 + 10.02 * std::cos(a), 10.1 + 6 * std::sin(a)};
-    }, 80));
+    Stroke(Pixels(
+        [](double t) {
+            const double a = kPi * (1 - t);
+            return WorldPt{15 + 10.02 * std::cos(a), 10.1 + 6 * std::sin(a)};
+        },
+        80));
     ASSERT_EQ(core->Added().arcs, 1);
     EXPECT_EQ(core->Added().lines, 0);
     const ArcEntity& e = core->Model()->Entities().arcs.Last();
@@ -91,8 +93,8 @@ TEST_F(ShapeStrokeTest, AnArcBetweenTwoLineEnds) {
         left |= std::fabs(p[0] - 5) < 1e-9 && std::fabs(p[1] - 10) < 1e-9;
         right |= std::fabs(p[0] - 25) < 1e-9 && std::fabs(p[1] - 10) < 1e-9;
     }
-    EXPECT_TRUE(left && right) << e.cx << " " << e.cy << " " << e.cr << " " << e.startAngle
-                               << " " << e.endAngle;
+    EXPECT_TRUE(left && right) << e.cx << " " << e.cy << " " << e.cr << " " << e.startAngle << " "
+                               << e.endAngle;
     EXPECT_EQ(host.counter, QStringLiteral("線:0　点:0　円弧:1"));
 }
 

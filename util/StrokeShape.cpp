@@ -94,17 +94,21 @@ struct Circle {
     double cx = 0.0, cy = 0.0, r = 0.0;
 };
 
-// The circle x^2 + y^2 + a x + b y + c = 0 nearest the points by least squares.
-bool FitCircle(std::span<const StrokePoint> p, Circle& c) {
-    if (p.size() < 3) return false;
-    // Centred on the mean for a well-conditioned system.
+// The mean of the points (not empty).
+StrokePoint Mean(std::span<const StrokePoint> p) {
     double mx = 0.0, my = 0.0;
     for (const StrokePoint& q : p) {
         mx += q.x;
         my += q.y;
     }
-    mx /= static_cast<double>(p.size());
-    my /= static_cast<double>(p.size());
+    return {mx / static_cast<double>(p.size()), my / static_cast<double>(p.size())};
+}
+
+// The circle x^2 + y^2 + a x + b y + c = 0 nearest the points by least squares.
+bool FitCircle(std::span<const StrokePoint> p, Circle& c) {
+    if (p.size() < 3) return false;
+    // Centred on the mean for a well-conditioned system.
+    const auto [mx, my] = Mean(p);
     double suu = 0, suv = 0, svv = 0, suuu = 0, svvv = 0, suvv = 0, svuu = 0;
     for (const StrokePoint& q : p) {
         const double u = q.x - mx, v = q.y - my;
@@ -179,13 +183,7 @@ double TurnAt(const StrokePoint& a, const StrokePoint& b, const StrokePoint& c) 
 // The line through the points by total least squares: a point on it and its direction.
 bool FitLine(std::span<const StrokePoint> p, StrokePoint& on, StrokePoint& dir) {
     if (p.size() < 2) return false;
-    double mx = 0.0, my = 0.0;
-    for (const StrokePoint& q : p) {
-        mx += q.x;
-        my += q.y;
-    }
-    mx /= static_cast<double>(p.size());
-    my /= static_cast<double>(p.size());
+    const auto [mx, my] = Mean(p);
     double sxx = 0.0, sxy = 0.0, syy = 0.0;
     for (const StrokePoint& q : p) {
         sxx += (q.x - mx) * (q.x - mx);
@@ -212,13 +210,7 @@ bool Cross(const StrokePoint& p1, const StrokePoint& d1, const StrokePoint& p2,
 Points Corners(const Points& loop, double diagonal) {
     const std::size_t n = loop.size();
     // Start the polygon at the point farthest from the loop's centroid: a corner.
-    double mx = 0.0, my = 0.0;
-    for (const StrokePoint& q : loop) {
-        mx += q.x;
-        my += q.y;
-    }
-    mx /= static_cast<double>(n);
-    my /= static_cast<double>(n);
+    const auto [mx, my] = Mean(loop);
     std::size_t first = 0;
     for (std::size_t k = 1; k < n; ++k)
         if (std::hypot(loop[k].x - mx, loop[k].y - my) >

@@ -22,13 +22,7 @@ extents=(400 200)
 write_settings 100 80 900 700 5 2 0 0 10
 printf '[pen]\nshapes=true\n' >vantle.ini
 
-cp "$fixture" JWC_TEMP.TXT
-start_program
-expect_picture fit
-pick_line_mode
-xdotool mousemove $((X + 30)) $((Y + 30))
-wait_until_steady
-window_geometry
+start_steady_in_line_mode "$fixture"
 shapes_strokes
 xdotool key Return
 expect_program_end

@@ -53,13 +53,7 @@ x_shown() {
     return 1
 }
 
-cp "$fixture" JWC_TEMP.TXT
-start_program
-expect_picture fit
-pick_line_mode
-xdotool mousemove $((X + 30)) $((Y + 30))
-wait_until_steady
-window_geometry
+start_steady_in_line_mode "$fixture"
 read -r cx cy < <("$check" shot.png locate "${extents[@]}" 0.5 0.5)
 xdotool mousemove $((cx + 3)) $((cy - 2))
 wait_for x_shown "$cx" "$cy"

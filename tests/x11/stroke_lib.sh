@@ -153,3 +153,16 @@ check_shapes_written() {
         END { if (NR == 5 && (px != fx || py != fy)) { print "the last side does not end at the first corner"; exit 1 } }
     ' <<<"$out" || fail "the shapes were not written back as drawn"
 }
+
+# Starts the program on the fixture file $1 (copied to JWC_TEMP.TXT), waits for its first
+# picture, clicks "線の作図", moves the pointer onto empty paper and waits until the window is
+# steady (its picture in shot.png).
+start_steady_in_line_mode() {
+    cp "$1" JWC_TEMP.TXT
+    start_program
+    expect_picture fit
+    pick_line_mode
+    xdotool mousemove $((X + 30)) $((Y + 30))
+    wait_until_steady
+    window_geometry
+}

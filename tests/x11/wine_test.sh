@@ -58,12 +58,8 @@ stroke_and_compare "$data/win_stroke_utf16.txt" "$data/win_stroke_utf16_want.txt
 grep -q '?' JWC_TEMP.TXT && fail "a character of the UTF-16 file came back as ?"
 
 # The drafting snaps: a stroke snapped to a crossing and to a line's middle.
-cp "$data/x11_snap.txt" JWC_TEMP.TXT
 write_settings 100 80 900 700 5 2 0 0 10
-start_program
-expect_picture fit
-pick_line_mode
-wait_until_steady
+start_steady_in_line_mode "$data/x11_snap.txt"
 crossing_to_middle_stroke
 xdotool key Return
 expect_program_end
@@ -72,15 +68,9 @@ last=$(sed -e 's/\r$//' JWC_TEMP.TXT | tail -1)
 echo "x11_snap.txt: the stroke snapped to the crossing and the middle"
 
 # One-stroke shapes with 図形認識 on: an arc between two line ends and a rectangle.
-cp "$data/x11_stroke.txt" JWC_TEMP.TXT
 write_settings 100 80 900 700 5 2 0 0 10
 printf '[pen]\nshapes=true\n' >vantle.ini
-start_program
-expect_picture fit
-pick_line_mode
-xdotool mousemove $((X + 30)) $((Y + 30))
-wait_until_steady
-window_geometry
+start_steady_in_line_mode "$data/x11_stroke.txt"
 shapes_strokes
 xdotool key Return
 expect_program_end
