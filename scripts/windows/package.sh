@@ -16,6 +16,10 @@ qt_prefix=$cache/qt-$qt_version-$(options_key "${qt_options[@]}")
 hb_prefix=$cache/harfbuzz-$harfbuzz_version-$(options_key harfbuzz)
 
 version=$(sed -n 's/^CMAKE_PROJECT_VERSION:STATIC=//p' "$build/CMakeCache.txt")
+# The commit's time stands for "now" wherever a time would be written: strip stamps the DLLs
+# and programs it rewrites with it, and the zip's entries are dated with it.
+epoch=${SOURCE_DATE_EPOCH:-$(git -C "$here" log -1 --format=%ct 2>/dev/null || echo 315532800)}
+export SOURCE_DATE_EPOCH=$epoch
 out=$dist/vantle
 rm -rf "$out"
 mkdir -p "$out/platforms" "$out/styles" "$out/imageformats" "$out/licenses"
@@ -85,7 +89,6 @@ sed -i 's/$/\r/' "$out/licenses/Qt-SOURCE.txt"
 # The same commit gives the same zip, byte for byte: every entry dated the commit's time (in
 # UTC, as zip stores local times), the entries in one order, the same permissions, no extra
 # fields (owners, precise times). Its SHA-256 goes beside it, as sha256sum -c reads it.
-epoch=${SOURCE_DATE_EPOCH:-$(git -C "$here" log -1 --format=%ct 2>/dev/null || echo 315532800)}
 find "$out" -type d -exec chmod 755 {} +
 find "$out" -type f -exec chmod 644 {} +
 chmod 755 "$out/vantle.exe" "$out/vantle-render.exe"
