@@ -7,6 +7,7 @@
 #include <QFileInfo>
 
 #include "editor/OptionsFile.h"
+#include "platform/ProgramLog.h"
 #include "ui/MainWindow.h"
 
 namespace {
@@ -48,7 +49,7 @@ int main(int argc, char** argv) {
         qputenv("QT_QPA_PLATFORM", "windows:nowmpointer");
 #endif
     QApplication app(argc, argv);
-    qInfo("vantle: pen interface %s", wintab ? "wintab" : "ink");
+    platform::LogLine(wintab ? "vantle: pen interface wintab" : "vantle: pen interface ink");
     QApplication::setApplicationDisplayName(MainWindow::Title());
 
     MainWindow form;

@@ -4,6 +4,7 @@ set(VANTLE_PLATFORM_SOURCES
   platform/PenFeedback.cpp
   platform/Locale.cpp
   platform/PictureFile.cpp
+  platform/ProgramLog.cpp
 )
 # The ANSI code page: Windows' own converters on Windows, iconv set to Windows' rules elsewhere.
 if(WIN32)
