@@ -126,11 +126,10 @@ bool PictureScheduler::DrawNewEntity(const Drawing& drawing, const DrawContext& 
         canvas.SetContext(&at);
         canvas.SetPixelRatio(ratio);
         const bool drawn = DrawNewest(drawing, canvas, count);
-        // Whether later entities cover the new one is known for one line, arc or point; a
-        // shape of several entities, or a circle, is drawn again in full behind it.
-        const int kind = drawing.Entities().order.Last().kind;
-        exact = drawn && count == 1 && kind != kKindCircle && !job_ && exact_ &&
-                Shows(context.view, w, h) && !NewestCovered(drawing, canvas);
+        // Whether later entities cover the new one is known for the newest alone (a circle
+        // counts as covered); a shape of several entities is drawn again in full behind it.
+        exact = drawn && count == 1 && !job_ && exact_ && Shows(context.view, w, h) &&
+                !NewestCovered(drawing, canvas);
     }
     if (exact) {
         ++counts_.drawnOnto;

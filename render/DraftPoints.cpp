@@ -29,6 +29,12 @@ constexpr std::uint32_t kKeyIndex = (1u << kKeyShift) - 1;
 constexpr std::size_t kMaxCurves = 48;
 constexpr std::size_t kMaxCrossings = 8;
 
+// How far from the pointer a point of the pick box can lie: its half diagonal (and a hair
+// for rounding).
+double BoxReach(const PickSearch& at) {
+    return at.r * std::sqrt(2.0) * (1.0 + 1e-9);
+}
+
 struct NearCurve {
     DraftCurve curve;
     int kind = 0;
@@ -104,7 +110,7 @@ void OutlineItems(const Drawing& g, const R& e, std::uint32_t key,
 class NearOutlines {
   public:
     NearOutlines(const Drawing& g, const PickSearch& at, const DisplayAttributes* layers)
-        : g_(g), at_(at), visibility_(layers), reach_(at.r * std::sqrt(2.0) * (1.0 + 1e-9)) {}
+        : g_(g), at_(at), visibility_(layers), reach_(BoxReach(at)) {}
 
     std::vector<NearCurve>& Gather(PickIndexCache* grid) {
         curves_.clear();
@@ -125,10 +131,7 @@ class NearOutlines {
             ForEachKind(kOutlineOrder, [&](auto kind) {
                 constexpr EntityKind k = decltype(kind)::value;
                 const auto records = KindRecords<k>(g_);
-                const int unchanged = std::min(index->builtN[static_cast<int>(k)],
-                                               g_.UnchangedRecords(k, index->revision));
-                const std::size_t built =
-                    std::min(records.size(), static_cast<std::size_t>(std::max(0, unchanged)));
+                const std::size_t built = RecordsInIndex(g_, *index, k, records.size());
                 for (; key != found.end() && (*key >> kKeyShift) == rank; ++key) {
                     const std::size_t i = *key & kKeyIndex;
                     if (i < built) Take<k>(records[i]);
@@ -212,7 +215,7 @@ bool FindDraftPoint(const Drawing& g, const DraftSearch& s, const DraftSwitches&
 
     if (on.intersection) {
         // A crossing in the pick box lies within its half diagonal of the pointer.
-        const double reach = s.at.r * std::sqrt(2.0) * (1.0 + 1e-9);
+        const double reach = BoxReach(s.at);
         Nearest best(s.at);
         double xs[kMaxCrossings], ys[kMaxCrossings];
         for (std::size_t i = 0; i < curves.size(); ++i)

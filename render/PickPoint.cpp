@@ -278,12 +278,7 @@ bool PickPoint(const Drawing& g, double srx, double sry, double sra, int& etp, i
         none = ForEachKind(kPickOrder, [&](auto kind) {
             constexpr EntityKind k = decltype(kind)::value;
             const auto records = KindRecords<k>(g);
-            // Records past the grid's end, or rewritten since it was built (a take back freed
-            // the slot and a new entity took it), are looked at one by one.
-            const int unchanged = std::min(index->builtN[static_cast<int>(k)],
-                                           g.UnchangedRecords(k, index->revision));
-            const std::size_t built =
-                std::min(records.size(), static_cast<std::size_t>(std::max(0, unchanged)));
+            const std::size_t built = RecordsInIndex(g, *index, k, records.size());
             auto hit = [&](std::size_t i) {
                 if (!candidates(records[i], kind)) return false;
                 etp = k;
@@ -320,6 +315,13 @@ bool PickPoint(const Drawing& g, double srx, double sry, double sra, int& etp, i
         return false;
     }
     return true;
+}
+
+std::size_t RecordsInIndex(const Drawing& g, const EntityPickIndex& index, int kind,
+                           std::size_t count) {
+    const int unchanged = std::min(index.builtN[static_cast<std::size_t>(kind)],
+                                   g.UnchangedRecords(kind, index.revision));
+    return std::min(count, static_cast<std::size_t>(std::max(0, unchanged)));
 }
 
 std::unique_ptr<EntityPickIndex> BuildPickIndex(const Drawing& g) {

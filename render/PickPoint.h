@@ -2,6 +2,7 @@
 // the pick grid that answers which entities may lie near it.
 #pragma once
 
+#include <cstddef>
 #include <memory>
 
 #include "model/EntityPickIndex.h"
@@ -40,6 +41,12 @@ class PickIndexCache {
   private:
     std::unique_ptr<EntityPickIndex> index_;
 };
+
+// How many of the first records of a kind the index holds as they are now (of count records):
+// those appended since it was built, or rewritten since (a take back freed the slot and a new
+// entity took it), are to be looked at one by one.
+std::size_t RecordsInIndex(const Drawing& g, const EntityPickIndex& index, int kind,
+                           std::size_t count);
 
 // The first defining point of a visible entity near the world point (srx, sry), with sra the
 // half side of the pick box. Visible by the layer states and auxiliary display of layers

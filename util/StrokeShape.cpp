@@ -9,11 +9,12 @@
 #include <algorithm>
 #include <cmath>
 
+#include "util/Geometry.h"
+
 namespace {
 
 using Points = std::vector<StrokePoint>;
 
-constexpr double kPi = 3.14159265358979323846;
 constexpr std::size_t kSamples = 256;  // the resampled path's points, at most
 constexpr double kEndTrim = 0.05;      // of the path left off at each end when judging
 constexpr double kMinLength = 12.0;    // pixels: shorter strokes are lines
@@ -339,12 +340,9 @@ StrokeShape RecogniseStroke(std::span<const StrokePoint> path) {
     if (!(chord > 0.0) || dev <= kStraight * chord) return shape;
     Circle c;
     const StrokePoint& m = p[far];
-    const double d = 2.0 * (s.x * (m.y - e.y) + m.x * (e.y - s.y) + e.x * (s.y - m.y));
-    if (std::fabs(d) < 1e-9) return shape;
-    const double s2 = s.x * s.x + s.y * s.y, m2 = m.x * m.x + m.y * m.y, e2 = e.x * e.x + e.y * e.y;
-    c.cx = (s2 * (m.y - e.y) + m2 * (e.y - s.y) + e2 * (s.y - m.y)) / d;
-    c.cy = (s2 * (e.x - m.x) + m2 * (s.x - e.x) + e2 * (m.x - s.x)) / d;
-    c.r = std::hypot(s.x - c.cx, s.y - c.cy);
+    double sa = 0.0, ea = 0.0;
+    bool ccw = false;
+    if (Circle3P(c.cx, c.cy, c.r, s.x, s.y, m.x, m.y, e.x, e.y, sa, ea, ccw) != 1) return shape;
     double sum = 0.0;
     for (const StrokePoint& q : body) sum += std::fabs(std::hypot(q.x - c.cx, q.y - c.cy) - c.r);
     if (sum / static_cast<double>(body.size()) > kArcFit * c.r) return shape;
